@@ -21,20 +21,21 @@ bool IsSafeName(const std::string& name) {
          });
 }
 
-}  // namespace
-
-std::string SingleInstanceLock::DefaultLockFolder() {
+// $XDG_RUNTIME_DIR when set to an absolute folder, else "/tmp".
+std::string DefaultLockFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && runtime[0] == '/') return runtime;
   return "/tmp";
 }
 
-std::string SingleInstanceLock::LockFileName(const std::string& name, const std::string& folder) {
+std::string LockFileName(const std::string& name, const std::string& folder) {
   // A folder shared by every user gets the user id in the name, so users do not lock
   // each other out.
   if (folder == "/tmp") return name + "-" + std::to_string(getuid()) + ".lock";
   return name + ".lock";
 }
+
+}  // namespace
 
 SingleInstanceLock::SingleInstanceLock(std::string name, std::string folder) {
   if (folder.empty()) folder = DefaultLockFolder();

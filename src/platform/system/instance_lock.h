@@ -16,8 +16,8 @@ class SingleInstanceLock {
     kUnavailable,    // the lock file could not be opened (error() tells why)
   };
 
-  // A lock for name (letters, digits, "-", "_", ".") in folder; an empty folder means
-  // DefaultLockFolder().
+  // A lock for name (letters, digits, "-", "_", ".") in folder. An empty folder means
+  // $XDG_RUNTIME_DIR (file "<name>.lock"), else /tmp (file "<name>-<uid>.lock").
   explicit SingleInstanceLock(std::string name, std::string folder = {});
   ~SingleInstanceLock();  // releases the lock
   SingleInstanceLock(const SingleInstanceLock&) = delete;
@@ -30,11 +30,6 @@ class SingleInstanceLock {
   const std::string& path() const { return path_; }
   // The reason of the last kUnavailable.
   const std::string& error() const { return error_; }
-
-  // $XDG_RUNTIME_DIR when set to an absolute folder, else "/tmp".
-  static std::string DefaultLockFolder();
-  // The lock file's name: "<name>.lock" in the runtime folder, "<name>-<uid>.lock" in /tmp.
-  static std::string LockFileName(const std::string& name, const std::string& folder);
 
  private:
   std::string path_;
