@@ -1,0 +1,43 @@
+#include "platform/system/file_system.h"
+
+#include <sys/statvfs.h>
+
+#include "platform/system/system_state.h"
+#include "platform/text/cp932.h"
+
+namespace zk {
+
+namespace fs = std::filesystem;
+
+fs::path ToFsPath(std::string_view cp932Path, bool* invalid) {
+  return fs::path(Cp932ToUtf8(cp932Path, invalid));
+}
+
+std::string FromFsPath(const fs::path& fsPath, bool* lossy) {
+  bool bad = false;
+  std::string cp932 = Utf8ToCp932(fsPath.native(), &bad);
+  // A name can convert without error and still come back different (a Unicode twin of a
+  // CP932 character, which the program could not open under the converted name).
+  if (!bad && Cp932ToUtf8(cp932) != fsPath.native()) bad = true;
+  if (bad && lossy) *lossy = true;
+  return cp932;
+}
+
+bool FileExists(std::string_view cp932Path) {
+  std::error_code ec;
+  return !cp932Path.empty() && fs::is_regular_file(ToFsPath(cp932Path), ec);
+}
+
+bool FolderExists(std::string_view cp932Path) {
+  std::error_code ec;
+  return !cp932Path.empty() && fs::is_directory(ToFsPath(cp932Path), ec);
+}
+
+std::optional<uint64_t> FreeDiskBytes(std::string_view cp932Folder) {
+  if (const auto& free = SystemGlobals().freeDiskBytes) return free;
+  struct statvfs st {};
+  if (cp932Folder.empty() || statvfs(ToFsPath(cp932Folder).c_str(), &st) != 0) return std::nullopt;
+  return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+}
+
+}  // namespace zk

@@ -1,0 +1,81 @@
+#include "platform/system/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/system/platform_facts.h"
+#include "platform/system/system_state.h"
+#include "platform/system/temp_folder.h"
+#include "platform/text/cp932.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FileSystemPath, ProgramPathsAreCp932AndDiskPathsUtf8) {
+  for (const char* utf8 : {"/opt/Zerka3/JraData/SE2024.dat", "/home/u/デスクトップ/出馬表",
+                           "/home/u/ソフト/表示", "/home/u/ｶﾀｶﾅ/①～"}) {
+    bool invalid = false, lossy = false;
+    const std::string cp932 = J(utf8);
+    const fs::path onDisk = ToFsPath(cp932, &invalid);
+    EXPECT_EQ(onDisk.native(), utf8);
+    EXPECT_EQ(FromFsPath(onDisk, &lossy), cp932);
+    EXPECT_FALSE(invalid || lossy) << utf8;
+  }
+  // Names the program cannot hold are reported, not silently mangled into another name.
+  for (const char* utf8 : {"/home/u/Café", "/home/u/\xE3\x80\x9C", "/home/u/\xFF\xFE"}) {
+    bool lossy = false;
+    FromFsPath(fs::path(utf8), &lossy);
+    EXPECT_TRUE(lossy) << utf8;
+  }
+  bool invalid = false;
+  ToFsPath("/home/u/\x81", &invalid);  // a lead byte without its trail byte
+  EXPECT_TRUE(invalid);
+}
+
+TEST(FileSystemPath, ExistenceAndFreeSpace) {
+  ResetSystemState();
+  testing::TempFolder dir;
+  testing::WriteFile(dir.path() / "出馬表.txt", "x");
+  EXPECT_TRUE(FileExists(dir.str() + J("/出馬表.txt")));
+  EXPECT_FALSE(FolderExists(dir.str() + J("/出馬表.txt")));
+  EXPECT_TRUE(FolderExists(dir.str()));
+  EXPECT_FALSE(FileExists(dir.str()));
+  EXPECT_FALSE(FileExists(""));
+
+  std::optional<uint64_t> free = FreeDiskBytes(dir.str());
+  ASSERT_TRUE(free.has_value());
+  EXPECT_GT(*free, 0u);
+  EXPECT_EQ(FreeDiskBytes(dir.str() + "/missing"), std::nullopt);
+  SystemGlobals().freeDiskBytes = 300ull << 20;
+  EXPECT_EQ(FreeDiskBytes(dir.str() + "/missing"), 300ull << 20);
+  ResetSystemState();
+}
+
+TEST(PlatformFacts, LinuxAnswersAndTestOverride) {
+  ResetSystemState();
+  testing::TempFolder dir;
+  SystemGlobals().serviceFolder = dir.str() + "/JVService";
+  PlatformFacts f = CurrentPlatformFacts();
+  EXPECT_FALSE(f.dataServicePresent);
+  EXPECT_TRUE(f.archiverPresent);
+  EXPECT_EQ(f.osVersion.rfind("Linux ", 0), 0u);
+  EXPECT_GT(f.osMajorVersion, 2);
+  EXPECT_EQ(f.browserVersion, "11.0");
+
+  fs::create_directory(dir.path() / "JVService");
+  EXPECT_TRUE(CurrentPlatformFacts().dataServicePresent);
+
+  PlatformFacts old;
+  old.osMajorVersion = 5;
+  old.archiverPresent = false;
+  SystemGlobals().facts = old;
+  EXPECT_FALSE(CurrentPlatformFacts().dataServicePresent);
+  EXPECT_EQ(CurrentPlatformFacts().osMajorVersion, 5);
+  ResetSystemState();
+  EXPECT_FALSE(CurrentPlatformFacts().dataServicePresent);  // no service folder set
+  EXPECT_TRUE(CurrentPlatformFacts().archiverPresent);
+}
+
+}  // namespace
+}  // namespace zk
