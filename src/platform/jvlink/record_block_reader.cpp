@@ -1,0 +1,75 @@
+#include "platform/jvlink/record_block_reader.h"
+
+#include "platform/jvlink/jvlink.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+namespace zk {
+namespace {
+
+constexpr std::size_t kMaxRecord = kLinkReadBufferSize;
+// The shortest record: kind (2), data kind (1), CR LF.
+constexpr std::size_t kMinRecord = 5;
+
+bool IsKindChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+
+bool IsValidRecord(std::string_view record) {
+  if (record.size() < kMinRecord || record[record.size() - 2] != '\r') return false;
+  if (!IsKindChar(record[0]) || !IsKindChar(record[1])) return false;
+  int published = PublishedRecordLength(record.substr(0, 2));
+  return published == 0 || static_cast<std::size_t>(published) == record.size();
+}
+
+}  // namespace
+
+RecordBlockReader::RecordBlockReader(std::size_t blockSize)
+    : buffer_(std::max(blockSize, kMaxRecord)) {}
+
+RecordBlockReader::~RecordBlockReader() { Close(); }
+
+int RecordBlockReader::Open(const std::filesystem::path& path) {
+  Close();
+  file_ = std::fopen(path.c_str(), "rb");
+  if (file_ == nullptr) return errno == ENOENT ? kLinkErrFileMissing : kLinkErrFileUnreadable;
+  return kLinkOk;
+}
+
+void RecordBlockReader::Close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  begin_ = end_ = 0;
+  eof_ = false;
+}
+
+int RecordBlockReader::Next(std::string& record) {
+  if (file_ == nullptr) return kLinkErrFileUnreadable;
+  for (;;) {
+    std::size_t available = end_ - begin_;
+    const char* start = buffer_.data() + begin_;
+    const void* lf = std::memchr(start, '\n', std::min(available, kMaxRecord));
+    if (lf != nullptr) {
+      std::size_t length = static_cast<const char*>(lf) - start + 1;
+      std::string_view candidate(start, length);
+      if (!IsValidRecord(candidate)) return kLinkErrFileDamaged;
+      record.assign(candidate);
+      begin_ += length;
+      return static_cast<int>(length);
+    }
+    if (available >= kMaxRecord) return kLinkErrFileDamaged;  // no record end within reach
+    if (eof_) return available == 0 ? 0 : kLinkErrFileDamaged;  // a cut-off last record
+    std::memmove(buffer_.data(), start, available);
+    begin_ = 0;
+    end_ = available;
+    std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+    if (got == 0) {
+      if (std::ferror(file_)) return kLinkErrFileUnreadable;
+      eof_ = true;
+    }
+    end_ += got;
+  }
+}
+
+}  // namespace zk

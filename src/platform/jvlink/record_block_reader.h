@@ -1,0 +1,39 @@
+#pragma once
+// Hands out the records of one record file, reading it in large blocks so that a file of any
+// size costs a fixed amount of memory. A record ends with CR LF; a record of a kind whose
+// published length is known must have exactly that length.
+
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+class RecordBlockReader {
+ public:
+  static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
+
+  explicit RecordBlockReader(std::size_t blockSize = kDefaultBlockSize);
+  ~RecordBlockReader();
+  RecordBlockReader(const RecordBlockReader&) = delete;
+  RecordBlockReader& operator=(const RecordBlockReader&) = delete;
+
+  // 0, or kLinkErrFileMissing / kLinkErrFileUnreadable.
+  int Open(const std::filesystem::path& path);
+  // The next record (CR LF included) into record and its length; 0 at the end of the file;
+  // kLinkErrFileDamaged for a record that is not whole, not CR LF ended, of no valid kind, of
+  // the wrong length or longer than the read buffer; kLinkErrFileUnreadable on an I/O error.
+  int Next(std::string& record);
+  void Close();
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;  // unread bytes are buffer_[begin_, end_)
+  std::size_t end_ = 0;
+  bool eof_ = false;
+};
+
+}  // namespace zk
