@@ -341,7 +341,6 @@ const std::string& FileLabel() {
 }  // namespace
 
 void Settings::Reset(const SettingsEnvironment& env) {
-  *this = Settings{};
   for (const Line& line : Lines()) {
     if (line.field) Apply(line, *this, DefaultText(line, env));
   }
@@ -428,7 +427,7 @@ std::vector<std::string> DescribeSettingsLoad(const SettingsLoadReport& report) 
     lines.push_back(Utf8ToCp932(report.ReadError));
     lines.push_back(J("今回は初期設定で起動し、設定の変更はこのファイルに保存しません。"));
   }
-  if (!report.DefaultedLines.empty() && !report.FileMissing) {
+  if (!report.DefaultedLines.empty()) {
     lines.push_back(FileLabel() + J("の読めない行を初期値に戻しました。"));
     lines.push_back(J("（") + LineRanges(report.DefaultedLines) + J("行目）"));
   }

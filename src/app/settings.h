@@ -50,48 +50,50 @@ struct SettingsEnvironment {
   std::string ProgramVersion;        // written on line 56
 };
 
-// Every value of the settings file. Texts are CP932; a fixed-width text is cut to its width
-// when read.
+// Every value of the settings file, each line's default given by the file's line table (a new
+// object holds those defaults). Texts are CP932; a fixed-width text is cut to its width when read.
 struct Settings {
+  Settings() { Reset(); }
   WindowPositionArray WindowPositions;          // lines 0-5, 16-23
   StampArray LastReadStamps;                    // lines 6-11 (file order YSCH DIFN RACE BLDN TOKU SLOP)
-  std::uint8_t TimeSeriesOdds = 0;              // line 12
+  std::uint8_t TimeSeriesOdds{};                // line 12
   std::string KeibadouCardArchiveFolder;        // line 24
   std::string KeibadouCommentArchiveFolder;     // line 25
   std::string KeibadouOddsArchiveFolder;        // line 26
-  std::uint8_t DataSourceMode = 0;              // line 27
-  std::uint8_t TrainingSource = 1;              // line 28
-  std::uint8_t BetType = 1;                     // line 29
-  std::uint8_t BetFormation = 0;                // line 30
-  std::uint8_t BetBox = 0;                      // line 31
-  std::uint8_t BetMulti = 0;                    // line 35
+  std::uint8_t DataSourceMode{};                // line 27
+  std::uint8_t TrainingSource{};                // line 28
+  std::uint8_t BetType{};                       // line 29
+  std::uint8_t BetFormation{};                  // line 30
+  std::uint8_t BetBox{};                        // line 31
+  std::uint8_t BetMulti{};                      // line 35
   std::string BetAmountDefault;                 // line 36, text 5
-  std::uint8_t HideProgramMarksInBetEntry = 0;  // line 37
-  std::int32_t BalanceGrouping = 0;             // line 38
-  std::uint8_t BalanceMarkOption = 0;           // line 39
-  std::uint8_t ColourTrainersByRegion = 0;      // line 40
-  std::uint8_t ColourJockeysByRegion = 0;       // line 41
-  std::uint8_t PredictionColumnMode = 1;        // line 42
+  std::uint8_t HideProgramMarksInBetEntry{};    // line 37
+  std::int32_t BalanceGrouping{};               // line 38
+  std::uint8_t BalanceMarkOption{};             // line 39
+  std::uint8_t ColourTrainersByRegion{};        // line 40
+  std::uint8_t ColourJockeysByRegion{};         // line 41
+  std::uint8_t PredictionColumnMode{};          // line 42
   std::string ExportFolder;                     // line 43
   std::string ExportLastDate;                   // line 44, text 8
   std::string ExportMode;                       // line 45, text 1
-  std::uint8_t ExportCardAndHorses = 1;         // line 46
-  std::uint8_t ExportResults = 1;               // line 47
-  std::uint8_t ExportLocalResults = 1;          // line 48
-  std::uint8_t ExportJockeys = 1;               // line 49
-  std::uint8_t ExportTrainers = 1;              // line 50
-  std::uint8_t ExportUnusedOption51 = 0;        // line 51, kept and written back
-  std::uint8_t ExportUnusedOption52 = 0;        // line 52, kept and written back
+  std::uint8_t ExportCardAndHorses{};           // line 46
+  std::uint8_t ExportResults{};                 // line 47
+  std::uint8_t ExportLocalResults{};            // line 48
+  std::uint8_t ExportJockeys{};                 // line 49
+  std::uint8_t ExportTrainers{};                // line 50
+  std::uint8_t ExportUnusedOption51{};          // line 51, kept and written back
+  std::uint8_t ExportUnusedOption52{};          // line 52, kept and written back
   std::string ExportFolder2;                    // line 53
-  std::int32_t DefaultTrackColumn = 0;          // line 54
-  std::int32_t DeclinedVersion = 0;             // line 55; -1 = no version check at start
-  std::uint8_t ExportSpecialCard = 1;           // line 57
-  std::uint8_t ExportUnusedOption58 = 0;        // line 58, kept and written back
-  std::uint8_t ExportRetired = 0;               // line 59
+  std::int32_t DefaultTrackColumn{};            // line 54
+  std::int32_t DeclinedVersion{};               // line 55; -1 = no version check at start
+  std::uint8_t ExportSpecialCard{};             // line 57
+  std::uint8_t ExportUnusedOption58{};          // line 58, kept and written back
+  std::uint8_t ExportRetired{};                 // line 59
   StampArray PreviousReadStamps;                // lines 60-65 (file order YSCH TOKU BLDN DIFN RACE SLOP)
   std::string SharedDataFolder;                 // line 66
 
-  // Every value to the default of a missing file.
+  // Every value to the default of a missing file; env gives the defaults that depend on the
+  // running program.
   void Reset(const SettingsEnvironment& env = {});
   friend bool operator==(const Settings&, const Settings&) = default;
 };
