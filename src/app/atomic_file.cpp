@@ -1,0 +1,74 @@
+#include "app/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace zk {
+namespace {
+
+std::string Reason(const char* what, const std::string& path, int err) {
+  return std::string(what) + " " + path + ": " + std::strerror(err);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+  std::string::size_type slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string tmpl = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." +
+                     name + ".XXXXXX";
+  std::vector<char> tmpName(tmpl.begin(), tmpl.end());
+  tmpName.push_back('\0');
+
+  int fd = ::mkstemp(tmpName.data());
+  if (fd < 0) {
+    *error = Reason("cannot create a temporary file in", folder, errno);
+    return false;
+  }
+  std::string tmpPath(tmpName.data());
+  auto fail = [&](const char* what, const std::string& about) {
+    int err = errno;
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmpPath.c_str());
+    *error = Reason(what, about, err);
+    return false;
+  };
+
+  struct stat old {};
+  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  if (::fchmod(fd, mode) != 0) return fail("cannot set the permissions of", tmpPath);
+  if (!WriteAll(fd, bytes)) return fail("cannot write", tmpPath);
+  if (::fsync(fd) != 0) return fail("cannot flush", tmpPath);
+  int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return fail("cannot close", tmpPath);
+  if (::rename(tmpPath.c_str(), path.c_str()) != 0) return fail("cannot replace", path);
+
+  // Make the rename itself durable; a failure here leaves a complete file either way.
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+}  // namespace zk
