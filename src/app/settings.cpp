@@ -1,15 +1,10 @@
 #include "app/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 
-#include "app/atomic_file.h"
+#include "platform/system/whole_file.h"
 #include "app/secret_store.h"
 #include "platform/text/cp932.h"
 
@@ -237,50 +232,6 @@ std::string WrittenText(const Line& line, Settings& s, std::string_view programV
 // A settings file is a few kilobytes; anything beyond this is not read.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 
-struct FileBytes {
-  bool missing = false;
-  bool truncated = false;
-  std::string error;
-  std::string bytes;
-};
-
-FileBytes ReadFileBytes(const std::string& path) {
-  FileBytes f;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) {
-      f.missing = true;
-    } else {
-      f.error = std::string("cannot open ") + path + ": " + std::strerror(errno);
-    }
-    return f;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    f.error = path + " is a folder";
-    return f;
-  }
-  char buf[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      f.error = std::string("cannot read ") + path + ": " + std::strerror(errno);
-      break;
-    }
-    if (n == 0) break;
-    f.bytes.append(buf, static_cast<std::size_t>(n));
-    if (f.bytes.size() > kMaxFileBytes) {
-      f.bytes.resize(kMaxFileBytes);
-      f.truncated = true;
-      break;
-    }
-  }
-  ::close(fd);
-  return f;
-}
-
 // Lines ended by CR LF, LF or CR; a last line without an end counts, an end at the very end
 // adds no empty line.
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -349,7 +300,7 @@ void Settings::Reset(const SettingsEnvironment& env) {
 SettingsReadResult ReadSettingsFile(const std::string& path, const SettingsEnvironment& env) {
   SettingsReadResult r;
   r.Values.Reset(env);
-  FileBytes file = ReadFileBytes(path);
+  WholeFile file = ReadWholeFile(path, kMaxFileBytes);
   if (file.missing) {
     r.FileMissing = true;
     r.NeedsRewrite = true;

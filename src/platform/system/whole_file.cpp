@@ -1,9 +1,12 @@
-#include "app/atomic_file.h"
+#include "platform/system/whole_file.h"
+
+#include "platform/system/file_system.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -29,7 +32,47 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+WholeFile ReadWholeFile(std::string_view cp932Path, std::size_t maxBytes) {
+  WholeFile f;
+  const std::string path = ToFsPath(cp932Path).string();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) {
+      f.missing = true;
+    } else {
+      f.error = Reason("cannot open", path, errno);
+    }
+    return f;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    f.error = path + " is a folder";
+    return f;
+  }
+  if (st.st_size > 0) f.bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      f.error = Reason("cannot read", path, errno);
+      break;
+    }
+    if (n == 0) break;
+    f.bytes.append(buf, static_cast<std::size_t>(n));
+    if (f.bytes.size() > maxBytes) {
+      f.bytes.resize(maxBytes);
+      f.truncated = true;
+      break;
+    }
+  }
+  ::close(fd);
+  return f;
+}
+
+bool WriteFileAtomically(std::string_view cp932Path, std::string_view bytes, std::string* error) {
+  const std::string path = ToFsPath(cp932Path).string();
   std::string::size_type slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -1,0 +1,27 @@
+#pragma once
+// Whole-file reading and replacement. Paths are CP932 program paths (see file_system.h).
+// A replacement goes through a temporary file and a rename, so a crash leaves either the
+// old or the new file, never a half-written one.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zk {
+
+struct WholeFile {
+  bool missing = false;    // the file does not exist (not an error for most callers)
+  bool truncated = false;  // the file was longer than the limit; bytes holds the first part
+  std::string error;       // non-empty when the file exists but could not be read
+  std::string bytes;
+};
+
+// Reads a whole file, at most maxBytes of it. Never creates the file.
+WholeFile ReadWholeFile(std::string_view cp932Path, std::size_t maxBytes = std::string::npos);
+
+// Writes bytes to a temporary file in the folder of path, flushes it to disk and renames it
+// over path. On failure returns false with the reason in *error; the old file is then as it
+// was and no temporary file is left behind. A replaced file keeps its permission bits.
+bool WriteFileAtomically(std::string_view cp932Path, std::string_view bytes, std::string* error);
+
+}  // namespace zk
