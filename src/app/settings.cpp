@@ -1,11 +1,10 @@
 #include "app/settings.h"
 
-
 #include <algorithm>
 #include <charconv>
 
-#include "platform/system/whole_file.h"
 #include "app/secret_store.h"
+#include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
