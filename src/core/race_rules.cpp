@@ -12,6 +12,9 @@
 namespace zk {
 namespace {
 
+// A CP932 literal converted once per place of use (J itself looks the text up on every call).
+#define CachedJ(utf8) ([]() -> const std::string& { static const std::string& text = J(utf8); return text; }())
+
 bool Contains(std::string_view t, std::string_view s) { return FindChars(t, s) != std::string_view::npos; }
 
 void ReplaceFirst(std::string& t, std::string_view from, std::string_view to) {
@@ -79,13 +82,13 @@ const std::string* GradeText(std::string_view grade, bool longForm) {
 // Text of the race condition when no grade decided it; nullptr when the condition is a class
 // limit (or three blanks).
 const std::string* ConditionText(std::string_view condition, std::string_view course, bool longForm) {
-  if (condition == "999") return &J("ＯＰ");
-  if (condition == "701") return &J("新馬");
-  if (condition == "702") return longForm ? &J("未出走") : &J("未出");
-  if (condition == "703") return longForm ? &J("未勝利") : &J("未勝");
+  if (condition == "999") return &CachedJ("ＯＰ");
+  if (condition == "701") return &CachedJ("新馬");
+  if (condition == "702") return longForm ? &CachedJ("未出走") : &CachedJ("未出");
+  if (condition == "703") return longForm ? &CachedJ("未勝利") : &CachedJ("未勝");
   if (condition == "000" && !course.empty()) {
-    if (course[0] >= '3' && course[0] <= '9') return &J("地方");
-    if (course[0] >= 'A' && course[0] <= 'Z') return &J("海外");
+    if (course[0] >= '3' && course[0] <= '9') return &CachedJ("地方");
+    if (course[0] >= 'A' && course[0] <= 'Z') return &CachedJ("海外");
   }
   return nullptr;
 }
@@ -93,11 +96,11 @@ const std::string* ConditionText(std::string_view condition, std::string_view co
 std::string ClassText(std::string_view condition, std::string_view grade, std::string_view course, bool longForm) {
   if (const std::string* g = GradeText(grade, longForm)) return std::string(LeftBytes(*g, longForm ? 6 : 4));
   if (const std::string* c = ConditionText(condition, course, longForm)) return *c;
-  if (condition == "   ") return longForm ? std::string() : J("　　");
+  if (condition == "   ") return longForm ? std::string() : CachedJ("　　");
   const long long limit = NumberOf(condition);
   std::string t;
   if (longForm) {
-    t = std::to_string(limit) + J("00万");
+    t = std::to_string(limit) + CachedJ("00万");
     return std::string(LeftBytes(t, 6));
   }
   t = std::to_string(limit * 100);
@@ -115,7 +118,7 @@ const std::string& WeekdayCodeName(std::string_view weekdayCode) {
   if (weekdayCode.size() == 1 && weekdayCode[0] >= '1' && weekdayCode[0] <= '8') {
     return *names[weekdayCode[0] - '1'];
   }
-  return J("　");
+  return CachedJ("　");
 }
 
 std::string AbbreviateRaceName(std::string_view raceName) {
@@ -188,17 +191,17 @@ std::string AbbreviateRaceName(std::string_view raceName) {
     RemoveUpTo(t, sho);
   }
   // 11. Names that the rules above cut too far.
-  if (t == J("園特別")) t = J("祇園特別");
-  else if (t == J("峡特別")) t = J("蓬菜峡特別");
-  else if (t == J("賞オールカマー")) t = J("オールカマー");
+  if (t == CachedJ("園特別")) t = CachedJ("祇園特別");
+  else if (t == CachedJ("峡特別")) t = CachedJ("蓬菜峡特別");
+  else if (t == CachedJ("賞オールカマー")) t = CachedJ("オールカマー");
   // 12. More letters.
-  ReplaceFirst(t, J("ダッシュ"), J("Ｄ"));
-  if (!Contains(t, J("レビュー"))) ReplaceFirst(t, J("フィリーズ"), J("Ｆ"));
-  if (t == J("フューチュリティＳ")) t = J("朝日杯ＦＳ");
-  ReplaceFirst(t, J("ゴールデン"), J("Ｇ"));
-  if (t == J("ＮＺＴ")) t = J("ニュージーランドＴ");
+  ReplaceFirst(t, CachedJ("ダッシュ"), CachedJ("Ｄ"));
+  if (!Contains(t, CachedJ("レビュー"))) ReplaceFirst(t, CachedJ("フィリーズ"), CachedJ("Ｆ"));
+  if (t == CachedJ("フューチュリティＳ")) t = CachedJ("朝日杯ＦＳ");
+  ReplaceFirst(t, CachedJ("ゴールデン"), CachedJ("Ｇ"));
+  if (t == CachedJ("ＮＺＴ")) t = CachedJ("ニュージーランドＴ");
   // 13. A leading racecourse.
-  RemoveUpTo(t, J("競馬場"));
+  RemoveUpTo(t, CachedJ("競馬場"));
   return t;
 }
 
@@ -211,7 +214,7 @@ std::string GradeClassLongText(std::string_view condition, std::string_view grad
 }
 
 int ClassLevel(std::string_view k, std::string_view kind, std::string_view symbol, std::uint8_t ageBonus) {
-  int a = IsOneOf(k, {J("未勝"), J("未出"), J("新馬")}) ? 1 : 0;
+  int a = IsOneOf(k, {CachedJ("未勝"), CachedJ("未出"), CachedJ("新馬")}) ? 1 : 0;
   std::int32_t error = 0;
   std::int32_t v = ParseIntAt(k, &error);
   if (error != 0) v = 0;
@@ -227,10 +230,10 @@ int ClassLevel(std::string_view k, std::string_view kind, std::string_view symbo
     if (olderKind) a += 4;
     else if (kind == "12" || kind == "22") a += 2;
   }
-  if (k == J("ＯＰ") || k == J("重賞")) a = 9;
-  if (k == J("ＧⅢ") || k == J("ＪⅢ")) a = 11;
-  if (k == J("ＧⅡ") || k == J("ＪⅡ")) a = olderKind ? 11 : 12;
-  if (k == J("ＧⅠ") || k == J("ＪⅠ")) a = olderKind ? 12 : 13;
+  if (k == CachedJ("ＯＰ") || k == CachedJ("重賞")) a = 9;
+  if (k == CachedJ("ＧⅢ") || k == CachedJ("ＪⅢ")) a = 11;
+  if (k == CachedJ("ＧⅡ") || k == CachedJ("ＪⅡ")) a = olderKind ? 11 : 12;
+  if (k == CachedJ("ＧⅠ") || k == CachedJ("ＪⅠ")) a = olderKind ? 12 : 13;
   if (symbol.size() >= 2 && symbol[1] == '2') --a;
   if (!symbol.empty() && symbol[0] >= 'B' && symbol[0] <= 'M') --a;
   return a < 0 ? 0 : a;
