@@ -261,27 +261,29 @@ void TextFile::WriteLine(std::string_view text) {
 }
 
 void TextFile::Close() {
-  if (writing_) {
-    std::string temp = path_ + ".tmp";
-    int fd = OpenFd(temp, O_WRONLY | O_CREAT | O_TRUNC);
-    try {
-      WriteAll(fd, data_, 0, temp);
-      if (::fsync(fd) != 0) Fail(errno, "cannot write", temp);
-    } catch (...) {
-      ::close(fd);
-      ::unlink(FileSystemPath(temp).c_str());
-      Discard();
-      throw;
-    }
-    ::close(fd);
-    if (::rename(FileSystemPath(temp).c_str(), FileSystemPath(path_).c_str()) != 0) {
-      int e = errno;
-      ::unlink(FileSystemPath(temp).c_str());
-      Discard();
-      Fail(e, "cannot replace", path_);
-    }
+  if (!writing_) {
+    Discard();
+    return;
   }
-  Discard();
+  const std::string temp = path_ + ".tmp";
+  const std::string target = path_;
+  std::string data = std::move(data_);
+  Discard();  // whatever happens below, this file is finished
+  int fd = OpenFd(temp, O_WRONLY | O_CREAT | O_TRUNC);
+  try {
+    WriteAll(fd, data, 0, temp);
+    if (::fsync(fd) != 0) Fail(errno, "cannot write", temp);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(FileSystemPath(temp).c_str());
+    throw;
+  }
+  ::close(fd);
+  if (::rename(FileSystemPath(temp).c_str(), FileSystemPath(target).c_str()) != 0) {
+    int e = errno;
+    ::unlink(FileSystemPath(temp).c_str());
+    Fail(e, "cannot replace", target);
+  }
 }
 
 std::string ReadFileBytes(const std::string& path, std::int64_t offset, std::size_t count) {
