@@ -379,6 +379,12 @@ TEST_F(DataStore, TextFilesAreWrittenWholeOnClose) {
     abandoned.WriteLine("x");
   }
   EXPECT_EQ(Slurp("Seireki.dat"), " 2024" + J("年") + " \r\n 2023" + J("年") + " \r\n");
+
+  // A write that cannot be finished is an error, and the file variable is free again.
+  Core.SharedTextFile.Create(Path("no/such/folder/list.dat"));
+  Core.SharedTextFile.WriteLine("x");
+  EXPECT_THROW(Core.SharedTextFile.Close(), FileError);
+  EXPECT_FALSE(Core.SharedTextFile.IsOpen());
 }
 
 }  // namespace
