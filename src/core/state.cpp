@@ -1,0 +1,26 @@
+#include "core/state.h"
+
+namespace zk {
+
+CoreState Core;
+
+namespace {
+int Digits(std::string_view s) {
+  int v = 0;
+  for (char c : s) v = (c >= '0' && c <= '9') ? v * 10 + (c - '0') : v;
+  return v;
+}
+}  // namespace
+
+void CoreState::SetToday(std::string_view yyyymmdd) {
+  TodayDate = std::string(yyyymmdd.substr(0, 8));
+  TodayYear = Digits(TodayDate.substr(0, 4));
+  TodayMonth = TodayDate.size() >= 6 ? Digits(TodayDate.substr(4, 2)) : 0;
+  TodayDay = TodayDate.size() >= 8 ? Digits(TodayDate.substr(6, 2)) : 0;
+}
+
+void CoreState::Reset() {
+  *this = CoreState{};  // the file members close what they held
+}
+
+}  // namespace zk

@@ -1,0 +1,391 @@
+#include "core/data_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "platform/text/cp932.h"
+#include "store_fixture.h"
+
+namespace zk {
+namespace {
+
+using test::MakeRecord;
+
+// Race key: date, racecourse, meeting, day, race number.
+std::string Key(const char* date, const char* course, const char* meetingDay, const char* race) {
+  return std::string(date) + course + meetingDay + race;
+}
+
+std::string Code(const char* format, int n) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, format, n);
+  return buf;
+}
+
+class DataStore : public test::TempStore {
+ protected:
+  std::string Rel(const std::string& path) const {
+    if (path.empty()) return "(refused)";
+    return path.substr(0, Core.DataFolder.size()) == Core.DataFolder ? path.substr(Core.DataFolder.size()) : path;
+  }
+};
+
+TEST_F(DataStore, PathsOfTheRecordFilesAndLists) {
+  const std::string jra = Key("20240106", "06", "0101", "11");
+  const std::string local = Key("20240106", "30", "0101", "11");
+  const std::string foreign = Key("20240106", "A6", "0101", "11");
+  struct Case {
+    std::string path;
+    const char* expected;
+  } cases[] = {
+      {RaceRecordFile(jra), "/2024/RA/RA20240106.dat"},
+      {RaceRecordFile(Key("20240106", "01", "0101", "11")), "/2024/RA/RA20240106.dat"},
+      {RaceRecordFile(Key("20240106", "10", "0101", "11")), "/2024/RA/RA20240106.dat"},
+      {RaceRecordFile(local), "/2024/RAb/RAb20240106.dat"},
+      {RaceRecordFile(foreign), "/2024/RAb/RAb20240106.dat"},
+      {RunnerRecordFile(jra), "/2024/SE/SE20240106.dat"},
+      {RunnerRecordFile(local), "/2024/SEb/SEb20240106.dat"},
+      {PayoutRecordFile(local), "/2024/HR/HR20240106.dat"},
+      {OddsRecordFile(1, jra), "/2024/O1/O120240106.dat"},
+      {OddsRecordFile(6, jra), "/2024/O6/O620240106.dat"},
+      {TimeSeriesOddsFile(2, jra), "/2024/JO2/JO220240106.dat"},
+      {MiningRecordFile(jra), "/2024/DM/DM20240106.dat"},
+      {HillTrainingFile("20231231"), "/2023/HC/HC20231231.dat"},
+      {HorseRecordFile("2009", "ZI"), "/2009/UM/UM2009ZI.dat"},
+      {HorseRecordFile("2009", "0D"), "/2009/UM/UM20090D.dat"},
+      {BreedingHorseRecordFile(1, "1234567890"), "/HN/HN190.dat"},
+      {BreedingHorseRecordFile(2, "0000012345"), "/HN/HN245.dat"},
+      {JockeyRecordFile("2024"), "/2024/KS2024.dat"},
+      {TrainerRecordFile("2023"), "/2023/CH2023.dat"},
+      {BreederRecordFile("2022"), "/2022/BR2022.dat"},
+      {OwnerRecordFile("2022"), "/2022/BN2022.dat"},
+      {OffspringRecordFile("2019"), "/2019/SK2019.dat"},
+      {ScheduleRecordFile("2024"), "/2024/YS2024.dat"},
+      {CourseRecordFile("05"), "/RC/RC05.dat"},
+      {SpecialRegistrationFile(), "/TK/TK.dat"},
+      {YearListFile(), "/Seireki.dat"},
+      {RaceDayListFile("2024"), "/2024/RA/RAList2024.dat"},
+      {OtherRaceDayListFile("2024"), "/2024/RAb/RAbList2024.dat"},
+      {SpecialDayCacheFile(), "/TK/TKList.dat"},
+      {ExpectedRunnersFile(), "/TK/TKSoutei.dat"},
+      {HorseRaceIndex("2009105678"), "/2009/UMSE/UMSE2009105678.dat"},
+      {JockeyRaceIndex("01126"), "/KSSE/KSSE01126.dat"},
+      {TrainerRaceIndex("01002"), "/CHSE/CHSE01002.dat"},
+      {OwnerRaceIndex("123456"), "/BNSE/BNSE123456.dat"},
+      {BreederRaceIndex("12345678"), "/BRSE/BRSE12345678.dat"},
+      {SireRaceIndex("1120012345"), "/HNSE1/HNSE11120012345.dat"},
+      {DamRaceIndex("1120012345"), "/HNSE2/5/HNSE21120012345.dat"},
+      {SireSireRaceIndex("1120012345"), "/HNSE3/HNSE31120012345.dat"},
+      {DamSireRaceIndex("1120012345"), "/HNSE5/HNSE51120012345.dat"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rel(c.path), c.expected);
+}
+
+TEST_F(DataStore, PartsNotFitForAPathAreRefused) {
+  const std::string key = Key("20240106", "06", "0101", "11");
+  const std::string refused[] = {
+      RaceRecordFile("202401"),
+      RaceRecordFile(Key("2024/../", "06", "0101", "11")),
+      RaceRecordFile(Key("2024 106", "06", "0101", "11")),
+      RaceRecordFile(Key("20240106", "/.", "0101", "11")),
+      RunnerRecordFile(Key("20240106", "..", "0101", "11")),
+      PayoutRecordFile(Key("2024010/", "06", "0101", "11")),
+      OddsRecordFile(0, key),
+      OddsRecordFile(7, key),
+      TimeSeriesOddsFile(3, key),
+      HillTrainingFile("2024-1-1"),
+      HorseRecordFile("20/9", "ZI"),
+      HorseRecordFile("2009", ".."),
+      HorseRecordFile("2009", "Z"),
+      BreedingHorseRecordFile(3, "1234567890"),
+      BreedingHorseRecordFile(1, "12345678/0"),
+      BreedingHorseRecordFile(1, "1234"),
+      JockeyRecordFile("24"),
+      JockeyRecordFile("../."),
+      TrainerRecordFile(""),
+      CourseRecordFile("/."),
+      CourseRecordFile("5"),
+      RaceDayListFile("abcd"),
+      HorseRaceIndex("2009/05678"),
+      HorseRaceIndex("ABCD105678"),
+      JockeyRaceIndex("0112"),
+      JockeyRaceIndex("../.."),
+      OwnerRaceIndex("12345"),
+      BreederRaceIndex("1234567"),
+      SireRaceIndex("112001234"),
+      DamRaceIndex("112001234/"),
+  };
+  for (std::size_t i = 0; i < std::size(refused); ++i) EXPECT_EQ(refused[i], "") << "case " << i;
+
+  Core.DataFolder.clear();  // never a path from the file-system root
+  EXPECT_EQ(RaceRecordFile(key), "");
+  EXPECT_EQ(YearListFile(), "");
+}
+
+TEST_F(DataStore, RecordFilePathRoutesEachKindByItsFields) {
+  const std::string key = Key("20240106", "06", "0101", "11");
+  const std::string localKey = Key("20240106", "30", "0101", "11");
+  struct Case {
+    std::string record;
+    const char* expected;
+  } cases[] = {
+      {MakeRecord("RA", 1272, '7', {{11, key}}), "/2024/RA/RA20240106.dat"},
+      {MakeRecord("RA", 1272, '7', {{11, localKey}}), "/2024/RAb/RAb20240106.dat"},
+      {MakeRecord("SE", 555, '7', {{11, localKey}}), "/2024/SEb/SEb20240106.dat"},
+      {MakeRecord("HR", 719, '2', {{11, localKey}}), "/2024/HR/HR20240106.dat"},
+      {MakeRecord("O3", 2654, '4', {{11, key}}), "/2024/O3/O320240106.dat"},
+      {MakeRecord("DM", 303, '1', {{11, key}}), "/2024/DM/DM20240106.dat"},
+      {MakeRecord("UM", 1609, '1', {{11, "2009105678"}, {46, J("ジャスタウェイ")}}), "/2009/UM/UM2009ZI.dat"},
+      {MakeRecord("HN", 251, '1', {{11, "1234567890"}, {200, "3"}}), "/HN/HN190.dat"},
+      {MakeRecord("HN", 251, '1', {{11, "1234567890"}, {200, "2"}}), "/HN/HN290.dat"},
+      {MakeRecord("KS", 4173, '1', {{11, "01126"}, {1015, "2024"}}), "/2024/KS2024.dat"},
+      {MakeRecord("CH", 3862, '1', {{11, "01002"}, {704, "2023"}}), "/2023/CH2023.dat"},
+      {MakeRecord("BR", 545, '1', {{423, "2022"}}), "/2022/BR2022.dat"},
+      {MakeRecord("BN", 477, '1', {{355, "2021"}}), "/2021/BN2021.dat"},
+      {MakeRecord("SK", 208, '1', {{11, "2019105678"}}), "/2019/SK2019.dat"},
+      {MakeRecord("YS", 382, '1', {{11, "20240106060101"}}), "/2024/YS2024.dat"},
+      {MakeRecord("RC", 501, '1', {{11, "1"}, {20, "05"}}), "/RC/RC05.dat"},
+      {MakeRecord("HC", 60, '1', {{11, "020240105"}}), "/2024/HC/HC20240105.dat"},
+      {MakeRecord("TK", 21657, '1', {{11, key}}), "/TK/TK.dat"},
+      // Refused: fields unfit for a path, an unknown kind, a short record.
+      {MakeRecord("KS", 4173, '1', {{1015, "../."}}), "(refused)"},
+      {MakeRecord("UM", 1609, '1', {{11, "../..05678"}}), "(refused)"},
+      {MakeRecord("HN", 251, '1', {{11, "1234567890"}, {200, "9"}}), "(refused)"},
+      {MakeRecord("RC", 501, '1', {{20, "/."}}), "(refused)"},
+      {MakeRecord("ZZ", 100, '1', {}), "(refused)"},
+      {MakeRecord("RA", 1000, '7', {{11, key}}), "(refused)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rel(RecordFilePath(c.record)), c.expected) << c.record.substr(0, 2);
+}
+
+TEST_F(DataStore, RecordLengthsAndTheDeletedRule) {
+  EXPECT_EQ(RecordLength("RA"), 1272u);
+  EXPECT_EQ(RecordLength("SE"), 555u);
+  EXPECT_EQ(RecordLength("O6"), 83285u);
+  EXPECT_EQ(RecordLength("TK"), 21657u);
+  EXPECT_EQ(RecordLength("WE"), 0u);
+  EXPECT_TRUE(IsDeletedRecord("RA0"));
+  EXPECT_FALSE(IsDeletedRecord("RA7"));
+  EXPECT_FALSE(IsDeletedRecord("RA"));
+}
+
+// A JRA day: race 1, race 11 deleted then stored again (meeting 3, day 5), race 12 last, and a
+// partial record of race 10 at the end.
+TEST_F(DataStore, FindRaceRecord) {
+  const char* date = "20240106";
+  std::string file = MakeRecord("RA", 1272, '2', {{11, Key(date, "06", "0305", "01")}}) +
+                     MakeRecord("RA", 1272, '0', {{11, Key(date, "06", "0305", "11")}}) +
+                     MakeRecord("RA", 1272, '7', {{11, Key(date, "06", "0305", "11")}}) +
+                     MakeRecord("RA", 1272, '0', {{11, Key(date, "06", "0305", "13")}}) +
+                     MakeRecord("RA", 1272, '7', {{11, Key(date, "06", "0305", "12")}});
+  file += MakeRecord("RA", 1272, '7', {{11, Key(date, "06", "0305", "10")}}).substr(0, 600);
+  Put("2024/RA/RA20240106.dat", file);
+
+  std::string path;
+  // Meeting and day are not compared.
+  EXPECT_EQ(FindRaceRecord(Key(date, "06", "0101", "11"), path), 2 * 1272);
+  EXPECT_EQ(path, Path("2024/RA/RA20240106.dat"));
+  EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "01"), path), 0);
+  EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "12"), path), 4 * 1272);  // last record
+  EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "13"), path), -1);        // deleted only
+  EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "10"), path), -1);        // partial tail
+  EXPECT_EQ(FindRaceRecord(Key(date, "05", "0305", "11"), path), -1);        // other racecourse
+  EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "1"), path), -1);         // short key
+  EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "111"), path), -1);       // long key
+
+  // A missing file: -1, the path still named, nothing created.
+  EXPECT_EQ(FindRaceRecord(Key("20240107", "06", "0305", "11"), path), -1);
+  EXPECT_EQ(path, Path("2024/RA/RA20240107.dat"));
+  EXPECT_FALSE(Exists("2024/RA/RA20240107.dat"));
+}
+
+TEST_F(DataStore, LocalRacesLiveInTheOtherDayFileButShareThePayouts) {
+  const std::string key = Key("20240106", "30", "0101", "05");
+  Put("2024/RAb/RAb20240106.dat", MakeRecord("RA", 1272, 'A', {{11, key}}));
+  Put("2024/HR/HR20240106.dat", MakeRecord("HR", 719, '2', {{11, Key("20240106", "06", "0101", "05")}}) +
+                                    MakeRecord("HR", 719, '2', {{11, key}}));
+  std::string path;
+  EXPECT_EQ(FindRaceRecord(key, path), 0);
+  EXPECT_EQ(path, Path("2024/RAb/RAb20240106.dat"));
+  EXPECT_EQ(FindPayoutRecord(key, path), 719);
+  EXPECT_EQ(path, Path("2024/HR/HR20240106.dat"));
+}
+
+TEST_F(DataStore, FindRunners) {
+  const char* date = "20240106";
+  const std::string race3 = Key(date, "06", "0101", "03");
+  const std::string race11 = Key(date, "06", "0101", "11");
+  std::string file;
+  file += MakeRecord("SE", 555, '7', {{11, race3}, {28, "07"}, {30, "2020100001"}});
+  file += MakeRecord("SE", 555, '0', {{11, race11}, {28, "05"}, {30, "2020100005"}});
+  for (int n = 1; n <= 16; ++n) {
+    file += MakeRecord("SE", 555, '7', {{11, race11}, {28, Code("%02d", n)}, {30, Code("20201000%02d", n)}});
+  }
+  Put("2024/SE/SE20240106.dat", file);
+
+  std::string path;
+  EXPECT_EQ(FindRunnerByNumber(race11, "05", path), (2 + 4) * 555);  // the deleted copy is skipped
+  EXPECT_EQ(path, Path("2024/SE/SE20240106.dat"));
+  EXPECT_EQ(FindRunnerByNumber(race11, "16", path), 17 * 555);
+  EXPECT_EQ(FindRunnerByNumber(race3, "05", path), -1);
+  EXPECT_EQ(FindRunnerByNumber(race11, "5", path), -1);
+  EXPECT_EQ(FindRunnerByNumber(race11, "17", path), -1);
+  // By horse: the first runner of that horse on the day, whichever race the key names.
+  EXPECT_EQ(FindRunnerByHorse(race11, "2020100001", path), 0);
+  EXPECT_EQ(FindRunnerByHorse(race3, "2020100016", path), 17 * 555);
+  EXPECT_EQ(FindRunnerByHorse(race11, "2020100099", path), -1);
+  EXPECT_EQ(FindRunnerByHorse(race11, "202010001", path), -1);
+}
+
+TEST_F(DataStore, FindHorseAndBreedingRecords) {
+  Put("2009/UM/UM2009ZI.dat", MakeRecord("UM", 1609, '1', {{11, "2009100001"}, {46, J("ジーワン")}}) +
+                                  MakeRecord("UM", 1609, '0', {{11, "2009105678"}}) +
+                                  MakeRecord("UM", 1609, '1', {{11, "2009105678"}, {46, J("ジャスタウェイ")}}));
+  std::string path;
+  EXPECT_EQ(FindHorseRecord(J("ジャスタウェイ　　"), "2009105678", path), 2 * 1609);
+  EXPECT_EQ(path, Path("2009/UM/UM2009ZI.dat"));
+  // Only the first character of the name counts for the bucket.
+  EXPECT_EQ(FindHorseRecord(J("ジ"), "2009100001", path), 0);
+  EXPECT_EQ(FindHorseRecord(J("アーモンドアイ"), "2009105678", path), -1);
+  EXPECT_EQ(path, Path("2009/UM/UM2009AA.dat"));
+
+  Put("HN/HN290.dat", MakeRecord("HN", 251, '1', {{11, "1120034590"}}) + MakeRecord("HN", 251, '1', {{11, "1120012390"}}));
+  EXPECT_EQ(FindBreedingRecord(2, "1120012390", path), 251);
+  EXPECT_EQ(path, Path("HN/HN290.dat"));
+  EXPECT_EQ(FindBreedingRecord(1, "1120012390", path), -1);
+  EXPECT_EQ(path, Path("HN/HN190.dat"));
+}
+
+// Today is 1 June 2024: the finder tries the date's year, then 2024, then 2023.
+TEST_F(DataStore, FindJockeyRecordFallsBackToThisYearAndLastYear) {
+  Put("2004/KS2004.dat", MakeRecord("KS", 4173, '1', {{11, "00001"}}));
+  Put("2024/KS2024.dat", MakeRecord("KS", 4173, '1', {{11, "00002"}}) + MakeRecord("KS", 4173, '1', {{11, "01126"}}));
+  Put("2023/KS2023.dat", MakeRecord("KS", 4173, '0', {{11, "01126"}}) + MakeRecord("KS", 4173, '1', {{11, "00777"}}));
+
+  struct Case {
+    const char* date;
+    const char* code;
+    std::int64_t offset;
+    const char* file;
+  } cases[] = {
+      {"20040105", "00001", 0, "2004/KS2004.dat"},
+      {"20040105", "01126", 4173, "2024/KS2024.dat"},
+      {"20040105", "00777", 4173, "2023/KS2023.dat"},
+      {"20240105", "00777", 4173, "2023/KS2023.dat"},
+      {"20040105", "99999", -1, "2023/KS2023.dat"},  // the path names the last file tried
+      {"20230105", "99999", -1, "2024/KS2024.dat"},  // last year is the date's year: not tried again
+      {"20040105", "0112", -1, "2004/KS2004.dat"},
+  };
+  for (const Case& c : cases) {
+    std::string path;
+    EXPECT_EQ(FindJockeyRecord(c.date, c.code, path), c.offset) << c.date << " " << c.code;
+    EXPECT_EQ(path, Path(c.file)) << c.date << " " << c.code;
+  }
+
+  Put("2024/CH2024.dat", MakeRecord("CH", 3862, '1', {{11, "01002"}}));
+  std::string path;
+  EXPECT_EQ(FindTrainerRecord("20100101", "01002", path), 0);
+  EXPECT_EQ(path, Path("2024/CH2024.dat"));
+}
+
+// A year file larger than one read block: records on both sides of the block edge are found.
+TEST_F(DataStore, FindersReadAcrossBlocks) {
+  std::string file;
+  const int count = 600;  // about 2.4 MiB of jockey records
+  for (int i = 0; i < count; ++i) file += MakeRecord("KS", 4173, '1', {{11, Code("%05d", i)}});
+  Put("2024/KS2024.dat", file);
+  std::string path;
+  for (int i : {0, 250, 251, 252, 502, 503, count - 1}) {
+    EXPECT_EQ(FindJockeyRecord("20240101", Code("%05d", i), path), std::int64_t{i} * 4173) << i;
+  }
+  EXPECT_EQ(FindJockeyRecord("20240101", Code("%05d", count), path), -1);
+}
+
+TEST_F(DataStore, AFileThatCannotBeReadIsAnError) {
+  std::filesystem::create_directories(root_ / "2024/RA/RA20240106.dat");
+  std::string path;
+  EXPECT_THROW(FindRaceRecord(Key("20240106", "06", "0101", "11"), path), FileError);
+}
+
+TEST_F(DataStore, ReadRaceIndexFile) {
+  const std::string a = Key("20230105", "06", "0101", "11") + "03";
+  const std::string b = Key("20230610", "05", "0304", "09") + "00";
+  const std::string c = Key("20240106", "06", "0101", "11") + "12";
+  Put("2020/UMSE/UMSE2020100001.dat", a + b + c + "2024");  // a partial entry at the end
+  auto entries = ReadRaceIndexFile(HorseRaceIndex("2020100001"));
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].RaceKey(), a.substr(0, 16));
+  EXPECT_EQ(entries[1].HorseNumber(), "00");
+  EXPECT_EQ(entries.back().RaceKey(), c.substr(0, 16));
+  EXPECT_EQ(entries.back().HorseNumber(), "12");
+  EXPECT_TRUE(ReadRaceIndexFile(HorseRaceIndex("2020100002")).empty());
+  EXPECT_TRUE(ReadRaceIndexFile("").empty());
+}
+
+TEST_F(DataStore, OpeningToReadNeverCreatesAFile) {
+  EXPECT_FALSE(OpenSharedTextFile(Path("TK/TKList.dat")));
+  EXPECT_FALSE(Exists("TK/TKList.dat"));
+  EXPECT_FALSE(OpenSharedDataFile(Path("2024/O1/O120240106.dat")));
+  EXPECT_FALSE(OpenSharedDataFile2(Path("2024/O1/O120240106.dat"), FileAccess::ReadWrite));
+  EXPECT_FALSE(Exists("2024/O1/O120240106.dat"));
+  EXPECT_FALSE(Core.SharedDataFile.IsOpen());
+
+  // Writers create a missing record file.
+  Put("2024/O1/.keep", "");
+  ASSERT_TRUE(OpenSharedDataFile(Path("2024/O1/O120240106.dat"), FileAccess::Create));
+  Core.SharedDataFile.Write(0, MakeRecord("O1", 962, '4', {}));
+  Core.SharedDataFile.Close();
+  EXPECT_EQ(Slurp("2024/O1/O120240106.dat").size(), 962u);
+}
+
+TEST_F(DataStore, SharedDataFileReadsRecordsAndFields) {
+  Put("2024/SE/SE20240106.dat", MakeRecord("SE", 555, '7', {{30, "2020100001"}}) +
+                                    MakeRecord("SE", 555, '7', {{30, "2020100002"}}) + "SE7");
+  ASSERT_TRUE(OpenSharedDataFile(Path("2024/SE/SE20240106.dat")));
+  const DataFile& f = Core.SharedDataFile;
+  EXPECT_EQ(f.RecordCount(555), 2);
+  EXPECT_EQ(f.Read(555 + 30, 10), "2020100002");
+  EXPECT_EQ(f.ReadRecord(1, 555).substr(30, 10), "2020100002");
+  EXPECT_EQ(f.ReadRecord(2, 555), "");         // the partial tail is no record
+  EXPECT_EQ(f.Read(2 * 555, 100), "SE7");       // a read past the end is short
+  EXPECT_EQ(ReadFileBytes(Path("2024/SE/SE20240106.dat"), 30, 10), "2020100001");
+  EXPECT_EQ(ReadFileBytes(Path("missing.dat"), 0, 10), "");
+}
+
+TEST_F(DataStore, TextFilesAreWrittenWholeOnClose) {
+  Put("Seireki.dat", " 2023" + J("年") + " \r\n");
+  Core.SharedTextFile.Create(Path("Seireki.dat"));
+  Core.SharedTextFile.WriteLine(" 2024" + J("年") + " ");
+  // Until Close the old file stands.
+  EXPECT_EQ(Slurp("Seireki.dat"), " 2023" + J("年") + " \r\n");
+  Core.SharedTextFile.WriteLine(" 2023" + J("年") + " ");
+  Core.SharedTextFile.Close();
+  EXPECT_EQ(Slurp("Seireki.dat"), " 2024" + J("年") + " \r\n 2023" + J("年") + " \r\n");
+
+  ASSERT_TRUE(OpenSharedTextFile2(Path("Seireki.dat")));
+  std::vector<std::string> lines;
+  for (std::string line; Core.SharedTextFile2.ReadLine(line);) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{" 2024" + J("年") + " ", " 2023" + J("年") + " "}));
+  EXPECT_TRUE(Core.SharedTextFile2.AtEnd());
+
+  // A write that is never closed leaves the file as it was.
+  {
+    TextFile abandoned;
+    abandoned.Create(Path("Seireki.dat"));
+    abandoned.WriteLine("x");
+  }
+  EXPECT_EQ(Slurp("Seireki.dat"), " 2024" + J("年") + " \r\n 2023" + J("年") + " \r\n");
+
+  // A write that cannot be finished is an error, and the file variable is free again.
+  Core.SharedTextFile.Create(Path("no/such/folder/list.dat"));
+  Core.SharedTextFile.WriteLine("x");
+  EXPECT_THROW(Core.SharedTextFile.Close(), FileError);
+  EXPECT_FALSE(Core.SharedTextFile.IsOpen());
+}
+
+}  // namespace
+}  // namespace zk
