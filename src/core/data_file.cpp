@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/system/file_system.h"
+#include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
@@ -17,9 +19,6 @@ namespace {
 // Record files are read in blocks of about this size (at least one record per block).
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
-bool IsAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 [[noreturn]] void Fail(int errorNumber, std::string_view action, const std::string& path) {
   throw FileError(errorNumber, std::string(action) + " " + Cp932ToUtf8(path));
@@ -74,10 +73,7 @@ void WriteAll(int fd, std::string_view bytes, std::int64_t offset, const std::st
 
 }  // namespace
 
-std::string FileSystemPath(std::string_view cp932Path) {
-  if (IsAscii(cp932Path)) return std::string(cp932Path);
-  return Cp932ToUtf8(cp932Path);
-}
+std::string FileSystemPath(std::string_view cp932Path) { return ToFsPath(cp932Path).string(); }
 
 FileError::FileError(int errorNumber, const std::string& what)
     : std::system_error(errorNumber, std::generic_category(), what) {}
@@ -265,25 +261,11 @@ void TextFile::Close() {
     Discard();
     return;
   }
-  const std::string temp = path_ + ".tmp";
   const std::string target = path_;
   std::string data = std::move(data_);
   Discard();  // whatever happens below, this file is finished
-  int fd = OpenFd(temp, O_WRONLY | O_CREAT | O_TRUNC);
-  try {
-    WriteAll(fd, data, 0, temp);
-    if (::fsync(fd) != 0) Fail(errno, "cannot write", temp);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(FileSystemPath(temp).c_str());
-    throw;
-  }
-  ::close(fd);
-  if (::rename(FileSystemPath(temp).c_str(), FileSystemPath(target).c_str()) != 0) {
-    int e = errno;
-    ::unlink(FileSystemPath(temp).c_str());
-    Fail(e, "cannot replace", target);
-  }
+  std::string error;
+  if (!WriteFileAtomically(target, data, &error)) throw FileError(EIO, error);
 }
 
 std::string ReadFileBytes(const std::string& path, std::int64_t offset, std::size_t count) {
