@@ -11,6 +11,11 @@
 namespace zk {
 
 struct CoreState {
+  // The ready flag: event handlers return at once while it is 0 (long work is running).
+  std::uint8_t UiReady = 0;
+  // A detail window is loading; the end of a wait then repaints the active window fully.
+  std::uint8_t DetailBusy = 0;
+
   // The data store's folder (CP932 path without a trailing "/"): `JraData` beside the
   // program, or the successor program's data folder when it is shared.
   std::string DataFolder;

@@ -1,0 +1,65 @@
+#pragma once
+// The three shared message boxes (message, yes/no, choice) as the program's code calls them.
+// A caller fills MessageLines (and ChoiceCaptions), then calls ShowMessageLines, AskYesNo or
+// AskChoice with the number of lines. The boxes themselves are windows of the forms layer,
+// which installs a DialogBackend at start-up; tests install a scripted one.
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zk {
+
+struct DialogState {
+  std::array<std::string, 11> MessageLines;   // lines 1..10 (index 0 unused), CP932
+  std::int32_t MessageLineCount = 0;
+  std::array<std::string, 6> ChoiceCaptions;  // captions 1..5 (index 0 unused), CP932
+  std::int32_t ChoiceButtonCount = 0;
+  std::int32_t ChoiceDefaultButton = 0;
+  std::uint8_t ChoiceKeyY = 0;
+  std::uint8_t ChoiceKeyN = 0;
+  std::int32_t DialogAnswer = 0;
+  std::uint8_t ConfirmDefaultYes = 1;
+  std::uint8_t MessageBoxShowing = 0;
+  std::uint8_t YesNoBoxShowing = 0;
+  std::uint8_t ChoiceBoxShowing = 0;
+
+  void Reset() { *this = DialogState{}; }
+};
+
+extern DialogState Dialogs;
+
+enum class BoxKind { kMessage, kYesNo, kChoice };
+
+// Shows a box modally from the state in Dialogs and returns its answer: for kMessage
+// anything; for kYesNo 1 (yes) or 2 (no); for kChoice 0..5, also stored in DialogAnswer.
+class DialogBackend {
+ public:
+  virtual ~DialogBackend() = default;
+  virtual int RunBox(BoxKind kind) = 0;
+};
+
+// Installs the backend (nullptr: none; then boxes answer "no" / cancel without showing).
+void SetDialogBackend(DialogBackend* backend);
+DialogBackend* CurrentDialogBackend();
+
+void ShowMessageLines(int n);
+int AskYesNo(int n);
+int AskChoice(int n, int buttonCount, int defaultButton, int keyYAnswer, int keyNAnswer);
+
+// Convenience for callers: fills MessageLines 1..n from CP932 lines (at most ten) and
+// returns n.
+int SetMessageLines(std::initializer_list<std::string_view> lines);
+int SetMessageLines(const std::vector<std::string>& lines);
+// Fills ChoiceCaptions 1..n (at most five) and returns n.
+int SetChoiceCaptions(std::initializer_list<std::string_view> captions);
+
+// Fill-and-show shorthands.
+void ShowMessage(std::initializer_list<std::string_view> lines);
+void ShowMessage(const std::vector<std::string>& lines);
+int AskYesNo(std::initializer_list<std::string_view> lines);
+
+}  // namespace zk
