@@ -27,7 +27,7 @@ bool OlderThan(const std::string& version, std::string_view limit) { return vers
 
 void CloseWith(StartupHost& host, std::initializer_list<std::string_view> lines,
                const std::string& url) {
-  ShowMessage(lines);
+  ShowLines(lines);
   host.OpenUrl(url);
   host.CloseMainWindow();
 }
@@ -180,7 +180,7 @@ bool RunStartupSequence(StartupHost& host, std::unique_ptr<JVLink>& control) {
   const int mode = gSettings.DataSourceMode;
   if ((mode >= 1 && mode <= 3) || (mode >= 91 && mode <= 93)) {
     Core.StartupDone = 0;
-    ShowMessage({J("8月8日よりJRA-VANデータラボの公式データ仕様が"),
+    ShowLines({J("8月8日よりJRA-VANデータラボの公式データ仕様が"),
                  J("変更になりました。そのため、データを再セットアップ"),
                  J("する必要があります。お手数お掛けします。"),
                  J("［閉じる］を押すと旧データの削除を開始します。"),
