@@ -1,0 +1,328 @@
+// Check, list and extract, on liblhasa: the library reads the headers and decodes the
+// data; names come from the raw header bytes (so CP932 names stay as stored), and every
+// entry's length and CRC-16, the archive's end and every write are checked here.
+
+#include <lhasa.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <functional>
+#include <system_error>
+
+#include "platform/archive/crc16.h"
+#include "platform/archive/lha.h"
+#include "platform/archive/lha_format.h"
+#include "platform/text/cp932.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+using lha::FsPath;
+
+LhaResult Fail(LhaStatus status, std::string message) { return {status, std::move(message)}; }
+
+// The archive file under liblhasa's input stream. Skips are kept inside the file, and the
+// first read of each header is noted so that the end of the archive can be told from a
+// broken header.
+struct Source {
+  std::FILE* file = nullptr;
+  std::uint64_t size = 0;
+  std::uint64_t pos = 0;
+  bool readError = false;
+  bool skipPastEnd = false;
+  bool armed = false;  // the next read starts a header
+  bool probed = false;
+  std::uint64_t probeAt = 0;
+  std::size_t probeGot = 0;
+  unsigned char probeFirst = 0;
+
+  static int Read(void* handle, void* buf, std::size_t n) {
+    auto* s = static_cast<Source*>(handle);
+    std::size_t got = std::fread(buf, 1, n, s->file);
+    if (got < n && std::ferror(s->file)) {
+      s->readError = true;
+      return -1;
+    }
+    if (s->armed) {
+      s->armed = false;
+      s->probed = true;
+      s->probeAt = s->pos;
+      s->probeGot = got;
+      s->probeFirst = got > 0 ? static_cast<unsigned char*>(buf)[0] : 0;
+    }
+    s->pos += got;
+    return static_cast<int>(got);
+  }
+
+  static int Skip(void* handle, std::size_t n) {
+    auto* s = static_cast<Source*>(handle);
+    if (n > s->size - s->pos) {
+      s->skipPastEnd = true;
+      return 0;
+    }
+    if (fseeko(s->file, static_cast<off_t>(n), SEEK_CUR) != 0) {
+      s->readError = true;
+      return 0;
+    }
+    s->pos += n;
+    return 1;
+  }
+};
+
+const LHAInputStreamType kSourceType = {&Source::Read, &Source::Skip, nullptr};
+
+class ArchiveReader {
+ public:
+  ~ArchiveReader() {
+    if (reader_ != nullptr) lha_reader_free(reader_);
+    if (stream_ != nullptr) lha_input_stream_free(stream_);
+    if (src_.file != nullptr) std::fclose(src_.file);
+  }
+
+  LhaResult Open(const std::string& path) {
+    path_ = path;
+    src_.file = std::fopen(FsPath(path).c_str(), "rb");
+    struct stat st {};
+    if (src_.file == nullptr || fstat(fileno(src_.file), &st) != 0 || !S_ISREG(st.st_mode))
+      return Fail(LhaStatus::CannotOpen, "cannot open the archive " + path);
+    src_.size = static_cast<std::uint64_t>(st.st_size);
+    stream_ = lha_input_stream_new(&kSourceType, &src_);
+    if (stream_ != nullptr) reader_ = lha_reader_new(stream_);
+    if (reader_ == nullptr) return Fail(LhaStatus::CannotOpen, "cannot read the archive " + path);
+    lha_reader_set_dir_policy(reader_, LHA_READER_DIR_PLAIN);
+    return {};
+  }
+
+  // The next entry; *end is set (and the result tells whether the archive ended cleanly)
+  // when there is none.
+  LhaResult Next(LhaEntry& entry, bool* end) {
+    *end = false;
+    do {
+      src_.armed = true;
+      src_.probed = false;
+      header_ = lha_reader_next_file(reader_);
+    } while (header_ != nullptr && lha_reader_current_is_fake(reader_));
+    src_.armed = false;
+    if (header_ == nullptr) {
+      *end = true;
+      return EndResult();
+    }
+    ++count_;
+    entry = LhaEntry{};
+    entry.method.assign(header_->compress_method, 5);
+    entry.size = header_->length;
+    entry.packedSize = header_->compressed_length;
+    entry.crc = header_->crc;
+    entry.headerLevel = header_->header_level;
+    entry.isLink = header_->symlink_target != nullptr;
+    entry.isFolder = entry.method == LHA_COMPRESS_TYPE_DIR && !entry.isLink;
+    entry.name = lha::JoinParts(lha::StoredPath(header_->raw_data, header_->raw_data_len, header_->header_level));
+    if (entry.isLink) entry.name = entry.name.substr(0, entry.name.find('|'));
+    name_ = entry.name;
+    return {};
+  }
+
+  // Decodes the current entry's data into sink (when given) and checks its length and CRC.
+  LhaResult Decode(const std::function<bool(const std::uint8_t*, std::size_t)>& sink) {
+    if (std::string_view(header_->compress_method) == LHA_COMPRESS_TYPE_DIR) return {};
+    if (lha_decoder_for_name(header_->compress_method) == nullptr)
+      return Fail(LhaStatus::UnsupportedMethod,
+                  "unsupported method " + std::string(header_->compress_method) + " for " + name_ + " in " + path_);
+    std::uint8_t buf[64 * 1024];
+    std::uint16_t crc = 0;
+    std::uint64_t total = 0;
+    for (;;) {
+      std::size_t n = lha_reader_read(reader_, buf, sizeof buf);
+      if (n == 0) break;
+      crc = lha::Crc16(crc, buf, n);
+      total += n;
+      if (sink && !sink(buf, n)) return Fail(LhaStatus::WriteFailed, "cannot write " + name_);
+    }
+    if (src_.readError) return Fail(LhaStatus::CannotOpen, "cannot read the archive " + path_);
+    if (total != header_->length)
+      return Fail(LhaStatus::Damaged, "the data of " + name_ + " in " + path_ + " is damaged or cut short");
+    if (crc != header_->crc)
+      return Fail(LhaStatus::CrcMismatch, "CRC error in " + name_ + " in " + path_);
+    return {};
+  }
+
+ private:
+  LhaResult EndResult() const {
+    if (src_.readError) return Fail(LhaStatus::CannotOpen, "cannot read the archive " + path_);
+    if (count_ == 0) return Fail(LhaStatus::NotAnArchive, path_ + " is not an LHA archive");
+    if (src_.skipPastEnd) return Fail(LhaStatus::Damaged, path_ + " is cut short after " + name_);
+    // The archive ends at the end of the file or at a zero byte where a header would be.
+    if (src_.probed && (src_.probeGot == 0 || src_.probeFirst == 0)) return {};
+    if (!src_.probed) return Fail(LhaStatus::Damaged, path_ + " is cut short after " + name_);
+    return Fail(LhaStatus::Damaged,
+                "broken header at byte " + std::to_string(src_.probeAt) + " of " + path_);
+  }
+
+  Source src_;
+  LHAInputStream* stream_ = nullptr;
+  LHAReader* reader_ = nullptr;
+  LHAFileHeader* header_ = nullptr;
+  std::string path_;
+  std::string name_;  // of the current entry
+  int count_ = 0;
+};
+
+bool IsAsciiUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+
+// Equal names, ASCII letters compared without case (never the second byte of a CP932
+// character).
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto x = static_cast<unsigned char>(a[i]);
+    auto y = static_cast<unsigned char>(b[i]);
+    if (IsLeadByte(x) && i + 1 < a.size()) {
+      if (x != y || a[i + 1] != b[i + 1]) return false;
+      ++i;
+      continue;
+    }
+    if (IsAsciiUpper(x)) x = static_cast<unsigned char>(x + 32);
+    if (IsAsciiUpper(y)) y = static_cast<unsigned char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// A folder inside target for the parts, created where missing; never through a link.
+bool MakeFolders(const fs::path& target, const std::vector<std::string>& parts, std::size_t count,
+                 fs::path* made) {
+  fs::path dir = target;
+  for (std::size_t i = 0; i < count; ++i) {
+    dir /= FsPath(parts[i]);
+    std::error_code ec;
+    fs::file_status st = fs::symlink_status(dir, ec);
+    if (st.type() == fs::file_type::not_found) {
+      if (!fs::create_directory(dir, ec) && ec) return false;
+    } else if (st.type() != fs::file_type::directory) {
+      return false;
+    }
+  }
+  *made = dir;
+  return true;
+}
+
+}  // namespace
+
+LhaResult LhaCheck(const std::string& archivePath) {
+  ArchiveReader reader;
+  if (LhaResult r = reader.Open(archivePath); !r) return r;
+  for (;;) {
+    LhaEntry entry;
+    bool end = false;
+    LhaResult r = reader.Next(entry, &end);
+    if (end || !r) return r;
+    if (r = reader.Decode(nullptr); !r) return r;
+  }
+}
+
+LhaResult LhaList(const std::string& archivePath, std::vector<LhaEntry>& entries) {
+  entries.clear();
+  ArchiveReader reader;
+  if (LhaResult r = reader.Open(archivePath); !r) return r;
+  for (;;) {
+    LhaEntry entry;
+    bool end = false;
+    LhaResult r = reader.Next(entry, &end);
+    if (end || !r) return r;
+    entries.push_back(std::move(entry));
+  }
+}
+
+LhaResult LhaExtract(const std::string& archivePath, const std::string& folder,
+                     const LhaExtractOptions& options) {
+  const fs::path target = FsPath(folder);
+  std::error_code ec;
+  if (folder.empty() || !fs::is_directory(target, ec))
+    return Fail(LhaStatus::NoFolder, "no folder " + folder);
+
+  ArchiveReader reader;
+  if (LhaResult r = reader.Open(archivePath); !r) return r;
+
+  // Entries are decoded into a private folder inside the target and moved into place only
+  // once the whole archive has proved sound.
+  std::string pattern = (target / ".lha-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return Fail(LhaStatus::WriteFailed, "cannot write in " + folder);
+  const fs::path staging = pattern;
+  struct Planned {
+    fs::path staged;
+    std::vector<std::string> parts;
+    bool folder = false;
+  };
+  std::vector<Planned> plan;
+  std::vector<bool> found(options.only.size(), false);
+
+  auto run = [&]() -> LhaResult {
+    for (;;) {
+      LhaEntry entry;
+      bool end = false;
+      LhaResult r = reader.Next(entry, &end);
+      if (end || !r) return r;
+      std::vector<std::string> stored;
+      lha::SplitStoredName(entry.name, stored);
+      bool selected = false;
+      if (options.only.empty()) {
+        selected = !entry.isLink;
+      } else if (!entry.isLink && !entry.isFolder) {
+        for (std::size_t i = 0; i < options.only.size(); ++i) {
+          if (!SameName(options.only[i], entry.name)) continue;
+          found[i] = true;
+          selected = true;
+          stored.clear();
+          lha::SplitStoredName(options.only[i], stored);
+          break;
+        }
+      }
+      if (!selected || (entry.isFolder && !options.keepFolders)) {
+        if (r = reader.Decode(nullptr); !r) return r;
+        continue;
+      }
+      std::vector<std::string> parts = lha::SafeParts(stored, options.keepFolders);
+      if (parts.empty()) return Fail(LhaStatus::UnsafeName, "no safe name for the entry " + entry.name);
+      if (entry.isFolder) {
+        plan.push_back({{}, std::move(parts), true});
+        continue;
+      }
+      fs::path staged = staging / std::to_string(plan.size());
+      std::FILE* out = std::fopen(staged.c_str(), "wb");
+      if (out == nullptr) return Fail(LhaStatus::WriteFailed, "cannot write " + entry.name);
+      r = reader.Decode([out](const std::uint8_t* data, std::size_t n) {
+        return std::fwrite(data, 1, n, out) == n;
+      });
+      if (std::fclose(out) != 0 && r) r = Fail(LhaStatus::WriteFailed, "cannot write " + entry.name);
+      if (!r) return r;
+      plan.push_back({staged, std::move(parts), false});
+    }
+  };
+
+  LhaResult result = run();
+  for (std::size_t i = 0; result && i < found.size(); ++i)
+    if (!found[i]) result = Fail(LhaStatus::MissingEntry, options.only[i] + " is not in " + archivePath);
+  for (const Planned& p : plan) {
+    if (!result) break;
+    fs::path dir;
+    std::size_t folders = p.folder ? p.parts.size() : p.parts.size() - 1;
+    if (!MakeFolders(target, p.parts, folders, &dir)) {
+      result = Fail(LhaStatus::WriteFailed, "cannot make the folder for " + lha::JoinParts(p.parts));
+      break;
+    }
+    if (p.folder) continue;
+    fs::path dest = dir / FsPath(p.parts.back());
+    if (fs::is_directory(fs::symlink_status(dest, ec))) {
+      result = Fail(LhaStatus::WriteFailed, "a folder stands where " + lha::JoinParts(p.parts) + " goes");
+      break;
+    }
+    fs::rename(p.staged, dest, ec);
+    if (ec) result = Fail(LhaStatus::WriteFailed, "cannot write " + lha::JoinParts(p.parts));
+  }
+  fs::remove_all(staging, ec);
+  return result;
+}
+
+}  // namespace zk
