@@ -18,7 +18,6 @@ constexpr int kNT = 19;  // code-length symbols
 constexpr int kTBits = 5;
 constexpr int kNP = kDicBits + 1;  // distance bit lengths 0..13
 constexpr int kPBits = 4;
-constexpr int kMaxCodeBits = 16;
 
 constexpr std::size_t kBufferSize = std::size_t{1} << 18;
 constexpr std::size_t kLookahead = kMaxMatch + 2;  // a match one byte further on
@@ -51,11 +50,10 @@ std::size_t CommonLength(const std::uint8_t* a, const std::uint8_t* b, std::size
 
 int BitLength(unsigned v) { return v == 0 ? 0 : 32 - std::countl_zero(v); }
 
-// Code lengths of at most kMaxCodeBits for the frequencies (0 for an unused symbol).
-// Returns the number of symbols used; *single receives the symbol when there is one
-// (0 when there is none), and then every length stays 0.
-int MakeLengths(const std::uint32_t* freq, int n, std::uint8_t* len, int* single) {
-  std::array<int, kNC> sym{};
+}  // namespace
+
+int HuffmanLengths(const std::uint32_t* freq, int n, std::uint8_t* len, int* single) {
+  std::array<int, kMaxSymbols> sym{};
   int m = 0;
   for (int i = 0; i < n; ++i) {
     len[i] = 0;
@@ -70,8 +68,8 @@ int MakeLengths(const std::uint32_t* freq, int n, std::uint8_t* len, int* single
 
   // Huffman tree with two queues: sorted leaves 0..m-1, internal nodes m..2m-2 in the
   // order they are made (their weights never decrease).
-  std::array<std::uint64_t, 2 * kNC> weight{};
-  std::array<int, 2 * kNC> parent{};
+  std::array<std::uint64_t, 2 * kMaxSymbols> weight{};
+  std::array<int, 2 * kMaxSymbols> parent{};
   for (int i = 0; i < m; ++i) weight[i] = freq[sym[i]];
   int leaf = 0, inner = m;
   auto take = [&](int made) {
@@ -84,7 +82,7 @@ int MakeLengths(const std::uint32_t* freq, int n, std::uint8_t* len, int* single
     weight[k] = weight[a] + weight[b];
     parent[a] = parent[b] = k;
   }
-  std::array<int, 2 * kNC> depth{};
+  std::array<int, 2 * kMaxSymbols> depth{};
   depth[2 * m - 2] = 0;
   for (int k = 2 * m - 3; k >= 0; --k) depth[k] = depth[parent[k]] + 1;
 
@@ -112,6 +110,8 @@ int MakeLengths(const std::uint32_t* freq, int n, std::uint8_t* len, int* single
     for (int c = 0; c < count[d]; ++c) len[sym[next++]] = static_cast<std::uint8_t>(d);
   return m;
 }
+
+namespace {
 
 // Canonical codes: shorter codes first, symbols in order within a length.
 void MakeCodes(const std::uint8_t* len, int n, std::uint16_t* code) {
@@ -302,7 +302,7 @@ void Lh5Encoder::SendBlock() {
 
   PutBits(16, static_cast<std::uint32_t>(codes_.size()));
   int single = 0;
-  if (MakeLengths(cFreq_.data(), kNC, cLen.data(), &single) < 2) {
+  if (HuffmanLengths(cFreq_.data(), kNC, cLen.data(), &single) < 2) {
     PutBits(kTBits, 0);
     PutBits(kTBits, 0);
     PutBits(kCBits, 0);
@@ -343,7 +343,7 @@ void Lh5Encoder::SendBlock() {
         },
         [&](int k) { ++tFreq[k + 2]; });
     int tSingle = 0;
-    if (MakeLengths(tFreq.data(), kNT, tLen.data(), &tSingle) < 2) {
+    if (HuffmanLengths(tFreq.data(), kNT, tLen.data(), &tSingle) < 2) {
       PutBits(kTBits, 0);
       PutBits(kTBits, static_cast<std::uint32_t>(tSingle));
     } else {
@@ -372,7 +372,7 @@ void Lh5Encoder::SendBlock() {
     MakeCodes(cLen.data(), kNC, cCode.data());
   }
 
-  if (MakeLengths(pFreq_.data(), kNP, pLen.data(), &single) < 2) {
+  if (HuffmanLengths(pFreq_.data(), kNP, pLen.data(), &single) < 2) {
     PutBits(kPBits, 0);
     PutBits(kPBits, static_cast<std::uint32_t>(single));
   } else {

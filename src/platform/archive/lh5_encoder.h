@@ -23,6 +23,14 @@
 
 namespace zk::lha {
 
+// Huffman code lengths for n <= kMaxSymbols frequencies: at most kMaxCodeBits bits and a
+// complete code, the least frequent symbols longest, 0 for unused symbols. Returns the
+// number of symbols used; with fewer than two every length stays 0 and *single receives
+// the one used symbol (0 when none is).
+constexpr int kMaxSymbols = 510;
+constexpr int kMaxCodeBits = 16;
+int HuffmanLengths(const std::uint32_t* freq, int n, std::uint8_t* len, int* single);
+
 class Lh5Encoder {
  public:
   Lh5Encoder();

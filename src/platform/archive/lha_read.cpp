@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <system_error>
 
 #include "platform/archive/crc16.h"
@@ -88,6 +89,11 @@ class ArchiveReader {
     if (src_.file == nullptr || fstat(fileno(src_.file), &st) != 0 || !S_ISREG(st.st_mode))
       return Fail(LhaStatus::CannotOpen, "cannot open the archive " + path);
     src_.size = static_cast<std::uint64_t>(st.st_size);
+    // A file that starts like an LHA header is a damaged archive when nothing can be read.
+    unsigned char start[7] = {};
+    startsLikeLha_ = std::fread(start, 1, sizeof start, src_.file) == sizeof start && start[2] == '-' &&
+                     start[6] == '-';
+    if (fseeko(src_.file, 0, SEEK_SET) != 0) return Fail(LhaStatus::CannotOpen, "cannot read the archive " + path);
     stream_ = lha_input_stream_new(&kSourceType, &src_);
     if (stream_ != nullptr) reader_ = lha_reader_new(stream_);
     if (reader_ == nullptr) return Fail(LhaStatus::CannotOpen, "cannot read the archive " + path);
@@ -151,6 +157,7 @@ class ArchiveReader {
  private:
   LhaResult EndResult() const {
     if (src_.readError) return Fail(LhaStatus::CannotOpen, "cannot read the archive " + path_);
+    if (count_ == 0 && startsLikeLha_) return Fail(LhaStatus::Damaged, "broken header at the start of " + path_);
     if (count_ == 0) return Fail(LhaStatus::NotAnArchive, path_ + " is not an LHA archive");
     if (src_.skipPastEnd) return Fail(LhaStatus::Damaged, path_ + " is cut short after " + name_);
     // The archive ends at the end of the file or at a zero byte where a header would be.
@@ -167,6 +174,7 @@ class ArchiveReader {
   std::string path_;
   std::string name_;  // of the current entry
   int count_ = 0;
+  bool startsLikeLha_ = false;
 };
 
 bool IsAsciiUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
@@ -190,22 +198,60 @@ bool SameName(const std::string& a, const std::string& b) {
   return true;
 }
 
-// A folder inside target for the parts, created where missing; never through a link.
-bool MakeFolders(const fs::path& target, const std::vector<std::string>& parts, std::size_t count,
-                 fs::path* made) {
-  fs::path dir = target;
-  for (std::size_t i = 0; i < count; ++i) {
-    dir /= FsPath(parts[i]);
-    std::error_code ec;
-    fs::file_status st = fs::symlink_status(dir, ec);
-    if (st.type() == fs::file_type::not_found) {
-      if (!fs::create_directory(dir, ec) && ec) return false;
-    } else if (st.type() != fs::file_type::directory) {
-      return false;
-    }
+// An entry to be written: its decoded data (files) and its place under the target folder.
+struct Planned {
+  fs::path staged;
+  fs::path place;  // relative, file-system names
+  std::string name;
+  bool folder = false;
+};
+
+// The folders an item needs: its own path for a folder, its parent for a file.
+fs::path FoldersOf(const Planned& p) { return p.folder ? p.place : p.place.parent_path(); }
+
+// Checks, before anything moves, that every item can go where it belongs: no file where a
+// folder is needed (in the archive or on disk), no folder where a file goes, and no link on
+// the way.
+LhaResult CheckPlaces(const fs::path& target, const std::vector<Planned>& plan) {
+  std::set<fs::path> folders, files;
+  for (const Planned& p : plan) {
+    fs::path dir;
+    for (const fs::path& part : FoldersOf(p)) folders.insert(dir /= part);
+    if (!p.folder) files.insert(p.place);
   }
-  *made = dir;
-  return true;
+  std::error_code ec;
+  for (const Planned& p : plan) {
+    bool clash = false;
+    if (p.folder) {
+      clash = files.count(p.place) != 0;
+    } else {
+      clash = folders.count(p.place) != 0 ||
+              fs::symlink_status(target / p.place, ec).type() == fs::file_type::directory;
+    }
+    fs::path dir = target;
+    for (const fs::path& part : FoldersOf(p)) {
+      fs::file_type type = fs::symlink_status(dir /= part, ec).type();
+      clash = clash || (type != fs::file_type::not_found && type != fs::file_type::directory);
+    }
+    if (clash) return Fail(LhaStatus::WriteFailed, "a file or folder is in the way of " + p.name);
+  }
+  return {};
+}
+
+// Creates the folders and moves the decoded files into place.
+LhaResult Place(const fs::path& target, const std::vector<Planned>& plan) {
+  std::error_code ec;
+  for (const Planned& p : plan) {
+    fs::path dir = target;
+    for (const fs::path& part : FoldersOf(p)) {
+      dir /= part;
+      if (!fs::create_directory(dir, ec) && ec) return Fail(LhaStatus::WriteFailed, "cannot make a folder for " + p.name);
+    }
+    if (p.folder) continue;
+    fs::rename(p.staged, target / p.place, ec);
+    if (ec) return Fail(LhaStatus::WriteFailed, "cannot write " + p.name);
+  }
+  return {};
 }
 
 }  // namespace
@@ -250,11 +296,6 @@ LhaResult LhaExtract(const std::string& archivePath, const std::string& folder,
   std::string pattern = (target / ".lha-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return Fail(LhaStatus::WriteFailed, "cannot write in " + folder);
   const fs::path staging = pattern;
-  struct Planned {
-    fs::path staged;
-    std::vector<std::string> parts;
-    bool folder = false;
-  };
   std::vector<Planned> plan;
   std::vector<bool> found(options.only.size(), false);
 
@@ -268,59 +309,44 @@ LhaResult LhaExtract(const std::string& archivePath, const std::string& folder,
       lha::SplitStoredName(entry.name, stored);
       bool selected = false;
       if (options.only.empty()) {
-        selected = !entry.isLink;
+        selected = !entry.isLink && (options.keepFolders || !entry.isFolder);
       } else if (!entry.isLink && !entry.isFolder) {
-        for (std::size_t i = 0; i < options.only.size(); ++i) {
+        for (std::size_t i = 0; i < options.only.size() && !selected; ++i) {
           if (!SameName(options.only[i], entry.name)) continue;
-          found[i] = true;
-          selected = true;
+          found[i] = selected = true;
           stored.clear();
           lha::SplitStoredName(options.only[i], stored);
-          break;
         }
       }
-      if (!selected || (entry.isFolder && !options.keepFolders)) {
+      if (!selected) {
         if (r = reader.Decode(nullptr); !r) return r;
         continue;
       }
       std::vector<std::string> parts = lha::SafeParts(stored, options.keepFolders);
       if (parts.empty()) return Fail(LhaStatus::UnsafeName, "no safe name for the entry " + entry.name);
-      if (entry.isFolder) {
-        plan.push_back({{}, std::move(parts), true});
-        continue;
+      Planned p;
+      for (const std::string& part : parts) p.place /= FsPath(part);
+      p.name = lha::JoinParts(parts);
+      p.folder = entry.isFolder;
+      if (!p.folder) {
+        p.staged = staging / std::to_string(plan.size());
+        std::FILE* out = std::fopen(p.staged.c_str(), "wb");
+        if (out == nullptr) return Fail(LhaStatus::WriteFailed, "cannot write " + entry.name);
+        r = reader.Decode([out](const std::uint8_t* data, std::size_t n) {
+          return std::fwrite(data, 1, n, out) == n;
+        });
+        if (std::fclose(out) != 0 && r) r = Fail(LhaStatus::WriteFailed, "cannot write " + entry.name);
+        if (!r) return r;
       }
-      fs::path staged = staging / std::to_string(plan.size());
-      std::FILE* out = std::fopen(staged.c_str(), "wb");
-      if (out == nullptr) return Fail(LhaStatus::WriteFailed, "cannot write " + entry.name);
-      r = reader.Decode([out](const std::uint8_t* data, std::size_t n) {
-        return std::fwrite(data, 1, n, out) == n;
-      });
-      if (std::fclose(out) != 0 && r) r = Fail(LhaStatus::WriteFailed, "cannot write " + entry.name);
-      if (!r) return r;
-      plan.push_back({staged, std::move(parts), false});
+      plan.push_back(std::move(p));
     }
   };
 
   LhaResult result = run();
   for (std::size_t i = 0; result && i < found.size(); ++i)
     if (!found[i]) result = Fail(LhaStatus::MissingEntry, options.only[i] + " is not in " + archivePath);
-  for (const Planned& p : plan) {
-    if (!result) break;
-    fs::path dir;
-    std::size_t folders = p.folder ? p.parts.size() : p.parts.size() - 1;
-    if (!MakeFolders(target, p.parts, folders, &dir)) {
-      result = Fail(LhaStatus::WriteFailed, "cannot make the folder for " + lha::JoinParts(p.parts));
-      break;
-    }
-    if (p.folder) continue;
-    fs::path dest = dir / FsPath(p.parts.back());
-    if (fs::is_directory(fs::symlink_status(dest, ec))) {
-      result = Fail(LhaStatus::WriteFailed, "a folder stands where " + lha::JoinParts(p.parts) + " goes");
-      break;
-    }
-    fs::rename(p.staged, dest, ec);
-    if (ec) result = Fail(LhaStatus::WriteFailed, "cannot write " + lha::JoinParts(p.parts));
-  }
+  if (result) result = CheckPlaces(target, plan);
+  if (result) result = Place(target, plan);
   fs::remove_all(staging, ec);
   return result;
 }
