@@ -10,6 +10,17 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace zk {
+
+void PrintTo(LhaStatus status, std::ostream* os) {
+  static const char* const kNames[] = {"Ok",          "CannotOpen",  "NotAnArchive", "Damaged",
+                                       "CrcMismatch", "UnsupportedMethod", "UnsafeName", "MissingEntry",
+                                       "NoFolder",    "WriteFailed", "ReadFailed",   "BadArgument"};
+  *os << kNames[static_cast<int>(status)];
+}
+
+}  // namespace zk
+
 namespace zk::test {
 
 TempDir::TempDir() {

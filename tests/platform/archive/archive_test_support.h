@@ -5,9 +5,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/archive/lha.h"
+
+namespace zk {
+
+// Status names in test failure messages.
+void PrintTo(LhaStatus status, std::ostream* os);
+
+}  // namespace zk
 
 namespace zk::test {
 
