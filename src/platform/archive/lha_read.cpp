@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <system_error>
@@ -89,10 +90,14 @@ class ArchiveReader {
     if (src_.file == nullptr || fstat(fileno(src_.file), &st) != 0 || !S_ISREG(st.st_mode))
       return Fail(LhaStatus::CannotOpen, "cannot open the archive " + path);
     src_.size = static_cast<std::uint64_t>(st.st_size);
-    // A file that starts like an LHA header is a damaged archive when nothing can be read.
-    unsigned char start[7] = {};
-    startsLikeLha_ = std::fread(start, 1, sizeof start, src_.file) == sizeof start && start[2] == '-' &&
-                     start[6] == '-';
+    // A file that starts like an LHA header (even with a damaged method field) is a plain
+    // archive: its first entry must be read right there, never a later one found by the
+    // search for the archive inside a self-extracting program.
+    startLength_ = std::fread(start_, 1, sizeof start_, src_.file);
+    // (A PMarc self-extractor starts with a "-pms-" field of its own.)
+    startsLikeLha_ = startLength_ == sizeof start_ && std::memcmp(start_ + 2, "-pms-", 5) != 0 &&
+                     (start_[2] == '-') + (start_[6] == '-') + (start_[3] == 'l' || start_[3] == 'p') +
+                             (start_[4] == 'h' || start_[4] == 'z' || start_[4] == 'm') >= 3;
     if (fseeko(src_.file, 0, SEEK_SET) != 0) return Fail(LhaStatus::CannotOpen, "cannot read the archive " + path);
     stream_ = lha_input_stream_new(&kSourceType, &src_);
     if (stream_ != nullptr) reader_ = lha_reader_new(stream_);
@@ -115,7 +120,10 @@ class ArchiveReader {
       *end = true;
       return EndResult();
     }
-    ++count_;
+    if (++count_ == 1 && startsLikeLha_ &&
+        (header_->raw_data_len < startLength_ || std::memcmp(header_->raw_data, start_, startLength_) != 0))
+      return Fail(LhaStatus::Damaged, "broken header at the start of " + path_);
+    lhMethods_ = lhMethods_ || std::string_view(header_->compress_method).substr(0, 3) == "-lh";
     entry = LhaEntry{};
     entry.method.assign(header_->compress_method, 5);
     entry.size = header_->length;
@@ -160,8 +168,18 @@ class ArchiveReader {
     if (count_ == 0 && startsLikeLha_) return Fail(LhaStatus::Damaged, "broken header at the start of " + path_);
     if (count_ == 0) return Fail(LhaStatus::NotAnArchive, path_ + " is not an LHA archive");
     if (src_.skipPastEnd) return Fail(LhaStatus::Damaged, path_ + " is cut short after " + name_);
-    // The archive ends at the end of the file or at a zero byte where a header would be.
-    if (src_.probed && (src_.probeGot == 0 || src_.probeFirst == 0)) return {};
+    // The archive ends with a zero byte where a header would be. LArc and PMarc archives
+    // may also just end with the file; an LHA archive that does was cut short.
+    if (src_.probed && src_.probeGot > 0 && src_.probeFirst == 0) {
+      // Some programs pad the file after the end mark; a header right after it means a
+      // size field that pointed at a zero byte inside the next header.
+      if (HeaderFollows(src_.probeAt + 1))
+        return Fail(LhaStatus::Damaged, "broken header at byte " + std::to_string(src_.probeAt) + " of " + path_);
+      return {};
+    }
+    if (src_.probed && src_.probeGot == 0 && !lhMethods_) return {};
+    if (src_.probed && src_.probeGot == 0)
+      return Fail(LhaStatus::Damaged, path_ + " ends without its end mark: cut short after " + name_);
     if (!src_.probed) return Fail(LhaStatus::Damaged, path_ + " is cut short after " + name_);
     return Fail(LhaStatus::Damaged,
                 "broken header at byte " + std::to_string(src_.probeAt) + " of " + path_);
@@ -174,7 +192,23 @@ class ArchiveReader {
   std::string path_;
   std::string name_;  // of the current entry
   int count_ = 0;
+  // True when the bytes at `at` (read past the reader, which has stopped) hold the method
+  // field of an LHA header within the next few bytes.
+  bool HeaderFollows(std::uint64_t at) const {
+    unsigned char b[40] = {};
+    if (fseeko(src_.file, static_cast<off_t>(at), SEEK_SET) != 0) return false;
+    std::size_t n = std::fread(b, 1, sizeof b, src_.file);
+    for (std::size_t i = 0; i + 5 <= n; ++i) {
+      bool family = (b[i + 1] == 'l' && (b[i + 2] == 'h' || b[i + 2] == 'z')) || (b[i + 1] == 'p' && b[i + 2] == 'm');
+      if (b[i] == '-' && b[i + 4] == '-' && family) return true;
+    }
+    return false;
+  }
+
+  unsigned char start_[7] = {};  // the first bytes of the file
+  std::size_t startLength_ = 0;
   bool startsLikeLha_ = false;
+  bool lhMethods_ = false;  // an entry of the LHA family (-lh?-) was read
 };
 
 bool IsAsciiUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
