@@ -22,9 +22,9 @@ constexpr int kPBits = 4;
 constexpr std::size_t kBufferSize = std::size_t{1} << 18;
 constexpr std::size_t kLookahead = kMaxMatch + 2;  // a match one byte further on
 constexpr int kHashBits = 15;
-constexpr int kMaxChain = 48;          // candidates tried per position
-constexpr std::size_t kNiceLength = 128;  // a match this long is taken at once
-constexpr std::size_t kLazyLimit = 32;    // shorter matches are checked against the next byte
+constexpr int kMaxChain = 16;          // candidates tried per position
+constexpr std::size_t kNiceLength = 64;  // a match this long is taken at once
+constexpr std::size_t kLazyLimit = 16;    // shorter matches are checked against the next byte
 constexpr std::size_t kFarThree = 4096;   // a 3-byte match further away costs more than literals
 constexpr std::size_t kBlockCodes = 0x8000;
 
