@@ -60,7 +60,7 @@ struct Source {
 
   static int Skip(void* handle, std::size_t n) {
     auto* s = static_cast<Source*>(handle);
-    if (n > s->size - s->pos) {
+    if (s->pos > s->size || n > s->size - s->pos) {
       s->skipPastEnd = true;
       return 0;
     }
