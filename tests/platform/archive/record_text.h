@@ -11,10 +11,10 @@
 namespace zk::test {
 
 inline std::string RecordText(std::size_t bytes, std::uint32_t seed) {
-  static const char* const kHorses[] = {"サクラバクシンオー", "トウカイテイオー", "メジロマックイーン",
-                                        "ナリタブライアン", "スペシャルウィーク", "エルコンドルパサー",
-                                        "グラスワンダー", "オグリキャップ", "ライスシャワー", "マチカネフクキタル"};
-  static const char* const kPeople[] = {"武豊", "岡部幸雄", "河内洋", "横山典弘", "田中勝春", "柴田政人"};
+  static const char* const kHorses[] = {"アオゾラカケル", "ミドリノホシ", "ハヤテマル", "ツキミソウ",
+                                        "サンライズボーイ", "ユキノシズク", "トウホクスター", "カゼノウタ",
+                                        "ミライエクスプレス", "ヒカリノツバサ"};
+  static const char* const kPeople[] = {"山田太郎", "佐藤一郎", "鈴木次郎", "高橋三郎", "田村四郎", "中川五郎"};
   std::uint64_t state = 0x9E3779B97F4A7C15ull ^ seed;
   auto next = [&state](std::uint32_t n) {
     state ^= state << 13;
