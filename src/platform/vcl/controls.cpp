@@ -346,9 +346,15 @@ void TControl::ColorChanged() {
   if (!w) return;
   QPalette pal = w->palette();
   QColor c = qt::ToQColor(Color());
+  // Only the roles the widget itself paints with: children take the Window role from their
+  // parent, never the Base or Button colour of a form.
   pal.setColor(QPalette::Window, c);
-  pal.setColor(QPalette::Base, c);
-  pal.setColor(QPalette::Button, c);
+  if (w->inherits("QAbstractScrollArea") || w->inherits("QLineEdit") || w->inherits("QComboBox")) {
+    pal.setColor(QPalette::Base, c);
+  }
+  if (w->inherits("QAbstractButton") || w->inherits("QComboBox")) {
+    pal.setColor(QPalette::Button, c);
+  }
   w->setPalette(pal);
   w->setAutoFillBackground(!parentColor_);
   w->update();

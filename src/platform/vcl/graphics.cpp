@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPolygon>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -492,9 +493,14 @@ void TBitmap::SaveToFile(const std::string& path) {
   const char* format = "BMP";
   if (suffix == "png") format = "PNG";
   if (suffix == "jpg" || suffix == "jpeg") format = "JPEG";
-  if (!d_->Image()->save(qpath, format)) {
+  QSaveFile file(qpath);
+  if (!file.open(QIODevice::WriteOnly) || !d_->Image()->save(&file, format) || !file.commit()) {
     throw EFCreateError("Cannot create picture \"" + Cp932ToUtf8(path) + "\".");
   }
 }
+
+namespace qt {
+QImage ImageOf(TBitmap& bitmap) { return bitmap.Data().Image()->copy(); }
+}  // namespace qt
 
 }  // namespace zk
