@@ -183,7 +183,7 @@ class VclApplication : public QApplication {
     if (!control || qobject_cast<QScrollBar*>(widget) != nullptr) {
       return QApplication::notify(widget, e);
     }
-    QWidget* origin = qt::ClientOf(*control);
+    QWidget* origin = qt::OriginOf(*control);
     QPoint pos = widget == origin ? e->position().toPoint()
                                   : widget->mapTo(origin, e->position().toPoint());
     TShiftState shift = qt::ShiftOf(e->modifiers(), e->buttons() | e->button());
@@ -225,7 +225,7 @@ class VclApplication : public QApplication {
 
   static void EnterLeave(QWidget* widget, bool enter) {
     TControl* control = qt::ControlOf(widget);
-    if (!control || widget != qt::ClientOf(*control)) return;
+    if (!control || widget != qt::OriginOf(*control)) return;
     if (!detail::Dispatch::CanDispatch(control)) return;
     detail::Raise(enter ? control->OnMouseEnter : control->OnMouseLeave, control);
   }

@@ -145,6 +145,10 @@ TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
 
 QWidget* WidgetOf(const TControl& control) { return control.Data().widget; }
 QWidget* ClientOf(const TControl& control) { return control.Data().client; }
+QWidget* OriginOf(const TControl& control) {
+  return control.Data().widget && control.Data().widget->isWindow() ? control.Data().client
+                                                                    : control.Data().widget;
+}
 
 namespace {
 QHash<const QWidget*, TControl*>& Registry() {

@@ -2,7 +2,9 @@
 #include "platform/vcl/forms.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPaintEvent>
@@ -78,7 +80,7 @@ class FormWindow : public QWidget {
  public:
   FormWindow() : QWidget(nullptr, Qt::Window) { client = new ClientWidget(this); }
 
-  int MenuHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
+  int MenuHeight() const { return menuBar ? menuHeight : 0; }
   void Layout() {
     int mh = MenuHeight();
     if (menuBar) menuBar->setGeometry(0, 0, width(), mh);
@@ -88,6 +90,7 @@ class FormWindow : public QWidget {
   TForm* form = nullptr;
   ClientWidget* client;
   QMenuBar* menuBar = nullptr;
+  int menuHeight = 0;  // measured once, so the client area does not move as items come
 
  protected:
   void resizeEvent(QResizeEvent*) override { Layout(); }
@@ -302,15 +305,13 @@ void TForm::SetWindowState(TWindowState state) {
 
 void TForm::SetVisible(bool visible) {
   TControl::SetVisible(visible);
-  if (visible) {
-    WindowOf(this)->raise();
-    WindowOf(this)->activateWindow();
-  }
+  if (visible) BringToFront();
 }
 
 void TForm::BringToFront() {
   if (!Visible()) return;
-  WindowOf(this)->raise();
+  // The offscreen platform of the tests cannot raise windows (and says so).
+  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) WindowOf(this)->raise();
   WindowOf(this)->activateWindow();
 }
 
@@ -483,8 +484,14 @@ void TForm::AttachMenu(TMainMenu* menu) {
   FormWindow* w = WindowOf(this);
   int cw = ClientWidth();
   int ch = ClientHeight();
-  if (!w->menuBar) w->menuBar = new QMenuBar(w);
-  w->menuBar->setFont(qt::ToQFont(Font()));
+  if (!w->menuBar) {
+    w->menuBar = new QMenuBar(w);
+    w->menuBar->setFont(qt::ToQFont(Font()));
+    QAction* probe = w->menuBar->addAction(QStringLiteral("X"));
+    w->menuHeight = w->menuBar->sizeHint().height();
+    w->menuBar->removeAction(probe);
+    delete probe;
+  }
   w->menuBar->show();
   menu_ = menu;
   SetClientSize(cw, ch);

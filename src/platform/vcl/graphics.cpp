@@ -224,18 +224,9 @@ void TCanvas::LineTo(int x, int y) {
   Record(*d_, op);
   QPainter* p = Begin(*d_);
   if (!p) return;
-  int dx = x - from.X;
-  int dy = y - from.Y;
-  int steps = std::max(std::abs(dx), std::abs(dy));
-  if (steps == 0) return;
-  // The end point is not drawn.
-  QPoint end(from.X + static_cast<int>(std::lround(dx * (steps - 1) / double(steps))),
-             from.Y + static_cast<int>(std::lround(dy * (steps - 1) / double(steps))));
-  if (steps == 1) {
-    p->drawPoint(from.X, from.Y);
-  } else {
-    p->drawLine(QPoint(from.X, from.Y), end);
-  }
+  if (from.X == x && from.Y == y) return;
+  // With flat caps the end point is not drawn.
+  p->drawLine(QPoint(from.X, from.Y), QPoint(x, y));
   int w = std::max(1, d_->pen.Width());
   Changed(*d_, QRect(QPoint(std::min(from.X, x), std::min(from.Y, y)),
                      QPoint(std::max(from.X, x), std::max(from.Y, y)))

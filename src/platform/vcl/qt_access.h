@@ -37,6 +37,8 @@ QWidget* WidgetOf(const TControl& control);
 // Where the control's children lie and its mouse coordinates count from (a form: its client
 // area below the menu bar).
 QWidget* ClientOf(const TControl& control);
+// Where the control's mouse coordinates count from (a form: its client area; else its widget).
+QWidget* OriginOf(const TControl& control);
 // The control a widget belongs to (the nearest registered one up to its window), or null.
 TControl* ControlOf(const QWidget* widget);
 // The form of a top-level window, or null.

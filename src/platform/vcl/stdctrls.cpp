@@ -60,6 +60,14 @@ class LabelWidget : public QWidget {
   TLabel* label_;
 };
 
+template <class Base>
+class WholeAreaButton : public Base {
+ protected:
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+using CheckWidget = WholeAreaButton<QCheckBox>;
+using RadioWidget = WholeAreaButton<QRadioButton>;
+
 QPushButton* ButtonOf(const TControl* c) { return static_cast<QPushButton*>(c->Data().widget.data()); }
 QCheckBox* CheckOf(const TControl* c) { return static_cast<QCheckBox*>(c->Data().widget.data()); }
 QRadioButton* RadioOf(const TControl* c) { return static_cast<QRadioButton*>(c->Data().widget.data()); }
@@ -158,6 +166,7 @@ class ComboWidget : public QComboBox {
   TComboBox* owner = nullptr;
   int vclIndex = -1;
   bool popupShown = false;
+  QString typed;  // the edit text before the items change
 
   void SetIndexSilently(int index) {
     QSignalBlocker block(this);
@@ -352,7 +361,7 @@ void TButton::Click() {
 // TCheckBox and TRadioButton.
 
 TCheckBox::TCheckBox(TWinControl* parent, std::string_view name)
-    : TWinControl(parent, name, new detail::ControlData(new QCheckBox()), parent) {
+    : TWinControl(parent, name, new detail::ControlData(new CheckWidget()), parent) {
   CheckOf(this)->setGeometry(0, 0, 97, 17);
   SetParentColor(true);
   QObject::connect(CheckOf(this), &QCheckBox::clicked,
@@ -366,7 +375,7 @@ void TCheckBox::SetChecked(bool checked) { CheckOf(this)->setChecked(checked); }
 void TCheckBox::ColorChanged() { TWinControl::ColorChanged(); }
 
 TRadioButton::TRadioButton(TWinControl* parent, std::string_view name)
-    : TWinControl(parent, name, new detail::ControlData(new QRadioButton()), parent) {
+    : TWinControl(parent, name, new detail::ControlData(new RadioWidget()), parent) {
   RadioOf(this)->setGeometry(0, 0, 113, 17);
   SetParentColor(true);
   QObject::connect(RadioOf(this), &QRadioButton::toggled, [this](bool checked) {
@@ -513,6 +522,7 @@ TComboBox::TComboBox(TWinControl* parent, std::string_view name)
   w->SetIndexSilently(-1);
   // The selection of the original platform: inserting before it moves it, removing it clears
   // it; clearing the list also clears an edit text.
+  items->before = [w] { w->typed = w->isEditable() ? w->lineEdit()->text() : QString(); };
   items->after = [this, w](detail::ModelStrings::Change change, int index, int count) {
     int& sel = w->vclIndex;
     switch (change) {
@@ -533,11 +543,10 @@ TComboBox::TComboBox(TWinControl* parent, std::string_view name)
         break;
     }
     bool clearText = change == detail::ModelStrings::Reset || items_->Count() == 0;
-    QString text = w->isEditable() && !clearText ? w->lineEdit()->text() : QString();
     w->SetIndexSilently(sel);
     if (w->isEditable() && sel < 0) {
       QSignalBlocker block(w->lineEdit());
-      w->lineEdit()->setText(text);
+      w->lineEdit()->setText(clearText ? QString() : w->typed);
     }
   };
   items_ = std::move(items);

@@ -52,22 +52,28 @@ class ModelStrings final : public TStrings {
   enum Change { Insert, Remove, Put, Reset };
   ModelStrings() : model(*this) {}
   StringsModel model;
+  std::function<void()> before;
   std::function<void(Change, int, int)> after;
 
  protected:
+  // The lines have changed already; the model (and its views) have not.
   void ItemsInserted(int index, int count) override {
+    if (before) before();
     model.Inserted(index, count);
     if (after) after(Insert, index, count);
   }
   void ItemsRemoved(int index, int count) override {
+    if (before) before();
     model.Removed(index, count);
     if (after) after(Remove, index, count);
   }
   void ItemChanged(int index) override {
+    if (before) before();
     model.ChangedAt(index);
     if (after) after(Put, index, 1);
   }
   void ItemsReset() override {
+    if (before) before();
     model.Reset();
     if (after) after(Reset, 0, Count());
   }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -86,7 +87,7 @@ std::pair<QWidget*, QPoint> TargetAt(QWidget* w, QPoint pos) {
 
 void SendMouse(TControl& control, QEvent::Type type, int x, int y, Qt::MouseButton button,
                Qt::MouseButtons buttons, TShiftState shift) {
-  QWidget* origin = qt::ClientOf(control);
+  QWidget* origin = qt::OriginOf(control);
   auto [target, local] = TargetAt(origin, QPoint(x, y));
   Qt::KeyboardModifiers mods;
   if (shift & ssShift) mods |= Qt::ShiftModifier;
@@ -475,7 +476,7 @@ void SavePng(TBitmap& bitmap, const std::string& path) {
 
 TColor PixelAt(TControl& control, int x, int y) {
   QCoreApplication::sendPostedEvents();
-  QImage image = qt::ClientOf(control)->grab().toImage();
+  QImage image = qt::OriginOf(control)->grab().toImage();
   if (!image.valid(x, y)) return clNone;
   return qt::FromQColor(image.pixelColor(x, y));
 }
@@ -492,7 +493,7 @@ void ProcessEventsFor(int ms) {
 const std::vector<std::string>& ShellOpened() { return gShellOpened; }
 
 std::string TempDir() {
-  static QTemporaryDir dir;
+  static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zerka-test-XXXXXX"));
   return dir.path().toStdString();
 }
 
