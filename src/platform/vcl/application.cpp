@@ -212,6 +212,12 @@ class VclApplication : public QApplication {
         if (e->button() == Qt::LeftButton) gPressControl = nullptr;
         if (control->OnMouseUp) control->OnMouseUp(control, button, shift, pos.x(), pos.y());
         if (clicked && alive) detail::Raise(control->OnClick, control);
+        // The context menu follows the right button's release, as on the original platform.
+        if (alive && e->button() == Qt::RightButton && control->PopupMenu()) {
+          QPoint global = e->globalPosition().toPoint();
+          control->PopupMenu()->SetPopupComponent(control);
+          control->PopupMenu()->Popup(global.x(), global.y());
+        }
         break;
       }
       case QEvent::MouseMove:
@@ -241,11 +247,15 @@ class VclApplication : public QApplication {
     detail::Raise(control->OnEnter, control);
   }
 
+  // A control with a popup menu shows it on the right button's release; only the keyboard's
+  // menu key goes through here.
   static bool ContextMenu(QWidget* widget, QContextMenuEvent* e) {
     TControl* control = qt::ControlOf(widget);
     if (!control || !control->PopupMenu()) return false;
-    control->PopupMenu()->SetPopupComponent(control);
-    control->PopupMenu()->Popup(e->globalPos().x(), e->globalPos().y());
+    if (e->reason() == QContextMenuEvent::Keyboard) {
+      control->PopupMenu()->SetPopupComponent(control);
+      control->PopupMenu()->Popup(e->globalPos().x(), e->globalPos().y());
+    }
     return true;
   }
 };

@@ -374,6 +374,50 @@ TEST(Screen, CursorOverridesAndRestores) {
   EXPECT_FALSE(Application.MouseButtonDown(mbLeft));
 }
 
+class TCreatedForm : public TForm {
+ public:
+  explicit TCreatedForm(TComponent* owner) : TForm(owner, "CreatedForm") {
+    OnCreate = [this](TObject*) { createdWith = ControlCount(); };
+    new TButton(this, "OkBtn");
+  }
+  int createdWith = -1;
+};
+
+TEST(Forms, CreateFormRaisesOnCreateOnceTheConstructorBuiltTheComponents) {
+  ASSERT_EQ(Application.MainForm(), nullptr);
+  TCreatedForm* form = nullptr;
+  Application.CreateForm(form);
+  EXPECT_EQ(form->createdWith, 1);
+  EXPECT_EQ(Application.MainForm(), form);
+  EXPECT_EQ(form->Owner(), &Application);
+  auto* once = CreateForm<TCreatedForm>(nullptr);
+  EXPECT_EQ(once->createdWith, 1);
+  delete once;
+  delete form;
+  EXPECT_EQ(Application.MainForm(), nullptr);
+}
+
+TEST(Menus, ARightClickPopsUpTheControlsMenuAndItemsRunTheirHandlers) {
+  TForm form;
+  form.SetClientSize(200, 100);
+  auto* popup = new TPopupMenu(&form, "CardMnu");
+  auto* item = new TMenuItem(popup->Items(), "CopyMnu");
+  item->SetCaption(J("コピー"));
+  auto* image = new TImage(&form, "GosouImg");
+  image->SetBounds(0, 0, 100, 100);
+  image->SetPopupMenu(popup);
+  int popups = 0;
+  TObject* clicked = nullptr;
+  popup->OnPopup = [&](TObject*) { ++popups; };
+  item->OnClick = [&](TObject* sender) { clicked = sender; };
+  form.Show();
+  testing::ClickAt(*image, 10, 10, mbRight);
+  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(popup->PopupComponent(), image);
+  item->Click();
+  EXPECT_EQ(clicked, item);
+}
+
 TEST(Components, OwnersDeleteWhatTheyOwnAndNamesFindComponents) {
   auto form = std::make_unique<TForm>();
   auto* panel = new TPanel(form.get(), "Pnl");
