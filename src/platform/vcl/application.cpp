@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QToolTip>
 
 #include <vector>
 
@@ -123,9 +125,15 @@ class VclApplication : public QApplication {
       case QEvent::FocusIn:
         FocusIn(widget);
         break;
-      case QEvent::ToolTip:
+      case QEvent::ToolTip: {
+        // Hints: shown after HintPause (the style's wake-up delay) for HintHidePause.
         if (!Application.ShowHint()) return true;
-        break;
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (widget->toolTip().isEmpty()) break;
+        QToolTip::showText(help->globalPos(), widget->toolTip(), widget, QRect(),
+                           Application.HintHidePause());
+        return true;
+      }
       case QEvent::ContextMenu:
         if (ContextMenu(widget, static_cast<QContextMenuEvent*>(event))) return true;
         break;

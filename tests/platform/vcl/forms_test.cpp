@@ -116,17 +116,27 @@ TEST(ModalDriver, FailsClearlyWhenAModalWindowIsNotAnswered) {
 }
 
 TEST(ModalDriver, NestedModalWindowsTakeTheAnswersInTheOrderTheyOpen) {
+  testing::SetScreenSize(1280, 1024);
   TAskForm outer;
+  outer.SetBounds(300, 200, 600, 400);
   TAskForm inner;
   inner.SetName("InnerForm");
+  inner.SetBounds(0, 0, 200, 100);
+  // A dialog opened from a dialog centres on it.
+  inner.OnShow = [&](TObject*) { inner.CenterOnActiveForm(); };
   TModalResult innerResult = mrNone;
-  outer.Hai->OnClick = [&](TObject*) { innerResult = inner.ShowModal(); };
+  TPoint innerPlace;
+  outer.Hai->OnClick = [&](TObject*) {
+    innerResult = inner.ShowModal();
+    innerPlace = Point(inner.Left(), inner.Top());
+  };
   ModalDriver driver;
   driver.Answer("AskForm").Click("HaiBtn");
   driver.Answer("InnerForm").Key('N');
   EXPECT_EQ(outer.ShowModal(), mrOk);
   EXPECT_EQ(innerResult, mrCancel);
   EXPECT_EQ(driver.Pending(), 0);
+  EXPECT_EQ(innerPlace, Point(300 + 300 - 100, 200 + 200 - 50));
 }
 
 TEST(CloseQuery, VetoKeepsAModalFormOpenUntilAllowed) {
@@ -206,6 +216,20 @@ TEST(Keys, KeyPreviewSeesKeysBeforeTheControlAndMayConsumeThem) {
   testing::PressKey(form, VK_F12, ssCtrl);
   EXPECT_EQ(seen, (std::vector<std::string>{"form 65", "edit 65", "form 123+ctrl"}));
   EXPECT_EQ(edit->Text(), "aa");
+}
+
+TEST(Keys, KeysTypedAheadCanBeDropped) {
+  TForm form;
+  auto* edit = new TEdit(&form);
+  form.Show();
+  edit->SetFocus();
+  testing::QueueKey(*edit, 'A');
+  testing::QueueKey(*edit, 'B');
+  Application.CancelPendingKeys();
+  Application.ProcessMessages();
+  testing::QueueKey(*edit, 'C');
+  Application.ProcessMessages();
+  EXPECT_EQ(edit->Text(), "c");
 }
 
 TEST(Placement, CentresOnTheHostAndPullsOntoTheScreen) {

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "platform/text/cp932.h"
-#include "platform/vcl/qt_access.h"
+#include "platform/vcl/internal.h"
 
 namespace zk::testing {
 namespace {
@@ -393,6 +393,16 @@ void PressKey(TWinControl& target, int vk, TShiftState shift) {
   QApplication::sendEvent(w, &release);
 }
 
+void QueueKey(TWinControl& target, int vk, TShiftState shift) {
+  QWidget* w = KeyTarget(target);
+  Qt::KeyboardModifiers mods;
+  if (shift & ssShift) mods |= Qt::ShiftModifier;
+  if (shift & ssCtrl) mods |= Qt::ControlModifier;
+  QString text = KeyText(vk, shift);
+  QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, qt::VkToKey(vk), mods, text));
+  QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, qt::VkToKey(vk), mods, text));
+}
+
 void TypeText(TWinControl& target, std::string_view cp932) {
   QWidget* w = KeyTarget(target);
   const QString text = qt::ToQ(cp932);
@@ -472,6 +482,12 @@ void SavePng(TControl& control, const std::string& path) {
 
 void SavePng(TBitmap& bitmap, const std::string& path) {
   ASSERT_TRUE(qt::ImageOf(bitmap).save(QString::fromStdString(path), "PNG")) << path;
+}
+
+void SavePng(TCanvas& canvas, const std::string& path) {
+  QImage* image = canvas.Data().surface ? canvas.Data().surface->Image() : nullptr;
+  ASSERT_TRUE(image && !image->isNull()) << "the canvas draws on no picture";
+  ASSERT_TRUE(image->save(QString::fromStdString(path), "PNG")) << path;
 }
 
 TColor PixelAt(TControl& control, int x, int y) {

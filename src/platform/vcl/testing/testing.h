@@ -105,6 +105,8 @@ void MouseMoveTo(TControl& control, int x, int y, TShiftState shift = 0);
 // Keys to a control, or to the focused control when target is a form.
 void PressKey(TWinControl& target, int vk, TShiftState shift = 0);
 void TypeText(TWinControl& target, std::string_view cp932);
+// A key press queued for the event loop (as if typed ahead while the program was busy).
+void QueueKey(TWinControl& target, int vk, TShiftState shift = 0);
 // Users' choices.
 void ChooseItem(TComboBox& combo, int index);
 void ClickCell(TStringGrid& grid, int col, int row, TShiftState shift = 0);
@@ -119,6 +121,8 @@ std::string TextOf(const TControl& control);
 // colour at a point of a control's client area as shown.
 void SavePng(TControl& control, const std::string& path);
 void SavePng(TBitmap& bitmap, const std::string& path);
+// A canvas that draws on a picture (an image's, a bitmap's, a form's own canvas).
+void SavePng(TCanvas& canvas, const std::string& path);
 TColor PixelAt(TControl& control, int x, int y);
 
 // Lets events, timers and repaints run for a while.
