@@ -417,7 +417,7 @@ TModalResult TForm::ShowModal() {
     }
   } else {
     for (;;) {
-      if (modalResult_ == mrNone) detail::RunModalLoop(this);
+      if (modalResult_ == mrNone && !Application.Terminated()) detail::RunModalLoop(this);
       if (Application.Terminated()) {
         if (modalResult_ == mrNone) modalResult_ = mrCancel;
         break;

@@ -82,7 +82,8 @@ void GridWidget::mousePressEvent(QMouseEvent* e) {
   selecting = false;
   if (col >= 0 && row >= 0 && !pressFixed) {
     QPointer<GridWidget> alive(this);
-    selecting = grid->UserSelect(grid->Options() & goRowSelect ? grid->Col() : col, row);
+    bool extend = (e->modifiers() & Qt::ShiftModifier) != 0;
+    selecting = grid->UserSelect(grid->Options() & goRowSelect ? grid->Col() : col, row, extend);
     if (!alive) return;
   }
 }
@@ -94,8 +95,9 @@ void GridWidget::mouseMoveEvent(QMouseEvent* e) {
   int row;
   QPoint pos = e->position().toPoint();
   grid->MouseToCell(pos.x(), pos.y(), col, row);
-  if (col >= grid->FixedCols() && row >= grid->FixedRows() && row != grid->Row()) {
-    grid->UserSelect(grid->Options() & goRowSelect ? grid->Col() : col, row);
+  if (col >= grid->FixedCols() && row >= grid->FixedRows() &&
+      (row != grid->Row() || col != grid->Col())) {
+    grid->UserSelect(grid->Options() & goRowSelect ? grid->Col() : col, row, true);
   }
 }
 
@@ -142,7 +144,7 @@ void GridWidget::keyPressEvent(QKeyEvent* e) {
       return;
   }
   e->accept();
-  grid->UserMove(dc, dr, page);
+  grid->UserMove(dc, dr, page, (e->modifiers() & Qt::ShiftModifier) != 0);
 }
 
 void GridWidget::wheelEvent(QWheelEvent* e) {
@@ -286,13 +288,34 @@ void TStringGrid::SetFixedColor(TColor color) {
 }
 
 void TStringGrid::SetRow(int row) {
-  row_ = std::clamp(row, 0, rowCount_ - 1);
+  row_ = anchorRow_ = std::clamp(row, 0, rowCount_ - 1);
+  anchorCol_ = col_;
   ScrollInView(col_, row_);
   Invalidate();
 }
 
 void TStringGrid::SetCol(int col) {
-  col_ = std::clamp(col, 0, colCount_ - 1);
+  col_ = anchorCol_ = std::clamp(col, 0, colCount_ - 1);
+  anchorRow_ = row_;
+  ScrollInView(col_, row_);
+  Invalidate();
+}
+
+TGridRect TStringGrid::Selection() const {
+  TGridRect r{std::min(anchorCol_, col_), std::min(anchorRow_, row_), std::max(anchorCol_, col_),
+              std::max(anchorRow_, row_)};
+  if (options_ & goRowSelect) {
+    r.Left = fixedCols_;
+    r.Right = colCount_ - 1;
+  }
+  return r;
+}
+
+void TStringGrid::SetSelection(const TGridRect& range) {
+  anchorCol_ = std::clamp(range.Left, 0, colCount_ - 1);
+  anchorRow_ = std::clamp(range.Top, 0, rowCount_ - 1);
+  col_ = std::clamp(range.Right, 0, colCount_ - 1);
+  row_ = std::clamp(range.Bottom, 0, rowCount_ - 1);
   ScrollInView(col_, row_);
   Invalidate();
 }
@@ -432,20 +455,32 @@ void TStringGrid::MouseToCell(int x, int y, int& col, int& row) const {
 
 TCanvas& TStringGrid::Canvas() { return canvas_; }
 
-bool TStringGrid::UserSelect(int col, int row) {
+bool TStringGrid::UserSelect(int col, int row, bool extend) {
   if (col < fixedCols_ || row < fixedRows_ || col >= colCount_ || row >= rowCount_) return false;
-  if (col == col_ && row == row_) return true;
+  extend = extend && (options_ & goRangeSelect);
+  if (col == col_ && row == row_) {
+    if (!extend) {
+      anchorCol_ = col;
+      anchorRow_ = row;
+      Invalidate();
+    }
+    return true;
+  }
   bool can = true;
   if (OnSelectCell && detail::Dispatch::CanDispatch(this)) OnSelectCell(this, col, row, can);
   if (!can) return false;
   col_ = col;
   row_ = row;
+  if (!extend) {
+    anchorCol_ = col;
+    anchorRow_ = row;
+  }
   ScrollInView(col_, row_);
   Invalidate();
   return true;
 }
 
-void TStringGrid::UserMove(int dCol, int dRow, bool page) {
+void TStringGrid::UserMove(int dCol, int dRow, bool page, bool extend) {
   if (page) dRow *= std::max(1, VisibleRowCount());
   int col = (options_ & goRowSelect) ? col_ : std::clamp(col_ + dCol, fixedCols_, colCount_ - 1);
   int row = std::clamp(row_ + dRow, fixedRows_, rowCount_ - 1);
@@ -453,7 +488,7 @@ void TStringGrid::UserMove(int dCol, int dRow, bool page) {
     SetLeftCol(leftCol_ + dCol);
     return;
   }
-  if ((col != col_ || row != row_) && UserSelect(col, row)) detail::Raise(OnClick, this);
+  if ((col != col_ || row != row_) && UserSelect(col, row, extend)) detail::Raise(OnClick, this);
 }
 
 void TStringGrid::ScrollInView(int col, int row) {
@@ -538,7 +573,7 @@ void TStringGrid::PaintCells() {
   c.Brush().SetStyle(bsSolid);
   c.Brush().SetColor(Color());
   c.FillRect(Rect(0, 0, right, bottom));
-  bool rowSelect = (options_ & goRowSelect) != 0;
+  TGridRect sel = Selection();
 
   auto visibleRows = [&] {
     std::vector<int> rows;
@@ -571,7 +606,7 @@ void TStringGrid::PaintCells() {
       bool fixed = r < fixedRows_ || col < fixedCols_;
       TGridDrawState state = 0;
       if (fixed) state |= gdFixed;
-      bool selected = !fixed && r == row_ && (rowSelect || col == col_);
+      bool selected = !fixed && r >= sel.Top && r <= sel.Bottom && col >= sel.Left && col <= sel.Right;
       bool focused = !fixed && r == row_ && col == col_;
       if (selected) state |= gdSelected;
       if (focused && w->hasFocus()) state |= gdFocused;

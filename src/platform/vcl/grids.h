@@ -61,6 +61,12 @@ class TStringGrid : public TWinControl {
   void SetRow(int row);
   int Col() const { return col_; }
   void SetCol(int col);
+  // The selected range: from the anchor (where the selection began) to the current cell. With
+  // goRangeSelect the user extends it with Shift or by dragging; with goRowSelect it spans all
+  // non-fixed columns. Setting Row or Col collapses it to the current cell; setting it makes
+  // its top-left the anchor and its bottom-right the current cell.
+  TGridRect Selection() const;
+  void SetSelection(const TGridRect& range);
   // The first non-fixed row / column in view.
   int TopRow() const { return topRow_; }
   void SetTopRow(int row);
@@ -84,8 +90,8 @@ class TStringGrid : public TWinControl {
   TNotifyEvent OnTopLeftChanged;
 
   // Used by the layer's widget: the user's actions.
-  bool UserSelect(int col, int row);
-  void UserMove(int dCol, int dRow, bool page);
+  bool UserSelect(int col, int row, bool extend = false);
+  void UserMove(int dCol, int dRow, bool page, bool extend = false);
   void PaintCells();
 
  protected:
@@ -117,6 +123,8 @@ class TStringGrid : public TWinControl {
   bool defaultDrawing_ = true;
   int row_ = 1;
   int col_ = 1;
+  int anchorRow_ = 1;
+  int anchorCol_ = 1;
   int topRow_ = 1;
   int leftCol_ = 1;
   TCanvas canvas_;

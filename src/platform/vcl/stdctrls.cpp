@@ -263,6 +263,11 @@ TLabel::TLabel(TWinControl* parent, std::string_view name)
   AdjustSize();
 }
 
+void TLabel::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+  AdjustSize();
+}
+
 void TLabel::SetCaption(std::string_view cp932) {
   caption_ = std::string(cp932);
   AdjustSize();

@@ -34,6 +34,8 @@ class TLabel : public TControl {
   // Transparent (on by default through ParentColor): the parent shows through.
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool transparent);
+  // With AutoSize the label keeps the size of its text whatever size is given.
+  void SetBounds(int left, int top, int width, int height) override;
 
  protected:
   void FontChanged() override;

@@ -228,6 +228,10 @@ TEST_F(ControlsTest, LabelAutoSizeIsReadBackAndRightAlignedLabelsKeepTheirRightE
   EXPECT_EQ(right->Left() + right->Width(), edge);
   EXPECT_LT(right->Left(), 100);
 
+  int big = label->Width();
+  label->SetBounds(10, 40, 5, 5);  // the size of an auto-sized label is its text's
+  EXPECT_EQ(label->Width(), big);
+
   auto* fixed = new TLabel(&form_);
   fixed->SetAutoSize(false);
   fixed->SetBounds(0, 0, 30, 13);

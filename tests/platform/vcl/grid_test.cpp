@@ -87,6 +87,34 @@ TEST_F(GridTest, TheUsersRowClickAsksOnSelectCellThenRaisesOnClick) {
   EXPECT_EQ(log_, (std::vector<std::string>{"select 1,3", "click 3", "click 3", "select 1,5"}));
 }
 
+TEST_F(GridTest, RangeSelectionByShiftClickDragAndKeysCollapsesWhenRowIsSet) {
+  grid_->SetOptions(grid_->Options() | goRangeSelect);
+  testing::ClickCell(*grid_, 3, 4);
+  testing::ClickCell(*grid_, 3, 7, ssShift);
+  EXPECT_EQ(grid_->Selection(), (TGridRect{0, 4, 5, 7}));
+  EXPECT_EQ(grid_->Row(), 7);
+  grid_->SetFocus();
+  testing::PressKey(*grid_, VK_UP, ssShift);
+  EXPECT_EQ(grid_->Selection(), (TGridRect{0, 4, 5, 6}));
+  // Dragging from row 10 to row 8.
+  TRect from = grid_->CellRect(3, 10);
+  TRect to = grid_->CellRect(3, 8);
+  testing::MouseDownAt(*grid_, from.Left + 5, from.Top + 5);
+  testing::MouseMoveTo(*grid_, to.Left + 5, to.Top + 5, ssLeft);
+  testing::MouseUpAt(*grid_, to.Left + 5, to.Top + 5);
+  EXPECT_EQ(grid_->Selection(), (TGridRect{0, 8, 5, 10}));
+  // Collapse to the current row, as a window does on a click beside the grid.
+  TGridRect sel = grid_->Selection();
+  grid_->SetSelection({sel.Left, grid_->Row(), sel.Right, grid_->Row()});
+  EXPECT_EQ(grid_->Selection(), (TGridRect{0, 8, 5, 8}));
+  grid_->SetRow(3);
+  EXPECT_EQ(grid_->Selection(), (TGridRect{0, 3, 5, 3}));
+  // Without goRangeSelect Shift does not extend.
+  grid_->SetOptions(grid_->Options() & ~goRangeSelect);
+  testing::ClickCell(*grid_, 3, 6, ssShift);
+  EXPECT_EQ(grid_->Selection(), (TGridRect{0, 6, 5, 6}));
+}
+
 TEST_F(GridTest, HeaderClicksDoNotSelect) {
   std::vector<std::pair<int, int>> headers;
   grid_->OnFixedCellClick = [&](TObject*, int col, int row) { headers.emplace_back(col, row); };
