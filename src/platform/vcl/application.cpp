@@ -498,6 +498,16 @@ void TScreen::SetCursor(TCursor cursor) {
   }
 }
 
+TPoint TScreen::CursorPos() const {
+  if (!QApp()) return {};
+  QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
+}
+
+void TScreen::SetCursorPos(TPoint p) {
+  if (QApp()) QCursor::setPos(p.X, p.Y);
+}
+
 TForm* TScreen::ActiveForm() const {
   return QApp() ? qt::FormOfWindow(QApplication::activeWindow()) : nullptr;
 }

@@ -219,6 +219,9 @@ class TScreen {
   // The screen cursor: crDefault shows each control's own cursor, anything else overrides all.
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor cursor);
+  // The mouse pointer on the screen.
+  TPoint CursorPos() const;
+  void SetCursorPos(TPoint p);
   // The program's active window, or null.
   TForm* ActiveForm() const;
   int FormCount() const;

@@ -194,6 +194,19 @@ TEST(CloseQuery, OnCloseCanRefuseOrFreeAndClosingTheMainFormEndsTheProgram) {
   testing::CloseWindow(plain);
   EXPECT_TRUE(vetoed);
   EXPECT_TRUE(plain.Visible());
+
+  // The main form: a veto keeps the program running, a close ends it.
+  TAskForm main;
+  Application.SetMainForm(&main);
+  bool saved = false;
+  main.OnCloseQuery = [&](TObject*, bool& canClose) { canClose = saved; };
+  main.Show();
+  main.Close();
+  EXPECT_FALSE(Application.Terminated());
+  saved = true;
+  main.Close();
+  EXPECT_TRUE(Application.Terminated());
+  EXPECT_FALSE(main.Visible());
 }
 
 TEST(Keys, KeyPreviewSeesKeysBeforeTheControlAndMayConsumeThem) {
@@ -395,6 +408,8 @@ TEST(Screen, CursorOverridesAndRestores) {
   EXPECT_EQ(Screen.Cursor(), crHourGlass);
   Screen.SetCursor(crDefault);
   EXPECT_EQ(Screen.Cursor(), crDefault);
+  Screen.SetCursorPos({120, 80});
+  EXPECT_EQ(Screen.CursorPos(), Point(120, 80));
   EXPECT_FALSE(Application.MouseButtonDown(mbLeft));
 }
 
