@@ -20,6 +20,7 @@
 
 #include <vector>
 
+#include "platform/system/shell.h"
 #include "platform/text/cp932.h"
 #include "platform/vcl/internal.h"
 #include "platform/vcl/vcl.h"
@@ -33,10 +34,6 @@ namespace {
 
 qt::ModalHook& ModalHookRef() {
   static qt::ModalHook hook;
-  return hook;
-}
-qt::ShellOpenHook& ShellHookRef() {
-  static qt::ShellOpenHook hook;
   return hook;
 }
 QSize& ScreenOverride() {
@@ -280,14 +277,12 @@ std::unique_ptr<VclApplication>& QApp() {
 
 namespace qt {
 void SetModalHook(ModalHook hook) { ModalHookRef() = std::move(hook); }
-void SetShellOpenHook(ShellOpenHook hook) { ShellHookRef() = std::move(hook); }
 void SetScreenSizeOverride(int width, int height) { ScreenOverride() = QSize(width, height); }
 }  // namespace qt
 
 namespace detail {
 
 const qt::ModalHook& ModalHook() { return ModalHookRef(); }
-const qt::ShellOpenHook& ShellOpenHook() { return ShellHookRef(); }
 
 void RunModalLoop(TForm* form) {
   QEventLoop loop;
@@ -323,6 +318,14 @@ void TApplication::Initialize(int& argc, char** argv) {
   if (QApp()) return;
   QApp() = std::make_unique<VclApplication>(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  SetShellOpenHandler(&detail::DesktopOpen);
+  SetSelectFolderHandler([](const std::string& title, const std::string& root) -> std::optional<std::string> {
+    TFolderDialog dialog(nullptr);
+    dialog.SetTitle(title);
+    dialog.SetDirectory(root);
+    if (!dialog.Execute()) return std::nullopt;
+    return dialog.Directory();
+  });
   QApplication::setStyle(new HintStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
   QPalette pal = QApplication::palette();
   pal.setColor(QPalette::Window, qt::ToQColor(clBtnFace));

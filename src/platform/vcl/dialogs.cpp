@@ -112,13 +112,14 @@ bool TFolderDialog::Execute() {
   return true;
 }
 
-bool ShellOpen(const std::string& target) {
-  if (const qt::ShellOpenHook& hook = detail::ShellOpenHook()) return hook(target);
+namespace detail {
+bool DesktopOpen(const std::string& target) {
   QString q = FromNative(target);
   QUrl url = q.contains(QStringLiteral("://")) || q.startsWith(QStringLiteral("mailto:"))
                  ? QUrl(q)
                  : QUrl::fromLocalFile(QFileInfo(q).absoluteFilePath());
   return QDesktopServices::openUrl(url);
 }
+}  // namespace detail
 
 }  // namespace zk

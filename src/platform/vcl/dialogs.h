@@ -84,9 +84,7 @@ class TFolderDialog : public TCommonDialog {
   std::string directory_;
 };
 
-// Opens a local file or a web address (with a scheme such as https:) in the desktop's program
-// for it. Returns false when nothing could be opened. Under the test support the call is
-// recorded instead.
-bool ShellOpen(const std::string& target);
+// Opening files and web addresses is platform/system's ShellOpen; the layer installs the
+// desktop's handler for it (and the folder dialog for SelectFolder) when the application starts.
 
 }  // namespace zk

@@ -97,7 +97,8 @@ void UnregisterWindow(QWidget* window);
 
 // The hooks.
 const qt::ModalHook& ModalHook();
-const qt::ShellOpenHook& ShellOpenHook();
+// Opens a file or web address with the desktop (the handler of platform/system's ShellOpen).
+bool DesktopOpen(const std::string& target);
 // Runs a nested event loop for a modal form until QuitModalLoop(form) or Terminate.
 void RunModalLoop(TForm* form);
 void QuitModalLoop(TForm* form);

@@ -67,10 +67,6 @@ struct ModalRequest {
 using ModalHook = std::function<std::optional<int>(ModalRequest&)>;
 void SetModalHook(ModalHook hook);
 
-// ShellOpen goes here instead of the desktop when set.
-using ShellOpenHook = std::function<bool(const std::string& target)>;
-void SetShellOpenHook(ShellOpenHook hook);
-
 // Screen size seen by TScreen (0, 0: the real screen), for tests of placement.
 void SetScreenSizeOverride(int width, int height);
 

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "platform/system/file_system.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
@@ -168,10 +169,6 @@ void TStrings::CheckIndex(int index, int limit) const {
   }
 }
 
-std::string NativePath(const std::string& cp932Path) {
-  bool ascii = std::all_of(cp932Path.begin(), cp932Path.end(),
-                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  return ascii ? cp932Path : Cp932ToUtf8(cp932Path);
-}
+std::string NativePath(const std::string& cp932Path) { return ToFsPath(cp932Path).string(); }
 
 }  // namespace zk

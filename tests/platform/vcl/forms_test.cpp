@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/system/shell.h"
 #include "platform/vcl/testing/testing.h"
 #include "platform/vcl/vcl.h"
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/system/shell.h"
 #include "platform/text/cp932.h"
 #include "platform/vcl/internal.h"
 
@@ -131,9 +132,18 @@ QString KeyText(int vk, TShiftState shift) {
   }
 }
 
+// ShellOpen is recorded instead of performed.
+void RecordShellOpens() {
+  SetShellOpenHandler([](const std::string& target) {
+    gShellOpened.push_back(target);
+    return true;
+  });
+}
+
 class ResetBetweenTests : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
     gShellOpened.clear();
+    RecordShellOpens();
     qt::SetScreenSizeOverride(0, 0);
     Screen.SetCursor(crDefault);
   }
@@ -160,10 +170,7 @@ void InitTestApplication(int& argc, char** argv) {
     }
     return gDriver->Take(&request);
   });
-  qt::SetShellOpenHook([](const std::string& target) {
-    gShellOpened.push_back(target);
-    return true;
-  });
+  RecordShellOpens();
   Printer().SetOutputFile(TempDir() + "/printed.pdf");
   ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);
 }
