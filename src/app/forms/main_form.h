@@ -57,7 +57,55 @@ class TMainForm : public TForm, public CardPages, public DatabasePages {
   TTimer* Timer = nullptr;  // the countdown beat of the race card
 
   TMainMenu* MainMenu = nullptr;
+
+  // Handlers.
+  void FormCreate(TObject*);
+  void FormShow(TObject*);
+  void FormActivate(TObject*);
+  void FormPaint(TObject*);
+  void FormCloseQuery(TObject*, bool& CanClose);
+  void FormKeyDown(TObject*, int& Key, TShiftState Shift);
+  void MainPageChanging(TObject*, bool& AllowChange);
+  void MainPageChange(TObject*);
+  void TamadoBtnClick(TObject*);
+  void KakusuBtnClick(TObject*);
+  void HajimeteMnuClick(TObject*);
+  void ManualMenuClick(TObject*);
+  void N3Click(TObject*);
+  void KakushuMnuClick(TObject*);
+  void IPatMenuClick(TObject*);
+  void WinIniMnuClick(TObject*);
+  void JVDataKakuninMenuClick(TObject*);
+  void JVLinkClearMenuClick(TObject*);
+  void ConvertMenuClick(TObject*);
+  void IPatShoukaiMenuClick(TObject*);
+  void SokuPatNyuukinMenuClick(TObject*);
+  void IPatOshiraseMenuClick(TObject*);
+  void ClubAPatMenuClick(TObject*);
+  void IPatDoujouMenuClick(TObject*);
+  void OldJravanMenuClick(TObject*);
+  void OJChuuiMenuClick(TObject*);
+  void N5Click(TObject*);
+  void N6Click(TObject*);
+  void VersionMnuClick(TObject*);
+
+ private:
+  void BuildMainMenu();
 };
+
+// The key code and shift state of the last key pressed on the main window.
+struct MainKeyState {
+  int LastKeyCode = 0;
+  TShiftState LastShiftState = 0;
+};
+extern MainKeyState MainKeys;
+
+// Initialises or refreshes the active page of MainPage (with UiReady cleared meanwhile).
+void RefreshMainTab();
+// The command window and the command chosen in it.
+void RunCommand();
+// Opens the program's local home page file with the desktop.
+void OpenHomepageFile();
 
 extern TMainForm* MainForm;
 

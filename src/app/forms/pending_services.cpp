@@ -1,0 +1,64 @@
+#include "app/forms/pending_services.h"
+
+#include "core/dialogs.h"
+#include "platform/text/cp932.h"
+
+namespace zk {
+namespace {
+
+// What the user sees when a command leads to a part of the program that is not there yet.
+void NotAvailableYet(const char* what) {
+  ShowLines({J(what), J("この機能は、まだお使いいただけません。")});
+}
+
+}  // namespace
+
+void ReshowHelp() {}
+void CenterDetailWindows() {}
+void AskResetWindowPositions() {}
+void RestoreSubWindows() {}
+void MinimizeSubWindows() {}
+
+void RefreshCardTab() {}
+void UpdatePostCountdown() {}
+void RefreshPostCountdown() {}
+void ClearCardImages() {}
+void SelectPreviousRace() {}
+void SelectNextRace() {}
+void SelectPreviousCourse() {}
+void SelectNextCourse() {}
+void OpenRaceDayDialog() { NotAvailableYet("出馬表を開く"); }
+void OpenCardChangesDialog() { NotAvailableYet("取り消し馬の確認"); }
+void PaintActiveCardPage() {}
+
+void ShowDayPredictionTab() {}
+void DrawNewspaper() { NotAvailableYet("競馬新聞の印刷"); }
+void SaveUserPrediction() {}
+
+void InitBalanceTab() {}
+void EditBettingAccount() { NotAvailableYet("ＩＰＡＴの設定"); }
+void OpenBettingInquiry() { NotAvailableYet("ＩＰＡＴ照会"); }
+void OpenInstantPayTransfer() { NotAvailableYet("「即ＰＡＴ」入出金"); }
+void OpenBettingInformation() { NotAvailableYet("ＩＰＡＴ情報"); }
+void OpenBettingPractice() { NotAvailableYet("ＩＰＡＴ馬券道場"); }
+
+void SaveRaceMemos() {}
+
+void InitResultsTab() {}
+void InitHorseTab() {}
+void InitJockeyTab() {}
+void InitTrainerTab() {}
+void ClearAnalysisSelectionGuard() {}
+
+void InitGameTab() {}
+
+void RefreshSettingsPage() {}
+void ShowRecordCounts() { NotAvailableYet("JRA-VANデータ取り込み状況確認"); }
+void DeleteLinkCache() { NotAvailableYet("JV-Linkキャッシュデータの削除"); }
+void RunInitialSetup() { NotAvailableYet("データのセットアップ"); }
+void RunJVUpdate() { NotAvailableYet("データの更新"); }
+
+void OpenLegacyExportWindow() { NotAvailableYet("旧JRA-VANデータの生成"); }
+void ConvertPreviousEdition() { NotAvailableYet("「翠駆２」のデータのコンバート"); }
+
+}  // namespace zk

@@ -1,0 +1,66 @@
+#pragma once
+// Services of subsystems that are not built yet, called by the main window's pages, menus and
+// keyboard commands. Each is a placeholder the program survives: a refresh does nothing, an
+// action the user asked for says that it is not available yet. When a subsystem lands, it
+// takes its functions from here into its own library.
+
+namespace zk {
+
+// The window family (the detail windows move and show together).
+void ReshowHelp();
+void CenterDetailWindows();
+void AskResetWindowPositions();
+void RestoreSubWindows();
+void MinimizeSubWindows();
+
+// Race card views and the race card model.
+void RefreshCardTab();        // draws the active inner page of the race card
+void UpdatePostCountdown();   // the countdown to the close of betting
+void RefreshPostCountdown();  // the countdown, when the race card page is shown
+void ClearCardImages();
+void SelectPreviousRace();
+void SelectNextRace();
+void SelectPreviousCourse();
+void SelectNextCourse();
+void OpenRaceDayDialog();       // the race-day list
+void OpenCardChangesDialog();   // scratches and expected runners
+void PaintActiveCardPage();     // the main window's paint of the card page
+
+// Prediction engine and outputs.
+void ShowDayPredictionTab();
+void DrawNewspaper();
+void SaveUserPrediction();
+
+// Betting.
+void InitBalanceTab();
+void EditBettingAccount();
+void OpenBettingInquiry();
+void OpenInstantPayTransfer();
+void OpenBettingInformation();
+void OpenBettingPractice();
+
+// Detail windows.
+void SaveRaceMemos();
+
+// Database tabs and the analysis.
+void InitResultsTab();
+void InitHorseTab();
+void InitJockeyTab();
+void InitTrainerTab();
+void ClearAnalysisSelectionGuard();
+
+// Prediction game.
+void InitGameTab();
+
+// Settings page, data import, record counts.
+void RefreshSettingsPage();
+void ShowRecordCounts();
+void DeleteLinkCache();
+void RunInitialSetup();
+void RunJVUpdate();
+
+// Export and conversion.
+void OpenLegacyExportWindow();
+void ConvertPreviousEdition();
+
+}  // namespace zk

@@ -1,0 +1,17 @@
+#pragma once
+// A text window: a caller puts a text into PPrintMemo and shows the window modally.
+
+#include "platform/vcl/vcl.h"
+
+namespace zk {
+
+class TPrintMemoForm : public TForm {
+ public:
+  explicit TPrintMemoForm(TComponent* owner);
+  TMemo* PPrintMemo = nullptr;
+  TButton* TojiruBtn = nullptr;
+};
+
+extern TPrintMemoForm* PrintMemoForm;
+
+}  // namespace zk

@@ -1,0 +1,217 @@
+#include "app/forms/program.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/forms/help_form.h"
+#include "app/forms/main_form.h"
+#include "app/forms/pending_services.h"
+#include "app/forms/print_memo_form.h"
+#include "app/forms/startup_forms.h"
+#include "app/keychain_secret_store.h"
+#include "app/secret_store.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "core/dialogs.h"
+#include "core/state.h"
+#include "core/version.h"
+#include "core/wait.h"
+#include "platform/jvlink/local_jvlink.h"
+#include "platform/system/clock.h"
+#include "platform/system/file_system.h"
+#include "platform/system/instance_lock.h"
+#include "platform/system/platform_facts.h"
+#include "platform/system/shell.h"
+#include "platform/system/shell_files.h"
+#include "platform/system/special_folders.h"
+#include "platform/system/system_state.h"
+
+namespace zk {
+namespace {
+
+// Messages collected while the main window is created (before the message boxes exist),
+// shown at its first activation.
+std::vector<std::vector<std::string>> gStartupNotes;
+std::unique_ptr<JVLink> gControl;
+
+SecretStore& ProgramSecrets() {
+  static KeychainSecretStore keyring;
+  static RunFallbackSecretStore store(keyring);
+  return store;
+}
+
+// The start-up sequence's windows.
+class MainStartupHost : public StartupHost {
+ public:
+  bool ControlInstalled() override { return CurrentPlatformFacts().dataServicePresent; }
+  std::unique_ptr<JVLink> CreateControl() override {
+    return std::make_unique<LocalJVLink>(SystemGlobals().serviceFolder);
+  }
+  StartupFindings ShowTitleWindow() override {
+    // The title window's checks (version, new data) come with its own window.
+    return {};
+  }
+  void OpenUrl(const std::string& url) override { ShellOpen(url); }
+  void CloseMainWindow() override { MainForm->Close(); }
+  void ClearDataFolder() override {
+    WaitScope wait(J("以前に取込んだデータを削除中"));
+    ClearFolder(Core.DataFolder, [] {
+      PumpWait();
+      MainForm->Show();
+      MainForm->Repaint();
+    });
+  }
+  void SetMainWindowNormal() override { MainForm->SetWindowState(wsNormal); }
+  void RepaintMainWindow() override { MainForm->Repaint(); }
+  void RunInitialSetup() override { zk::RunInitialSetup(); }
+  void RunDataUpdate() override { RunJVUpdate(); }
+};
+
+std::string ExecutableFolder() {
+  std::string exe = Application.ExeName();
+  const auto slash = exe.rfind('/');
+  return slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
+}
+
+}  // namespace
+
+void TMainForm::FormCreate(TObject*) {
+  Core.UiReady = 0;
+  std::srand(TickCount());
+  RefreshToday();
+  Application.SetHintPause(800);
+  Application.SetHintHidePause(3600000);
+  Core.StartupDone = 0;
+  Core.DetailBusy = 0;
+
+  Core.DesktopFolder = SpecialFolderPath(SpecialFolder::kDesktop);
+  Core.ProgramFolder = ResolveProgramFolder(ExecutableFolder());
+  Core.ProgramDrive = static_cast<std::uint8_t>(ProgramDriveOf(Core.ProgramFolder));
+  const PlatformFacts facts = CurrentPlatformFacts();
+  Core.IsVistaOrLater = 1;
+  Core.VirtualStoreFolder = VirtualStoreFolderFor(Core.ProgramFolder, Core.DesktopFolder,
+                                                  SpecialFolderPath(SpecialFolder::kLocalAppData), true);
+  Core.BrowserMajorVersion = BrowserMajorVersionFrom(facts.browserVersion);
+
+  const std::vector<std::string> failed = PrepareProgramFolders();
+  if (!failed.empty()) {
+    std::vector<std::string> lines{J("「翠駆３」のフォルダを作れませんでした。"),
+                                   J("書き込みできる場所に「翠駆３」を置いてください。")};
+    for (std::size_t i = 0; i < failed.size() && lines.size() < 10; ++i) lines.push_back(failed[i]);
+    gStartupNotes.push_back(lines);
+  }
+  AddDeleteRoot(Core.ProgramFolder);
+  SystemGlobals().serviceFolder = ResolveServiceFolder(Core.ProgramFolder);
+
+  SettingsEnvironment env;
+  env.DesktopFolder = Core.DesktopFolder;
+  env.CentredMainWindow = CentreOnScreen(Screen.Width(), Screen.Height(), 960, 728);
+  env.ProgramVersion = ProgramVersion;
+  const SettingsLoadReport report = LoadSettingsAtStart(Core.ProgramFolder, env, ProgramSecrets());
+  if (std::vector<std::string> lines = DescribeSettingsLoad(report); !lines.empty()) {
+    gStartupNotes.push_back(lines);
+  }
+  gSettingsFile.ReadLiveWindowPositions = [](WindowPositionArray& places) {
+    if (MainForm) places[0] = WindowPosition{MainForm->Left(), MainForm->Top()};
+  };
+  gSettingsFile.OnWriteFailed = [](const SettingsWriteResult& result) {
+    static bool told = false;
+    if (told || !CurrentDialogBackend()) return;
+    told = true;
+    ShowLines(DescribeSettingsWriteFailure(result));
+  };
+
+  const int mode = gSettings.DataSourceMode;
+  Core.WelcomePending = (mode == 0 || mode > 90) ? 1 : 0;
+  if (mode == 4 && !gSettings.SharedDataFolder.empty()) Core.DataFolder = gSettings.SharedDataFolder;
+  Core.LastImportFolder = Core.DesktopFolder;
+
+  const WindowPosition place =
+      FitMainWindow(gSettings.WindowPositions[0], Screen.Width(), Screen.Height(), Width(), Height());
+  SetBounds(place.Left, place.Top, Width(), Height());
+
+  MainKeys = MainKeyState{};
+  MainPage->SetActivePage(ShutsuSht);
+  ShutsuPage->SetActivePage(GosouSht);
+  InitCardPages(*this);
+  InitDatabasePages(*this);
+
+  Dialogs.ConfirmDefaultYes = 1;
+  Core.UiReady = 1;
+}
+
+void TMainForm::FormShow(TObject*) { ClearCardImages(); }
+
+void TMainForm::FormActivate(TObject*) {
+  Update();
+  if (Core.StartupDone == 1) return;
+  static bool running = false;  // an activation during the sequence itself runs nothing
+  if (running) return;
+  running = true;
+  for (const auto& lines : gStartupNotes) ShowLines(lines);
+  gStartupNotes.clear();
+  MainStartupHost host;
+  RunStartupSequence(host, gControl);
+  running = false;
+  Invalidate();
+}
+
+void TMainForm::FormPaint(TObject*) {
+  RefreshToday();
+  PaintActiveCardPage();
+  if (Core.StartupDone == 1 && Core.WelcomePending == 1) {
+    Core.WelcomePending = 0;
+    ShowLines({J("「翠駆３」をご使用いただきありがとうございます。"),
+               J("まずは、メニュー左上の「初めて使う方へ」をクリック"), J("なさってください。"),
+               J("表示された説明の手順で操作していただければ"),
+               J("それほど難しくなく、利用していただけると思います。")});
+  }
+}
+
+void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
+  if (!MainCloseQueryDuringWait()) {
+    CanClose = false;  // the work is asked to stop; the window closes when it has
+    return;
+  }
+  Screen.SetCursor(crHourGlass);
+  SaveUserPrediction();
+  SaveRaceMemos();
+  SaveSettings();
+  Core.JVLinkControl = nullptr;
+  gControl.reset();
+  Screen.SetCursor(crDefault);
+  Application.Terminate();
+}
+
+int RunProgram(int argc, char** argv) {
+  Application.Initialize(argc, argv);
+  SingleInstanceLock lock(kInstanceName);
+  if (lock.TryAcquire() == SingleInstanceLock::Result::kHeldElsewhere) {
+    Application.MessageBox(SecondInstanceMessage(), J("翠駆３"), MB_OK);
+    return 1;
+  }
+  Application.SetTitle(J("翠駆３"));
+  Application.CreateForm(MainForm);
+  Application.CreateForm(HelpForm);
+  Application.CreateForm(KaimeForm);
+  Application.CreateForm(KettouForm);
+  Application.CreateForm(KishuForm);
+  Application.CreateForm(Kishu2Form);
+  Application.CreateForm(ChouForm);
+  Application.CreateForm(Chou2Form);
+  Application.CreateForm(SeisekiForm);
+  Application.CreateForm(ShubobaForm);
+  Application.CreateForm(TitleForm);
+  Application.CreateForm(Uma2Form);
+  Application.CreateForm(UmaForm);
+  Application.CreateForm(WebForm);
+  Application.CreateForm(PrintMemoForm);
+  Application.CreateForm(JVDownloadForm);
+  Application.Run();
+  Application.Finalize();
+  return 0;
+}
+
+}  // namespace zk

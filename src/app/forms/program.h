@@ -1,0 +1,15 @@
+#pragma once
+// The program's life: the start-up windows, the main window's creation, first activation and
+// close. main() runs RunProgram.
+
+#include <string>
+
+namespace zk {
+
+inline constexpr char kBettingSitePage[] = "https://www.ipat.jra.go.jp/";
+
+// Runs the program: the single-instance lock, the start-up windows, the message loop.
+// Returns the process exit code.
+int RunProgram(int argc, char** argv);
+
+}  // namespace zk
