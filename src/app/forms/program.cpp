@@ -181,8 +181,7 @@ void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
   SaveSettings();
   Core.JVLinkControl = nullptr;
   gControl.reset();
-  Screen.SetCursor(crDefault);
-  Application.Terminate();
+  Screen.SetCursor(crDefault);  // closing the main window ends the program
 }
 
 int RunProgram(int argc, char** argv) {

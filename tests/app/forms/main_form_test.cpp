@@ -2,13 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "app/forms/command_form.h"
+#include "core/state.h"
 #include "platform/vcl/testing/testing.h"
+#include "support/scripted_dialogs.h"
 
 namespace zk {
 namespace {
 
-TEST(MainForm, HasItsTenPagesAndTheCardsEightSheetsInOrder) {
-  TMainForm form(nullptr);
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Core.Reset();
+    Core.ProgramFolder = "/opt/zerka3";
+    Core.UiReady = 1;
+    Core.StartupDone = 1;  // the start-up sequence has run
+    MainForm = &form;
+    form.Show();
+  }
+  void TearDown() override { MainForm = nullptr; }
+  TMainForm form{nullptr};
+  testing::ScriptedDialogs dialogs;
+};
+
+TEST_F(MainWindow, HasItsTenPagesAndTheCardsEightSheetsInOrder) {
   const char* pages[] = {"出馬表", "１日予想", "収支", "成績", "競走馬", "騎手", "調教師", "ゲーム", "データ分析", "設定"};
   ASSERT_EQ(form.MainPage->PageCount(), 10);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(form.MainPage->Pages(i)->Caption(), J(pages[i]));
@@ -17,6 +36,97 @@ TEST(MainForm, HasItsTenPagesAndTheCardsEightSheetsInOrder) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(form.ShutsuPage->Pages(i)->Caption(), J(sheets[i]));
   EXPECT_EQ(form.ClientWidth(), 1008);
   EXPECT_EQ(form.ClientHeight(), 674);
+}
+
+TEST_F(MainWindow, APageChangeIsRefusedWhileWorkIsRunning) {
+  Core.UiReady = 0;
+  testing::SelectTab(*form.MainPage, 3);
+  EXPECT_EQ(form.MainPage->ActivePage(), form.ShutsuSht);
+  testing::SelectTab(*form.ShutsuPage, 2);
+  EXPECT_EQ(form.ShutsuPage->ActivePage(), form.GosouSht);
+  Core.UiReady = 1;
+  testing::SelectTab(*form.MainPage, 3);
+  EXPECT_EQ(form.MainPage->ActivePage(), form.SeisekiSht);
+  EXPECT_EQ(Core.UiReady, 1);  // the page's refresh put the flag back
+}
+
+TEST_F(MainWindow, EveryCommandLetterReachesItsPageOrAction) {
+  struct Case {
+    int key;
+    TTabSheet* TMainForm::*page;
+    TTabSheet* TMainForm::*inner;  // nullptr: the inner page is not changed
+    const char* message;           // first line of a "not available yet" message, or nullptr
+  } cases[] = {
+      {'X', &TMainForm::SetteiSht, nullptr, nullptr},
+      {'O', &TMainForm::ShutsuSht, nullptr, "出馬表を開く"},
+      {'T', &TMainForm::ShutsuSht, nullptr, "取り消し馬の確認"},
+      {'A', &TMainForm::AllYosouSht, nullptr, nullptr},
+      {'S', &TMainForm::SeisekiSht, nullptr, nullptr},
+      {'U', &TMainForm::UmaSht, nullptr, nullptr},
+      {'K', &TMainForm::KishuSht, nullptr, nullptr},
+      {'C', &TMainForm::ChouSht, nullptr, nullptr},
+      {'B', &TMainForm::BunsekiSht, nullptr, nullptr},
+      {'G', &TMainForm::GameSht, nullptr, nullptr},
+      {'Y', &TMainForm::ShutsuSht, &TMainForm::YosouSht, nullptr},
+      {'N', &TMainForm::ShutsuSht, &TMainForm::ShisuSht, nullptr},
+      {'D', &TMainForm::ShutsuSht, &TMainForm::OddsSht, nullptr},
+      {'R', &TMainForm::ShutsuSht, &TMainForm::TenkaiSht, nullptr},
+      {'E', &TMainForm::ShutsuSht, &TMainForm::CourseSht, nullptr},
+      {'I', &TMainForm::ShutsuSht, &TMainForm::KakoSht, nullptr},
+      {'M', &TMainForm::ShuushiSht, nullptr, nullptr},
+      {'F', &TMainForm::ShutsuSht, &TMainForm::TaisenSht, nullptr},
+      {'J', &TMainForm::ShutsuSht, nullptr, "旧JRA-VANデータの生成"},
+      {'P', &TMainForm::ShutsuSht, nullptr, "競馬新聞の印刷"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(c.key)));
+    form.MainPage->SetActivePage(form.ShutsuSht);
+    form.ShutsuPage->SetActivePage(form.GosouSht);
+    const std::size_t shownBefore = dialogs.shown().size();
+    testing::ModalDriver driver;
+    driver.Answer("CommandForm").Key(c.key);
+    testing::PressKey(form, VK_ESCAPE);
+    EXPECT_EQ(CommandLetter, std::string(1, static_cast<char>(c.key)));
+    EXPECT_EQ(form.MainPage->ActivePage(), form.*c.page);
+    EXPECT_EQ(form.ShutsuPage->ActivePage(), c.inner ? form.*c.inner : form.GosouSht);
+    if (c.message) {
+      ASSERT_EQ(dialogs.shown().size(), shownBefore + 1);
+      EXPECT_EQ(dialogs.shown().back().lines[0], J(c.message));
+    } else {
+      EXPECT_EQ(dialogs.shown().size(), shownBefore) << (dialogs.ShownUtf8().empty() ? "" : dialogs.ShownUtf8().back());
+    }
+  }
+}
+
+TEST_F(MainWindow, CommandWindowClosedWithoutACommandDoesNothing) {
+  testing::ModalDriver driver;
+  driver.Answer("CommandForm").Key(VK_ESCAPE);
+  testing::PressKey(form, VK_ESCAPE);
+  EXPECT_EQ(CommandLetter, "");
+  EXPECT_EQ(form.MainPage->ActivePage(), form.ShutsuSht);
+
+  driver.Answer("CommandForm").Click("UmaBtn");
+  testing::PressKey(form, VK_ESCAPE);
+  EXPECT_EQ(form.MainPage->ActivePage(), form.UmaSht);
+}
+
+TEST_F(MainWindow, HomepageCommandOpensTheLocalPageAndKeysWaitForTheReadyFlag) {
+  testing::ModalDriver driver;
+  driver.Answer("CommandForm").Key('H');
+  testing::PressKey(form, VK_ESCAPE);
+  ASSERT_EQ(testing::ShellOpened().size(), 1u);
+  EXPECT_EQ(testing::ShellOpened()[0], "/opt/zerka3/Homepage.html");
+
+  Core.UiReady = 0;
+  testing::PressKey(form, VK_ESCAPE);  // no command window: the driver would fail on one
+  EXPECT_EQ(driver.Pending(), 0);
+}
+
+TEST_F(MainWindow, QuitCommandClosesTheMainWindow) {
+  testing::ModalDriver driver;
+  driver.Answer("CommandForm").Key('Q');
+  testing::PressKey(form, VK_ESCAPE);
+  EXPECT_FALSE(form.Visible());
 }
 
 }  // namespace
