@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/forms/command_form.h"
+#include "app/forms/help_form.h"
+#include "platform/system/whole_file.h"
 #include "core/state.h"
 #include "platform/vcl/testing/testing.h"
 #include "support/scripted_dialogs.h"
@@ -127,6 +130,25 @@ TEST_F(MainWindow, QuitCommandClosesTheMainWindow) {
   driver.Answer("CommandForm").Key('Q');
   testing::PressKey(form, VK_ESCAPE);
   EXPECT_FALSE(form.Visible());
+}
+
+TEST_F(MainWindow, HowToUseShowsTheShippedTextOnceAndThenOnlyBringsItUp) {
+  Core.ProgramFolder = testing::TempDir();
+  std::filesystem::create_directories(Core.ProgramFolder + "/Zerdat");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(Core.ProgramFolder + "/Zerdat/Hajimete.txt", J("使い方\r\n一行目\r\n"), &error));
+  THelpForm help(nullptr);
+  HelpForm = &help;
+  testing::ModalDriver none;
+  form.HajimeteMnuClick(nullptr);
+  EXPECT_TRUE(help.Visible());
+  EXPECT_EQ(help.HelpLbl->Caption(), J("◎使い方の流れ（これをたびたび見ながら操作すると簡単です）"));
+  EXPECT_NE(help.HelpMem->Text().find(J("一行目")), std::string::npos);
+
+  help.HelpMem->SetText("edited");
+  form.HajimeteMnuClick(nullptr);  // already showing that text: not reloaded
+  EXPECT_EQ(help.HelpMem->Text(), "edited");
+  HelpForm = nullptr;
 }
 
 }  // namespace
