@@ -179,7 +179,12 @@ void RecordRouter::QueueCornerJob(std::string_view rec, char storedKind) {
   if (storedKind == '6' || storedKind == '7') {
     // The race was stored already: queue it again only when its runners do not all hold the
     // positions yet (a run stopped before its corner job wrote them).
-    std::string content = ReadFileBytes(RunnerRecordFile(Field(rec, 11, 16)), 0, std::string::npos);
+    std::string content;
+    DataFile runners;
+    if (runners.Open(RunnerRecordFile(Field(rec, 11, 16)), FileAccess::Read)) {
+      content = runners.Read(0, static_cast<std::size_t>(runners.Size()));
+      content.resize(content.size() / kRunnerRecordLength * kRunnerRecordLength);
+    }
     const CornerPatch check = ApplyCornerEntry(content, entry, true);
     const int count = (entry[16] - '0') * 10 + (entry[17] - '0');
     if (check.runnersSeen > 0 && check.changedRecords == 0 && static_cast<int>(check.runnersSeen) == count) return;
