@@ -140,13 +140,20 @@ TEST_F(Acceptance, AYearImportedIntoAnEmptyStoreIsFoundByTheFinders) {
   EXPECT_EQ(runners, shape_.daysPerYear * shape_.coursesPerDay * shape_.racesPerCourse * shape_.runnersPerRace);
 
   // Index files hold each race once, in race order.
+  int indexFiles = 0;
   for (const auto& e : std::filesystem::recursive_directory_iterator(root_ / "JraData")) {
-    const std::string name = e.path().filename().string();
-    if (!e.is_regular_file() || name.find("SE") == std::string::npos || name.rfind("SE", 0) == 0) continue;
+    const std::string name = std::filesystem::relative(e.path(), root_ / "JraData").string();
+    const bool index = name.find("UMSE/") != std::string::npos || name.rfind("HNSE", 0) == 0 ||
+                       name.rfind("KSSE/", 0) == 0 || name.rfind("CHSE/", 0) == 0 || name.rfind("BNSE/", 0) == 0 ||
+                       name.rfind("BRSE/", 0) == 0;
+    if (!e.is_regular_file() || !index) continue;
+    ++indexFiles;
     const std::vector<std::string> entries = Entries(e.path().string());
     EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end())) << name;
     EXPECT_EQ(std::adjacent_find(entries.begin(), entries.end()), entries.end()) << name;
   }
+
+  EXPECT_GT(indexFiles, 200);
 
   // The race-day list (newest first) and the year list.
   std::string expectedList;

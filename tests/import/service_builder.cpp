@@ -65,9 +65,15 @@ struct Horse {
   int index;
 };
 
+// First characters of horse names: they spread the horses over the name buckets as real names do.
+const char* const kInitials[] = {"ア", "イ", "ウ", "エ", "オ", "カ", "キ", "ク", "ケ", "コ", "サ", "シ", "ス", "セ", "ソ",
+                                 "タ", "チ", "ツ", "テ", "ト", "ナ", "ニ", "ヌ", "ネ", "ノ", "ハ", "ヒ", "フ", "ヘ", "ホ",
+                                 "マ", "ミ", "ム", "メ", "モ", "ヤ", "ユ", "ヨ", "ラ", "リ", "ル", "レ", "ロ", "ワ", "ヴ",
+                                 "ガ", "ザ", "ダ", "バ", "パ", "Ａ", "Ｋ", "Ｓ"};
+
 Horse HorseOf(int birthYear, int n) {
   const std::string id = Digits(birthYear, 4) + "1" + Digits(n, 5);
-  const std::string name = std::string(kKana[n % 12]) + kKana[(n / 12) % 12];
+  const std::string name = std::string(kInitials[n % 53]) + kKana[(n / 53) % 12];
   return {id, name, n};
 }
 
