@@ -1,6 +1,7 @@
 #include "import/record_store.h"
 
 #include <cerrno>
+#include <iterator>
 #include <filesystem>
 #include <system_error>
 
@@ -37,8 +38,10 @@ std::string ParentFolder(std::string_view path) {
   return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
 }
 
-RecordStore::RecordStore(std::function<void()> beforeWrite, std::size_t capacity)
-    : beforeWrite_(std::move(beforeWrite)), capacity_(capacity < 1 ? 1 : capacity) {}
+RecordStore::RecordStore(std::function<void()> beforeWrite, std::size_t capacity, std::size_t openLimit)
+    : beforeWrite_(std::move(beforeWrite)),
+      capacity_(capacity < 1 ? 1 : capacity),
+      openLimit_(openLimit < 2 ? 2 : openLimit) {}
 
 void RecordStore::EnsureFolder(const std::string& folder) {
   if (folder.empty() || folders_.count(folder)) return;
@@ -69,6 +72,14 @@ RecordStore::Entry* RecordStore::Find(const std::string& path, std::size_t lengt
   if (found != byPath_.end()) {
     entries_.splice(entries_.begin(), entries_, found->second);
     Entry& e = entries_.front();
+    if (!e.file.IsOpen()) {
+      // Closed while idle: open it again (what is known holds while its size is the same).
+      if (!e.file.Open(path, FileAccess::ReadWrite)) {
+        Drop(entries_.begin());
+        return Find(path, length, rule, create);
+      }
+      if (++openFiles_ > openLimit_) CloseIdleFiles();
+    }
     if (e.length != length || !(e.rule == rule) || e.file.Size() != e.size) {
       e.length = length;
       e.rule = rule;
@@ -86,17 +97,31 @@ RecordStore::Entry* RecordStore::Find(const std::string& path, std::size_t lengt
   e.length = length;
   e.rule = rule;
   byPath_[path] = entries_.begin();
+  ++openFiles_;
   try {
     Load(e);
   } catch (...) {
     Forget(path);
     throw;
   }
-  while (entries_.size() > capacity_) {
-    byPath_.erase(entries_.back().path);
-    entries_.pop_back();
-  }
+  while (entries_.size() > capacity_) Drop(std::prev(entries_.end()));
+  if (openFiles_ > openLimit_) CloseIdleFiles();
   return &e;
+}
+
+void RecordStore::Drop(std::list<Entry>::iterator entry) {
+  if (entry->file.IsOpen()) --openFiles_;
+  byPath_.erase(entry->path);
+  entries_.erase(entry);
+}
+
+void RecordStore::CloseIdleFiles() {
+  for (auto it = entries_.rbegin(); it != entries_.rend() && openFiles_ > openLimit_ / 2; ++it) {
+    if (it->file.IsOpen()) {
+      it->file.Close();
+      --openFiles_;
+    }
+  }
 }
 
 WriteOutcome RecordStore::Write(const std::string& path, std::string_view record, std::size_t length,
@@ -139,15 +164,14 @@ std::int64_t RecordStore::RecordCount(const std::string& path, std::size_t lengt
 
 void RecordStore::Forget(const std::string& path) {
   auto found = byPath_.find(path);
-  if (found == byPath_.end()) return;
-  entries_.erase(found->second);
-  byPath_.erase(found);
+  if (found != byPath_.end()) Drop(found->second);
 }
 
 void RecordStore::Clear() {
   byPath_.clear();
   entries_.clear();
   folders_.clear();
+  openFiles_ = 0;
 }
 
 }  // namespace zk

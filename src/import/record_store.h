@@ -50,8 +50,10 @@ struct WriteOutcome {
 class RecordStore {
  public:
   // beforeWrite runs before every write to a file (the import keeps its window alive there;
-  // it may throw to abandon the record). capacity: files whose keys are kept at once.
-  explicit RecordStore(std::function<void()> beforeWrite = {}, std::size_t capacity = 128);
+  // it may throw to abandon the record). capacity: files whose keys are kept at once; of
+  // these, the openLimit used last stay open.
+  explicit RecordStore(std::function<void()> beforeWrite = {}, std::size_t capacity = 1024,
+                       std::size_t openLimit = 256);
 
   // The common write rule for the first `length` bytes of record into the file at path (its
   // folder and the file are created when missing). Throws FileError on an input/output error.
@@ -94,9 +96,14 @@ class RecordStore {
   // when the file is missing and create is false.
   Entry* Find(const std::string& path, std::size_t length, RecordKeyRule rule, bool create);
   void Load(Entry& entry);
+  void Drop(std::list<Entry>::iterator entry);
+  // Closes the files used longest ago until half the open limit remain open.
+  void CloseIdleFiles();
 
   std::function<void()> beforeWrite_;
   std::size_t capacity_;
+  std::size_t openLimit_;
+  std::size_t openFiles_ = 0;
   std::list<Entry> entries_;  // most recent first
   std::unordered_map<std::string, std::list<Entry>::iterator> byPath_;
   std::unordered_set<std::string> folders_;
