@@ -61,6 +61,36 @@ TEST_F(Controller, StoredSpecsAreImportedAndTheirStampsStored) {
   EXPECT_THAT(Shown(), IsEmpty());
 }
 
+TEST_F(Controller, BarsAndLabelsFollowTheDownloadAndTheReading) {
+  for (int n = 1; n <= 3; ++n) {
+    const std::string key = "2024010" + std::to_string(n) + "050101";
+    link_.AddFile("YSCH", "2024010" + std::to_string(n) + "000000_YS.jvd",
+                  {MakeRecord("YS", kScheduleRecordLength, '1', {{11, key}})});
+    link_.AddFile("SLOP", "2024010" + std::to_string(n) + "000000_HC.jvd",
+                  {MakeRecord("HC", kHillTrainingRecordLength, '1', {{11, "0" + key.substr(0, 8) + "0630"}})});
+  }
+  std::vector<std::int32_t> bars;
+  std::vector<std::string> downloadLabels, readLabels;
+  auto note = [](auto& seen, const auto& value) {
+    if (seen.empty() || seen.back() != value) seen.push_back(value);
+  };
+  ui_.onPump = [&] {
+    note(bars, View().DownloadBarPosition);
+    note(downloadLabels, U(View().DownloadLbl));
+    note(readLabels, U(View().ReadLbl));
+  };
+  EXPECT_EQ(Show("YSCHSLOP"), ImportModalResult::kOk);
+  EXPECT_THAT(bars, ElementsAre(0, 166666, 333332, 499998, 500000, 666666, 833332, 999998, 1000000));
+  EXPECT_THAT(downloadLabels,
+              ElementsAre("JRA-VAN ダウンロード", "JRA-VAN ダウンロード(0/3)", "JRA-VAN ダウンロード(1/3)",
+                          "JRA-VAN ダウンロード(2/3)", "JRA-VAN ダウンロード完了(3/3)", "JRA-VAN ダウンロード(0/3)",
+                          "JRA-VAN ダウンロード(1/3)", "JRA-VAN ダウンロード(2/3)", "JRA-VAN ダウンロード完了(3/3)"));
+  EXPECT_THAT(readLabels, ElementsAre("JRA-VAN 取り込み", "JRA-VAN 取り込み(0/3)", "JRA-VAN 取り込み(1/3)",
+                                      "JRA-VAN 取り込み(2/3)", "JRA-VAN 取り込み(3/3)", "JRA-VAN 取り込み完了(3/3)",
+                                      "JRA-VAN 取り込み(0/3)", "JRA-VAN 取り込み(1/3)", "JRA-VAN 取り込み(2/3)",
+                                      "JRA-VAN 取り込み(3/3)", "JRA-VAN 取り込み完了(3/3)"));
+}
+
 TEST_F(Controller, NothingNewKeepsTheWindowUpASecondAndChangesNoStamp) {
   gSettings.LastReadStamps[kToku] = "20240101000000";
   link_.Script("LinkOpenStored", {-1, -1});
