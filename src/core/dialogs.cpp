@@ -58,10 +58,10 @@ int SetChoiceCaptions(std::initializer_list<std::string_view> captions) {
   return n;
 }
 
-void ShowMessage(std::initializer_list<std::string_view> lines) {
+void ShowLines(std::initializer_list<std::string_view> lines) {
   ShowMessageLines(SetMessageLines(lines));
 }
-void ShowMessage(const std::vector<std::string>& lines) {
+void ShowLines(const std::vector<std::string>& lines) {
   ShowMessageLines(SetMessageLines(lines));
 }
 int AskYesNo(std::initializer_list<std::string_view> lines) {

@@ -58,8 +58,8 @@ int SetMessageLines(const std::vector<std::string>& lines);
 int SetChoiceCaptions(std::initializer_list<std::string_view> captions);
 
 // Fill-and-show shorthands.
-void ShowMessage(std::initializer_list<std::string_view> lines);
-void ShowMessage(const std::vector<std::string>& lines);
+void ShowLines(std::initializer_list<std::string_view> lines);
+void ShowLines(const std::vector<std::string>& lines);
 int AskYesNo(std::initializer_list<std::string_view> lines);
 
 }  // namespace zk

@@ -1,5 +1,7 @@
 #include "core/state.h"
 
+#include "platform/system/clock.h"
+
 namespace zk {
 
 CoreState Core;
@@ -17,6 +19,14 @@ void CoreState::SetToday(std::string_view yyyymmdd) {
   TodayYear = Digits(TodayDate.substr(0, 4));
   TodayMonth = TodayDate.size() >= 6 ? Digits(TodayDate.substr(4, 2)) : 0;
   TodayDay = TodayDate.size() >= 8 ? Digits(TodayDate.substr(6, 2)) : 0;
+}
+
+void RefreshToday() {
+  const LocalDateTime now = Now();
+  Core.SetToday(DateText(now));
+  Core.TodayYear = now.year;
+  Core.TodayMonth = now.month;
+  Core.TodayDay = now.day;
 }
 
 void CoreState::Reset() {

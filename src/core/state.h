@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/data_file.h"
+#include "platform/jvlink/jvlink.h"
 
 namespace zk {
 
@@ -16,9 +17,30 @@ struct CoreState {
   // A detail window is loading; the end of a wait then repaints the active window fully.
   std::uint8_t DetailBusy = 0;
 
-  // The data store's folder (CP932 path without a trailing "/"): `JraData` beside the
-  // program, or the successor program's data folder when it is shared.
+  // Folders, CP932 paths without a trailing "/". DataFolder is `JraData` beside the program,
+  // or the successor program's data folder when it is shared; RankingFolder is always the
+  // program's own `JraData`.
+  std::string ProgramFolder;
+  std::string DesktopFolder;
+  std::string TempFolder;
   std::string DataFolder;
+  std::string RankingFolder;
+  std::string KeibadouFolder;
+  std::string UserFolder;
+  std::string GameFolder;
+  std::string BettingFolder;
+  std::string LastImportFolder;
+  std::string VirtualStoreFolder;
+  std::uint8_t ProgramDrive = 0;
+  std::uint8_t IsVistaOrLater = 1;
+  std::int32_t BrowserMajorVersion = 0;
+
+  // Start-up: the once-only sequence has run; the welcome message is still to be shown.
+  std::uint8_t StartupDone = 0;
+  std::uint8_t WelcomePending = 0;
+
+  // The data service's control, owned by the main window (nullptr before start-up).
+  JVLink* JVLinkControl = nullptr;
 
   // Today, as YYYYMMDD and as numbers (set at start-up, or by tests).
   std::string TodayDate;
@@ -44,5 +66,10 @@ struct CoreState {
 };
 
 extern CoreState Core;
+
+// Reads the clock and sets TodayDate and its parts (a year below 1000 reads "1000").
+void RefreshToday();
+// The same; the initial set-up calls it under this name.
+inline void RefreshToday2() { RefreshToday(); }
 
 }  // namespace zk

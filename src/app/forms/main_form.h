@@ -1,0 +1,64 @@
+#pragma once
+// The main window: the page control MainPage with its ten pages, the main menu, the two
+// window-family buttons, the hidden shared line buffers and the keyboard commands. The pages'
+// components are declared by the page groups it derives from (card_pages.h, database_pages.h).
+
+#include <string>
+
+#include "app/forms/card_pages.h"
+#include "app/forms/database_pages.h"
+#include "platform/vcl/vcl.h"
+
+namespace zk {
+
+class TMainForm : public TForm, public CardPages, public DatabasePages {
+ public:
+  explicit TMainForm(TComponent* owner);
+  ~TMainForm() override;
+
+  // Pages.
+  TPageControl* MainPage = nullptr;
+  TTabSheet* ShutsuSht = nullptr;    // 出馬表
+  TTabSheet* AllYosouSht = nullptr;  // １日予想
+  TTabSheet* ShuushiSht = nullptr;   // 収支
+  TTabSheet* SeisekiSht = nullptr;   // 成績
+  TTabSheet* UmaSht = nullptr;       // 競走馬
+  TTabSheet* KishuSht = nullptr;     // 騎手
+  TTabSheet* ChouSht = nullptr;      // 調教師
+  TTabSheet* GameSht = nullptr;      // ゲーム
+  TTabSheet* BunsekiSht = nullptr;   // データ分析
+  TTabSheet* SetteiSht = nullptr;    // 設定
+  // The race card's inner pages.
+  TPageControl* ShutsuPage = nullptr;
+  TTabSheet* GosouSht = nullptr;     // 前５走
+  TTabSheet* YosouSht = nullptr;     // 予想
+  TTabSheet* ShisuSht = nullptr;     // 指数
+  TTabSheet* OddsSht = nullptr;      // オッズ・調教
+  TTabSheet* TenkaiSht = nullptr;    // 展開
+  TTabSheet* CourseSht = nullptr;    // コース
+  TTabSheet* KakoSht = nullptr;      // 過去１０年
+  TTabSheet* TaisenSht = nullptr;    // 対戦成績
+
+  // Window-family buttons.
+  TButton* TamadoBtn = nullptr;  // 他窓
+  TButton* KakusuBtn = nullptr;  // 全隠
+
+  // Hidden shared line buffers.
+  TStringList ArchiveLst;
+  TStringList BufferLst;
+  TStringList BufferLst2;
+  TStringList BufferMemo;
+  TStringList MShutsuLst;
+  TStringList HtmlMemo;
+  TStringList KaimeSaveLst;
+
+  TSaveDialog* SaveDlg = nullptr;
+  TPrintDialog* PrintDlg = nullptr;
+  TTimer* Timer = nullptr;  // the countdown beat of the race card
+
+  TMainMenu* MainMenu = nullptr;
+};
+
+extern TMainForm* MainForm;
+
+}  // namespace zk

@@ -1,0 +1,127 @@
+#pragma once
+// Internals shared by the layer's sources. Not for tests or forms.
+
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "platform/vcl/qt_access.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace zk::detail {
+
+struct ControlData {
+  ControlData(QWidget* widget, QWidget* client = nullptr)
+      : widget(widget), client(client ? client : widget) {}
+  QPointer<QWidget> widget;  // the control's widget (a form: its window)
+  QPointer<QWidget> client;  // where children go and mouse coordinates count from
+  int busy = 0;              // a form: events of its windows being delivered
+};
+
+// Where a canvas draws.
+class Surface {
+ public:
+  virtual ~Surface() = default;
+  // A painter ready to draw, or null when nothing can be drawn now.
+  virtual QPainter* Painter() = 0;
+  // The device whose metrics count (null: the screen).
+  virtual QPaintDevice* Device() { return nullptr; }
+  // The readable picture, painter ended (null when the surface cannot be read).
+  virtual QImage* Image() { return nullptr; }
+  // After drawing into rect.
+  virtual void Changed(const QRect& /*rect*/) {}
+  virtual int PixelsPerInch() const { return 96; }
+};
+
+// A picture and its lazily opened painter.
+struct BitmapData : Surface {
+  QImage image;
+  std::unique_ptr<QPainter> painter;
+  std::function<void(const QRect&)> changed;
+
+  QPainter* Painter() override {
+    if (image.isNull()) return nullptr;
+    if (!painter) painter = std::make_unique<QPainter>(&image);
+    return painter.get();
+  }
+  QPaintDevice* Device() override { return image.isNull() ? nullptr : &image; }
+  QImage* Image() override {
+    painter.reset();
+    return &image;
+  }
+  void Changed(const QRect& rect) override {
+    if (changed) changed(rect);
+  }
+  // Resizes, keeping the top-left part; new area is filled with fill.
+  void Resize(int width, int height, const QColor& fill);
+};
+
+// A painter lent by a widget while it paints.
+struct BorrowedSurface : Surface {
+  QPainter* painter = nullptr;
+  QPainter* Painter() override { return painter; }
+  QPaintDevice* Device() override { return painter ? painter->device() : nullptr; }
+};
+
+struct CanvasData {
+  Surface* surface = nullptr;
+  TFont font;
+  TBrush brush;
+  TPen pen;
+  TPoint penPos;
+  TCanvasRecording* recording = nullptr;
+  QFont qfont;
+  int qfontPpi = -1;
+  bool fontDirty = true;
+  const QFont& QtFont();
+};
+
+struct MenuItemData {
+  std::unique_ptr<QAction> action;
+  std::unique_ptr<QMenu> menu;
+  QMenuBar* bar = nullptr;  // the root of a main menu: the form's menu bar
+};
+
+// Control registry: widget -> control.
+void Register(QWidget* widget, TControl* control);
+void Unregister(QWidget* widget);
+void RegisterWindow(QWidget* window, TForm* form);
+void UnregisterWindow(QWidget* window);
+
+// The hooks.
+const qt::ModalHook& ModalHook();
+// Opens a file or web address with the desktop (the handler of platform/system's ShellOpen).
+bool DesktopOpen(const std::string& target);
+// Runs a nested event loop for a modal form until QuitModalLoop(form) or Terminate.
+void RunModalLoop(TForm* form);
+void QuitModalLoop(TForm* form);
+// Moves the nearest control's focus bookkeeping when a control goes.
+void ForgetControl(TControl* control);
+
+// Event delivery helpers with access to the controls' internals.
+struct Dispatch {
+  static bool CanDispatch(const TControl* c) { return c && c->CanDispatch(); }
+  static bool ClicksOnMouseUp(const TControl* c) { return c->ClicksOnMouseUp(); }
+  static void SetFormWindowState(TForm* form, TWindowState state) { form->windowState_ = state; }
+  static TWindowState FormWindowState(const TForm* form) { return form->windowState_; }
+  static bool& RadioFromCode(TRadioButton* r) { return r->settingFromCode_; }
+  static void LayoutPages(TPageControl* pc) { pc->Layout(); }
+  static void GridResized(TStringGrid* g) { g->Resize(); }
+};
+
+// Calls a notify handler unless the control is going away.
+inline void Raise(const TNotifyEvent& handler, TControl* sender) {
+  if (handler && Dispatch::CanDispatch(sender)) handler(sender);
+}
+
+// Default sizes.
+void ApplyFontToWidget(QWidget* widget, const TFont& font);
+
+}  // namespace zk::detail
