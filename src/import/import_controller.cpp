@@ -105,7 +105,7 @@ bool ImportController::CloseQuery() {
       ui_.SetCursor(ImportCursor::kSaved);
     }
     if (gSettings.DataSourceMode == 0) {
-      ShowMessage({J("JRA-VANデータの取り込みを中止しました。"), J("「翠駆３」を使用するには、全てのJRA-VANデータの"),
+      ShowLines({J("JRA-VANデータの取り込みを中止しました。"), J("「翠駆３」を使用するには、全てのJRA-VANデータの"),
                    J("取り込みが必要です。"), J("初回は１度だけ時間がかかってしまいますので"),
                    J("就寝前などにおこなうと便利です。お手数お掛けします。")});
       ui_.Repaint();
@@ -558,7 +558,7 @@ bool ImportController::EndRun(ImportModalResult result) {
 
 bool ImportController::FailWithMessage(const std::vector<std::string>& lines) {
   ui_.SetCursor(ImportCursor::kArrow);
-  ShowMessage(lines);
+  ShowLines(lines);
   return EndRun(ImportModalResult::kCancel);
 }
 
@@ -582,7 +582,7 @@ void ImportController::SaveRoutedQuietly(bool reportErrors) {
 
 void ImportController::ShowStoreError(const std::string& what) {
   ui_.SetCursor(ImportCursor::kArrow);
-  ShowMessage({J("データの書き込みに失敗しました。"), Utf8ToCp932(what), J("取り込みを中止しました。")});
+  ShowLines({J("データの書き込みに失敗しました。"), Utf8ToCp932(what), J("取り込みを中止しました。")});
 }
 
 }  // namespace zk
