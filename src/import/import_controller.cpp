@@ -123,7 +123,7 @@ bool ImportController::CloseQuery() {
       ui_.PumpMessages();
     }
   }
-  Core.SetToday(TodayText());
+  RefreshToday();
   ui_.SetCursor(ImportCursor::kSaved);
   return true;
 }

@@ -379,9 +379,12 @@ void RecordRouter::RouteHorse(std::string_view rec) {
 }
 
 void RecordRouter::MarkRetired(std::string_view rec) {
+  // The program's own ranking file (RankingFolder), where the ranking tab keeps and reads it; a
+  // shared data folder of the successor program is never written here.
   const std::string_view year = Field(rec, 11, 4);
-  if (!IsDigitField(year, 4) || Core.DataFolder.empty()) return;
-  const std::string path = Core.DataFolder + "/" + std::string(year) + "/RankUma" + std::string(year) + ".dat";
+  const std::string& folder = Core.RankingFolder.empty() ? Core.DataFolder : Core.RankingFolder;
+  if (!IsDigitField(year, 4) || folder.empty()) return;
+  const std::string path = folder + "/" + std::string(year) + "/RankUma" + std::string(year) + ".dat";
   DataFile file;
   if (!file.Open(path, FileAccess::ReadWrite)) return;
   std::int32_t error = 0;

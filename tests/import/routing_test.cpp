@@ -211,15 +211,16 @@ TEST_F(Routing, RetiredHorsesAreMarkedInTheirRankingFile) {
     return l;
   };
   const std::string header = "125\r\n121\r\n00003\r\n";
-  Put("2019/RankUma2019.dat", header + line("アアア") + line("イイイ") + line("テストホース"));
+  Core.RankingFolder = Path("Own");  // the program's own folder, also when the store is shared
+  Put("Own/2019/RankUma2019.dat", header + line("アアア") + line("イイイ") + line("テストホース"));
   test::HorseFields retired;
   retired.retired = '1';
   Route(Um("2019100001", '1', retired), "DIFN");
-  EXPECT_EQ(Slurp("2019/RankUma2019.dat")[17 + 320 + 54], '1');
+  EXPECT_EQ(Slurp("Own/2019/RankUma2019.dat")[17 + 320 + 54], '1');
   EXPECT_EQ(Cp932ToUtf8(router_.Status()[1]), "テストホース 引退」");
-  Put("2018/RankUma2018.dat", "124\r\n121\r\n00001\r\n" + line("テストホース"));
+  Put("Own/2018/RankUma2018.dat", "124\r\n121\r\n00001\r\n" + line("テストホース"));
   Route(Um("2018100001", '1', retired), "DIFN");
-  EXPECT_FALSE(Exists("2018/RankUma2018.dat"));
+  EXPECT_FALSE(Exists("Own/2018/RankUma2018.dat"));
 }
 
 TEST_F(Routing, StatusLineNamesTheRecord) {
