@@ -1,0 +1,116 @@
+#include "import/corner_positions.h"
+
+#include <cstring>
+
+#include "core/data_store.h"
+
+namespace zk {
+namespace {
+
+bool IsDigit1To9(char c) { return c >= '1' && c <= '9'; }
+bool IsGap(char c) { return c == '=' || c == '-' || c == ','; }
+
+// Position of the first occurrence of n (as decimal text) at or after from that stands alone:
+// no digit 1-9 before it, no digit 1-9 after it, and for 1 no "0" after it either.
+std::size_t FindRunner(std::string_view s, int n, std::size_t from) {
+  const std::string text = std::to_string(n);
+  for (std::size_t p = s.find(text, from); p != std::string_view::npos; p = s.find(text, p + 1)) {
+    if (p > 0 && IsDigit1To9(s[p - 1])) continue;
+    const std::size_t after = p + text.size();
+    if (after < s.size() && (IsDigit1To9(s[after]) || (n == 1 && s[after] == '0'))) continue;
+    return p;
+  }
+  return std::string_view::npos;
+}
+
+int TwoDigits(std::string_view s) {
+  if (s.size() != 2 || s[0] < '0' || s[0] > '9' || s[1] < '0' || s[1] > '9') return 0;
+  return (s[0] - '0') * 10 + (s[1] - '0');
+}
+
+}  // namespace
+
+int PassingOrderPlace(std::string_view s, int n) {
+  const std::size_t cut = s.find("   ");
+  if (cut != std::string_view::npos) s = s.substr(0, cut);
+  const std::size_t p = FindRunner(s, n, 0);
+  if (p == std::string_view::npos) return 0;
+  const std::string_view before = s.substr(0, p);
+  int k = 1;
+
+  // Inside a group: the runner is behind the group's leader unless it is the leader.
+  std::size_t groupOpen = std::string_view::npos;
+  for (std::size_t i = before.size(); i-- > 0;) {
+    if (before[i] == ')') break;
+    if (before[i] == '(') {
+      groupOpen = i;
+      const std::size_t close = s.find(')', i);
+      const std::string_view group = s.substr(i, close == std::string_view::npos ? s.npos : close - i);
+      if (before.back() != '*' && group.find('*') != std::string_view::npos) ++k;
+      break;
+    }
+  }
+
+  // Every gap ahead of the runner, and every group ahead that is not joined by a gap.
+  bool inOwnGroup = groupOpen != std::string_view::npos;
+  for (std::size_t i = before.size(); i-- > 1;) {
+    const char ch = before[i];
+    const char next = i + 1 < before.size() ? before[i + 1] : '\0';
+    if (IsGap(ch)) {
+      if (!inOwnGroup) ++k;
+    } else if (ch == '(') {
+      inOwnGroup = false;
+      const char prev = before[i - 1];
+      if (prev != '=' && prev != '-' && prev != ')') ++k;
+    } else if (ch == ')' && next != '=' && next != '-') {
+      ++k;
+    }
+  }
+  return k > 18 ? 0 : k;
+}
+
+std::string BuildCornerEntry(std::string_view ra) {
+  std::string entry;
+  entry.reserve(162);
+  entry.append(ra.substr(11, 16)).append(ra.substr(881, 2));
+  for (int n = 1; n <= 18; ++n) {
+    std::string group;
+    for (int c = 0; c < 4; ++c) {
+      const int place = PassingOrderPlace(ra.substr(983 + 72 * static_cast<std::size_t>(c), 70), n);
+      const char digits[2] = {static_cast<char>('0' + place / 10), static_cast<char>('0' + place % 10)};
+      if (place == 0) group.insert(0, digits, 2);
+      else group.append(digits, 2);
+    }
+    entry += group;
+  }
+  return entry;
+}
+
+CornerPatch ApplyCornerEntry(std::string& content, std::string_view entry, bool dryRun, DataFile* writeTo) {
+  CornerPatch result;
+  if (entry.size() < 162) return result;
+  const std::string_view key = entry.substr(0, 16);
+  const int runnerCount = TwoDigits(entry.substr(16, 2));
+  const std::size_t count = content.size() / kRunnerRecordLength;
+  for (std::size_t i = 0; i < count; ++i) {
+    char* rec = content.data() + i * kRunnerRecordLength;
+    if (std::memcmp(rec + 11, key.data(), 16) != 0) continue;
+    const int n = TwoDigits(std::string_view(rec + 28, 2));
+    if (n < 1 || n > 18) continue;
+    const char* group = entry.data() + 18 + 8 * static_cast<std::size_t>(n - 1);
+    ++result.runnersSeen;
+    if (std::memcmp(rec + 351, group, 8) != 0) {
+      ++result.changedRecords;
+      if (!dryRun) {
+        std::memcpy(rec + 351, group, 8);
+        if (writeTo) writeTo->Write(static_cast<std::int64_t>(i * kRunnerRecordLength + 351), std::string_view(group, 8));
+      }
+    }
+    if (static_cast<int>(result.runnersSeen) == runnerCount) break;
+  }
+  return result;
+}
+
+std::string CornerRunnerFile(std::string_view raceKey) { return RunnerRecordFile(raceKey); }
+
+}  // namespace zk

@@ -1,0 +1,119 @@
+#pragma once
+// Routing of the data service's records into the data store: race-day records (RA, SE, HR,
+// O1..O6) with their lists, race index entries and follow-up queues; master and registration
+// records stored whole (TK, UM, KS, CH, BR, BN, RC, HN, SK, HC, YS, DM); and the race-day change
+// records (WE, TC, CC, WH, AV, JC) that patch stored race and runner records.
+//
+// The router works for the import window: it reads the run's inputs and fills its queues in
+// `Import` (import_state.h), shows the record being routed on the status line, and calls
+// keepAlive before every write so the window stays responsive (keepAlive may throw to abandon
+// the record). Input/output errors throw FileError. A record whose fields would name a bad file
+// or folder (a year, date, code or horse id that is not digits or letters of its width) is
+// skipped and counted in Import.SkippedRecords; a race index entry with a bad code is left out
+// and counted in Import.SkippedIndexEntries.
+//
+// Race index insertions and list changes are collected and written by Flush (one read and one
+// write per file); the import flushes before it stores a spec's acquired timestamp.
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/data_file.h"
+#include "import/race_index.h"
+#include "import/record_store.h"
+#include "import/store_lists.h"
+
+namespace zk {
+
+class JVLink;
+
+// The five pieces of the status line (NameLbl1..NameLbl5), CP932.
+using StatusLine = std::array<std::string, 5>;
+
+class RecordRouter {
+ public:
+  // Pending race index entries above which the router writes them out between records.
+  static constexpr std::size_t kPendingIndexLimit = 2'000'000;
+
+  RecordRouter(JVLink& link, std::function<void()> keepAlive);
+
+  // Routes one record as delivered (its kind at 0-1); kinds the store does not take are dropped.
+  void Route(std::string_view record);
+
+  // Follow-up jobs.
+  // Corner job: writes one queued corner entry into the runner records of its race.
+  void ApplyCornerJob(std::string_view entry);
+  // Makes the folders of the horse-record index families (before deferred additions).
+  void EnsureHorseIndexFolders();
+  // Deferred addition: the horse-record index entries of one 30-character queue entry.
+  void AddDeferredEntry(std::string_view entry);
+  // Final-odds job: an odds record (O1..O6) stored with the odds precedence.
+  void StoreFinalOdds(std::string_view record);
+  // Odds time-series job: an O1 (n = 1) or O2 (n = 2) record stored in its time-series file.
+  void StoreSeriesOdds(std::string_view record, int n);
+
+  // Writes the collected race index entries and changed lists (keepAlive before each file).
+  void Flush();
+  // The same without keepAlive (used when a run is being stopped).
+  void FlushQuietly();
+  // Forgets what is known of the store's files and drops what is not yet written.
+  void Clear();
+
+  const StatusLine& Status() const { return status_; }
+  void ClearStatus() { status_ = {}; }
+
+  // The day file of the JRA race or runner records of a date (where change records apply).
+  static std::string JraDayFile(std::string_view kind, std::string_view date);
+
+ private:
+  struct Pedigree {
+    char sire[10], dam[10], sireSire[10], damSire[10], breeder[8];
+  };
+  using Bucket = std::unordered_map<std::string, Pedigree>;
+
+  void RouteRace(std::string_view rec);
+  void RouteRunner(std::string_view rec);
+  void RoutePayout(std::string_view rec);
+  void RouteOdds(std::string_view rec);
+  void RouteSpecialRegistration(std::string_view rec);
+  void RouteHorse(std::string_view rec);
+  void RouteStored(std::string_view kind, std::string_view rec);
+  void RouteChange(std::string_view kind, std::string_view rec);
+  void PatchWeather(std::string_view rec);
+  void PatchRace(std::string_view kind, std::string_view rec);
+  void PatchWeights(std::string_view rec);
+  void PatchRunner(std::string_view kind, std::string_view rec);
+
+  // The common write rule; false (and counted) when the record names no valid file.
+  bool Store(std::string_view rec, std::size_t length, RecordKeyRule rule, Precedence precedence,
+             WriteOutcome* outcome = nullptr);
+  void AddIndex(const std::string& path, std::string_view entry, bool replace);
+  void RunnerAdditions(std::string_view rec);
+  void HorseAdditions(std::string_view horseId, std::string_view nameBytes, std::string_view entry);
+  const Pedigree* FindPedigree(const std::string& bucketPath, std::string_view horseId);
+  void QueueCornerJob(std::string_view rec, char storedKind);
+  void MarkRetired(std::string_view rec);
+  void ListRaceDay(std::string_view rec);
+
+  void SetStatus(std::string a, std::string b = {}, std::string c = {}, std::string d = {}, std::string e = {});
+  void SetRaceStatus(const std::string& head, std::string_view rec, std::string tail);
+
+  JVLink& link_;
+  std::function<void()> keepAlive_;
+  RecordStore store_;
+  RaceIndexWriter index_;
+  StoreLists lists_;
+  std::unordered_map<std::string, Bucket> pedigrees_;
+  StatusLine status_;
+
+  // The runner file the corner job is patching, as it stands (valid while the job runs).
+  std::string cornerPath_;
+  std::string cornerContent_;
+  DataFile cornerFile_;
+};
+
+}  // namespace zk

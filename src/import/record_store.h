@@ -1,0 +1,115 @@
+#pragma once
+// The common write rule of the import over the store's record files.
+//
+// A record is written over the first stored record with the same key, unless the stored one
+// wins by its kind's precedence; a record with a new key is appended unless it is a deletion
+// (data kind "0"). The store keeps, for the files written lately, what it knows of them (the
+// open file, its record count and the first record of every key with its data kind), so a run
+// of records for the same files costs one scan of each file, not one per record.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/data_file.h"
+
+namespace zk {
+
+// How the key of a record kind is read: `width` bytes at offset 11. A runner (SE) is keyed on
+// its race key (11, 16) and horse id (30, 10), and, when the horse id is "0000000000", also on
+// its horse number (28, 2).
+struct RecordKeyRule {
+  std::size_t width = 0;
+  bool runner = false;
+  friend bool operator==(const RecordKeyRule&, const RecordKeyRule&) = default;
+};
+inline constexpr RecordKeyRule kRunnerKeyRule{26, true};
+
+std::string RecordKey(std::string_view record, RecordKeyRule rule);
+
+// Which stored records win over a new record of the same key.
+enum class Precedence {
+  kNone,          // the stored record never wins
+  kRaceOrRunner,  // RA, SE: new "3".."6" over stored "6" or "7"
+  kPayout,        // HR: new "1" over stored "2"
+  kOdds,          // O1..O6: new "1".."4" over stored "4" or "5"
+};
+bool StoredRecordWins(Precedence precedence, char newKind, char storedKind);
+
+struct WriteOutcome {
+  bool matched = false;   // a stored record had the key
+  char storedKind = 0;    // its data kind before the write; 0 when no record matched
+  bool written = false;   // the new record was written (over the stored one or appended)
+};
+
+class RecordStore {
+ public:
+  // beforeWrite runs before every write to a file (the import keeps its window alive there;
+  // it may throw to abandon the record). capacity: files whose keys are kept at once; of
+  // these, the openLimit used last stay open.
+  explicit RecordStore(std::function<void()> beforeWrite = {}, std::size_t capacity = 1024,
+                       std::size_t openLimit = 256);
+
+  // The common write rule for the first `length` bytes of record into the file at path (its
+  // folder and the file are created when missing). Throws FileError on an input/output error.
+  WriteOutcome Write(const std::string& path, std::string_view record, std::size_t length,
+                     RecordKeyRule rule, Precedence precedence);
+
+  // Bytes of a record file as the store knows it (count bytes at offset; fewer at its end);
+  // empty when the file is missing. Nothing is created.
+  std::string Read(const std::string& path, std::size_t length, RecordKeyRule rule, std::int64_t offset,
+                   std::size_t count);
+  // Whole records of the file; 0 when it is missing.
+  std::int64_t RecordCount(const std::string& path, std::size_t length, RecordKeyRule rule);
+
+  // Drops what is known of a file (before it is changed or removed by other means).
+  void Forget(const std::string& path);
+  // Drops everything (closes every file).
+  void Clear();
+
+  // Creates the folder (and its parents) when missing; remembers folders known to exist.
+  void EnsureFolder(const std::string& folder);
+  // EnsureFolder for the folder of a file path.
+  void EnsureParentFolder(const std::string& path);
+
+ private:
+  struct Slot {
+    std::int64_t index;
+    char kind;
+  };
+  struct Entry {
+    std::string path;
+    DataFile file;
+    std::size_t length = 0;
+    RecordKeyRule rule;
+    std::int64_t count = 0;  // whole records
+    std::int64_t size = 0;   // bytes, as last seen or written
+    std::unordered_map<std::string, Slot> keys;  // first record of each key
+  };
+
+  // The entry of a file, loaded (or reloaded when the file changed size behind it); nullptr
+  // when the file is missing and create is false.
+  Entry* Find(const std::string& path, std::size_t length, RecordKeyRule rule, bool create);
+  void Load(Entry& entry);
+  void Drop(std::list<Entry>::iterator entry);
+  // Closes the files used longest ago until half the open limit remain open.
+  void CloseIdleFiles();
+
+  std::function<void()> beforeWrite_;
+  std::size_t capacity_;
+  std::size_t openLimit_;
+  std::size_t openFiles_ = 0;
+  std::list<Entry> entries_;  // most recent first
+  std::unordered_map<std::string, std::list<Entry>::iterator> byPath_;
+  std::unordered_set<std::string> folders_;
+};
+
+// "/" joined parent folder of a path (empty when it has none).
+std::string ParentFolder(std::string_view path);
+
+}  // namespace zk

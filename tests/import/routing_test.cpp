@@ -1,0 +1,348 @@
+// Routing of records into the store: race-day records with their lists, index entries and
+// queues; master, registration and change records; refused names.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "import/record_router.h"
+#include "import_fixture.h"
+#include "platform/jvlink/fake_jvlink.h"
+
+namespace zk {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using test::Hr;
+using test::Key;
+using test::MakeRecord;
+using test::Odds;
+using test::Ra;
+using test::Se;
+using test::Um;
+
+class Routing : public test::ImportStore {
+ protected:
+  void Route(const std::string& record, const char* spec = "RACE") {
+    Import.CurrentSpec = spec;
+    router_.Route(record);
+  }
+  std::vector<std::string> Utf8(const StatusLine& s) {
+    std::vector<std::string> out;
+    for (const std::string& piece : s) out.push_back(Cp932ToUtf8(piece));
+    return out;
+  }
+  int Skips() { return static_cast<int>(fake_.CallsTo("LinkSkipFile").size()); }
+
+  FakeJVLink fake_;
+  RecordRouter router_{fake_, {}};
+};
+
+std::string Tk(const std::string& key, char kind = '1', char grade = ' ') {
+  std::string r = MakeRecord("TK", kSpecialRegistrationLength, kind, {{11, key}});
+  r[614] = grade;
+  return r;
+}
+
+std::string Ks(const char* code, const char* year, const char* shortName) {
+  return MakeRecord("KS", kJockeyRecordLength, '1',
+                    {{11, code}, {41, test::NameField("騎手一", 34)}, {139, J(shortName)}, {1015, year}});
+}
+
+// ---- Race-day records -----------------------------------------------------------------------
+
+TEST_F(Routing, RaceRecordsKeepTheRaceDayListsAndTheYearList) {
+  test::RaceFields unnamed;
+  unnamed.name = "";
+  test::RaceFields graded;
+  graded.grade = 'A';
+  Route(Ra(Key("20240106", "05", "01"), '1', unnamed));  // no name: no list
+  Route(Ra(Key("20240107", "05", "11"), '1'));
+  Route(Ra(Key("20240106", "06", "11"), '1'));
+  Route(Ra(Key("20231228", "06", "11"), '1'));
+  Route(Ra(Key("20240108", "30", "11"), '1'));           // local, no grade
+  Route(Ra(Key("20240109", "A6", "11"), '1', graded));   // overseas, graded
+  Route(Ra(Key("20240110", "05", "11"), '1'), "0B12");   // quick results keep no list
+  router_.Flush();
+  EXPECT_EQ(Slurp("2024/RA/RAList2024.dat"), "20240107\r\n20240106\r\n");
+  EXPECT_EQ(Slurp("2023/RA/RAList2023.dat"), "20231228\r\n");
+  EXPECT_EQ(Slurp("2024/RAb/RAbList2024.dat"), "20240109\r\n");
+  EXPECT_EQ(Slurp("Seireki.dat"), " 2024" + J("年") + " \r\n 2023" + J("年") + " \r\n");
+  std::string path;
+  EXPECT_GE(FindRaceRecord(Key("20240108", "30", "11"), path), 0);
+  EXPECT_EQ(path, RaceRecordFile(Key("20240108", "30", "11")));
+  EXPECT_GE(FindRaceRecord(Key("20240110", "05", "11"), path), 0);
+}
+
+TEST_F(Routing, QuickResultsQueueCornerJobsUntilTheirRunnersHoldThePositions) {
+  const std::string k = Key("20240106");
+  test::RaceFields f;
+  f.runners = "02";
+  f.corners = {"2,1", "", "", ""};
+  Route(Ra(k, '5', f));
+  EXPECT_THAT(Import.CornerJobQueue, IsEmpty());
+  Route(Ra(k, '6', f));  // over a stored "5": queued
+  ASSERT_EQ(Import.CornerJobQueue.size(), 162u);
+  Route(Se(k, "01", "2019100001", '6'));
+  Route(Se(k, "02", "2019100002", '6'));
+  Import.CornerJobQueue.clear();
+  Route(Ra(k, '6', f));  // read again before the job ran: the runners still lack them
+  ASSERT_EQ(Import.CornerJobQueue.size(), 162u);
+  router_.ApplyCornerJob(Import.CornerJobQueue);
+  Import.CornerJobQueue.clear();
+  Route(Ra(k, '6', f));  // now they hold them
+  EXPECT_THAT(Import.CornerJobQueue, IsEmpty());
+  std::string path;
+  const std::int64_t at = FindRunnerByNumber(k, "01", path);
+  EXPECT_EQ(ReadFileBytes(path, at + 351, 8), "00000002");
+}
+
+TEST_F(Routing, RunnersFeedEveryIndexFamily) {
+  const std::string k = Key("20240106"), id = "2019100001";
+  test::HorseFields zeroDamSire;
+  zeroDamSire.damSire = "0000000000";
+  Route(Um(id, '1', zeroDamSire), "DIFN");
+  Route(Se(k, "05", id, '1'));
+  test::RunnerFields noOwner;
+  noOwner.owner = "000000";
+  noOwner.jockey = "00000";
+  Route(Se(Key("20240107"), "03", id, '0', noOwner));  // deleted runners add entries too
+  router_.Flush();
+  const std::string e1 = k + "05", e2 = Key("20240107") + "03";
+  EXPECT_THAT(Entries(HorseRaceIndex(id)), ElementsAre(e1, e2));
+  EXPECT_THAT(Entries(JockeyRaceIndex("01001")), ElementsAre(e1));
+  EXPECT_THAT(Entries(TrainerRaceIndex("02002")), ElementsAre(e1, e2));
+  EXPECT_THAT(Entries(OwnerRaceIndex("300003")), ElementsAre(e1));
+  EXPECT_THAT(Entries(SireRaceIndex("1110000001")), ElementsAre(e1, e2));
+  EXPECT_THAT(Entries(DamRaceIndex("2220000007")), ElementsAre(e1, e2));
+  EXPECT_EQ(DamRaceIndex("2220000007"), Path("HNSE2/7/HNSE22220000007.dat"));
+  EXPECT_THAT(Entries(SireSireRaceIndex("3330000003")), ElementsAre(e1, e2));
+  EXPECT_THAT(Entries(BreederRaceIndex("88000008")), ElementsAre(e1, e2));
+  EXPECT_FALSE(Exists("HNSE5/HNSE50000000000.dat"));
+}
+
+TEST_F(Routing, DifnDefersTheHorseRecordFamiliesAndQuickResultsAddNoEntries) {
+  const std::string k = Key("20240106"), id = "2019100001";
+  Route(Se(Key("20240105"), "02", id, '7'), "0B12");
+  Route(Se(k, "05", id, '1'), "DIFN");
+  Route(Um(id), "DIFN");  // the horse arrives after its runner
+  router_.Flush();
+  EXPECT_THAT(Entries(HorseRaceIndex(id)), ElementsAre(k + "05"));
+  EXPECT_FALSE(Exists("HNSE1/HNSE11110000001.dat"));
+  ASSERT_EQ(Import.DeferredIndexQueue.size(), 30u);
+  EXPECT_EQ(Import.DeferredIndexQueue, k + "05" + id + J("テ"));
+  router_.AddDeferredEntry(Import.DeferredIndexQueue);
+  router_.Flush();
+  EXPECT_THAT(Entries(SireRaceIndex("1110000001")), ElementsAre(k + "05"));
+}
+
+TEST_F(Routing, OverseasOnlyKeepsOverseasRacesAndSkipsPayoutAndOddsFiles) {
+  Import.OverseasOnly = 1;
+  Route(Ra(Key("20240106", "05"), '7'));
+  Route(Ra(Key("20240106", "A6"), '7'));
+  Route(Se(Key("20240106", "05"), "01", "2019100001", '7'));
+  Route(Hr(Key("20240106", "A6"), '2'));
+  Route(Odds(1, Key("20240106", "A6"), '5'));
+  EXPECT_FALSE(Exists("2024/RA"));
+  EXPECT_FALSE(Exists("2024/SE"));
+  EXPECT_TRUE(Exists("2024/RAb/RAb20240106.dat"));
+  EXPECT_FALSE(Exists("2024/HR"));
+  EXPECT_FALSE(Exists("2024/O1"));
+  EXPECT_EQ(Skips(), 2);
+}
+
+TEST_F(Routing, PayoutsAndOddsQueueTheFollowUpOddsJobs) {
+  gSettings.TimeSeriesOdds = 1;
+  const std::string a = Key("20240106", "05", "01"), b = Key("20240106", "05", "02"), c = Key("20240106", "05", "03");
+  Route(Odds(1, a, '3'));
+  Route(Odds(1, b, '5'));
+  Route(Odds(2, b, '5'));
+  Route(Odds(2, c, '4'));
+  EXPECT_EQ(Import.OddsReceived, 1);
+  EXPECT_EQ(Import.WinOddsSeriesKeys, b);
+  EXPECT_EQ(Import.QuinellaOddsSeriesKeys, b);
+  Route(Hr(a, '1'), "0B12");  // stored odds not final: final odds fetched
+  Route(Hr(b, '1'), "0B12");  // final odds stored
+  Route(Hr(c, '1'), "0B12");  // no O1 of the race at all
+  Route(Hr(Key("20240107"), '1'), "0B12");  // no O1 file for the day
+  Route(Hr(Key("20240106", "05", "04"), '1'));  // not quick results
+  EXPECT_EQ(Import.FinalOddsKeys, a + c);
+}
+
+// ---- Special registrations and horses -------------------------------------------------------
+
+TEST_F(Routing, SpecialRegistrationsKeepOneWeek) {
+  struct Case {
+    const char* date;
+    char grade;
+    bool keepsWeek;
+  } cases[] = {
+      {"20240106", ' ', true}, {"20240111", ' ', true},  {"20240101", ' ', true},
+      {"20240112", ' ', false}, {"20240112", 'A', true}, {"20231231", 'A', false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(root_ / "TK");
+    router_.Clear();
+    Route(Tk(Key("20240106", "05", "11")), "TOKU");
+    Route(Tk(Key(c.date, "06", "11"), '1', c.grade), "TOKU");
+    EXPECT_EQ(Records("TK/TK.dat", kSpecialRegistrationLength).size(), c.keepsWeek ? 2u : 1u) << c.date << c.grade;
+  }
+}
+
+TEST_F(Routing, SpecialRegistrationsDropTheCardCaches) {
+  const std::string a = Key("20240106", "05", "11");
+  Route(Tk(a), "TOKU");
+  Put("TK/TKList.dat", "x");
+  Put("TK/TKSoutei.dat", "y");
+  Route(Tk(a, '2'), "TOKU");  // a known race: only the day cache goes
+  EXPECT_FALSE(Exists("TK/TKList.dat"));
+  EXPECT_TRUE(Exists("TK/TKSoutei.dat"));
+  Route(Tk(Key("20240106", "06", "11")), "TOKU");  // a new race without a day cache
+  EXPECT_TRUE(Exists("TK/TKSoutei.dat"));
+  Put("TK/TKList.dat", "x");
+  Route(Tk(Key("20240106", "08", "11")), "TOKU");
+  EXPECT_FALSE(Exists("TK/TKList.dat"));
+  EXPECT_FALSE(Exists("TK/TKSoutei.dat"));
+}
+
+TEST_F(Routing, RetiredHorsesAreMarkedInTheirRankingFile) {
+  auto line = [](const char* name) {
+    std::string l = test::NameField(name, 18) + std::string(140, '0') + "\r\n";
+    return l;
+  };
+  const std::string header = "125\r\n121\r\n00003\r\n";
+  Core.RankingFolder = Path("Own");  // the program's own folder, also when the store is shared
+  Put("Own/2019/RankUma2019.dat", header + line("アアア") + line("イイイ") + line("テストホース"));
+  test::HorseFields retired;
+  retired.retired = '1';
+  Route(Um("2019100001", '1', retired), "DIFN");
+  EXPECT_EQ(Slurp("Own/2019/RankUma2019.dat")[17 + 320 + 54], '1');
+  EXPECT_EQ(Cp932ToUtf8(router_.Status()[1]), "テストホース 引退」");
+  Put("Own/2018/RankUma2018.dat", "124\r\n121\r\n00001\r\n" + line("テストホース"));
+  Route(Um("2018100001", '1', retired), "DIFN");
+  EXPECT_FALSE(Exists("Own/2018/RankUma2018.dat"));
+}
+
+TEST_F(Routing, StatusLineNamesTheRecord) {
+  Route(Ra(Key("20240106", "05", "11"), '1'));
+  EXPECT_THAT(Utf8(router_.Status()), ElementsAre("取り込み中データ…「競走 ", "2024/", "01/", "06 ", "東京11Ｒ」"));
+  Route(Se(Key("20240106"), "01", "2019100001", '1'));
+  EXPECT_THAT(Utf8(router_.Status()), ElementsAre("取り込み中データ…「競走 ", "2024/", "01/", "06 ", "テストホース」"));
+  Route(MakeRecord("HC", kHillTrainingRecordLength, '1', {{11, "1202401060630"}, {24, "2019100001"}}), "SLOP");
+  EXPECT_THAT(Utf8(router_.Status()), ElementsAre("取り込み中データ…「坂路調教 ", "2024/01/06 ", "栗東", "06:", "30」"));
+}
+
+// ---- Change records --------------------------------------------------------------------------
+
+class ChangeRecords : public Routing {
+ protected:
+  void SetUp() override {
+    Routing::SetUp();
+    Route(Ks("01234", "2024", "新騎手一"), "DIFN");
+    for (const char* race : {"01", "02"}) {
+      Route(Ra(Key("20240106", "05", race), '2'));
+      Route(Se(Key("20240106", "05", race), "01", "2019100001", '2'));
+      Route(Se(Key("20240106", "05", race), "02", "2019100002", '1'));
+    }
+    Route(Ra(Key("20240106", "05", "03"), '5'));
+    Route(Ra(Key("20240106", "05", "04", "0102"), '1'));  // another meeting day
+    router_.Flush();
+  }
+  std::string RaField(const char* race, std::size_t offset, std::size_t width, const char* meetingDay = "0101") {
+    std::string path;
+    const std::int64_t at = FindRaceRecord(Key("20240106", "05", race, meetingDay), path);
+    return ReadFileBytes(path, at + static_cast<std::int64_t>(offset), width);
+  }
+  std::string SeField(const char* race, const char* number, std::size_t offset, std::size_t width) {
+    std::string path;
+    const std::int64_t at = FindRunnerByNumber(Key("20240106", "05", race), number, path);
+    return ReadFileBytes(path, at + static_cast<std::int64_t>(offset), width);
+  }
+};
+
+TEST_F(ChangeRecords, WeatherAndGoingOfTheMeetingDay) {
+  Route(MakeRecord("WE", 42, '1', {{11, "20240106050101"}, {33, "2"}, {34, "3"}, {35, "44"}}), "0B14");
+  EXPECT_EQ(RaField("01", 887, 3), "3  ");
+  EXPECT_EQ(RaField("02", 887, 3), "3  ");
+  EXPECT_EQ(RaField("03", 887, 1), " ");  // a result is not patched
+  EXPECT_EQ(RaField("04", 887, 1, "0102"), " ");
+  Route(MakeRecord("WE", 42, '1', {{11, "20240106050101"}, {33, "3"}, {34, "1"}, {35, "24"}}), "0B14");
+  EXPECT_EQ(RaField("01", 887, 3), "324");
+}
+
+TEST_F(ChangeRecords, StartTimeAndCourseOfARace) {
+  Route(MakeRecord("TC", 45, '1', {{11, Key("20240106", "05", "01")}, {35, "15401530"}}), "0B14");
+  Route(MakeRecord("TC", 45, '1', {{11, Key("20240106", "05", "03")}, {35, "15401530"}}), "0B14");
+  Route(MakeRecord("CC", 50, '1', {{11, Key("20240106", "05", "02")}, {35, "180023200024"}}), "0B14");
+  EXPECT_EQ(RaField("01", 873, 8), "15401530");
+  EXPECT_EQ(RaField("03", 873, 8), "        ");
+  EXPECT_EQ(RaField("02", 697, 12), "180020002324");
+}
+
+TEST_F(ChangeRecords, WeightsScratchesAndJockeyChangesOfRunners) {
+  std::string wh = MakeRecord("WH", 847, '1', {{11, Key("20240106", "05", "01")}});
+  wh.replace(45 * 1 + 28, 7, "480+002");
+  wh.replace(45 * 2 + 28, 7, "500-010");
+  Route(wh, "0B11");
+  EXPECT_EQ(SeField("01", "01", 324, 7), "480+002");
+  EXPECT_EQ(SeField("01", "02", 324, 7), "500-010");
+  EXPECT_EQ(SeField("02", "01", 324, 7), "       ");
+  Route(MakeRecord("AV", 78, '2', {{11, Key("20240106", "05", "02")}, {35, "02"}}), "0B14");
+  EXPECT_EQ(SeField("02", "02", 331, 1), "3");
+  Route(MakeRecord("JC", 161, '1', {{11, Key("20240106", "05", "02")}, {35, "01"}, {73, "560"}, {76, "01234"},
+                                     {115, "1"}, {116, "570"}, {119, "09999"}, {158, "0"}}),
+        "0B14");
+  EXPECT_EQ(SeField("02", "01", 288, 6), "560570");
+  EXPECT_EQ(SeField("02", "01", 296, 10), "0123409999");
+  EXPECT_EQ(Cp932ToUtf8(SeField("02", "01", 306, 16)), "新騎手一　　　　");
+  EXPECT_EQ(SeField("02", "01", 322, 2), "10");
+  router_.Flush();
+  EXPECT_THAT(Entries(JockeyRaceIndex("01234")), ElementsAre(Key("20240106", "05", "02") + "01"));
+}
+
+TEST_F(ChangeRecords, ADayThatIsNotStoredIsLeftAlone) {
+  Route(MakeRecord("AV", 78, '1', {{11, Key("20240113")}, {35, "01"}}), "0B14");
+  Route(MakeRecord("TC", 45, '1', {{11, Key("20240113")}, {35, "15401530"}}), "0B14");
+  EXPECT_FALSE(Exists("2024/SE/SE20240113.dat"));
+  EXPECT_FALSE(Exists("2024/RA/RA20240113.dat"));
+}
+
+// ---- Refused names ---------------------------------------------------------------------------
+
+TEST_F(Routing, RecordsNamingBadFilesAreSkippedAndCounted) {
+  Route(MakeRecord("KS", kJockeyRecordLength, '1', {{11, "01234"}, {1015, "../x"}}), "DIFN");
+  Route(MakeRecord("CH", kTrainerRecordLength, '1', {{11, "01234"}, {704, "20 4"}}), "DIFN");
+  Route(Um("20/9100001"), "DIFN");
+  Route(MakeRecord("HN", kBreedingHorseRecordLength, '1', {{11, "1234567890"}, {200, "0"}}), "BLDN");
+  Route(Tk(Key("2024.106")), "TOKU");
+  Route(Ra(Key("20240106", "./"), '1'), "RACE");
+  EXPECT_EQ(Import.SkippedRecords, 6);
+  test::RunnerFields badCodes;
+  badCodes.jockey = "01/01";
+  badCodes.trainer = "..\\..";
+  Route(Se(Key("20240106"), "01", "2019100001", '1', badCodes));  // stored; two entries refused
+  router_.Flush();
+  EXPECT_EQ(Import.SkippedRecords, 6);
+  EXPECT_EQ(Import.SkippedIndexEntries, 2);
+  std::vector<std::string> written;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root_)) {
+    if (e.is_regular_file()) written.push_back(std::filesystem::relative(e.path(), root_).string());
+  }
+  std::sort(written.begin(), written.end());
+  EXPECT_THAT(written, ElementsAre("2019/UMSE/UMSE2019100001.dat", "2024/SE/SE20240106.dat", "BNSE/BNSE300003.dat"));
+}
+
+TEST_F(Routing, OffspringFilesAreSkippedInSetUps) {
+  const std::string sk = MakeRecord("SK", kOffspringRecordLength, '1', {{11, "2019100001"}});
+  Import.SetupPassFlags[0] = 1;
+  Route(sk, "BLDN");
+  EXPECT_EQ(Skips(), 1);
+  EXPECT_FALSE(Exists("2019/SK2019.dat"));
+  Import.SetupPassFlags[0] = 0;
+  Route(sk, "BLDN");
+  EXPECT_TRUE(Exists("2019/SK2019.dat"));
+  EXPECT_THAT(Utf8(router_.Status()), ElementsAre("取り込み中データ…「産駒 コード", "20", "19", "100", "001」"));
+}
+
+}  // namespace
+}  // namespace zk

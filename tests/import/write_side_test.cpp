@@ -1,0 +1,242 @@
+// The import's write side: the common write rule, race index insertion, the store's lists and
+// the corner positions.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "import/corner_positions.h"
+#include "import/race_index.h"
+#include "import/record_store.h"
+#include "import/store_lists.h"
+#include "import_fixture.h"
+
+namespace zk {
+namespace {
+
+using ::testing::ElementsAre;
+using test::Hr;
+using test::Key;
+using test::MakeRecord;
+using test::Ra;
+using test::Se;
+
+class WriteSide : public test::ImportStore {};
+
+// ---- The common write rule ------------------------------------------------------------------
+
+TEST(Precedence, StoredRecordsThatWin) {
+  struct Case {
+    Precedence p;
+    char stored, incoming;
+    bool storedWins;
+  } cases[] = {
+      {Precedence::kRaceOrRunner, '7', '5', true},  {Precedence::kRaceOrRunner, '6', '6', true},
+      {Precedence::kRaceOrRunner, '7', '3', true},  {Precedence::kRaceOrRunner, '5', '6', false},
+      {Precedence::kRaceOrRunner, '6', '7', false}, {Precedence::kRaceOrRunner, '7', '0', false},
+      {Precedence::kRaceOrRunner, '7', '2', false}, {Precedence::kPayout, '2', '1', true},
+      {Precedence::kPayout, '1', '2', false},       {Precedence::kOdds, '5', '4', true},
+      {Precedence::kOdds, '4', '1', true},          {Precedence::kOdds, '4', '5', false},
+      {Precedence::kOdds, '3', '4', false},         {Precedence::kNone, '7', '1', false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StoredRecordWins(c.p, c.incoming, c.stored), c.storedWins)
+        << "stored " << c.stored << " new " << c.incoming << " rule " << static_cast<int>(c.p);
+  }
+}
+
+TEST_F(WriteSide, WriteRuleOverwritesTheFirstMatchAppendsNewKeysAndNeverAppendsADeletion) {
+  const std::string a = Key("20240106", "05", "01"), b = Key("20240106", "05", "02");
+  // A file written earlier holds race a twice: only the first is ever matched.
+  Put("2024/RA/RA20240106.dat", Ra(a, '1') + Ra(a, '2'));
+  RecordStore store;
+  const std::string path = RaceRecordFile(a);
+  WriteOutcome out = store.Write(path, Ra(a, '5'), kRaceRecordLength, {16}, Precedence::kRaceOrRunner);
+  EXPECT_TRUE(out.matched && out.written);
+  EXPECT_EQ(out.storedKind, '1');
+  out = store.Write(path, Ra(b, '0'), kRaceRecordLength, {16}, Precedence::kRaceOrRunner);
+  EXPECT_FALSE(out.matched || out.written);
+  out = store.Write(path, Ra(b, '1'), kRaceRecordLength, {16}, Precedence::kRaceOrRunner);
+  EXPECT_TRUE(out.written && !out.matched);
+  out = store.Write(path, Ra(a, '7'), kRaceRecordLength, {16}, Precedence::kRaceOrRunner);
+  EXPECT_EQ(out.storedKind, '5');
+  EXPECT_FALSE(store.Write(path, Ra(a, '5'), kRaceRecordLength, {16}, Precedence::kRaceOrRunner).written);
+  EXPECT_THAT(Records("2024/RA/RA20240106.dat", kRaceRecordLength),
+              ElementsAre(Ra(a, '7'), Ra(a, '2'), Ra(b, '1')));
+}
+
+TEST_F(WriteSide, RunnersWithoutHorseIdAreToldApartByNumber) {
+  const std::string k = Key("20240106");
+  RecordStore store;
+  const std::string path = RunnerRecordFile(k);
+  for (const std::string& se : {Se(k, "01", "0000000000", '1'), Se(k, "02", "0000000000", '1'),
+                                Se(k, "02", "0000000000", '2'), Se(k, "03", "2019100001", '1'),
+                                Se(k, "05", "2019100001", '2')}) {
+    store.Write(path, se, kRunnerRecordLength, kRunnerKeyRule, Precedence::kRaceOrRunner);
+  }
+  EXPECT_THAT(Records("2024/SE/SE20240106.dat", kRunnerRecordLength),
+              ElementsAre(Se(k, "01", "0000000000", '1'), Se(k, "02", "0000000000", '2'),
+                          Se(k, "05", "2019100001", '2')));
+}
+
+TEST_F(WriteSide, AFileChangedBehindTheStoreIsReadAgain) {
+  const std::string a = Key("20240106", "05", "01"), b = Key("20240106", "05", "02");
+  RecordStore store;
+  const std::string path = PayoutRecordFile(a);
+  store.Write(path, Hr(a, '1'), kPayoutRecordLength, {16}, Precedence::kPayout);
+  Put("2024/HR/HR20240106.dat", Hr(a, '1') + Hr(b, '1'));  // another writer added race b
+  store.Write(path, Hr(b, '2'), kPayoutRecordLength, {16}, Precedence::kPayout);
+  EXPECT_THAT(Records("2024/HR/HR20240106.dat", kPayoutRecordLength), ElementsAre(Hr(a, '1'), Hr(b, '2')));
+}
+
+// ---- Race index insertion -------------------------------------------------------------------
+
+// The insertion as a scan from the front that moves the tail one entry at a time.
+void ReferenceInsert(std::vector<std::string>& file, const std::string& entry, bool replace) {
+  const std::string key = entry.substr(0, 16), number = entry.substr(16, 2);
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    const std::string stored = file[i].substr(0, 16), storedNumber = file[i].substr(16, 2);
+    if (key < stored) {
+      file.insert(file.begin() + static_cast<std::ptrdiff_t>(i), entry);
+      return;
+    }
+    if (key == stored) {
+      if (number == storedNumber || (number == "00" && storedNumber != "00")) return;
+      if (storedNumber == "00" || replace) {
+        file[i] = entry;
+        return;
+      }
+      if (number < storedNumber) {
+        file.insert(file.begin() + static_cast<std::ptrdiff_t>(i), entry);
+        return;
+      }
+    }
+  }
+  file.push_back(entry);
+}
+
+TEST_F(WriteSide, IndexInsertionRules) {
+  const std::string r1 = Key("20240106", "05", "01"), r2 = Key("20240107", "05", "01"),
+                    r0 = Key("20231224", "06", "11");
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, bool>> inserts;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"drawn number replaces 00, a later 00 leaves it", {{r1 + "00", true}, {r1 + "05", true}, {r1 + "00", true}}, {r1 + "05"}},
+      {"flag 1 overwrites a changed number", {{r1 + "05", true}, {r1 + "07", true}}, {r1 + "07"}},
+      {"flag 0 keeps both numbers in order", {{r1 + "07", false}, {r1 + "03", false}}, {r1 + "03", r1 + "07"}},
+      {"flag 0 replaces a stored 00", {{r1 + "00", false}, {r1 + "04", false}}, {r1 + "04"}},
+      {"an older race goes in front", {{r1 + "01", true}, {r2 + "02", true}, {r0 + "03", true}}, {r0 + "03", r1 + "01", r2 + "02"}},
+      {"an equal entry changes nothing", {{r2 + "02", false}, {r2 + "02", false}}, {r2 + "02"}},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Path("KSSE/case.dat");
+    std::filesystem::create_directories(root_ / "KSSE");
+    std::filesystem::remove(path);
+    for (const auto& [entry, replace] : c.inserts) InsertRaceIndexEntry(path, entry, replace);
+    EXPECT_EQ(Entries(path), c.expected) << c.what;
+  }
+}
+
+TEST_F(WriteSide, BatchedInsertionsGiveTheFileOfOneByOneInsertions) {
+  std::mt19937 random(7);
+  std::vector<std::string> keys;
+  for (int d = 1; d <= 9; ++d) keys.push_back(Key("2024010" + std::to_string(d), "05", "0" + std::to_string(d % 3 + 1)));
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  const char* numbers[] = {"00", "01", "03", "07", "12"};
+  RaceIndexWriter writer([](const std::string& p) { std::filesystem::create_directories(std::filesystem::path(p).parent_path()); });
+  std::vector<std::string> files[4];
+  for (int round = 0; round < 30; ++round) {
+    for (int n = 0; n < 40; ++n) {
+      const std::size_t f = pick(4);
+      const std::string entry = keys[pick(keys.size())] + numbers[pick(5)];
+      const bool replace = f % 2 == 0;  // files 0 and 2 keep one entry per race
+      ReferenceInsert(files[f], entry, replace);
+      writer.Add(Path("CHSE/f" + std::to_string(f) + ".dat"), entry, replace);
+    }
+    writer.Flush();
+    for (int f = 0; f < 4; ++f) ASSERT_EQ(Entries(Path("CHSE/f" + std::to_string(f) + ".dat")), files[f]) << round;
+  }
+}
+
+// ---- Lists ----------------------------------------------------------------------------------
+
+TEST_F(WriteSide, RaceDayListKeepsNewestFirstAndResetsACompletedLine) {
+  Put("2024/RA/RAList2024.dat", std::string("20240114") + J("日") + "24\r\n20240106\r\n");
+  StoreLists lists;
+  const std::string path = RaceDayListFile("2024");
+  lists.ListRaceDay(path, "20240106");
+  EXPECT_FALSE(lists.HasChanges());
+  lists.ListRaceDay(path, "20240114");  // the completed line becomes the bare date
+  lists.ListRaceDay(path, "20240120");
+  lists.ListRaceDay(path, "20240107");
+  lists.ListRaceDay(path, "20240101");
+  lists.Flush();
+  EXPECT_EQ(Slurp("2024/RA/RAList2024.dat"), "20240120\r\n20240114\r\n20240107\r\n20240106\r\n20240101\r\n");
+}
+
+TEST_F(WriteSide, YearListIsDescendingWithoutRepeats) {
+  StoreLists lists;
+  for (const char* year : {"2022", "2024", "2019", "2023", "2024", "2022"}) lists.AddYear(year);
+  lists.Flush();
+  const std::string y = J("年");
+  EXPECT_EQ(Slurp("Seireki.dat"), " 2024" + y + " \r\n 2023" + y + " \r\n 2022" + y + " \r\n 2019" + y + " \r\n");
+}
+
+// ---- Corner positions -----------------------------------------------------------------------
+
+TEST(CornerPositions, PlacesReadFromPassingOrders) {
+  struct Case {
+    const char* order;
+    int n, place;
+  } cases[] = {
+      {"1-2-3", 3, 3},           {"1-2-3", 1, 1},         {"(*2,5)-3", 5, 2},     {"(*2,5)-3", 2, 1},
+      {"(*2,5)-3", 3, 3},        {"12,1", 1, 2},          {"12", 2, 0},           {"10,1", 1, 2},
+      {"1=2   7", 7, 0},         {"3,(1,4)-2", 4, 3},     {"3,(1,4)-2", 2, 5},    {"3(1,4)2", 2, 4},
+      // Eighteen gaps before the last runner: a place above 18 cannot be read and gives 0.
+      {"1=2=3=4=5=6=7=8=9=10=11=12=13=14=15=16=17-18=18", 18, 18},
+      {"1=2=3=4=5=6=7=8=9=10=11=12=13=14=15=16=17==18", 18, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PassingOrderPlace(c.order, c.n), c.place) << c.order << " #" << c.n;
+}
+
+TEST(CornerPositions, EntryGroupsAreRightAligned) {
+  test::RaceFields f;
+  f.runners = "03";
+  f.corners = {"1,2", "2,1", "", ""};  // slots 3 and 4 blank
+  std::string entry = BuildCornerEntry(Ra(Key("20240106"), '6', f));
+  ASSERT_EQ(entry.size(), 162u);
+  EXPECT_EQ(entry.substr(0, 18), Key("20240106") + "03");
+  EXPECT_EQ(entry.substr(18, 8), "00000102");       // runner 1: 1st, then 2nd
+  EXPECT_EQ(entry.substr(26, 8), "00000201");       // runner 2
+  EXPECT_EQ(entry.substr(34, 8), "00000000");       // runner 3: nowhere
+  f.corners = {"1,2", "1,2", "1,2,3", "3,1,2"};     // runner 3 only found later
+  entry = BuildCornerEntry(Ra(Key("20240106"), '6', f));
+  EXPECT_EQ(entry.substr(34, 8), "00000301");
+}
+
+TEST(CornerPositions, JobPatchesTheRunnersOfItsRaceUpToTheRunnerCount) {
+  const std::string k = Key("20240106"), other = Key("20240106", "05", "12");
+  std::string content = Se(k, "02", "2019100002", '6') + Se(other, "01", "2019100009", '6') +
+                        Se(k, "19", "2019100019", '6') + Se(k, "01", "2019100001", '6') +
+                        Se(k, "03", "2019100003", '6');
+  std::string entry = k + "02";
+  for (int n = 1; n <= 18; ++n) entry += "0000000" + std::to_string(n % 10);
+  const CornerPatch dry = ApplyCornerEntry(content, entry, true);
+  EXPECT_EQ(dry.changedRecords, 2u);
+  ApplyCornerEntry(content, entry, false);
+  auto positions = [&](std::size_t i) { return content.substr(i * kRunnerRecordLength + 351, 8); };
+  EXPECT_EQ(positions(0), "00000002");
+  EXPECT_EQ(positions(1), "99999999");  // another race
+  EXPECT_EQ(positions(2), "99999999");  // number 19 takes no group
+  EXPECT_EQ(positions(3), "00000001");
+  EXPECT_EQ(positions(4), "99999999");  // the runner count was reached
+  entry.replace(16, 2, "00");           // "00": every runner of the race
+  ApplyCornerEntry(content, entry, false);
+  EXPECT_EQ(positions(4), "00000003");
+}
+
+}  // namespace
+}  // namespace zk
