@@ -1,0 +1,7 @@
+#include "check.h"
+
+namespace zk::gen {
+
+CheckReport CheckService(const std::string&) { return {}; }
+
+}  // namespace zk::gen
