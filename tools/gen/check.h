@@ -8,7 +8,8 @@
 namespace zk::gen {
 
 struct CheckReport {
-  std::vector<std::string> problems;  // one line each, empty when the service is sound
+  std::vector<std::string> problems;  // one line each (the first 200), empty when the service is sound
+  long long count = 0;                // number of problems found
   long long files = 0;
   long long records = 0;
 };

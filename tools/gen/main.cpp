@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     CheckReport r = CheckService(check);
     for (const auto& p : r.problems) std::printf("%s\n", p.c_str());
     std::printf("%lld files, %lld records checked: %s\n", r.files, r.records,
-                r.problems.empty() ? "no problems" : (std::to_string(r.problems.size()) + " problems").c_str());
+                r.count == 0 ? "no problems" : (std::to_string(r.count) + " problems").c_str());
     return r.problems.empty() ? 0 : 1;
   }
   if (o.out.empty()) {
