@@ -201,9 +201,9 @@ std::string NameMaker::HorseName(Rng& rng) {
   for (int attempt = 0;; ++attempt) {
     std::string name;
     double r = rng.Uniform();
-    if (r < 0.45) {
+    if (r < 0.55) {
       name = rng.Pick(Words()) + rng.Pick(Words());
-    } else if (r < 0.70) {
+    } else if (r < 0.82) {
       name = rng.Pick(LeadSyllables());
       int n = rng.Int(1, 3);
       for (int i = 0; i < n; ++i) name += rng.Pick(InnerSyllables());
@@ -216,8 +216,11 @@ std::string NameMaker::HorseName(Rng& rng) {
     std::size_t chars = CharCount(name);
     if (chars < 2 || chars > 9) continue;
     // A doubled long-vowel mark or a small tsu at the end does not make a name.
-    if (name.find(J("ーー")) != std::string::npos || name.find(J("ッッ")) != std::string::npos) continue;
-    if (name.size() >= 2 && (name.compare(name.size() - 2, 2, J("ッ")) == 0)) continue;
+    static const std::string& longs = J("ーー");
+    static const std::string& tsus = J("ッッ");
+    static const std::string& tsu = J("ッ");
+    if (name.find(longs) != std::string::npos || name.find(tsus) != std::string::npos) continue;
+    if (name.size() >= 2 && name.compare(name.size() - 2, 2, tsu) == 0) continue;
     if (used_.insert(name).second) return name;
     if (attempt > 1000) name += rng.Pick(LeadSyllables());  // practically unreachable
   }

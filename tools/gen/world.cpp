@@ -128,6 +128,7 @@ World::World(const WorldOptions& o) : opt_(o) {
   MakeBreedingPool(rng);
   MakePeople(rng);
   cohorts_.resize(static_cast<std::size_t>(o.lastCohort - o.firstCohort + 1));
+  horses.reserve(cohorts_.size() * static_cast<std::size_t>(o.cohortSize));
   for (int y = o.firstCohort; y <= o.lastCohort; ++y) MakeCohort(rng, y);
 }
 
@@ -376,9 +377,9 @@ void World::MakeCohort(Rng& rng, int year) {
     h.ready = h.registered + 7;
     // Not every foal reaches the races.
     if (rng.Chance(0.08)) h.registered = Date{0};
+    if (h.registered.days != 0 && h.registered < s) AgeOlderCohort(rng, h);
     list.push_back(static_cast<int>(horses.size()));
     horses.push_back(std::move(h));
-    if (horses.back().registered.days != 0 && horses.back().registered < s) AgeOlderCohort(rng, horses.back());
   }
 }
 
