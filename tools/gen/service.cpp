@@ -294,8 +294,9 @@ void Generator::WeeklyMasters(Date monday, bool last) {
   recordsDelivered_ = sim_->records.size();
   const bool monthly = monday.Day() <= 7 || last;
   if (monthly) {
-    const int year = (monday - 1).Year();
+    // In the first week of a year the year before is closed as well.
     const bool newYear = monday.Month() == 1 && monday.Day() <= 7;
+    const int year = monday.Year() - 1;
     auto persons = [&](std::vector<Person>& list, bool jockeys) {
       for (Person& p : list) {
         if (p.licence > monday) continue;
@@ -498,10 +499,17 @@ ServiceSummary GenerateService(const ServiceOptions& o) {
   }
   // Written beside the target and renamed at the end, so that a stopped run never leaves
   // a half-made service behind.
+  // A run that was stopped leaves its partial folder, marked as the generator's own: it is
+  // cleared; anything else in the way is left alone.
   fs::path tmp = target;
   tmp += ".partial";
-  if (fs::exists(tmp, ec)) throw std::runtime_error("a partial service is in the way: " + tmp.string());
+  const fs::path marker = tmp / ".zerka3-gen";
+  if (fs::exists(tmp, ec)) {
+    if (!fs::exists(marker, ec)) throw std::runtime_error("a folder is in the way: " + tmp.string());
+    fs::remove_all(tmp, ec);
+  }
   fs::create_directories(tmp);
+  if (std::FILE* f = std::fopen(marker.c_str(), "wb")) std::fclose(f);
   ServiceSummary s;
   try {
     Generator g(o, tmp);
@@ -510,6 +518,7 @@ ServiceSummary GenerateService(const ServiceOptions& o) {
     fs::remove_all(tmp, ec);
     throw;
   }
+  fs::remove(marker, ec);
   if (fs::exists(target, ec)) fs::remove(target, ec);  // an empty folder
   fs::rename(tmp, target);
   return s;

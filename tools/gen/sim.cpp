@@ -631,7 +631,7 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
     e += 0.1 * world_.trainers[static_cast<std::size_t>(r.trainer)].skill;
     e -= 0.08 * (r.weight10 / 10.0 - 55.0);
     r.expected = e;
-    r.perf = e + rng.Normal(0, 0.75);
+    r.perf = e + rng.Normal(0, 0.85);
     if (r.Starts() && rng.Chance(jump ? 0.04 : 0.002)) r.abnormal = '4';
     if (r.Finished()) order.push_back(static_cast<int>(i));
   }
@@ -639,7 +639,7 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
   {
     double sum = 0;
     for (auto& r : race.runners) {
-      r.market = r.Starts() ? std::exp(1.7 * r.expected + rng.Normal(0, 0.35)) : 0;
+      r.market = r.Starts() ? std::exp(1.7 * r.expected + rng.Normal(0, 0.45)) : 0;
       sum += r.market;
     }
     for (auto& r : race.runners) r.market = sum > 0 ? r.market / sum : 0;
@@ -658,7 +658,7 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
     Runner& r = race.runners[static_cast<std::size_t>(order[p])];
     double t = winTime + (best - r.perf) * k;
     if (p > 0) {
-      if (rng.Chance(0.004)) t = prev;          // dead heat
+      if (rng.Chance(0.0008)) t = prev;         // dead heat
       else t = std::max(t, prev + 0.01);
     }
     r.rawTime = t;
