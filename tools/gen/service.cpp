@@ -398,7 +398,9 @@ void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::ve
       cards += RaRecord(r, '2', d - 1);
       for (const auto& x : r.runners) cards += SeRecord(r, x, w, '2', d - 1);
       if (r.special && n < noms.size() && !noms[n].empty()) {
-        toku_ += TkRecord(r, noms[n], w, r.weightRule == '1' ? '2' : '1', d - 6);
+        Date made;
+        Date::Parse(tokuStamp_.substr(0, 8), made);
+        toku_ += TkRecord(r, noms[n], w, r.weightRule == '1' ? '2' : '1', made);
       }
       ++n;
       if (o_.realtime) {

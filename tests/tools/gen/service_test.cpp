@@ -108,13 +108,13 @@ int PositionIn(std::string s, int n) {
   return k;
 }
 
-// Lengths a margin code stands for (heads and necks as fractions).
+// Lengths a margin code stands for (a nose, a head and a neck as fractions); -1 for ten
+// lengths and more.
 double MarginLengths(const std::string& m) {
   if (m[0] == 'H') return 0.05;
   if (m[0] == 'A') return 0.1;
   if (m[0] == 'K') return 0.25;
-  if (m[0] == 'Z') return 10;
-  if (m[0] == 'T') return 15;
+  if (m[0] == 'Z' || m[0] == 'T') return -1;
   double v = m[0] == ' ' ? 0 : m[0] - '0';
   if (m.substr(1) == "12") v += 0.5;
   if (m.substr(1) == "14") v += 0.25;
@@ -295,9 +295,14 @@ TEST_F(GeneratedService, FinishesAgreeWithTimesMarginsFurlongsAndCorners) {
         EXPECT_EQ(Num(a, 337, 1), 1) << key;
       } else {
         EXPECT_EQ(Num(a, 334, 2), static_cast<int>(i) + 1) << key;
-        // About a fifth of a second per length, within the rounding of the times.
+        // About a sixth of a second per length, within the rounding of the times; ten
+        // lengths and more are a second and a half and more.
         const double lengths = MarginLengths(margin);
-        EXPECT_LE(std::abs(dt * 0.1 - lengths * 0.17), 0.12 + 0.05 * lengths) << key << " margin " << margin << " dt " << dt;
+        if (lengths < 0) {
+          EXPECT_GE(dt, 14) << key << " margin " << margin;
+        } else {
+          EXPECT_LE(std::abs(dt * 0.1 - lengths * 0.17), 0.12 + 0.05 * lengths) << key << " margin " << margin << " dt " << dt;
+        }
       }
       // The time difference to the winner (for a winner in a dead heat, to the runner-up).
       if (Num(a, 334, 2) > 1) {
