@@ -12,8 +12,8 @@ namespace zk::gen {
 
 namespace {
 
-constexpr int kGroups = 3;    // 2-year-olds, 3-year-olds, older
-constexpr int kJumpPool = 15; // + jump class
+// Pools: 5 classes for each of 2-year-olds, 3-year-olds and older horses, then jumps.
+constexpr int kJumpPool = 15;  // + jump class
 
 bool IsLocalCourse(int code) { return code == 1 || code == 2 || code == 3 || code == 4 || code == 10; }
 
@@ -26,7 +26,7 @@ int RaceLevel(RaceClass c) {
   }
 }
 
-// Standard competition ranking of runners by a value (lower is better).
+// Chance of rain on a race day of the month.
 double Rain(int month) {
   static const double p[13] = {0, 0.10, 0.12, 0.20, 0.20, 0.20, 0.35, 0.30, 0.20, 0.30, 0.25, 0.15, 0.10};
   return p[month];
@@ -691,7 +691,6 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
   // Final furlongs. Each finisher's time is its time to the start of the final segment
   // (600 m, 200 m over jumps) plus its time over the segment; the leader there passes at S.
   const Runner& winner = race.runners[static_cast<std::size_t>(order[0])];
-  const double seg = jump ? 200 : 600;
   double baseL;
   if (jump) {
     baseL = 13.2;
@@ -743,7 +742,6 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
     // The last 800 m: one more furlong at the runner's own pace.
     r.last4f10 = jump ? 0 : r.last3f10 + static_cast<int>(std::lround((lastSeg[static_cast<std::size_t>(i)] / 3.0 + rng.Normal(0.3, 0.15)) * 10));
   }
-  (void)seg;
   // Runners that did not finish were at the back and dropped out on the way.
   for (std::size_t i = 0; i < race.runners.size(); ++i) {
     if (race.runners[i].Starts() && !race.runners[i].Finished()) gap[i] = -2.0 - rng.Uniform(0, 3);

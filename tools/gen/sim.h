@@ -72,7 +72,6 @@ class Sim {
   World& world() { return world_; }
 
  private:
-  struct Pools;
   void RebuildPools(Date d);
   void Enter(Race& race, Date d, Rng& rng, std::vector<Nominee>* nominees);
   void AssignJockeys(RaceDay& day, Rng& rng, const std::vector<int>& riders);

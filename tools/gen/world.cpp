@@ -127,14 +127,8 @@ World::World(const WorldOptions& o) : opt_(o) {
   Rng rng(MixSeed(o.seed, 0x57A11));
   MakeBreedingPool(rng);
   MakePeople(rng);
-  cohorts_.resize(static_cast<std::size_t>(o.lastCohort - o.firstCohort + 1));
-  horses.reserve(cohorts_.size() * static_cast<std::size_t>(o.cohortSize));
+  horses.reserve(static_cast<std::size_t>((o.lastCohort - o.firstCohort + 1) * o.cohortSize));
   for (int y = o.firstCohort; y <= o.lastCohort; ++y) MakeCohort(rng, y);
-}
-
-std::vector<int> World::CohortOf(int year) const {
-  if (year < opt_.firstCohort || year > opt_.lastCohort) return {};
-  return cohorts_[static_cast<std::size_t>(year - opt_.firstCohort)];
 }
 
 void World::MakeBreedingPool(Rng& rng) {
@@ -332,7 +326,6 @@ void World::MakeCohort(Rng& rng, int year) {
     }
   }
   rng.Shuffle(dams);
-  auto& list = cohorts_[static_cast<std::size_t>(year - opt_.firstCohort)];
   const Date s = opt_.start;
   for (int k = 0; k < opt_.cohortSize; ++k) {
     Horse h;
@@ -378,7 +371,6 @@ void World::MakeCohort(Rng& rng, int year) {
     // Not every foal reaches the races.
     if (rng.Chance(0.08)) h.registered = Date{0};
     if (h.registered.days != 0 && h.registered < s) AgeOlderCohort(rng, h);
-    list.push_back(static_cast<int>(horses.size()));
     horses.push_back(std::move(h));
   }
 }

@@ -171,10 +171,6 @@ class World {
   std::vector<Entity> owners, breeders;
   NameMaker names;
 
-  // Horses by birth year (indexes into horses).
-  std::vector<int> CohortOf(int year) const;
-  int FirstCohort() const { return opt_.firstCohort; }
-  int LastCohort() const { return opt_.lastCohort; }
 
   // Adds a new apprentice jockey licensed on the date (the yearly intake).
   int AddApprentice(Rng& rng, Date licence, bool east);
@@ -188,12 +184,10 @@ class World {
   RunRef SyntheticRun(Rng& rng, Date d, int place);
 
   WorldOptions opt_;
-  std::vector<std::vector<int>> cohorts_;
-  std::vector<int> activeStallions_, activeMares_;
   std::vector<double> ownerWeights_, breederWeights_;
 };
 
-// Seconds-per-rating-unit helpers and other small facts shared by the simulation.
+// A short name of four full-width characters (8 bytes), padded with full-width blanks.
 std::string FourCharName(const std::string& cp932);  // pads or cuts to 8 bytes (4 full-width)
 
 }  // namespace zk::gen
