@@ -132,16 +132,16 @@ World::World(const WorldOptions& o) : opt_(o) {
 }
 
 void World::MakeBreedingPool(Rng& rng) {
-  // Breeding horses are made birth year by birth year over eighty years, each with a sire
+  // Breeding horses are made birth year by birth year over a hundred years, each with a sire
   // and a dam from the pool of its time, so that every racehorse has a deep pedigree in
   // which the popular sires of the past recur (inbreeding comes from them).
-  const int first = opt_.lastCohort - 80;
+  const int first = opt_.lastCohort - 100;
   const int last = opt_.lastCohort - 3;
   int stallionSerial = 0, mareSerial = 0, regSerial = 0;
   for (int y = first; y <= last; ++y) {
     double progress = static_cast<double>(y - first) / (last - first);
-    int nStallions = 8 + static_cast<int>(8 * progress);
-    int nMares = 30 + static_cast<int>(430 * progress * progress);
+    int nStallions = 14 + static_cast<int>(10 * progress);
+    int nMares = 60 + static_cast<int>(420 * progress * progress);
     // Candidate parents of year y.
     std::vector<int> sires, dams;
     std::vector<double> cum;
@@ -155,11 +155,18 @@ void World::MakeBreedingPool(Rng& rng) {
         dams.push_back(static_cast<int>(i));
       }
     }
+    // No sire covers more than a sixth of a year's foals.
+    std::vector<int> used(breeding.size(), 0);
+    const int cap = std::max(3, (nStallions + nMares) / 6);
     for (int k = 0; k < nStallions + nMares; ++k) {
       BreedingHorse b;
       b.stallion = k < nStallions;
       b.birthYear = y;
-      b.sire = PickCumulative(rng, sires, cum);
+      for (int tries = 0; tries < 20; ++tries) {
+        b.sire = PickCumulative(rng, sires, cum);
+        if (b.sire < 0 || used[static_cast<std::size_t>(b.sire)] < cap) break;
+      }
+      if (b.sire >= 0) ++used[static_cast<std::size_t>(b.sire)];
       b.dam = dams.empty() ? -1 : dams[rng.Index(dams.size())];
       double parent = 0;
       int sc = 3, dc = 3;
@@ -173,7 +180,7 @@ void World::MakeBreedingPool(Rng& rng) {
       }
       b.coat = CoatFor(rng, sc, dc);
       b.merit = 0.5 * parent + (b.stallion ? rng.Normal(0.9, 0.6) : rng.Normal(0.1, 0.7));
-      b.popularity = b.stallion ? std::exp(1.4 * b.merit + rng.Normal(0, 0.8)) : 1.0;
+      b.popularity = b.stallion ? std::exp(1.0 * b.merit + rng.Normal(0, 0.6)) : 1.0;
       b.imported = rng.Chance(b.stallion ? 0.3 : 0.12);
       b.name = names.HorseName(rng);
       if (b.stallion) {
@@ -326,6 +333,7 @@ void World::MakeCohort(Rng& rng, int year) {
     }
   }
   rng.Shuffle(dams);
+  std::vector<int> foals(breeding.size(), 0);
   const Date s = opt_.start;
   for (int k = 0; k < opt_.cohortSize; ++k) {
     Horse h;
@@ -335,7 +343,12 @@ void World::MakeCohort(Rng& rng, int year) {
     h.name = names.HorseName(rng);
     double r = rng.Uniform();
     h.sex = r < 0.50 ? '1' : r < 0.97 ? '2' : '3';
-    h.sire = PickCumulative(rng, sires, cum);
+    // The busiest sires cover about 190 mares a year.
+    for (int tries = 0; tries < 20; ++tries) {
+      h.sire = PickCumulative(rng, sires, cum);
+      if (h.sire < 0 || foals[static_cast<std::size_t>(h.sire)] < opt_.cohortSize / 19) break;
+    }
+    if (h.sire >= 0) ++foals[static_cast<std::size_t>(h.sire)];
     h.dam = dams.empty() ? -1 : dams[static_cast<std::size_t>(k) % dams.size()];
     double sm = h.sire >= 0 ? breeding[static_cast<std::size_t>(h.sire)].merit : 0;
     double dm = h.dam >= 0 ? breeding[static_cast<std::size_t>(h.dam)].merit : 0;
