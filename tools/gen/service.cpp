@@ -145,6 +145,7 @@ class Generator {
   std::size_t recordsDelivered_ = 0;
   std::vector<bool> hnDone_, skDone_;
   std::string tokuStamp_;
+  Date firstCard_;
   std::string toku_;
 };
 
@@ -387,6 +388,7 @@ void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::ve
   std::string cards;
   std::size_t n = 0;
   if (tokuStamp_.empty()) {
+    firstCard_ = d;
     Date sunday = d;
     while (!sunday.IsSunday()) sunday = sunday - 1;
     if (sunday >= d) sunday = sunday - 7;
@@ -397,7 +399,8 @@ void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::ve
       BuildMarket(r, MarketScale(r) * 0.3, rng);
       cards += RaRecord(r, '2', d - 1);
       for (const auto& x : r.runners) cards += SeRecord(r, x, w, '2', d - 1);
-      if (r.special && n < noms.size() && !noms[n].empty()) {
+      // Special registrations cover the coming weekend (its days lie within three days).
+      if (r.special && d <= firstCard_ + 3 && n < noms.size() && !noms[n].empty()) {
         Date made;
         Date::Parse(tokuStamp_.substr(0, 8), made);
         toku_ += TkRecord(r, noms[n], w, r.weightRule == '1' ? '2' : '1', made);

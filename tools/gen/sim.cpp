@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "market.h"
 #include "platform/text/cp932.h"
@@ -100,6 +101,7 @@ Sim::Sim(World& world, std::uint64_t seed, Date start) : world_(world), seed_(se
 
 void Sim::MakeInitialRecords(Rng& rng, Date start) {
   // Course records set before the simulation: about 2.5% faster than an average field.
+  std::set<std::string> keys;
   for (const auto& c : Racecourses()) {
     for (const auto& l : c.layouts) {
       for (int young = 0; young < 2; ++young) {
@@ -112,11 +114,15 @@ void Sim::MakeInitialRecords(Rng& rng, Date start) {
         r.kind = l.surface == kJump ? "18" : young ? "11" : "13";
         double t = PacePerMetre(l.surface, l.distance) * l.distance * c.speed * (young ? 0.99 : 0.972);
         r.time10 = static_cast<int>(std::lround(t * 10));
-        Date d = Date::FromYmd(start.Year() - rng.Int(2, 20), rng.Int(1, 12), 1);
-        while (!d.IsSunday()) d = d + 1;
+        // A Sunday of an earlier year; keys of the records differ (one race, one record).
         char key[64];
-        std::snprintf(key, sizeof key, "%s%02d%02d%02d%02d", d.Text().c_str(), c.code, rng.Int(1, 5), rng.Int(1, 8),
-                      rng.Int(9, 12));
+        Date d;
+        do {
+          d = Date::FromYmd(start.Year() - rng.Int(2, 20), rng.Int(1, 12), 1);
+          while (!d.IsSunday()) d = d + 1;
+          std::snprintf(key, sizeof key, "%s%02d%02d%02d%02d", d.Text().c_str(), c.code, rng.Int(1, 5), rng.Int(1, 8),
+                        rng.Int(1, 12));
+        } while (!keys.insert(key).second);
         r.raceKey = key;
         r.date = d;
         r.weather = 1;
@@ -443,6 +449,7 @@ void Sim::WeatherOfDay(RaceDay& day, Rng& rng) {
     r.goingTurf = after ? ch.goingTurf : turf;
     r.goingDirt = after ? ch.goingDirt : dirt;
     if (r.raceNo == changeAt) {
+      // Announced before the race it first applies to.
       int minutes = (r.startTime / 100) * 60 + r.startTime % 100 - 25;
       ch.time = (minutes / 60) * 100 + minutes % 60;
     }
@@ -876,44 +883,42 @@ void Sim::Laps(Race& race, double winTime, double lastSeg, Rng& rng) {
 }
 
 void Sim::CheckRecord(const Race& race, const Runner& w, Date d) {
+  // Records are kept apart for two-year-old races and the others (the race kind tells);
+  // one race sets at most one record.
   const bool young = race.kind == "11";
-  const CourseRecord* current[2] = {nullptr, nullptr};  // open, two-year-old
+  const CourseRecord* current = nullptr;
   for (const auto& r : records) {
-    if (r.course != race.day->course || r.distance != race.distance || r.track != race.track) continue;
-    if (r.twoYear) current[1] = &r;
-    else current[0] = &r;
+    if (r.course == race.day->course && r.distance == race.distance && r.track == race.track && r.twoYear == young) {
+      current = &r;
+    }
   }
-  for (int k = 0; k < 2; ++k) {
-    if (k == 1 && !young) continue;
-    if (current[k] && w.time10 >= current[k]->time10) continue;
-    if (!current[k] && k == 0) continue;
-    const Horse& h = world_.horses[static_cast<std::size_t>(w.horse)];
-    CourseRecord r;
-    r.raceKey = race.key;
-    r.course = race.day->course;
-    r.kind = race.kind;
-    r.distance = race.distance;
-    r.track = race.track;
-    r.twoYear = k == 1;
-    r.time10 = w.time10;
-    r.weather = race.weather;
-    r.goingTurf = race.goingTurf;
-    r.goingDirt = race.goingDirt;
-    r.horseId = h.id;
-    r.horseName = h.name;
-    r.sex = h.sex;
-    const Person& t = world_.trainers[static_cast<std::size_t>(w.trainer)];
-    const Person& j = world_.jockeys[static_cast<std::size_t>(w.jockey)];
-    r.trainerCode = t.code;
-    r.trainerName = t.name.FullSpaced();
-    r.jockeyCode = j.code;
-    r.jockeyName = j.foreign ? j.name.family : j.name.FullSpaced();
-    r.weight10 = w.weight10;
-    r.date = d;
-    r.raceName = race.name;
-    r.grade = race.grade;
-    records.push_back(std::move(r));
-  }
+  if (current ? w.time10 >= current->time10 : !young) return;
+  const Horse& h = world_.horses[static_cast<std::size_t>(w.horse)];
+  CourseRecord r;
+  r.raceKey = race.key;
+  r.course = race.day->course;
+  r.kind = race.kind;
+  r.distance = race.distance;
+  r.track = race.track;
+  r.twoYear = young;
+  r.time10 = w.time10;
+  r.weather = race.weather;
+  r.goingTurf = race.goingTurf;
+  r.goingDirt = race.goingDirt;
+  r.horseId = h.id;
+  r.horseName = h.name;
+  r.sex = h.sex;
+  const Person& t = world_.trainers[static_cast<std::size_t>(w.trainer)];
+  const Person& j = world_.jockeys[static_cast<std::size_t>(w.jockey)];
+  r.trainerCode = t.code;
+  r.trainerName = t.name.FullSpaced();
+  r.jockeyCode = j.code;
+  r.jockeyName = j.foreign ? j.name.family : j.name.FullSpaced();
+  r.weight10 = w.weight10;
+  r.date = d;
+  r.raceName = race.name;
+  r.grade = race.grade;
+  records.push_back(std::move(r));
 }
 
 void Sim::Settle(Race& race, Date d, Rng& rng) {
