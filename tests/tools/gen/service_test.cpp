@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,6 +28,16 @@ fs::path TempRoot() {
   }();
   return root;
 }
+
+// Everything the tests write goes under TempRoot(), removed when the test program ends.
+class TempCleanup : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(TempRoot(), ec);
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kTempCleanup = ::testing::AddGlobalTestEnvironment(new TempCleanup);
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -160,7 +172,7 @@ class GeneratedService : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     std::error_code ec;
-    fs::remove_all(TempRoot(), ec);
+    fs::remove_all(dir_, ec);
   }
 
   static ServiceSummary summary_;
@@ -458,6 +470,39 @@ TEST_F(GeneratedService, ScheduleCardsAndRegistrations) {
   const std::string next = std::prev(cards.end())->first.substr(0, 8);
   EXPECT_TRUE(fs::exists(dir_ / "0B11" / (next + ".jvd")));
   EXPECT_TRUE(fs::exists(dir_ / "0B14" / (next + ".jvd")));
+}
+
+// Runs zerka3-gen (built beside the tests) and returns its exit code and output.
+int RunGenerator(const std::string& args, std::string& output) {
+  const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "zerka3-gen";
+  std::FILE* p = ::popen((exe.string() + " " + args + " 2>&1").c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  output.clear();
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+  int status = ::pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Generator, CommandLineExitCodes) {
+  std::string out;
+  const fs::path empty = TempRoot() / "empty";
+  fs::create_directories(empty);
+  EXPECT_EQ(RunGenerator("--check " + empty.string(), out), 0) << out;
+  EXPECT_NE(out.find("no problems"), std::string::npos) << out;
+  // A folder with problems: exit code 1 and one line per problem.
+  const fs::path bad = TempRoot() / "bad";
+  fs::create_directories(bad / "RACE");
+  fs::create_directories(bad / "NOTE");
+  WriteFile(bad / "RACE" / "20240101000000_RA20240101.jvd", "XX1\r\n");
+  EXPECT_EQ(RunGenerator("--check " + bad.string(), out), 1) << out;
+  EXPECT_NE(out.find("RACE/20240101000000_RA20240101.jvd: record 1 at byte 0: unknown record kind \"XX\""), std::string::npos) << out;
+  EXPECT_NE(out.find("NOTE: not a data spec folder"), std::string::npos) << out;
+  EXPECT_NE(out.find("2 problems"), std::string::npos) << out;
+  // Bad arguments: exit code 2, nothing made.
+  EXPECT_EQ(RunGenerator("--out " + (TempRoot() / "x").string() + " --end 20241332", out), 2) << out;
+  EXPECT_EQ(RunGenerator("--years", out), 2) << out;
+  EXPECT_FALSE(fs::exists(TempRoot() / "x"));
 }
 
 TEST(Generator, SameSeedSameBytesOtherSeedOtherBytes) {
