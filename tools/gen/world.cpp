@@ -290,6 +290,25 @@ void World::MakePeople(Rng& rng) {
     t.skill = rng.Normal(0, 1);
     trainers.push_back(std::move(t));
   }
+  // Careers before the simulation: counts and prizes of the years since the licence.
+  auto history = [&](Person& p, double ridesPerYear, double winRate) {
+    const double years = std::max(0.0, (s - p.licence) / 365.25);
+    const int starts = static_cast<int>(years * ridesPerYear);
+    if (starts <= 0) return;
+    const double share[6] = {winRate, winRate * 0.95, winRate * 0.9, winRate * 0.85, winRate * 0.8, 0};
+    int given = 0;
+    for (int i = 0; i < 5; ++i) {
+      p.career.flat.c[static_cast<std::size_t>(i)] = static_cast<int>(starts * share[i]);
+      given += p.career.flat.c[static_cast<std::size_t>(i)];
+    }
+    p.career.flat.c[5] = starts - given;
+    p.career.prizeFlat = static_cast<std::int64_t>(p.career.flat.c[0]) * 120000 + static_cast<std::int64_t>(given) * 15000;
+  };
+  for (auto& j : jockeys) {
+    history(j, std::clamp(330 + 140 * j.skill, 60.0, 800.0), std::clamp(0.075 + 0.035 * j.skill, 0.01, 0.25));
+    j.careerWins = std::max(j.careerWins, j.career.flat.c[0]);
+  }
+  for (auto& t : trainers) history(t, std::clamp(250 + 60 * t.skill, 80.0, 450.0), std::clamp(0.075 + 0.025 * t.skill, 0.02, 0.2));
   // Apprentices are attached to a trainer of their centre.
   for (auto& j : jockeys) {
     if (j.Allowance(s) > 0) {
