@@ -1,0 +1,252 @@
+#include "check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string_view>
+#include <unordered_set>
+
+#include "date.h"
+#include "records.h"
+
+namespace zk::gen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SpecRule {
+  const char* spec;
+  bool realtime;
+  int keyLength;  // real-time file key: 8 (date) or 16 (race key)
+  std::vector<std::string> kinds;
+};
+
+const std::vector<SpecRule>& Specs() {
+  static const std::vector<SpecRule> t = {
+      {"RACE", false, 0, {"RA", "SE", "HR", "H1", "O1", "O2", "O3", "O4", "O5", "O6"}},
+      {"DIFN", false, 0, {"UM", "KS", "CH", "BR", "BN", "RC"}},
+      {"BLDN", false, 0, {"HN", "SK"}},
+      {"YSCH", false, 0, {"YS"}},
+      {"TOKU", false, 0, {"TK"}},
+      {"SLOP", false, 0, {"HC"}},
+      {"0B11", true, 8, {"WH"}},
+      {"0B12", true, 8, {"RA", "SE", "HR"}},
+      {"0B14", true, 8, {"WE", "AV", "JC", "TC", "CC"}},
+      {"0B30", true, 16, {"O1", "O2", "O3", "O4", "O5", "O6"}},
+      {"0B41", true, 16, {"O1"}},
+      {"0B42", true, 16, {"O2"}},
+  };
+  return t;
+}
+
+bool Digits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool NameChars(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
+  });
+}
+
+bool ValidDate(std::string_view s) {
+  Date d;
+  return Digits(s) && Date::Parse(std::string(s), d);
+}
+
+bool ValidStamp(std::string_view s) {
+  if (s.size() != 14 || !ValidDate(s.substr(0, 8)) || !Digits(s)) return false;
+  int hh = (s[8] - '0') * 10 + (s[9] - '0'), mm = (s[10] - '0') * 10 + (s[11] - '0'),
+      ss = (s[12] - '0') * 10 + (s[13] - '0');
+  return hh < 24 && mm < 60 && ss < 60;
+}
+
+// The key that identifies a record in the store (the same key in one file is a duplicate).
+std::string KeyOf(std::string_view kind, std::string_view r, bool series) {
+  auto at = [&](std::size_t off, std::size_t n) { return std::string(r.substr(off, n)); };
+  if (kind == "SE") {
+    std::string k = at(11, 16) + at(30, 10);
+    if (k.compare(16, 10, "0000000000") == 0) k += at(28, 2);
+    return k;
+  }
+  if (kind == "UM" || kind == "HN" || kind == "SK") return at(11, 10);
+  if (kind == "KS") return at(11, 5) + at(1015, 4);
+  if (kind == "CH") return at(11, 5) + at(704, 4);
+  if (kind == "BR") return at(11, 8) + at(423, 4);
+  if (kind == "BN") return at(11, 6) + at(355, 4);
+  if (kind == "RC") return at(11, 17);
+  if (kind == "HC") return at(11, 23);
+  if (kind == "YS") return at(11, 14);
+  if (kind == "WE") return at(11, 22);
+  if (kind == "TC" || kind == "CC" || kind == "WH") return at(11, 24);
+  if (kind == "AV" || kind == "JC") return at(11, 24) + at(35, 2);
+  if (series) return at(11, 24);  // odds time series: race key and announcement time
+  return at(11, 16);              // RA HR H1 O1..O6 TK
+}
+
+class Checker {
+ public:
+  CheckReport report;
+
+  void Problem(const std::string& what) {
+    if (report.problems.size() < 200) report.problems.push_back(what);
+    ++total_;
+  }
+
+  void File(const SpecRule& spec, const fs::path& path) {
+    const std::string name = path.filename().string();
+    const std::string where = std::string(spec.spec) + "/" + name;
+    // File name.
+    std::string_view stem(name);
+    if (stem.size() < 5 || stem.substr(stem.size() - 4) != ".jvd") {
+      Problem(where + ": not a record file (.jvd)");
+      return;
+    }
+    stem.remove_suffix(4);
+    std::string fileKey;
+    if (!spec.realtime) {
+      if (stem.size() < 16 || stem[14] != '_' || !ValidStamp(stem.substr(0, 14)) || !NameChars(stem.substr(15))) {
+        Problem(where + ": file name is not <stamp14>_<name>.jvd");
+        return;
+      }
+    } else {
+      std::string_view key = stem.substr(0, stem.find('_'));
+      bool ok = static_cast<int>(key.size()) == spec.keyLength && Digits(key) && ValidDate(key.substr(0, 8));
+      if (ok && key.size() < stem.size()) ok = NameChars(stem.substr(key.size() + 1));
+      if (!ok) {
+        Problem(where + ": file name is not <" + (spec.keyLength == 8 ? "date" : "race key") + ">[_<suffix>].jvd");
+        return;
+      }
+      fileKey = std::string(key);
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string buf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+      Problem(where + ": cannot be read");
+      return;
+    }
+    ++report.files;
+    if (buf.empty()) {
+      Problem(where + ": empty file");
+      return;
+    }
+    const bool series = std::string_view(spec.spec) == "0B41" || std::string_view(spec.spec) == "0B42";
+    std::unordered_set<std::string> keys;
+    std::size_t pos = 0;
+    long long index = 0;
+    while (pos < buf.size()) {
+      ++index;
+      std::string_view kind(buf.data() + pos, std::min<std::size_t>(2, buf.size() - pos));
+      const int len = RecordLength(kind);
+      const std::string at = where + ": record " + std::to_string(index) + " at byte " + std::to_string(pos);
+      std::size_t crlf = buf.find("\r\n", pos);
+      if (len == 0) {
+        Problem(at + ": unknown record kind \"" + std::string(kind) + "\"");
+        if (crlf == std::string::npos) break;
+        pos = crlf + 2;
+        continue;
+      }
+      if (std::find(spec.kinds.begin(), spec.kinds.end(), kind) == spec.kinds.end()) {
+        Problem(at + ": record kind " + std::string(kind) + " does not belong to " + spec.spec);
+      }
+      const std::size_t end = pos + static_cast<std::size_t>(len);
+      if (crlf == std::string::npos || crlf + 2 != end) {
+        std::size_t actual = crlf == std::string::npos ? buf.size() - pos : crlf + 2 - pos;
+        Problem(at + ": " + std::string(kind) + " record of " + std::to_string(actual) + " bytes, expected " +
+                std::to_string(len));
+        if (crlf == std::string::npos) break;
+        pos = crlf + 2;
+        continue;
+      }
+      ++report.records;
+      std::string_view r(buf.data() + pos, static_cast<std::size_t>(len));
+      pos = end;
+      if (!ValidDate(r.substr(3, 8))) Problem(at + ": date made is not a date");
+      const char dk = r[2];
+      if (!((dk >= '0' && dk <= '9') || (dk >= 'A' && dk <= 'Z'))) Problem(at + ": data kind is not a code");
+      std::string key = KeyOf(kind, r, series);
+      if (!keys.insert(std::string(kind) + key).second) Problem(at + ": duplicate " + std::string(kind) + " key " + key);
+      Collect(kind, r, at);
+      if (!fileKey.empty() && r.substr(11, fileKey.size()) != fileKey) {
+        Problem(at + ": record key " + std::string(r.substr(11, fileKey.size())) + " is not the file's " + fileKey);
+      }
+    }
+  }
+
+  void Collect(std::string_view kind, std::string_view r, const std::string& at) {
+    if (kind == "UM") {
+      horses_.insert(std::string(r.substr(11, 10)));
+    } else if (kind == "RA") {
+      races_.insert(std::string(r.substr(11, 16)));
+    } else if (kind == "SE") {
+      std::string id(r.substr(30, 10));
+      if (id != "0000000000") seHorses_.emplace(id, at);
+      raceRefs_.emplace(std::string(r.substr(11, 16)), at + " (SE)");
+    } else if (kind == "HR" || kind == "H1" || kind == "WH" || kind == "AV" || kind == "JC" || kind == "TC" ||
+               kind == "CC" || (kind[0] == 'O' && kind[1] >= '1' && kind[1] <= '6')) {
+      raceRefs_.emplace(std::string(r.substr(11, 16)), at + " (" + std::string(kind) + ")");
+    }
+  }
+
+  void CrossReferences() {
+    for (const auto& [id, at] : seHorses_) {
+      if (!horses_.count(id)) Problem(at + ": horse " + id + " has no UM record");
+    }
+    for (const auto& [key, at] : raceRefs_) {
+      if (!races_.count(key)) Problem(at + ": race " + key + " has no RA record");
+    }
+  }
+
+  void Finish() {
+    report.count = total_;
+    if (total_ > static_cast<long long>(report.problems.size())) {
+      report.problems.push_back("... and " + std::to_string(total_ - static_cast<long long>(report.problems.size())) +
+                                " more problems");
+    }
+  }
+
+ private:
+  std::unordered_set<std::string> horses_, races_;
+  // First place each reference was seen (one per key keeps the report short).
+  std::map<std::string, std::string> seHorses_, raceRefs_;
+  long long total_ = 0;
+};
+
+}  // namespace
+
+CheckReport CheckService(const std::string& folder) {
+  Checker c;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    c.Problem(folder + ": not a folder");
+    return c.report;
+  }
+  std::vector<fs::path> entries;
+  for (const auto& e : fs::directory_iterator(folder, ec)) entries.push_back(e.path());
+  std::sort(entries.begin(), entries.end());
+  for (const auto& p : entries) {
+    const std::string name = p.filename().string();
+    if (name == "version.txt") continue;
+    const SpecRule* spec = nullptr;
+    for (const auto& s : Specs()) {
+      if (name == s.spec) spec = &s;
+    }
+    if (!spec || !fs::is_directory(p, ec)) {
+      c.Problem(name + ": not a data spec folder");
+      continue;
+    }
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(p, ec)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) c.File(*spec, f);
+  }
+  c.CrossReferences();
+  c.Finish();
+  return c.report;
+}
+
+}  // namespace zk::gen

@@ -1,0 +1,101 @@
+#pragma once
+// The racing simulation: day by day it builds each meeting day's programme, enters the
+// horses that are ready, assigns riders, runs the races (times, margins, furlong times,
+// passing orders, odds chances) and settles them (classes, careers, statistics, course
+// records, retirements).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "race.h"
+#include "rng.h"
+#include "world.h"
+
+namespace zk::gen {
+
+struct WeatherChange {
+  int time = 0;        // announcement hhmm
+  char id = '1';       // "1" both, "2" weather, "3" going
+  int weather = 1, goingTurf = 1, goingDirt = 1;
+  int prevWeather = 1, prevTurf = 1, prevDirt = 1;
+  int fromRace = 1;    // first race run under the new state
+};
+
+// One meeting day with its races.
+struct RaceDay {
+  const MeetingDay* meeting = nullptr;
+  std::vector<Race> races;
+  std::vector<WeatherChange> changes;
+};
+
+struct CourseRecord {
+  std::string raceKey;  // 16; the race in which the record was set
+  int course = 0;
+  std::string kind;     // race kind code
+  int distance = 0;
+  std::string track;
+  bool twoYear = false;
+  int time10 = 0;
+  int weather = 1, goingTurf = 1, goingDirt = 1;
+  std::string horseId, horseName;  // CP932 name
+  char sex = '1';
+  std::string trainerCode, trainerName, jockeyCode, jockeyName;
+  int weight10 = 550;
+  Date date;
+  std::string raceName;  // CP932
+  char grade = ' ';
+};
+
+// Special registration nominees of a race of the coming weekend.
+struct Nominee {
+  int horse;
+  int weight10;
+};
+
+class Sim {
+ public:
+  Sim(World& world, std::uint64_t seed, Date start);
+
+  // Daily upkeep before the races of the date: new registrations, trainer and jockey
+  // changes, the end of the maiden season.
+  void Advance(Date d);
+
+  // Draws and (when results is set) runs and settles every race of the meeting days of one
+  // date. With nominees set, each special race also gets its list of nominees.
+  std::vector<RaceDay> RaceDate(Date d, const std::vector<const MeetingDay*>& days, bool results,
+                                std::vector<std::vector<Nominee>>* nominees = nullptr);
+
+  std::vector<CourseRecord> records;  // every record, initial ones first, then as they fall
+  std::size_t initialRecords = 0;
+
+  World& world() { return world_; }
+
+ private:
+  void RebuildPools(Date d);
+  void Enter(Race& race, Date d, Rng& rng, std::vector<Nominee>* nominees);
+  void AssignJockeys(RaceDay& day, Rng& rng, const std::vector<int>& riders);
+  void SetWeights(Race& race, Date d, Rng& rng);
+  void Run(Race& race, Date d, Rng& rng);
+  void Corners(Race& race, const std::vector<double>& gap, Rng& rng);
+  void Laps(Race& race, double winTime, double lastSeg, Rng& rng);
+  void Settle(Race& race, Date d, Rng& rng);
+  void CheckRecord(const Race& race, const Runner& winner, Date d);
+  void MakeInitialRecords(Rng& rng, Date start);
+  void WeatherOfDay(RaceDay& day, Rng& rng);
+
+  World& world_;
+  std::uint64_t seed_;
+  std::vector<int> pending_;        // horses not yet registered, by registration date
+  std::size_t pendingPos_ = 0;
+  std::vector<int> active_;         // registered horses not retired
+  std::vector<std::vector<int>> pools_;  // by group and class
+  std::vector<int> enteredOn_;      // per horse: day number it was last entered on
+  double moisture_[11] = {};        // per racecourse
+  int lastApprenticeYear_ = 0;
+};
+
+// Margin code for a gap in seconds between two finishers.
+std::string MarginCode(double seconds);
+
+}  // namespace zk::gen
