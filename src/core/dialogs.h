@@ -26,6 +26,9 @@ struct DialogState {
   std::uint8_t MessageBoxShowing = 0;
   std::uint8_t YesNoBoxShowing = 0;
   std::uint8_t ChoiceBoxShowing = 0;
+  // 1 from the yes/no box's creation and again from each close until its next paint; its
+  // resize handler does nothing meanwhile.
+  std::uint8_t YesNoResizeGuard = 0;
 
   void Reset() { *this = DialogState{}; }
 };

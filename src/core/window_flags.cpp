@@ -1,0 +1,7 @@
+#include "core/window_flags.h"
+
+namespace zk {
+
+WindowFlagState WindowFlags;
+
+}  // namespace zk
