@@ -1,12 +1,13 @@
 #include "app/forms/help_form.h"
 
+#include "core/forms/window_family.h"
 #include "core/state.h"
+#include "core/window_flags.h"
 #include "platform/system/whole_file.h"
 
 namespace zk {
 
 THelpForm* HelpForm = nullptr;
-HelpState Help;
 
 THelpForm::THelpForm(TComponent* owner) : TForm(owner, "HelpForm") {
   SetCaption(J("「翠駆３」ヘルプ　「翠駆３」をお使いいただいてありがとうございます。"));
@@ -44,17 +45,17 @@ THelpForm::THelpForm(TComponent* owner) : TForm(owner, "HelpForm") {
 }
 
 void THelpForm::FormCreate(TObject*) {
-  Help.HelpWindowOpen = 0;
-  Help.HelpFirstShow = 1;
+  WindowFlags.HelpWindowOpen = 0;
+  HelpFirstShow = true;
 }
 
 void THelpForm::FormShow(TObject*) {
-  if (Help.HelpFirstShow == 1) {
+  if (HelpFirstShow) {
     if (TForm* main = Application.MainForm(); main && main != this) CenterOn(*main);
-    Help.HelpFirstShow = 0;
+    HelpFirstShow = false;
   }
   KeepOnScreen();
-  Help.HelpWindowOpen = 1;
+  WindowFlags.HelpWindowOpen = 1;
 }
 
 void THelpForm::FormActivate(TObject*) {
@@ -62,7 +63,7 @@ void THelpForm::FormActivate(TObject*) {
   HelpMem->SetFocus();
 }
 
-void THelpForm::FormClose(TObject*, TCloseAction&) { Help.HelpWindowOpen = 0; }
+void THelpForm::FormClose(TObject*, TCloseAction&) { WindowFlags.HelpWindowOpen = 0; }
 
 void THelpForm::FormKeyDown(TObject*, int& Key, TShiftState) {
   if (Key == VK_ESCAPE) Close();
@@ -71,6 +72,7 @@ void THelpForm::FormKeyDown(TObject*, int& Key, TShiftState) {
 void ShowHelpText(const std::string& heading, const std::string& path) {
   if (!HelpForm) return;
   HelpForm->HelpLbl->SetCaption(heading);
+  CenterDetailWindows();
   WholeFile text = ReadWholeFile(path);
   if (!text.error.empty() || text.missing) {
     HelpForm->HelpMem->SetText(J("ヘルプのファイルが見つかりません：") + path);

@@ -17,6 +17,7 @@ class THelpForm : public TForm {
   TButton* TojiruBtn = nullptr;
 
  private:
+  bool HelpFirstShow = true;  // the first show centres the window on the main window
   void FormCreate(TObject*);
   void FormShow(TObject*);
   void FormActivate(TObject*);
@@ -25,13 +26,6 @@ class THelpForm : public TForm {
 };
 
 extern THelpForm* HelpForm;
-
-// Whether the help window is open, and whether it has not been shown yet.
-struct HelpState {
-  std::uint8_t HelpWindowOpen = 0;
-  std::uint8_t HelpFirstShow = 1;
-};
-extern HelpState Help;
 
 // Shows a help text file (CP932 path) under a heading in the help window.
 void ShowHelpText(const std::string& heading, const std::string& path);

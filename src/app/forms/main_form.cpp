@@ -6,6 +6,8 @@
 #include "app/forms/program.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
+#include "core/forms/window_family.h"
+#include "core/window_flags.h"
 #include "core/state.h"
 #include "core/version.h"
 #include "core/wait.h"
@@ -69,6 +71,11 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   KakusuBtn->SetHint(J("競走馬・成績・騎手ウィンドウなどを全て最小化します。"));
   KakusuBtn->SetBounds(956, 1, 50, 20);
 
+  FolderDlg = new TFolderDlg(this, "FolderDlg");
+  SHFOp = new TShfOperation(this, "SHFOp");
+  SHFOp->OperationF = foMOVE;
+  SHFOp->Options.NOCONFIRMATION = true;
+  SHFOp->Options.NOCONFIRMMKDIR = true;
   SaveDlg = new TSaveDialog(this, "SaveDlg");
   PrintDlg = new TPrintDialog(this, "PrintDlg");
   Timer = new TTimer(this, "Timer");
@@ -206,7 +213,7 @@ void ShowPage(TTabSheet* page, TTabSheet* inner = nullptr) {
 
 void RunCommand() {
   TMainForm& f = *MainForm;
-  if (Help.HelpWindowOpen && HelpForm) HelpForm->Hide();
+  if (WindowFlags.HelpWindowOpen && HelpForm) HelpForm->Hide();
   auto* command = CreateForm<TCommandForm>(nullptr);
   command->ShowModal();
   f.Repaint();
@@ -258,7 +265,6 @@ void TMainForm::ManualMenuClick(TObject*) { ShellOpen(Core.ProgramFolder + "/Man
 
 void TMainForm::N3Click(TObject*) {
   if (Core.UiReady != 1) return;
-  CenterDetailWindows();
   ShowHelpText(J("◎JRA-VANデータ＆競馬道OnLineデータについて"), Core.ProgramFolder + "/Zerdat/NetData.txt");
 }
 
@@ -310,7 +316,6 @@ void TMainForm::OldJravanMenuClick(TObject*) { OpenLegacyExportWindow(); }
 
 void TMainForm::OJChuuiMenuClick(TObject*) {
   if (Core.UiReady != 1) return;
-  CenterDetailWindows();
   ShowHelpText(J("◎旧JRA-VANデータ生成機能について"), Core.ProgramFolder + "/Zerdat/OldData.txt");
 }
 
@@ -330,15 +335,9 @@ void TMainForm::VersionMnuClick(TObject*) {
              J("ご意見・ご要望もホームページからお寄せください。")});
 }
 
-void TMainForm::TamadoBtnClick(TObject*) {
-  MainPage->SetFocus();
-  if (Core.UiReady == 1) RestoreSubWindows();
-}
+void TMainForm::TamadoBtnClick(TObject*) { HandleTamadoBtnClick(); }
 
-void TMainForm::KakusuBtnClick(TObject*) {
-  MainPage->SetFocus();
-  if (Core.UiReady == 1) MinimizeSubWindows();
-}
+void TMainForm::KakusuBtnClick(TObject*) { HandleKakusuBtnClick(); }
 
 TMainForm::~TMainForm() {
   DestroyComponents();

@@ -7,6 +7,7 @@
 
 #include "app/forms/card_pages.h"
 #include "app/forms/database_pages.h"
+#include "core/forms/shell_components.h"
 #include "platform/vcl/vcl.h"
 
 namespace zk {
@@ -52,6 +53,8 @@ class TMainForm : public TForm, public CardPages, public DatabasePages {
   TStringList HtmlMemo;
   TStringList KaimeSaveLst;
 
+  TFolderDlg* FolderDlg = nullptr;
+  TShfOperation* SHFOp = nullptr;
   TSaveDialog* SaveDlg = nullptr;
   TPrintDialog* PrintDlg = nullptr;
   TTimer* Timer = nullptr;  // the countdown beat of the race card

@@ -13,12 +13,6 @@ void NotAvailableYet(const char* what) {
 
 }  // namespace
 
-void ReshowHelp() {}
-void CenterDetailWindows() {}
-void AskResetWindowPositions() {}
-void RestoreSubWindows() {}
-void MinimizeSubWindows() {}
-
 void RefreshCardTab() {}
 void UpdatePostCountdown() {}
 void RefreshPostCountdown() {}

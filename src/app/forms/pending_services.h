@@ -6,13 +6,6 @@
 
 namespace zk {
 
-// The window family (the detail windows move and show together).
-void ReshowHelp();
-void CenterDetailWindows();
-void AskResetWindowPositions();
-void RestoreSubWindows();
-void MinimizeSubWindows();
-
 // Race card views and the race card model.
 void RefreshCardTab();        // draws the active inner page of the race card
 void UpdatePostCountdown();   // the countdown to the close of betting

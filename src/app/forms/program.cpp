@@ -15,6 +15,10 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
+#include "core/forms/core_forms.h"
+#include "core/forms/message_forms.h"
+#include "core/forms/wait_form.h"
+#include "core/forms/window_family.h"
 #include "core/state.h"
 #include "core/version.h"
 #include "core/wait.h"
@@ -57,11 +61,7 @@ class MainStartupHost : public StartupHost {
   void CloseMainWindow() override { MainForm->Close(); }
   void ClearDataFolder() override {
     WaitScope wait(J("以前に取込んだデータを削除中"));
-    ClearFolder(Core.DataFolder, [] {
-      PumpWait();
-      MainForm->Show();
-      MainForm->Repaint();
-    });
+    ClearFolder(Core.DataFolder, false);
   }
   void SetMainWindowNormal() override { MainForm->SetWindowState(wsNormal); }
   void RepaintMainWindow() override { MainForm->Repaint(); }
@@ -73,6 +73,30 @@ std::string ExecutableFolder() {
   std::string exe = Application.ExeName();
   const auto slash = exe.rfind('/');
   return slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
+}
+
+// The windows the family routines, the wait window and the message boxes act on.
+void RegisterFamily() {
+  Family.MainForm = MainForm;
+  Family.MainTimer = MainForm->Timer;
+  Family.MainPage = MainForm->MainPage;
+  Family.RecordedMainLeft = &gSettings.WindowPositions[0].Left;
+  Family.RecordedMainTop = &gSettings.WindowPositions[0].Top;
+  Family.KaimeForm = KaimeForm;
+  Family.UmaForm = UmaForm;
+  Family.Uma2Form = Uma2Form;
+  Family.KettouForm = KettouForm;
+  Family.SeisekiForm = SeisekiForm;
+  Family.ShubobaForm = ShubobaForm;
+  Family.KishuForm = KishuForm;
+  Family.Kishu2Form = Kishu2Form;
+  Family.ChouForm = ChouForm;
+  Family.Chou2Form = Chou2Form;
+  Family.HelpForm = HelpForm;
+  Family.JVDownloadForm = JVDownloadForm;
+  Family.RefreshPostCountdown = [] { RefreshPostCountdown(); };
+  Application.OnActivate = [](TObject*) { HandleApplicationActivate(); };
+  Application.OnDeactivate = [](TObject*) { HandleApplicationDeactivate(); };
 }
 
 }  // namespace
@@ -184,6 +208,32 @@ void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
   Screen.SetCursor(crDefault);  // closing the main window ends the program
 }
 
+void CreateStartupWindows() {
+  Application.SetTitle(J("翠駆３"));
+  Application.CreateForm(MainForm);
+  Application.CreateForm(HelpForm);
+  Application.CreateForm(KaimeForm);
+  Application.CreateForm(KakuninForm);
+  Application.CreateForm(KettouForm);
+  Application.CreateForm(KishuForm);
+  Application.CreateForm(Kishu2Form);
+  Application.CreateForm(ChouForm);
+  Application.CreateForm(Chou2Form);
+  Application.CreateForm(PrintForm);
+  Application.CreateForm(SeisekiForm);
+  Application.CreateForm(SelectForm);
+  Application.CreateForm(ShubobaForm);
+  Application.CreateForm(TitleForm);
+  Application.CreateForm(Uma2Form);
+  Application.CreateForm(UmaForm);
+  Application.CreateForm(WaitForm);
+  Application.CreateForm(WebForm);
+  Application.CreateForm(PrintMemoForm);
+  Application.CreateForm(JVDownloadForm);
+  InstallCoreBackends();
+  RegisterFamily();
+}
+
 int RunProgram(int argc, char** argv) {
   Application.Initialize(argc, argv);
   SingleInstanceLock lock(kInstanceName);
@@ -191,23 +241,7 @@ int RunProgram(int argc, char** argv) {
     Application.MessageBox(SecondInstanceMessage(), J("翠駆３"), MB_OK);
     return 1;
   }
-  Application.SetTitle(J("翠駆３"));
-  Application.CreateForm(MainForm);
-  Application.CreateForm(HelpForm);
-  Application.CreateForm(KaimeForm);
-  Application.CreateForm(KettouForm);
-  Application.CreateForm(KishuForm);
-  Application.CreateForm(Kishu2Form);
-  Application.CreateForm(ChouForm);
-  Application.CreateForm(Chou2Form);
-  Application.CreateForm(SeisekiForm);
-  Application.CreateForm(ShubobaForm);
-  Application.CreateForm(TitleForm);
-  Application.CreateForm(Uma2Form);
-  Application.CreateForm(UmaForm);
-  Application.CreateForm(WebForm);
-  Application.CreateForm(PrintMemoForm);
-  Application.CreateForm(JVDownloadForm);
+  CreateStartupWindows();
   Application.Run();
   Application.Finalize();
   return 0;

@@ -8,6 +8,10 @@ namespace zk {
 
 inline constexpr char kBettingSitePage[] = "https://www.ipat.jra.go.jp/";
 
+// Sets the application's title, creates the twenty start-up windows in their order and
+// connects the core's windows (message boxes, wait window, window family).
+void CreateStartupWindows();
+
 // Runs the program: the single-instance lock, the start-up windows, the message loop.
 // Returns the process exit code.
 int RunProgram(int argc, char** argv);

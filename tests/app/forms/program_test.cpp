@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/forms/main_form.h"
 #include "app/settings.h"
+#include "core/dialogs.h"
 #include "app/startup.h"
 #include "core/state.h"
 #include "platform/system/instance_lock.h"
@@ -121,6 +123,35 @@ TEST_F(MainWindowCreation, AShortSettingsFileWithABadNumberStartsAndIsRewrittenW
   EXPECT_EQ(gSettings.TimeSeriesOdds, 0);
   EXPECT_EQ(Core.WelcomePending, 0);  // a store that is set up has no welcome message
   delete form;
+}
+
+TEST_F(MainWindowCreation, TheTwentyStartUpWindowsAreCreatedInOrderWithTheirCaptions) {
+  CreateStartupWindows();
+  const char* expected[][2] = {
+      {"MainForm", "「翠駆３」"},
+      {"HelpForm", "「翠駆３」ヘルプ　「翠駆３」をお使いいただいてありがとうございます。"},
+      {"KaimeForm", "任意の買い目を入力"},       {"KakuninForm", "確認"},
+      {"KettouForm", "競走馬血統図"},            {"KishuForm", "騎手詳細"},
+      {"Kishu2Form", "騎手をより探索"},          {"ChouForm", "調教師詳細"},
+      {"Chou2Form", "調教師をより探索"},         {"PrintForm", "翠駆３"},
+      {"SeisekiForm", "競走成績詳細・騎手厩舎コメント"}, {"SelectForm", "選択"},
+      {"ShubobaForm", "種牡馬詳細"},             {"TitleForm", "起動しています　少しお待ち下さい"},
+      {"Uma2Form", "競走馬をより探索"},          {"UmaForm", "競走馬詳細"},
+      {"WaitForm", "少しお待ち下さい"},          {"WebForm", "「翠駆３」インターネットブラウザ"},
+      {"PrintMemoForm", "翠駆３"},               {"JVDownloadForm", "データの取り込み"},
+  };
+  std::vector<TForm*> forms;
+  for (int i = 0; i < Application.ComponentCount(); ++i) {
+    if (auto* form = dynamic_cast<TForm*>(Application.Components(i))) forms.push_back(form);
+  }
+  ASSERT_EQ(forms.size(), std::size(expected));
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    EXPECT_EQ(forms[i]->Name(), expected[i][0]) << i;
+    EXPECT_EQ(forms[i]->Caption(), J(expected[i][1])) << expected[i][0];
+  }
+  EXPECT_EQ(Application.MainForm(), MainForm);
+  EXPECT_EQ(Application.Title(), J("翠駆３"));
+  EXPECT_NE(CurrentDialogBackend(), nullptr);  // the message boxes answer from now on
 }
 
 }  // namespace
