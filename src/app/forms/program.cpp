@@ -168,6 +168,23 @@ void TMainForm::FormCreate(TObject*) {
 
 void TMainForm::FormShow(TObject*) { ClearCardImages(); }
 
+namespace {
+
+// The welcome message, shown once when the start-up sequence has run on a store that is not
+// set up. It is shown after the main window's first paint rather than from inside the paint,
+// so that the modal box does not re-enter painting.
+void ShowWelcomeOnce() {
+  if (Core.StartupDone == 1 && Core.WelcomePending == 1) {
+    Core.WelcomePending = 0;
+    ShowLines({J("「翠駆３」をご使用いただきありがとうございます。"),
+               J("まずは、メニュー左上の「初めて使う方へ」をクリック"), J("なさってください。"),
+               J("表示された説明の手順で操作していただければ"),
+               J("それほど難しくなく、利用していただけると思います。")});
+  }
+}
+
+}  // namespace
+
 void TMainForm::FormActivate(TObject*) {
   Update();
   if (Core.StartupDone == 1) return;
@@ -179,19 +196,13 @@ void TMainForm::FormActivate(TObject*) {
   MainStartupHost host;
   RunStartupSequence(host, gControl);
   running = false;
-  Invalidate();
+  Repaint();
+  ShowWelcomeOnce();
 }
 
 void TMainForm::FormPaint(TObject*) {
   RefreshToday();
   PaintActiveCardPage();
-  if (Core.StartupDone == 1 && Core.WelcomePending == 1) {
-    Core.WelcomePending = 0;
-    ShowLines({J("「翠駆３」をご使用いただきありがとうございます。"),
-               J("まずは、メニュー左上の「初めて使う方へ」をクリック"), J("なさってください。"),
-               J("表示された説明の手順で操作していただければ"),
-               J("それほど難しくなく、利用していただけると思います。")});
-  }
 }
 
 void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
