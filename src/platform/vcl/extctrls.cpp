@@ -362,6 +362,11 @@ void TPageControl::SetTabHeight(int pixels) {
   Layout();
 }
 
+void TPageControl::SetBounds(int left, int top, int width, int height) {
+  TWinControl::SetBounds(left, top, width, height);
+  Layout();
+}
+
 int TPageControl::IndexOfTabAt(int x, int y) const { return PagesOf(this)->tabs->tabAt(QPoint(x, y)); }
 
 void TPageControl::Layout() {

@@ -304,6 +304,11 @@ TEST(PageControl, APageHasItsClientSizeBeforeTheWindowIsShown) {
     EXPECT_GT(sheet->ClientHeight(), 300 - pages->TabHeight() - 10);
     EXPECT_LE(sheet->ClientHeight(), 300 - pages->TabHeight());
   }
+  pages->SetBounds(0, 0, 300, 200);  // a later change reaches the pages at once too
+  EXPECT_LE(first->ClientWidth(), 300);
+  EXPECT_GT(first->ClientWidth(), 290);
+  EXPECT_LE(second->ClientHeight(), 200 - pages->TabHeight());
+  EXPECT_GT(second->ClientHeight(), 200 - pages->TabHeight() - 10);
   const int width = first->ClientWidth(), height = first->ClientHeight();
   form.Show();
   testing::ProcessEventsFor(20);
