@@ -113,19 +113,20 @@ void AddTemplates(CardPages& pages, TWinControl* sheet, std::span<const Template
 // A heading over a painted page: an 18-pixel panel with its caption label at (captionX, 3).
 struct HeadingSpec {
   TPanel* CardPages::*member;  // null: a heading without a member of its own
-  const char* name;            // its caption label is named with "Lbl" for "Pnl"
+  const char* name;
   int x, w;
   const char* caption;
   int captionX = 4;
   TLabel* CardPages::*label = nullptr;
+  const char* labelName = nullptr;  // null: the panel's name with "Lbl" for its "Pnl"
 };
 
 TPanel* AddHeading(CardPages& pages, TWinControl* sheet, const HeadingSpec& s) {
   TPanel* panel = AddPanel(sheet, s.name, s.x, 0, s.w, 18, kHeadingBlue, bvRaised);
   if (s.member) pages.*s.member = panel;
   if (*s.caption) {
-    std::string labelName = s.name;
-    labelName.replace(labelName.size() - 3, 3, "Lbl");
+    std::string labelName = s.labelName ? s.labelName : s.name;
+    if (!s.labelName) labelName.replace(labelName.rfind("Pnl"), 3, "Lbl");
     // A caption that would not fit its heading takes the next smaller size.
   const bool narrow = s.captionX < 2;
   TLabel* label =
@@ -205,7 +206,7 @@ constexpr int kTurnLabelLeft = 360;
 const LabelSpec kHeaderLabels[] = {
     {M(RaceBangouLbl), 20, 26, 0, 0, White(20, fsBold)},
     {M(RaceKaisuLbl), 56, 31, 0, 0, White(12)},
-    {M(RaceNameLbl), 56, 27, 0, 0, Pg(16, fsBold, kNameYellow)},
+    {M(RaceNameLbl), 105, 27, 0, 0, Pg(16, fsBold, kNameYellow)},  // placed after RaceKaisuLbl
     {M(RaceGradeLbl), 249, 28, 0, 0, Pg(14, fsBold, kNameYellow)},
     {M(RaceCourseLbl), 296, 28, 0, 0, White(14, fsBold)},
     {M(RaceMawariLbl), kTurnLabelLeft, 30, 0, 0, White(12)},
@@ -397,21 +398,21 @@ void BuildGosouPage(TMainForm& f) {
 const HeadingSpec kYosouHeadings[] = {
     {M(YMWakuPnl), 0, 21, "枠"},
     {M(YMBameiPnl), 21, 174, "馬名"},
-    {&CardPages::Panel8, "YMKishuPnl", 195, 62, "騎手"},
-    {&CardPages::Panel7, "YMChouPnl", 257, 48, "厩舎"},
+    {M(Panel8), 195, 62, "騎手", 4, nullptr, "YMKishuLbl"},
+    {M(Panel7), 257, 48, "厩舎", 4, nullptr, "YMChouLbl"},
     {M(YMKyakuPnl), 305, 32, "脚質"},
     {M(YMPowerPnl), 337, 57, "底力指数"},
     {M(YMShisuPnl), 394, 57, "末脚指数"},
     {M(YMSpeedPnl), 451, 56, "ｽﾋﾟｰﾄﾞ指数", 1},
     {M(YMSPAidaPnl), 507, 1, ""},
     {M(YMBestSPPnl), 508, 51, "（ベスト）", 2},
-    {&CardPages::Panel125, "YMDogaishiPnl", 559, 41, "度外視", 2},
+    {M(Panel125), 559, 41, "度外視", 2, nullptr, "YMDogaishiLbl"},
     {M(YMZerkaPnl), 600, 40, "翠駆"},
     {M(YMUserPnl), 640, 40, "ﾕｰｻﾞｰ"},
     {M(YMTOddsPnl), 680, 58, "単勝ｵｯｽﾞ"},
     {M(YMNinkiPnl), 738, 30, "人気", 4, &CardPages::YMNinkiLbl},
-    {&CardPages::Panel14, "YMChoukyouPnl", 768, 37, "調教"},
-    {M(YCommentMidashiPnl), 805, 186, "コメント", 4, &CardPages::YKirikaeLbl},
+    {M(Panel14), 768, 37, "調教", 4, nullptr, "YMChoukyouLbl"},
+    {M(YCommentMidashiPnl), 805, 186, "コメント", 4, &CardPages::YKirikaeLbl, "YKirikaeLbl"},
 };
 
 // An index cell: the value label between its left and right mark labels.
@@ -516,7 +517,7 @@ void BuildYosouPage(TMainForm& f) {
       {M(KaimeLbl1), 4, 2, 0, 0, Go(12)},
       {M(KaimeLbl2), 4, 16, 0, 0, Go(12)},
       {M(KaimeLbl3), 4, 30, 0, 0, Go(12)},
-      {M(YInfoLbl), kBetPanelWidth - 2, 30, 0, 0, Ui(11, 0, kBrown)},  // right-aligned when set
+      {M(YInfoLbl), kBetPanelWidth - 6, 30, 0, 0, Ui(11, 0, kBrown)},  // right-aligned when set
   };
   AddLabels(f, f.KaimePnl, bets);
   f.NiniKaimeMemo = new TMemo(s, "NiniKaimeMemo");
@@ -724,7 +725,7 @@ void BuildTenkaiPage(TMainForm& f) {
   f.ShussouGrid = AddGrid(s, "ShussouGrid", 3, gridTop, 998, 321, kShussouWidths, 20, kHeadingBlue, true);
   // Row 19 holds the selection while no runner is chosen; the panel hides it.
   f.ShussouGridShitaPnl = AddPanel(s, "ShussouGridShitaPnl", 3, gridTop + 19 * kGridRowPitch, 998, 17, clGreen);
-  f.TenkaiInfoPnl = AddPanel(s, "TenkaiInfoPnl", 3, gridTop + 19 * kGridRowPitch + 6, 400, 18, clGreen);
+  f.TenkaiInfoPnl = AddPanel(s, "TenkaiInfoPnl", 3, gridTop + 324, 400, 18, clGreen);
   AddLabel(f, f.TenkaiInfoPnl, {nullptr, "TenkaiInfoLbl", 2, 3, 0, 0, White(12),
                                 "馬・騎手・調教師名を２回クリックすると、詳細が見られます。"});
   f.TShisuBtn = AddButton(s, "TShisuBtn", 914, 529, 78, 22, "指数計算");
@@ -878,25 +879,25 @@ constexpr int kTaisen2Widths[] = {52, 296, 52};
 
 void BuildTaisenPage(TMainForm& f) {
   TTabSheet* s = f.TaisenSht;
-  AddLabel(f, s, {nullptr, "TaisenHanreiLbl", 4, 4, 0, 0, White(12),
+  AddLabel(f, s, {nullptr, "TaisenHanreiLbl", 4, 3, 0, 0, White(12),
                   "◎…２勝以上勝ち越し ○…勝ち越し □…互角 △…負け越し ×…２敗以上負け越し"});
-  const int gridTop = 22;
+  const int gridTop = 19;
   f.TaisenGrid = AddGrid(s, "TaisenGrid", 3, gridTop, 918, 321, kTaisenWidths, 20, kHeadingBlue, false);
   // Row 19 holds the selection while no pair is chosen; the panel hides it.
   f.TaisenGridShitaPnl = AddPanel(s, "TaisenGridShitaPnl", 3, gridTop + 19 * kGridRowPitch, 918, 17, clGreen);
-  AddLabel(f, s, {nullptr, "TaisenShousaiLbl", 4, 330, 0, 0, White(12), "↓選択箇所の詳細"});
-  f.TaisenBameiPnl = AddPanel(s, "TaisenBameiPnl", 3, 346, 403, 18, Hex(0xFFFFB0));
+  AddLabel(f, s, {nullptr, "TaisenShousaiLbl", 4, 341, 0, 0, White(12), "↓選択箇所の詳細"});
+  f.TaisenBameiPnl = AddPanel(s, "TaisenBameiPnl", 3, 357, 403, 17, Hex(0xFFFFB0));
   const LabelSpec pair[] = {
-      {M(TaisenBameiLbl1), 4, 3, 0, 0, Pg(12, fsBold)},
-      {nullptr, "TaisenVsLbl", 195, 3, 0, 0, Pg(12), "vs"},
-      {M(TaisenBameiLbl2), 398, 3, 0, 0, Pg(12, fsBold)},  // ends at x 398 when set
+      {M(TaisenBameiLbl1), 4, 2, 0, 0, Pg(12, fsBold)},
+      {nullptr, "TaisenVsLbl", 195, 2, 0, 0, Pg(12), "vs"},
+      {M(TaisenBameiLbl2), 394, 2, 0, 0, Pg(12, fsBold)},  // ends at x 398 when set
   };
   AddLabels(f, f.TaisenBameiPnl, pair);
-  const int grid2Top = 364;
+  const int grid2Top = 374;
   f.TaisenGrid2 = AddGrid(s, "TaisenGrid2", 3, grid2Top, 403, 193, kTaisen2Widths, 12, kHeadingBlue, true);
-  // Row 11 likewise.
+  // Row 11 likewise; it lies at the sheet's foot.
   f.TaisenGrid2ShitaPnl = AddPanel(s, "TaisenGrid2ShitaPnl", 3, grid2Top + 11 * kGridRowPitch, 403, 17, clGreen);
-  AddLabel(f, s, {nullptr, "TaisenChuuiLbl", 420, 350, 0, 0, White(12),
+  AddLabel(f, s, {nullptr, "TaisenChuuiLbl", 420, 360, 0, 0, White(12),
                   "※勝敗は、前５走の「入線着順」で決定しています。"});
 }
 
@@ -927,9 +928,10 @@ const std::vector<std::vector<const char*>> kDayNotes = {
 void BuildAllYosouPage(TMainForm& f) {
   TTabSheet* s = f.AllYosouSht;
   f.Panel50 = AddPanel(s, "Panel50", 0, 0, 3, 639, kBarGrey);
-  f.Panel49 = AddPanel(s, "Panel49", 3, 0, 150, 15, kHeadingGreen);
-  AddLabel(f, f.Panel49, {M(AYHidukeLbl), 5, 3, 0, 0, Pg(12, fsBold)});
-  AddLabel(f, s, {nullptr, "AYSankouLbl", 156, 1, 0, 0, Ui(12, 0, clWhite),
+  // The date heading is wider than its 150 pixels of old, so that a whole date fits.
+  f.Panel49 = AddPanel(s, "Panel49", 3, 0, 200, 15, kHeadingGreen);
+  AddLabel(f, f.Panel49, {M(AYHidukeLbl), 5, 2, 0, 0, Pg(11, fsBold)});
+  AddLabel(f, s, {nullptr, "AYSankouLbl", 206, 1, 0, 0, Ui(12, 0, clWhite),
                   "※参考買い目は、◎から○▲△×への流しです。荒れそうなときは、注（ﾁ）？まで流し。あくまでも参考です。"});
 
   TPanel* CardPages::*venues[] = {&CardPages::JouPnl1, &CardPages::JouPnl2, &CardPages::JouPnl3};
@@ -945,9 +947,9 @@ void BuildAllYosouPage(TMainForm& f) {
     ApplyFont(venue->Font(), Pg(13));
     f.*venues[k] = venue;
     f.*names[k] = AddLabel(f, venue, {nullptr, ("AYJouLbl" + n).c_str(), 3, 4, 0, 0, Pg(13, fsBold)});
-    AddLabel(f, venue, {nullptr, ("AYShibaLbl" + n).c_str(), 2, 21, 0, 0, Pg(13), "芝"});
+    AddLabel(f, venue, {nullptr, ("AYShibaLbl" + n).c_str(), 2, 21, 0, 0, Pg(12), "芝"});
     f.*turf[k] = AddDropDown(venue, "AYBabaBox" + n, 2, 34, 48, {"各Ｒ", "良", "稍重", "重", "不良"}, goingHint);
-    AddLabel(f, venue, {nullptr, ("AYDartLbl" + n).c_str(), 4, 55, 0, 0, Pg(13), "ダ"});
+    AddLabel(f, venue, {nullptr, ("AYDartLbl" + n).c_str(), 4, 55, 0, 0, Pg(12), "ダ"});
     f.*dirt[k] = AddDropDown(venue, "AYBabaBox" + n + "D", 2, 68, 48, {"各Ｒ", "良", "稍重", "重", "不良"}, goingHint);
     // Row 13 lies under the next grid (below the sheet for the third): the parked selection.
     f.*grids[k] = AddGrid(s, "AYosouGrid" + n, 55, top, 842, 228, kAYosouWidths, 14, kHeadingBlue, true);
