@@ -110,7 +110,8 @@ void AddTemplates(CardPages& pages, TWinControl* sheet, std::span<const Template
   }
 }
 
-// A heading over a painted page: an 18-pixel panel with its caption label at (captionX, 3).
+// A heading over a painted page: an 18-pixel panel with its caption label at (captionX, 3),
+// in ＭＳ Ｐゴシック 12 (11 for a caption that would not fit otherwise).
 struct HeadingSpec {
   TPanel* CardPages::*member;  // null: a heading without a member of its own
   const char* name;
@@ -119,6 +120,7 @@ struct HeadingSpec {
   int captionX = 4;
   TLabel* CardPages::*label = nullptr;
   const char* labelName = nullptr;  // null: the panel's name with "Lbl" for its "Pnl"
+  int captionPx = 12;
 };
 
 TPanel* AddHeading(CardPages& pages, TWinControl* sheet, const HeadingSpec& s) {
@@ -127,10 +129,9 @@ TPanel* AddHeading(CardPages& pages, TWinControl* sheet, const HeadingSpec& s) {
   if (*s.caption) {
     std::string labelName = s.labelName ? s.labelName : s.name;
     if (!s.labelName) labelName.replace(labelName.rfind("Pnl"), 3, "Lbl");
-    // A caption that would not fit its heading takes the next smaller size.
-  const bool narrow = s.captionX < 2;
-  TLabel* label =
-      AddLabel(pages, panel, {nullptr, labelName.c_str(), s.captionX, narrow ? 4 : 3, 0, 0, Pg(narrow ? 11 : 12), s.caption});
+    const int top = s.captionPx < 12 ? 4 : 3;
+    TLabel* label =
+        AddLabel(pages, panel, {nullptr, labelName.c_str(), s.captionX, top, 0, 0, Pg(s.captionPx), s.caption});
     if (s.label) pages.*s.label = label;
   }
   return panel;
@@ -403,7 +404,7 @@ const HeadingSpec kYosouHeadings[] = {
     {M(YMKyakuPnl), 305, 32, "脚質"},
     {M(YMPowerPnl), 337, 57, "底力指数"},
     {M(YMShisuPnl), 394, 57, "末脚指数"},
-    {M(YMSpeedPnl), 451, 56, "ｽﾋﾟｰﾄﾞ指数", 1},
+    {M(YMSpeedPnl), 451, 56, "ｽﾋﾟｰﾄﾞ指数", 1, nullptr, nullptr, 11},
     {M(YMSPAidaPnl), 507, 1, ""},
     {M(YMBestSPPnl), 508, 51, "（ベスト）", 2},
     {M(Panel125), 559, 41, "度外視", 2, nullptr, "YMDogaishiLbl"},
@@ -963,7 +964,8 @@ void BuildAllYosouPage(TMainForm& f) {
   int line = 0;
   for (const auto& group : kDayNotes) {
     for (const char* text : group) {
-      AddLabel(f, s, {nullptr, ("AYChuuiLbl" + std::to_string(++line)).c_str(), 903, y, 0, 0, Ui(12, 0, clWhite), text});
+      const std::string name = "AYChuuiLbl" + std::to_string(++line);
+      AddLabel(f, s, {nullptr, name.c_str(), 903, y, 0, 0, Ui(12, 0, clWhite), text});
       y += 15;
     }
     y += 8;

@@ -536,6 +536,14 @@ TEST_F(CardPagesTest, ShownControlsLieInsideTheirPagesAndDoNotOverlap) {
     });
   }
   EXPECT_GT(checked, 200);
+  // The inner tabs keep the window's colour on the green sheet (their captions stay readable).
+  int x = 0;
+  while (x < form_.ShutsuPage->Width() && form_.ShutsuPage->IndexOfTabAt(x, 8) != 7) ++x;
+  ASSERT_LT(x, form_.ShutsuPage->Width());
+  const TColor tab = testing::PixelAt(*form_.ShutsuPage, x + 6, 10);
+  EXPECT_GT(GetRValue(tab), 0xA0) << std::hex << tab;  // a light tab, not a dark green one
+  EXPECT_GT(GetGValue(tab), 0xA0) << std::hex << tab;
+  EXPECT_EQ(testing::PixelAt(*form_.GosouSht, 995, 300), clGreen);
   // The inner pages begin below the race header.
   const int headerBottom = form_.ShoukinPnl->Top() + form_.ShoukinPnl->Height();
   EXPECT_GE(form_.ShutsuPage->Top(), headerBottom);
