@@ -417,11 +417,10 @@ const HeadingSpec kYosouHeadings[] = {
 };
 
 // An index cell: the value label between its left and right mark labels.
-#define INDEX_LABELS(stem)                               \
-  {M(stem##Lbl), 10, 6, 36, 15, Go(15, fsBold)},         \
-      {M(stem##Lbl2), 3, 6, 7, 15, Go(15)}, {            \
-    M(stem##Lbl3), 45, 6, 8, 15, Go(15)                  \
-  }
+#define INDEX_LABELS(stem)                   \
+  {M(stem##Lbl), 10, 6, 36, 15, Go(15, fsBold)}, \
+  {M(stem##Lbl2), 3, 6, 7, 15, Go(15)},          \
+  {M(stem##Lbl3), 45, 6, 8, 15, Go(15)}
 const LabelSpec kYKyakuLabels[] = {
     {M(YKyakuLbl), 6, 8, 12, 12, Go(12)},
     {M(YKyakuLbl2), 19, 10, 10, 11, Go(11, 0, kBrown)},
@@ -557,10 +556,10 @@ const HeadingSpec kShisuHeadings[] = {
 };
 
 // A split index: two digits, the point and the tenths in three labels.
-#define SPLIT_LABELS(stem, x1, x2, x3, w1, w2, font)                                    \
-  {M(stem##Lbl), x1, 0, w1, 15, font}, {M(stem##Lbl2), x2, 0, w2, 15, font}, {          \
-    M(stem##Lbl3), x3, 0, w2, 15, font                                                  \
-  }
+#define SPLIT_LABELS(stem, x1, x2, x3, w1, w2, font) \
+  {M(stem##Lbl), x1, 0, w1, 15, font},               \
+  {M(stem##Lbl2), x2, 0, w2, 15, font},              \
+  {M(stem##Lbl3), x3, 0, w2, 15, font}
 const LabelSpec kSSZerkaLabels[] = {
     {M(SSZerkalbl), 4, 6, 32, 15, {kGothic, 11, 0, clBlack, true}},
 };
