@@ -1,11 +1,1142 @@
 #include "app/forms/card_pages.h"
 
+#include <span>
+#include <string>
+
 #include "app/forms/main_form.h"
+#include "app/settings.h"
+#include "card/card_state.h"
+#include "predict/predict_state.h"
 
 namespace zk {
+namespace {
 
-void BuildCardPages(TMainForm&) {}
+// ---------------------------------------------------------------------------------------
+// Design vocabulary: fonts, colours and the specs of labels, panels and headings.
 
-void InitCardPages(TMainForm&) {}
+constexpr const char* kGothic = "ＭＳ ゴシック";
+constexpr const char* kPGothic = "ＭＳ Ｐゴシック";
+constexpr const char* kUIGothic = "MS UI Gothic";
+constexpr const char* kPMincho = "ＭＳ Ｐ明朝";
+
+// #RRGGBB as a colour value.
+constexpr TColor Hex(int rrggbb) { return RGB((rrggbb >> 16) & 0xFF, (rrggbb >> 8) & 0xFF, rrggbb & 0xFF); }
+
+constexpr TColor kHeadingBlue = Hex(0xB0C0FF);   // headings of the card pages and grids
+constexpr TColor kHeadingGreen = Hex(0xB0FFB0);  // headings of the odds pair grids
+constexpr TColor kBrown = Hex(0x804000);
+constexpr TColor kPaleYellow = Hex(0xFFFFC0);
+constexpr TColor kYellowBar = Hex(0xFFFF80);
+constexpr TColor kBarGrey = Hex(0xE0E0E0);
+constexpr TColor kNameYellow = Hex(0xFFFF80);  // the race's name and grade in the header
+
+struct FontSpec {
+  const char* face;
+  int size;  // character height in pixels, or points when `points`
+  TFontStyles style = 0;
+  TColor color = clBlack;
+  bool points = false;
+};
+constexpr FontSpec Go(int px, TFontStyles style = 0, TColor color = clBlack) { return {kGothic, px, style, color}; }
+constexpr FontSpec Pg(int px, TFontStyles style = 0, TColor color = clBlack) { return {kPGothic, px, style, color}; }
+constexpr FontSpec Ui(int px, TFontStyles style = 0, TColor color = clBlack) { return {kUIGothic, px, style, color}; }
+constexpr FontSpec Mn(int px, TFontStyles style = 0, TColor color = clBlack) { return {kPMincho, px, style, color}; }
+constexpr FontSpec White(int px, TFontStyles style = 0) { return Pg(px, style, clWhite); }
+
+void ApplyFont(TFont& font, const FontSpec& f) {
+  font.SetName(J(f.face));
+  if (f.points) {
+    font.SetSize(f.size);
+  } else {
+    font.SetHeight(-f.size);
+  }
+  font.SetStyle(f.style);
+  font.SetColor(f.color);
+}
+
+// A label: its member (null for a fixed caption of the design), name, place, box and font.
+// A width of 0 lets the label take its text's size.
+struct LabelSpec {
+  TLabel* CardPages::*member;
+  const char* name;
+  int x, y, w, h;
+  FontSpec font;
+  const char* caption = "";
+  TColor back = clNone;  // an opaque background, or clNone: transparent
+};
+#define M(member) &CardPages::member, #member
+
+TLabel* AddLabel(CardPages& pages, TWinControl* parent, const LabelSpec& s) {
+  auto* label = new TLabel(parent, s.name);
+  ApplyFont(label->Font(), s.font);
+  label->SetAutoSize(s.w == 0);
+  if (s.back != clNone) {
+    label->SetTransparent(false);
+    label->SetColor(s.back);
+  }
+  label->SetCaption(J(s.caption));
+  label->SetBounds(s.x, s.y, s.w, s.h);
+  if (s.member) pages.*s.member = label;
+  return label;
+}
+
+void AddLabels(CardPages& pages, TWinControl* parent, std::span<const LabelSpec> specs) {
+  for (const LabelSpec& s : specs) AddLabel(pages, parent, s);
+}
+
+TPanel* AddPanel(TWinControl* parent, std::string_view name, int x, int y, int w, int h,
+                 TColor color, TBevelCut bevel = bvNone) {
+  auto* panel = new TPanel(parent, name);
+  panel->SetBevelOuter(bevel);
+  panel->SetColor(color);
+  panel->SetBounds(x, y, w, h);
+  return panel;
+}
+
+// A hidden template panel of a painted page and its text fields.
+struct TemplateSpec {
+  TPanel* CardPages::*member;
+  const char* name;
+  int x, y, w, h;
+  std::span<const LabelSpec> labels;
+};
+
+void AddTemplates(CardPages& pages, TWinControl* sheet, std::span<const TemplateSpec> specs) {
+  for (const TemplateSpec& s : specs) {
+    TPanel* panel = AddPanel(sheet, s.name, s.x, s.y, s.w, s.h, clWhite);
+    panel->SetVisible(false);
+    pages.*s.member = panel;
+    AddLabels(pages, panel, s.labels);
+  }
+}
+
+// A heading over a painted page: an 18-pixel panel with its caption label at (captionX, 3),
+// in ＭＳ Ｐゴシック 12 (11 for a caption that would not fit otherwise).
+struct HeadingSpec {
+  TPanel* CardPages::*member;  // null: a heading without a member of its own
+  const char* name;
+  int x, w;
+  const char* caption;
+  int captionX = 4;
+  TLabel* CardPages::*label = nullptr;
+  const char* labelName = nullptr;  // null: the panel's name with "Lbl" for its "Pnl"
+  int captionPx = 12;
+};
+
+TPanel* AddHeading(CardPages& pages, TWinControl* sheet, const HeadingSpec& s) {
+  TPanel* panel = AddPanel(sheet, s.name, s.x, 0, s.w, 18, kHeadingBlue, bvRaised);
+  if (s.member) pages.*s.member = panel;
+  if (*s.caption) {
+    std::string labelName = s.labelName ? s.labelName : s.name;
+    if (!s.labelName) labelName.replace(labelName.rfind("Pnl"), 3, "Lbl");
+    const int top = s.captionPx < 12 ? 4 : 3;
+    TLabel* label =
+        AddLabel(pages, panel, {nullptr, labelName.c_str(), s.captionX, top, 0, 0, Pg(s.captionPx), s.caption});
+    if (s.label) pages.*s.label = label;
+  }
+  return panel;
+}
+
+std::vector<TPanel*> AddHeadings(CardPages& pages, TWinControl* sheet, std::span<const HeadingSpec> specs) {
+  std::vector<TPanel*> panels;
+  for (const HeadingSpec& s : specs) panels.push_back(AddHeading(pages, sheet, s));
+  return panels;
+}
+
+TButton* AddButton(TWinControl* parent, std::string_view name, int x, int y, int w, int h,
+                   const char* caption, const char* hint = "", bool bold = false) {
+  auto* button = new TButton(parent, name);
+  button->SetCaption(J(caption));
+  if (*hint) button->SetHint(J(hint));
+  if (bold) button->Font().SetStyle(fsBold);
+  button->SetBounds(x, y, w, h);
+  return button;
+}
+
+TComboBox* AddDropDown(TWinControl* parent, std::string_view name, int x, int y, int w,
+                       std::initializer_list<const char*> items, const char* hint = "") {
+  auto* box = new TComboBox(parent, name);
+  box->SetStyle(csDropDownList);
+  for (const char* item : items) box->Items().Add(J(item));
+  if (*hint) box->SetHint(J(hint));
+  box->SetBounds(x, y, w, 20);
+  return box;
+}
+
+// A read-only memo in the fixed-pitch face.
+TMemo* AddViewMemo(TWinControl* parent, std::string_view name, int x, int y, int w, int h,
+                   const char* hint = "") {
+  auto* memo = new TMemo(parent, name);
+  ApplyFont(memo->Font(), Go(12));
+  memo->SetReadOnly(true);
+  memo->SetTabStop(false);
+  memo->SetWordWrap(false);
+  if (*hint) memo->SetHint(J(hint));
+  memo->SetBounds(x, y, w, h);
+  return memo;
+}
+
+// A string grid of the card pages: one heading row in `fixed`, no fixed column, rows of 15
+// pixels, texts in ＭＳ ゴシック 12, no scroll bars.
+TStringGrid* AddGrid(TWinControl* parent, std::string_view name, int x, int y, int w, int h,
+                     std::span<const int> widths, int rows, TColor fixed, bool rowSelect) {
+  auto* grid = new TStringGrid(parent, name);
+  ApplyFont(grid->Font(), Go(12));
+  grid->SetColCount(static_cast<int>(widths.size()));
+  grid->SetRowCount(rows);
+  grid->SetFixedCols(0);
+  grid->SetFixedRows(1);
+  grid->SetDefaultRowHeight(15);
+  for (int c = 0; c < grid->ColCount(); ++c) grid->SetColWidths(c, widths[static_cast<std::size_t>(c)]);
+  grid->SetFixedColor(fixed);
+  grid->SetColor(clWhite);
+  grid->SetScrollBars(ssNone);
+  TGridOptions options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine;
+  if (rowSelect) options |= goRowSelect | goDrawFocusSelected;
+  grid->SetOptions(options);
+  grid->SetBounds(x, y, w, h);
+  return grid;
+}
+
+// ---------------------------------------------------------------------------------------
+// Race header of the card sheet. The inner pages start below it.
+
+constexpr int kHeaderHeight = 68;
+constexpr int kTurnLabelLeft = 360;
+
+const LabelSpec kHeaderLabels[] = {
+    {M(RaceBangouLbl), 20, 26, 0, 0, White(20, fsBold)},
+    {M(RaceKaisuLbl), 56, 31, 0, 0, White(12)},
+    {M(RaceNameLbl), 105, 27, 0, 0, Pg(16, fsBold, kNameYellow)},  // placed after RaceKaisuLbl
+    {M(RaceGradeLbl), 249, 28, 0, 0, Pg(14, fsBold, kNameYellow)},
+    {M(RaceCourseLbl), 296, 28, 0, 0, White(14, fsBold)},
+    {M(RaceMawariLbl), kTurnLabelLeft, 30, 0, 0, White(12)},
+    {M(RaceClassLbl), 432, 30, 0, 0, White(12)},
+    {M(RaceHidukeLbl), 4, 50, 0, 0, White(12)},
+    {M(RaceYoubiLbl), 64, 50, 0, 0, White(12)},
+    {M(RaceYoubiLbl2), 76, 50, 0, 0, White(12)},
+    {M(RaceTimeLbl), 98, 50, 0, 0, White(12)},
+    {M(RaceJouLbl), 158, 50, 0, 0, White(12, fsBold)},
+    {M(RaceNameLLbl), 194, 51, 0, 0, White(11)},
+    {M(RecordLbl1), 520, 51, 0, 0, White(11)},
+    {M(RecordLbl2), 610, 51, 0, 0, White(11)},
+    {M(ShimekiriLbl), 774, 4, 0, 0, Ui(12, fsBold, clWhite)},
+};
+
+void BuildHeader(TMainForm& f) {
+  TTabSheet* s = f.ShutsuSht;
+  f.HirakuBtn = AddButton(s, "HirakuBtn", 2, 1, 44, 21, "開く", "出馬表を開きます。", true);
+  f.KeibajouBox = AddDropDown(s, "KeibajouBox", 50, 1, 64, {},
+                              "競馬場を選択します。「Ctrl」キーを押しながら、「Ｆ11」「Ｆ12」キーでも選択できます。");
+  f.JouUpBtn = AddButton(s, "JouUpBtn", 116, 1, 20, 21, "▲");
+  f.JouDownBtn = AddButton(s, "JouDownBtn", 136, 1, 20, 21, "▼");
+  f.RaceBox = AddDropDown(s, "RaceBox", 160, 1, 196, {}, "レースを選択します。「F11」「Ｆ12」キーでも選択できます。");
+  f.RaceUpBtn = AddButton(s, "RaceUpBtn", 358, 1, 20, 21, "▲");
+  f.RaceDownBtn = AddButton(s, "RaceDownBtn", 378, 1, 20, 21, "▼");
+  f.BabaBox = AddDropDown(s, "BabaBox", 402, 1, 52, {" 良", "稍重", " 重", "不良"}, "馬場状態を選びます。");
+  f.InsatsuBtn = AddButton(s, "InsatsuBtn", 458, 1, 68, 21, "新聞印刷", "競馬新聞を印刷します。");
+  f.TorikeshiBtn = AddButton(s, "TorikeshiBtn", 528, 1, 76, 21, "取り消し馬",
+                             "出走取消馬・騎手変更の確認ができます。週初めに配信される「特別登録馬の出馬表」を"
+                             "読み込んでいる際には、その想定出走メンバーを変更できます。");
+  f.KekkaBtn = AddButton(s, "KekkaBtn", 606, 1, 80, 21, "レース結果");
+  f.OddsBtn = AddButton(s, "OddsBtn", 691, 1, 80, 19, "オッズ更新", "オッズ・馬体重等のデータを最新に更新します。");
+  f.MemoBtn = AddButton(s, "MemoBtn", 926, 1, 76, 21, "レースメモ", "レースについてのメモを書くことができます。");
+  AddLabels(f, s, kHeaderLabels);
+  f.ShimekiriLbl->SetHint(J("投票締切（発走２分前）までの時間です。"));
+
+  f.ShoukinPnl = AddPanel(s, "ShoukinPnl", 862, 24, 142, 42, clGreen);
+  const LabelSpec prize[] = {
+      {M(Shoukin1Lbl), 6, 6, 0, 0, Go(12, 0, clWhite)},
+      {M(SouShoukin1Lbl), 6, 23, 0, 0, Go(12, 0, clWhite)},
+  };
+  AddLabels(f, f.ShoukinPnl, prize);
+
+  // The inner pages fill the sheet below the header; their tabs keep the window's colour.
+  f.ShutsuPage->SetColor(clBtnFace);
+  f.ShutsuPage->SetBounds(0, kHeaderHeight, s->ClientWidth(), s->ClientHeight() - kHeaderHeight);
+}
+
+// ---------------------------------------------------------------------------------------
+// 前５走: the image, its headings and the templates of its columns and of the detail strip.
+
+const HeadingSpec kGosouHeadings[] = {
+    {nullptr, "GMWakuPnl", 0, 21, "枠"},
+    {nullptr, "GMBameiPnl", 21, 174, "馬名"},
+    {nullptr, "GMKishuPnl", 195, 62, "騎手"},
+    {nullptr, "GMChouPnl", 257, 48, "厩舎"},
+    {nullptr, "GMYosouPnl", 305, 83, "予想印・オッズ"},
+    {nullptr, "GMSeisekiPnl5", 388, 109, "５走前"},
+    {nullptr, "GMSeisekiPnl4", 497, 109, "４走前"},
+    {nullptr, "GMSeisekiPnl3", 606, 109, "３走前"},
+    {nullptr, "GMSeisekiPnl2", 715, 109, "２走前"},
+    {nullptr, "GMSeisekiPnl1", 824, 109, "１走前"},
+    {nullptr, "GMRotationPnl", 933, 58, "ﾛｰﾃｰｼｮﾝ"},
+};
+
+const LabelSpec kWakuLabels[] = {
+    {M(UmabanLbl), 5, 3, 15, 13, Go(13, fsBold)},
+    {M(UmabanLbl2), 5, 35, 15, 13, Go(13, fsBold)},
+    {M(UmabanLbl3), 5, 61, 15, 13, Go(13, fsBold)},
+    {M(WakubanLbl), 3, 19, 16, 14, Go(12, fsBold, clWhite), "", clBlack},
+};
+const LabelSpec kBameiLabels[] = {
+    {M(Umare1Lbl), 1, 3, 23, 11, Pg(11)},
+    {M(Umare2Lbl), 1, 15, 23, 11, Pg(11)},
+    {M(Umare3Lbl), 22, 15, 23, 11, Pg(11)},
+    {M(BameiLbl), 22, 1, 149, 13, Go(13, fsBold)},
+    {M(SeireiLbl), 45, 14, 28, 12, Pg(12)},
+    {M(ChichiLbl), 72, 15, 101, 11, Pg(11)},
+};
+const LabelSpec kKishuLabels[] = {
+    {M(KishuLbl), 5, 2, 55, 13, Pg(12, fsBold)},
+    {M(KinryouLbl), 15, 14, 32, 12, Pg(12, fsBold)},
+    {M(BlinkerLbl), 5, 15, 9, 10, Pg(11, fsBold), "B"},
+    {M(KyakuLbl), 48, 15, 11, 10, Pg(11, 0, kBrown)},
+};
+const LabelSpec kChouLabels[] = {
+    {M(ChouLbl), 4, 2, 42, 13, Pg(12, fsBold)},
+    {M(KyuushaLbl), 12, 14, 0, 0, Pg(12)},  // centred on x 24 when drawn
+};
+const LabelSpec kYosouLabels[] = {
+    {M(YosouLbl), 3, 2, 12, 12, Pg(12)},
+    {M(UseYosouLbl), 17, 8, 12, 12, Pg(12, 0, kBrown)},
+    {M(ChoukyouLbl), 40, 16, 33, 10, Pg(11)},
+    {M(OddsLbl), 32, 1, 37, 14, Go(15, fsBold)},
+    {M(OddsLbl2), 69, 5, 0, 0, Pg(11), "倍"},
+};
+const LabelSpec kSeisekiLabels[] = {
+    {M(KeibajouLbl), 1, 1, 12, 12, Pg(12)},  {M(HidukeLbl), 13, 3, 26, 11, Pg(11)},
+    {M(JoukenLbl), 40, 1, 32, 12, Pg(12)},   {M(ChakusaLbl), 73, 1, 22, 12, Pg(12)},
+    {M(ChakuLbl), 96, 1, 12, 12, Pg(12, fsBold)},
+    {M(CourseLbl), 1, 14, 39, 12, Pg(12)},   {M(SKishuLbl), 41, 14, 46, 12, Pg(12)},
+    {M(TaijuLbl), 88, 14, 20, 12, Pg(12)},   {M(IchiLbl), 44, 1, 50, 12, Pg(12)},
+    {M(TimeLbl), 48, 14, 38, 12, Pg(12)},    {M(AgariLbl), 87, 14, 21, 12, Pg(12)},
+};
+const LabelSpec kRotationLabels[] = {
+    {M(RotationLbl), 9, 9, 0, 0, Pg(11)},
+};
+// The detail strip: boxes 46 high under the last row (placed here for a full card).
+constexpr int kStripTop = 505;
+const LabelSpec kMidashiLabels[] = {
+    {M(MMBameiLbl), 4, 3, 143, 13, Pg(13, fsBold)},
+    {M(MMKishuLbl), 68, 17, 79, 13, Pg(13, fsBold)},
+};
+const LabelSpec kCareerLabels[] = {
+    {M(MZenLbl), 4, 3, 94, 12, Pg(12, fsBold)},       {M(MRentaiLbl), 4, 17, 94, 12, Pg(12, fsBold)},
+    {M(MSensekiLbl), 4, 32, 60, 12, Pg(12, fsBold)},  {M(MRotationLbl), 66, 32, 214, 12, Pg(12)},
+    {M(MShibaRyouLbl), 102, 3, 89, 12, Pg(12)},      {M(MShibaOmoLbl), 102, 17, 89, 12, Pg(12)},
+    {M(MDartRyouLbl), 193, 3, 89, 12, Pg(12)},       {M(MDartOmoLbl), 193, 17, 89, 12, Pg(12)},
+    {M(MMigiLbl), 284, 3, 150, 12, Pg(12)},          {M(MHidariLbl), 284, 17, 150, 12, Pg(12)},
+    {M(MShougaiLbl), 284, 31, 150, 12, Pg(12)},
+};
+const LabelSpec kPrizeLabels[] = {
+    {M(MShoukin1Lbl), 1, 4, 125, 12, Go(12, fsBold)},
+    {M(MShoukin2Lbl), 128, 4, 115, 12, Go(12)},
+    {M(MShoukin3Lbl), 128, 17, 115, 12, Go(12)},
+    {M(MShoukin4Lbl), 245, 4, 115, 12, Go(12)},
+    {M(MShoukin5Lbl), 245, 17, 115, 12, Go(12)},
+};
+const LabelSpec kProfileLabels[] = {
+    {M(MShoukinLbl), 3, 2, 430, 13, Pg(13)},
+    {M(MHahaLbl), 3, 16, 430, 13, Pg(13)},
+    {M(MToresenLbl), 3, 30, 0, 0, Pg(13)},
+    {M(MSenseiLbl), 40, 30, 0, 0, Pg(13, fsBold)},  // placed after MToresenLbl when drawn
+    {M(MBanushiLbl), 122, 30, 311, 13, Pg(13)},
+};
+const LabelSpec kRunHeadingLabels[] = {
+    {M(MM2Lbl), 3, 3, 44, 13, Pg(13, fsBold)},
+    {M(MM2Lbl2), 17, 18, 30, 13, Pg(13, fsBold), "成績"},
+};
+const LabelSpec kPastRunLabels[] = {
+    {M(MKeibajouLbl), 4, 3, 0, 0, Pg(13)},    {M(MClassLbl), 137, 3, 0, 0, Pg(13)},
+    {M(MCourseLbl), 263, 3, 0, 0, Pg(13)},    {M(MNinkiLbl), 4, 17, 0, 0, Pg(13)},
+    {M(MTaijuLbl), 95, 17, 0, 0, Pg(13)},     {M(MBlinkerLbl), 175, 18, 0, 0, Pg(13), "B"},
+    {M(MKishuLbl), 186, 17, 0, 0, Pg(13)},    {M(MIchiLbl), 279, 17, 0, 0, Go(13)},
+    {M(MChakuLbl), 4, 31, 0, 0, Pg(13, fsBold)},
+    {M(MKakkoLbl), 35, 32, 0, 0, Pg(12), "（"},  {M(MKakko2Lbl), 154, 32, 0, 0, Pg(12), "）"},
+    {M(MChakusaLbl), 42, 31, 0, 0, Pg(13)},   {M(M2ChakuLbl), 60, 33, 0, 0, Pg(11)},
+    {M(MTimeLbl), 168, 31, 0, 0, Pg(13)},
+    {M(MPaceLbl), 260, 31, 0, 0, Ui(13)},  // right-aligned to x 287 when drawn
+    {M(MPaceLbl2), 287, 34, 0, 0, Ui(11), "ペｰｽ"},
+    {M(MAgariLbl), 319, 31, 0, 0, Pg(13)},
+};
+const TemplateSpec kGosouTemplates[] = {
+    {M(WakuPnl), 0, 18, 21, 27, kWakuLabels},
+    {M(BameiPnl), 21, 18, 174, 27, kBameiLabels},
+    {M(KishuPnl), 195, 18, 62, 27, kKishuLabels},
+    {M(ChouPnl), 257, 18, 48, 27, kChouLabels},
+    {M(YosouPnl), 305, 18, 83, 27, kYosouLabels},
+    {M(SeisekiPnl), 388, 18, 109, 27, kSeisekiLabels},
+    {M(RotationPnl), 933, 18, 58, 27, kRotationLabels},
+    {M(MidashiPnl), 0, kStripTop, 149, 46, kMidashiLabels},
+    {M(MicroUPnl), 149, kStripTop, 436, 46, kCareerLabels},
+    {M(MicroRPnl), 149, kStripTop, 436, 46, kPrizeLabels},
+    {M(MicroKPnl), 149, kStripTop, 436, 46, kProfileLabels},
+    {M(MidashiPnl2), 586, kStripTop, 48, 46, kRunHeadingLabels},
+    {M(MicroSPnl), 634, kStripTop, 357, 46, kPastRunLabels},
+};
+
+TImage* AddCardImage(TWinControl* sheet, std::string_view name, int w, int h) {
+  auto* image = new TImage(sheet, name);
+  image->SetBounds(0, 0, w, h);
+  return image;
+}
+
+void BuildGosouPage(TMainForm& f) {
+  TTabSheet* s = f.GosouSht;
+  f.GosouImg = AddCardImage(s, "GosouImg", 991, 550);
+  f.GosouHeadingPnls = AddHeadings(f, s, kGosouHeadings);
+  AddTemplates(f, s, kGosouTemplates);
+  TLabel* note = AddLabel(f, s, {M(InfoLbl), 666, 535, 0, 0, Ui(13, fsBold, clWhite),
+                                 "右クリックで前５走成績の表示内容の切り替えができます。"});
+  note->SetVisible(false);  // drawn on the image under fewer than 18 rows
+}
+
+// ---------------------------------------------------------------------------------------
+// 予想: the image, its sort headings, the templates of its columns and the bet panel.
+
+
+const HeadingSpec kYosouHeadings[] = {
+    {M(YMWakuPnl), 0, 21, "枠"},
+    {M(YMBameiPnl), 21, 174, "馬名"},
+    {M(Panel8), 195, 62, "騎手", 4, nullptr, "YMKishuLbl"},
+    {M(Panel7), 257, 48, "厩舎", 4, nullptr, "YMChouLbl"},
+    {M(YMKyakuPnl), 305, 32, "脚質"},
+    {M(YMPowerPnl), 337, 57, "底力指数"},
+    {M(YMShisuPnl), 394, 57, "末脚指数"},
+    {M(YMSpeedPnl), 451, 56, "ｽﾋﾟｰﾄﾞ指数", 1, nullptr, nullptr, 11},
+    {M(YMSPAidaPnl), 507, 1, ""},
+    {M(YMBestSPPnl), 508, 51, "（ベスト）", 2},
+    {M(Panel125), 559, 41, "度外視", 2, nullptr, "YMDogaishiLbl"},
+    {M(YMZerkaPnl), 600, 40, "翠駆"},
+    {M(YMUserPnl), 640, 40, "ﾕｰｻﾞｰ"},
+    {M(YMTOddsPnl), 680, 58, "単勝ｵｯｽﾞ"},
+    {M(YMNinkiPnl), 738, 30, "人気", 4, &CardPages::YMNinkiLbl},
+    {M(Panel14), 768, 37, "調教", 4, nullptr, "YMChoukyouLbl"},
+    {M(YCommentMidashiPnl), 805, 186, "コメント", 4, &CardPages::YKirikaeLbl, "YKirikaeLbl"},
+};
+
+// An index cell: the value label between its left and right mark labels.
+#define INDEX_LABELS(stem)                   \
+  {M(stem##Lbl), 10, 6, 36, 15, Go(15, fsBold)}, \
+  {M(stem##Lbl2), 3, 6, 7, 15, Go(15)},          \
+  {M(stem##Lbl3), 45, 6, 8, 15, Go(15)}
+const LabelSpec kYKyakuLabels[] = {
+    {M(YKyakuLbl), 6, 8, 12, 12, Go(12)},
+    {M(YKyakuLbl2), 19, 10, 10, 11, Go(11, 0, kBrown)},
+};
+const LabelSpec kYSokodikaraLabels[] = {INDEX_LABELS(YSokodikara)};
+const LabelSpec kYSueShisuLabels[] = {INDEX_LABELS(YSueShisu)};
+const LabelSpec kYSPShisuLabels[] = {INDEX_LABELS(YSPShisu)};
+const LabelSpec kYBestSPShisuLabels[] = {
+    {M(YBestSPShisuLbl), 1, 6, 48, 15, Go(15)},
+};
+const LabelSpec kYDogaishiLabels[] = {
+    {M(YDogaishi123Lbl), 9, 1, 21, 13, Go(13)},
+    {M(YDogaishi45Lbl), 14, 13, 14, 13, Go(13)},
+};
+const LabelSpec kYZerkaLabels[] = {{M(YZerkaLbl), 4, 6, 32, 15, Go(15)}};
+const LabelSpec kYUserLabels[] = {{M(YUserLbl), 4, 6, 32, 15, Go(15, 0, kBrown)}};
+const LabelSpec kYOddsLabels[] = {
+    {M(YOddsLbl), 6, 1, 37, 14, Go(15, fsBold)},
+    {M(YOddsLbl2), 43, 5, 0, 0, Pg(11), "倍"},
+    {M(YTaijuZougenLbl), 16, 16, 30, 10, Pg(11)},
+};
+const LabelSpec kYNinkiLabels[] = {
+    {M(YNinkiLbl), 3, 2, 12, 12, Go(12)},
+    {M(YNinkiLbl2), 14, 3, 0, 0, Pg(11), "人"},
+    {M(YChakuLbl), 7, 14, 12, 12, Go(12)},
+    {M(YChakuLbl2), 18, 15, 0, 0, Pg(11), "着"},
+};
+const LabelSpec kYChoukyouLabels[] = {
+    {M(YYasumiLbl), 3, 4, 22, 10, Pg(11)},
+    {M(YChoukyouLbl), 24, 3, 8, 10, Pg(12)},
+    {M(YOikataLbl), 3, 15, 33, 10, Pg(11)},
+};
+const LabelSpec kYCommentLabels[] = {
+    {M(YCommentLbl), 4, 1, 180, 12, Go(12)},
+    {M(YCommentLbl2), 4, 14, 180, 12, Go(12)},
+    INDEX_LABELS(YSenkouShisu),
+    {M(YFukuOddsLbl), 57, 3, 0, 0, Go(12)},
+    {M(YFukuOddsLbl2), 71, 13, 0, 0, Go(12)},
+    {M(YFukuOddsLbl3), 88, 15, 0, 0, Pg(11), "倍"},
+    {M(YBestTaijuLbl), 99, 3, 0, 0, Pg(11), "Best"},
+    {M(YBestTaijuLbl4), 123, 2, 0, 0, Mn(12, fsBold, kBrown)},
+    {M(YBestTaijuLbl5), 130, 3, 0, 0, Mn(11, 0, kBrown)},
+    {M(YBestTaijuLbl2), 151, 2, 0, 0, Go(12, fsBold)},
+    {M(YBestTaijuLbl3), 172, 5, 0, 0, Pg(11), "㌔"},
+    {M(YTaijuLbl), 126, 15, 0, 0, Pg(11), "今回"},
+    {M(YTaijuLbl2), 151, 14, 0, 0, Go(12, fsBold)},
+    {M(YTaijuLbl3), 172, 17, 0, 0, Pg(11), "㌔"},
+};
+#undef INDEX_LABELS
+const TemplateSpec kYosouTemplates[] = {
+    {M(YKyakuPnl), 305, 18, 32, 27, kYKyakuLabels},
+    {M(YSokodikaraPnl), 337, 18, 57, 27, kYSokodikaraLabels},
+    {M(YSueShisuPnl), 394, 18, 57, 27, kYSueShisuLabels},
+    {M(YSPShisuPnl), 451, 18, 57, 27, kYSPShisuLabels},
+    {M(YBestSPShisuPnl), 508, 18, 51, 27, kYBestSPShisuLabels},
+    {M(YDogaishiPnl), 559, 18, 41, 27, kYDogaishiLabels},
+    {M(YZerkaPnl), 600, 18, 40, 27, kYZerkaLabels},
+    {M(YUserPnl), 640, 18, 40, 27, kYUserLabels},
+    {M(YOddsPnl), 680, 18, 58, 27, kYOddsLabels},
+    {M(YNinkiPnl), 738, 18, 30, 27, kYNinkiLabels},
+    {M(YChoukyouPnl), 768, 18, 37, 27, kYChoukyouLabels},
+    {M(YCommentPnl), 805, 18, 186, 27, kYCommentLabels},
+};
+
+// The user's bet memo covers, once widened at start, the switch button's panel beside it
+// (the two are never shown together).
+constexpr int kBetPanelLeft = 159;
+constexpr int kBetPanelWidth = 701;
+constexpr int kBetMemoWidening = 61;
+
+void BuildYosouPage(TMainForm& f) {
+  TTabSheet* s = f.YosouSht;
+  f.YosouImg = AddCardImage(s, "YosouImg", 991, 505);
+  AddHeadings(f, s, kYosouHeadings);
+  f.YKirikaeBtn = AddButton(f.YCommentMidashiPnl, "YKirikaeBtn", 146, 1, 38, 16, "切換");
+  AddTemplates(f, s, kYosouTemplates);
+
+  // Under the image: whose bets, the bet panel, the confidence and the commands.
+  f.KaimeMBtn = new TRadioButton(s, "KaimeMBtn");
+  f.KaimeMBtn->SetBounds(4, 509, 15, 15);
+  f.KaimeMBtn->SetChecked(true);
+  f.KaimeNBtn = new TRadioButton(s, "KaimeNBtn");
+  f.KaimeNBtn->SetBounds(4, 531, 15, 15);
+  const LabelSpec owners[] = {
+      {M(KaimeMLbl), 20, 510, 0, 0, White(12), "翠駆"},
+      {M(KaimeNLbl), 20, 532, 0, 0, White(12), "ﾕｰｻﾞｰ"},
+  };
+  AddLabels(f, s, owners);
+  f.NKaimeNyuryokuBtn = AddButton(s, "NKaimeNyuryokuBtn", 56, 507, 38, 42, "入力");
+  f.KaimeKirikaeBtnPnl = AddPanel(s, "KaimeKirikaeBtnPnl", 98, 506, 59, 44, kPaleYellow);
+  f.KaimeKirikaeBtn = AddButton(f.KaimeKirikaeBtnPnl, "KaimeKirikaeBtn", 7, 11, 44, 22, "切換");
+  f.KaimePnl = AddPanel(s, "KaimePnl", kBetPanelLeft, 506, kBetPanelWidth, 44, clWhite);
+  const LabelSpec bets[] = {
+      {M(KaimeLbl1), 4, 2, 0, 0, Go(12)},
+      {M(KaimeLbl2), 4, 16, 0, 0, Go(12)},
+      {M(KaimeLbl3), 4, 30, 0, 0, Go(12)},
+      {M(YInfoLbl), kBetPanelWidth - 6, 30, 0, 0, Ui(11, 0, kBrown)},  // right-aligned when set
+  };
+  AddLabels(f, f.KaimePnl, bets);
+  f.NiniKaimeMemo = new TMemo(s, "NiniKaimeMemo");
+  ApplyFont(f.NiniKaimeMemo->Font(), Go(12));
+  f.NiniKaimeMemo->SetReadOnly(true);
+  f.NiniKaimeMemo->SetScrollBars(ssVertical);
+  f.NiniKaimeMemo->SetBounds(kBetPanelLeft, 506, kBetPanelWidth, 44);
+  f.NiniKaimeMemo->SetVisible(false);  // shown with the user's bets
+  const LabelSpec confidence[] = {
+      {M(ShoubudoLbl2), 866, 509, 0, 0, White(12), "勝負度"},
+      {M(ShoubudoLbl), 866, 527, 0, 0, Go(16, fsBold, kNameYellow)},
+  };
+  AddLabels(f, s, confidence);
+  f.YShisuBtn = AddButton(s, "YShisuBtn", 914, 506, 78, 22, "指数計算");
+  ApplyFont(f.YShisuBtn->Font(), Pg(15, fsBold));
+  f.OutputBtn = AddButton(s, "OutputBtn", 914, 529, 78, 22, "出力");
+}
+
+// ---------------------------------------------------------------------------------------
+// 指数: the image, its headings and the templates of its columns.
+
+const HeadingSpec kShisuHeadings[] = {
+    {nullptr, "SMWakuPnl", 0, 21, "枠"},
+    {nullptr, "SMBameiPnl", 21, 174, "馬名"},
+    {nullptr, "SMKishuPnl", 195, 62, "騎手"},
+    {nullptr, "SMChouPnl", 257, 48, "厩舎"},
+    {nullptr, "SMZerkaPnl", 305, 40, "翠駆"},
+    {nullptr, "SMKonkaiPnl", 345, 76, "今回コース"},
+    {nullptr, "SMSougouPnl", 421, 64, "総合"},
+    {nullptr, "SMSeisekiPnl5", 485, 93, "５走前"},
+    {nullptr, "SMSeisekiPnl4", 578, 93, "４走前"},
+    {nullptr, "SMSeisekiPnl3", 671, 93, "３走前"},
+    {nullptr, "SMSeisekiPnl2", 764, 93, "２走前"},
+    {nullptr, "SMSeisekiPnl1", 857, 93, "１走前"},
+    {nullptr, "SMDogaishiPnl", 950, 41, "度外視", 2},
+};
+
+// A split index: two digits, the point and the tenths in three labels.
+#define SPLIT_LABELS(stem, x1, x2, x3, w1, w2, font) \
+  {M(stem##Lbl), x1, 0, w1, 15, font},               \
+  {M(stem##Lbl2), x2, 0, w2, 15, font},              \
+  {M(stem##Lbl3), x3, 0, w2, 15, font}
+const LabelSpec kSSZerkaLabels[] = {
+    {M(SSZerkalbl), 4, 6, 32, 15, {kGothic, 11, 0, clBlack, true}},
+};
+const LabelSpec kSSKonkaiLabels[] = {
+    SPLIT_LABELS(SSKPower, 4, 20, 27, 18, 9, Go(15, fsBold, kBrown)),
+    SPLIT_LABELS(SSKShisu, 40, 56, 63, 18, 9, Go(15, fsBold)),
+    {M(SSKSenkouLbl), 4, 15, 33, 11, Pg(12, fsBold)},
+    {M(SSKSpeedLbl), 40, 15, 33, 11, Pg(12, fsBold)},
+};
+const LabelSpec kSSSougouLabels[] = {
+    SPLIT_LABELS(SSAShisu, 31, 45, 52, 16, 8, Go(15)),
+    {M(SSASenkouLbl), 3, 15, 28, 11, Pg(12)},
+    {M(SSASpeedLbl), 33, 15, 28, 11, Pg(12)},
+};
+const LabelSpec kSSSeisekiLabels[] = {
+    {M(SSKeibajouLbl), 4, 1, 12, 12, Pg(12)},
+    {M(SSHidukeLbl), 16, 3, 26, 11, Pg(11)},
+    {M(SSCourseLbl), 4, 14, 36, 12, Pg(12)},
+    {M(SSNaiyouLbl), 42, 1, 15, 13, Go(13, fsBold, clRed)},
+    SPLIT_LABELS(SSShisu, 56, 72, 79, 18, 9, Go(15, fsBold)),
+    {M(SSSpeedLbl), 50, 15, 0, 0, Pg(12, fsBold)},  // ends at x 88 when drawn
+};
+#undef SPLIT_LABELS
+const LabelSpec kSSDogaishiLabels[] = {
+    {M(SSDogaishi123Lbl), 9, 1, 21, 13, Go(13)},
+    {M(SSDogaishi45Lbl), 14, 13, 14, 13, Go(13)},
+};
+const TemplateSpec kShisuTemplates[] = {
+    {M(SSZerkaPnl), 305, 18, 40, 27, kSSZerkaLabels},
+    {M(SSKonkaiPnl), 345, 18, 76, 27, kSSKonkaiLabels},
+    {M(SSSougouPnl), 421, 18, 64, 27, kSSSougouLabels},
+    {M(SSSeisekiPnl), 485, 18, 93, 27, kSSSeisekiLabels},
+    {M(SSDogaishiPnl), 950, 18, 41, 27, kSSDogaishiLabels},
+    {M(MicroGPnl), 149, kStripTop, 353, 46, {}},
+};
+
+void BuildShisuPage(TMainForm& f) {
+  TTabSheet* s = f.ShisuSht;
+  f.ShisuImg = AddCardImage(s, "ShisuImg", 991, 550);
+  f.ShisuHeadingPnls = AddHeadings(f, s, kShisuHeadings);
+  AddTemplates(f, s, kShisuTemplates);
+  f.ShisuBtn = AddButton(s, "ShisuBtn", 914, 529, 78, 22, "指数計算");
+  ApplyFont(f.ShisuBtn->Font(), Pg(15, fsBold));
+}
+
+// ---------------------------------------------------------------------------------------
+// オッズ・調教. Stacking matters: the training memo lies over the grids' last row (where
+// their selection is parked) and under the source buttons and the synthetic-odds box, whose
+// caption bar in turn covers the memo's first (empty) line.
+
+constexpr int kOddsWidths[] = {16, 15, 124, 40, 28, 62, 65, 63, 28, 27, 27, 28};
+constexpr int kRenWidths[] = {42, 37, 37, 62, 72};
+constexpr int kRen3Widths[] = {96, 96};
+
+const LabelSpec kSalesLabels[] = {
+    {M(HyouAllLbl), 1, 524, 0, 0, White(12, fsBold)},
+    {M(HyouTanLbl), 176, 524, 0, 0, White(12, fsBold)},
+    {M(HyouUmaRenLbl), 325, 524, 0, 0, White(12, fsBold)},
+    {M(HyouWakuLbl), 487, 524, 0, 0, White(12, fsBold)},
+    {M(Hyou3RenPukuLbl), 644, 524, 0, 0, White(12, fsBold)},
+    {M(HyouFukuLbl), 176, 538, 0, 0, White(12, fsBold)},
+    {M(HyouUmaTanLbl), 325, 538, 0, 0, White(12, fsBold)},
+    {M(HyouWideLbl), 488, 538, 0, 0, White(12, fsBold)},
+    {M(Hyou3RenTanLbl), 644, 538, 0, 0, White(12, fsBold)},
+};
+
+void BuildOddsPage(TMainForm& f) {
+  TTabSheet* s = f.OddsSht;
+  f.OHanroBtn = AddButton(s, "OHanroBtn", 0, 0, 84, 21, "坂路更新", "「JRA-VAN 坂路調教データ」の更新をおこないます。");
+  f.KOLKoushinBtn = AddButton(s, "KOLKoushinBtn", 84, 0, 84, 21, "競馬道更新",
+                              "「競馬道OnLine 調教（出馬表）・コメント」圧縮ファイルをフォルダに入れてこのボタンを"
+                              "押してください。");
+  f.OKoushinBtn = AddButton(s, "OKoushinBtn", 168, 0, 84, 21, "オッズ更新",
+                            "オッズ・馬体重等のデータを最新に更新します。", true);
+  AddLabel(f, s, {M(OOddsLbl), 253, 4, 131, 12, White(12, fsBold)});
+  f.OOddsLbl->SetHint(J("「競馬道OnLine 予想オッズ」および「JRA-VAN 速報オッズ」の両方が登録されている場合は、"
+                        "「JRA-VAN 速報オッズ」が優先されます。"));
+  f.OddsGrid = AddGrid(s, "OddsGrid", 3, 22, 533, 322, kOddsWidths, 20, kHeadingBlue, true);
+  f.RenGrid = AddGrid(s, "RenGrid", 539, 22, 253, 322, kRenWidths, 20, kHeadingGreen, true);
+  f.Ren3Grid = AddGrid(s, "Ren3Grid", 795, 22, 191, 322, kRen3Widths, 20, kHeadingGreen, true);
+  f.OddsGrid->SetRow(19);  // the row under the memo: no runner chosen
+  f.RenGrid->SetRow(19);
+  f.ChoukyouMemo = AddViewMemo(s, "ChoukyouMemo", 0, 325, 989, 101);
+
+  f.OCoukyouPnl = AddPanel(s, "OCoukyouPnl", 690, 327, 103, 38, kPaleYellow);
+  f.ChoukyouKBtn = new TRadioButton(f.OCoukyouPnl, "ChoukyouKBtn");
+  f.ChoukyouKBtn->SetCaption(J("競馬道OnLine"));
+  f.ChoukyouKBtn->SetBounds(4, 2, 97, 17);
+  f.ChoukyouJBtn = new TRadioButton(f.OCoukyouPnl, "ChoukyouJBtn");
+  f.ChoukyouJBtn->SetCaption("JRA-VAN");
+  f.ChoukyouJBtn->SetBounds(4, 19, 97, 17);
+
+  f.GouseiOddsMemo = AddViewMemo(s, "GouseiOddsMemo", 792, 340, 196, 86);
+  f.Panel128 = AddPanel(s, "Panel128", 795, 327, 191, 20, kYellowBar);
+  const LabelSpec synthetic[] = {
+      {M(Label215), 7, 5, 0, 0, Pg(12), "合成オッズ"},
+      {M(GouseiBameiLbl), 68, 5, 123, 12, Ui(12)},
+  };
+  AddLabels(f, f.Panel128, synthetic);
+  f.Label215->SetHint(J("単勝・複勝とともに、馬単・馬連・ワイドを総流し買い（払戻が均一になるように資金を分配）"
+                        "したときの期待オッズが表示されます。"));
+
+  const char* commentHint = "騎手・厩舎コメントの表示には、「競馬道OnLine コメント」データが必要です。";
+  f.Panel65 = AddPanel(s, "Panel65", 4, 426, 982, 20, kYellowBar);
+  const LabelSpec commentCaptions[] = {
+      {M(CommentLbl), 3, 5, 0, 0, Pg(12), "前走終了後の騎手･厩舎コメント"},
+      {M(CommentLbl2), 494, 5, 0, 0, Pg(12), "前走終了後の競馬ブック紙コメント"},
+  };
+  AddLabels(f, f.Panel65, commentCaptions);
+  f.CommentLbl->SetHint(J(commentHint));
+  f.CommentLbl2->SetHint(J(commentHint));
+  f.CommentMemo = AddViewMemo(s, "CommentMemo", 3, 446, 491, 66, commentHint);
+  f.CommentMemo2 = AddViewMemo(s, "CommentMemo2", 495, 446, 491, 66, commentHint);
+  f.CommentMemo->SetWordWrap(true);
+  f.CommentMemo2->SetWordWrap(true);
+
+  f.OKaimeBtn = AddButton(s, "OKaimeBtn", 915, 527, 76, 23, "買い目入力");
+  f.OJikeiretsuBtn = AddButton(s, "OJikeiretsuBtn", 833, 527, 82, 23, "時系列オッズ", "時系列オッズを表示します。");
+  f.OJikeiretsuBtn->SetVisible(false);
+  AddLabels(f, s, kSalesLabels);
+}
+
+// ---------------------------------------------------------------------------------------
+// 展開: the pace forecast, the predicted positions and the runner grid.
+
+constexpr int kShussouWidths[] = {20, 124, 40, 56, 118, 56, 80, 28, 467};
+constexpr int kGridRowPitch = 16;  // a 15-pixel row and its line
+
+const LabelSpec kPaceLabels[] = {
+    {M(PaceLbl2), 8, 8, 0, 0, Pg(13, fsBold)},
+    {M(PaceLbl), 130, 6, 0, 0, Pg(16, fsBold, Hex(0xC00000))},
+    {M(NigeLbl1), 8, 36, 0, 0, Go(12)},
+    {M(NigeLbl2), 8, 56, 0, 0, Go(12)},
+    {M(NigeLbl3), 8, 76, 0, 0, Go(12)},
+    {M(NigeLbl4), 8, 96, 0, 0, Go(12)},
+    {M(NigeLbl5), 8, 116, 0, 0, Go(12)},
+};
+// The five position groups: a caption and the group's circled numbers (16 pixels each).
+const LabelSpec kPositionLabels[] = {
+    {nullptr, "YNigeCapLbl", 8, 10, 0, 0, Pg(13, fsBold), "逃げ"},
+    {nullptr, "YSenkouCapLbl", 8, 34, 0, 0, Pg(13, fsBold), "先行"},
+    {nullptr, "YKouiCapLbl", 8, 58, 0, 0, Pg(13, fsBold), "好位"},
+    {nullptr, "YSashiCapLbl", 8, 82, 0, 0, Pg(13, fsBold), "差し"},
+    {nullptr, "YOikomiCapLbl", 8, 106, 0, 0, Pg(13, fsBold), "追込"},
+    {M(YNigeLbl), 48, 8, 0, 0, Go(16)},
+    {M(YSenkouLbl), 48, 32, 0, 0, Go(16)},
+    {M(YKouiLbl), 48, 56, 0, 0, Go(16)},
+    {M(YSashiLbl), 48, 80, 0, 0, Go(16)},
+    {M(YOikomiLbl), 48, 104, 0, 0, Go(16)},
+    {M(YBameiLbl), 350, 56, 0, 0, Pg(13, fsBold)},  // placed beside the groups when shown
+    {M(YYuuriLbl), 8, 132, 0, 0, Pg(13, fsBold, clRed)},
+};
+
+void BuildTenkaiPage(TMainForm& f) {
+  TTabSheet* s = f.TenkaiSht;
+  f.Panel42 = AddPanel(s, "Panel42", 3, 4, 500, 156, kPaleYellow, bvLowered);
+  AddLabels(f, f.Panel42, kPaceLabels);
+  f.YIchiPnl = AddPanel(s, "YIchiPnl", 510, 4, 489, 156, kPaleYellow, bvLowered);
+  AddLabels(f, f.YIchiPnl, kPositionLabels);
+  f.YIchiMigiPnl = AddPanel(s, "YIchiMigiPnl", 999, 4, 2, 156, clGray);
+
+  const int gridTop = 166;
+  f.ShussouGrid = AddGrid(s, "ShussouGrid", 3, gridTop, 998, 321, kShussouWidths, 20, kHeadingBlue, true);
+  // Row 19 holds the selection while no runner is chosen; the panel hides it.
+  f.ShussouGridShitaPnl = AddPanel(s, "ShussouGridShitaPnl", 3, gridTop + 19 * kGridRowPitch, 998, 17, clGreen);
+  f.TenkaiInfoPnl = AddPanel(s, "TenkaiInfoPnl", 3, gridTop + 324, 400, 18, clGreen);
+  AddLabel(f, f.TenkaiInfoPnl, {nullptr, "TenkaiInfoLbl", 2, 3, 0, 0, White(12),
+                                "馬・騎手・調教師名を２回クリックすると、詳細が見られます。"});
+  f.TShisuBtn = AddButton(s, "TShisuBtn", 914, 529, 78, 22, "指数計算");
+  ApplyFont(f.TShisuBtn->Font(), Pg(15, fsBold));
+}
+
+// ---------------------------------------------------------------------------------------
+// コース: the course description, the post-position statistics and the course race list.
+
+const char* const kStyleWords[] = {"Nige", "Senkou", "Koui", "Sashi", "Oikomi"};
+const char* const kPeriods[] = {"最近20週", "最近１年", "最近２年", "最近３年", "今年度", "昨年度"};
+
+const LabelSpec kCourseLabels[] = {
+    {M(CSCourseMidashiLbl), 6, 6, 0, 0, White(16, fsBold)},
+    {M(CSMawariLbl), 6, 29, 0, 0, White(13)},
+    {M(CSChokusenLbl), 80, 29, 0, 0, White(13)},
+    {M(CSSakaLbl), 6, 48, 0, 0, White(12)},
+};
+const LabelSpec kStatsLabels[] = {
+    {nullptr, "CSKikanCapLbl", 4, 7, 0, 0, Pg(12), "期間"},
+    {nullptr, "CSBabaCapLbl", 152, 7, 0, 0, Pg(12), "馬場"},
+    {M(ChakudoLblZ), 4, 28, 0, 0, Pg(12, fsBold), "各枠順の着度数"},
+    {M(HaitouLbl), 4, 298, 0, 0, Pg(12, fsBold), "平均配当"},
+    {M(HeikinTanHaitouLbl), 4, 314, 0, 0, Go(12)},
+    {M(HeikinRenHaitouLbl), 134, 314, 0, 0, Go(12)},
+    {M(HeikinFukuHaitouLbl), 264, 314, 0, 0, Go(12)},
+    {M(ZenSenpouLbl), 4, 336, 0, 0, Pg(12, fsBold), "連対馬脚質"},
+    {M(SPaceSenpouLbl), 110, 336, 0, 0, Pg(12, fsBold)},
+    {M(MPaceSenpouLbl), 180, 336, 0, 0, Pg(12, fsBold)},
+    {M(HPaceSenpouLbl), 250, 336, 0, 0, Pg(12, fsBold)},
+    {M(OmoSenpouLbl), 320, 336, 0, 0, Pg(12, fsBold)},
+};
+const LabelSpec kCourseListCaptions[] = {
+    {M(CSSensekiLbl), 4, 4, 0, 0, White(13, fsBold)},
+    {M(CSKikanLbl), 4, 24, 0, 0, White(12)},
+    {M(CSKikanLbl2), 250, 24, 0, 0, White(12)},
+};
+const LabelSpec kCSMidashiLabels[] = {
+    {M(CSSenmeLbl), 2, 8, 0, 0, Pg(13, fsBold)},
+    {M(CSSenmeLbl2), 4, 23, 0, 0, Pg(12)},
+};
+const LabelSpec kCSSeisekiLabels[] = {
+    {M(CSKeibajouLbl), 4, 1, 0, 0, Pg(13)},    {M(CSClassLbl), 137, 1, 0, 0, Pg(13)},
+    {M(CSCourseLbl), 3, 16, 0, 0, Pg(13)},     {M(CSNinkiLbl), 73, 16, 0, 0, Pg(13)},
+    {M(CSBameiLbl), 158, 16, 0, 0, Pg(13, fsBold)},
+    {M(CSKinryouLbl), 279, 16, 0, 0, Pg(13)},  {M(CSChakuLbl), 5, 30, 0, 0, Pg(13, fsBold)},
+    {M(CSTimeLbl), 44, 30, 0, 0, Pg(13)},      {M(CSAgariLbl), 106, 30, 0, 0, Pg(13)},
+    {M(CSIchiLbl), 151, 30, 0, 0, Go(13)},
+    {M(CSKyakuLbl), 213, 30, 0, 0, Pg(13, fsBold, kBrown)},
+    {M(CSMyPaceLbl), 246, 30, 0, 0, Ui(13)},   {M(CSPaceLbl), 276, 30, 0, 0, Pg(13, fsBold)},
+};
+const TemplateSpec kCourseTemplates[] = {
+    {M(CSMidashiPnl), 406, 49, 44, 44, kCSMidashiLabels},
+    {M(CSSeisekiPnl), 450, 49, 307, 44, kCSSeisekiLabels},
+};
+
+void BuildCoursePage(TMainForm& f) {
+  TTabSheet* s = f.CourseSht;
+  f.CourseImg = AddCardImage(s, "CourseImg", 800, 500);
+  AddLabels(f, s, kCourseLabels);
+
+  f.ChakudoPnl = AddPanel(s, "ChakudoPnl", 3, 66, 398, 426, clWhite, bvLowered);
+  f.CSKikanBox = AddDropDown(f.ChakudoPnl, "CSKikanBox", 32, 3, 110, {});
+  for (const char* period : kPeriods) f.CSKikanBox->Items().Add(J(period));
+  f.CSKikanBox->SetItemIndex(0);
+  f.CSBabaBox = AddDropDown(f.ChakudoPnl, "CSBabaBox", 180, 3, 60, {"全て", "良稍", "重不", "良", "稍重", "重", "不良"});
+  f.CSBabaBox->SetItemIndex(1);
+  AddLabels(f, f.ChakudoPnl, kStatsLabels);
+  for (int h = 1; h <= 18; ++h) {
+    const std::string name = "ChakudoLbl" + std::to_string(h);
+    f.ChakudoLbls[h] = AddLabel(f, f.ChakudoPnl, {nullptr, name.c_str(), 4, 44 + 14 * (h - 1), 0, 0, Go(12)});
+  }
+  // Styles of the first two finishers: overall, by pace and under the other going.
+  const int blockX[] = {0, 4, 110, 180, 250, 320};
+  for (int style = 0; style < 5; ++style) {
+    for (int block = 1; block <= 5; ++block) {
+      const std::string name = std::string(kStyleWords[style]) + "SenpouLbl" + std::to_string(block);
+      f.SenpouLbls[style][block] =
+          AddLabel(f, f.ChakudoPnl, {nullptr, name.c_str(), blockX[block], 352 + 14 * style, 0, 0, Go(12)});
+    }
+  }
+
+  f.Panel58 = AddPanel(s, "Panel58", 406, 4, 351, 42, clGreen);
+  AddLabels(f, f.Panel58, kCourseListCaptions);
+  const char* periodHint = "中央競走の成績です。（地方競馬の成績は含まれていません）";
+  f.CSKikanLbl->SetHint(J(periodHint));
+  f.CSKikanLbl2->SetHint(J(periodHint));
+  f.Panel59 = AddPanel(s, "Panel59", 403, 49, 2, 440, kBarGrey);
+  f.CSSeisekiBouPnl1 = AddPanel(s, "CSSeisekiBouPnl1", 405, 49, 1, 440, clGray);
+  f.CSSeisekiBouPnl2 = AddPanel(s, "CSSeisekiBouPnl2", 757, 49, 1, 440, clGray);
+  f.Panel60 = AddPanel(s, "Panel60", 758, 49, 2, 440, kBarGrey);
+  f.CSSeisekiShitaPnl = AddPanel(s, "CSSeisekiShitaPnl", 403, 489, 357, 3, kBarGrey);
+  AddTemplates(f, s, kCourseTemplates);
+
+  f.CSTopBtn = AddButton(s, "CSTopBtn", 762, 49, 32, 28, "TP", "一番上のページを表示します。");
+  f.CSPageUpBtn = AddButton(s, "CSPageUpBtn", 762, 79, 32, 28, "PU", "一つ上のページを表示します。");
+  f.CSUpBtn = AddButton(s, "CSUpBtn", 762, 109, 32, 28, "▲");
+  f.CSDownBtn = AddButton(s, "CSDownBtn", 762, 401, 32, 28, "▼");
+  f.CSPageDownBtn = AddButton(s, "CSPageDownBtn", 762, 431, 32, 28, "PD", "一つ下のページを表示します。");
+  f.CSEndBtn = AddButton(s, "CSEndBtn", 762, 461, 32, 28, "ED", "一番下のページを表示します。");
+}
+
+// ---------------------------------------------------------------------------------------
+// 過去１０年: the image, its headings, the results cell's template and the averages.
+
+const HeadingSpec kKakoHeadings[] = {
+    {nullptr, "KMNendoPnl", 0, 50, "年度"},
+    {nullptr, "KMJoukenPnl", 50, 139, "レース条件・ペース"},
+    {nullptr, "KMSeisekiPnl", 189, 492, "成績"},
+    {nullptr, "KMHaitouPnl", 681, 78, "配当・SP指数"},
+};
+// The nine fields of a result line, in the order of PastTenYearsLineLabels.
+const LabelSpec kKKSeisekiLabels[] = {
+    {M(KKChakuLbl0), 2, 3, 29, 12, Go(12)},    {M(KKBameiLbl0), 31, 3, 121, 12, Go(12)},
+    {M(KKSeireiLbl0), 152, 3, 31, 12, Go(12)}, {M(KKTimeLbl0), 183, 3, 55, 12, Go(12)},
+    {M(KKAgariLbl0), 238, 3, 38, 12, Pg(12)},  {M(KKKishuLbl0), 276, 3, 71, 12, Pg(12)},
+    {M(KKIchiLbl0), 347, 3, 57, 12, Go(12)},   {M(KKNinkiLbl0), 404, 3, 53, 12, Go(12)},
+    {M(KKTaijuLbl0), 457, 3, 35, 12, Pg(12)},
+};
+const TemplateSpec kKakoTemplates[] = {
+    {M(KKSeisekiPnl), 189, 18, 492, 45, kKKSeisekiLabels},
+};
+const LabelSpec kAverageLabels[] = {
+    {M(KKHeikinTanLbl), 3, 2, 0, 0, Go(12)},
+    {M(KKHeikinRenLbl), 3, 16, 0, 0, Go(12)},
+    {nullptr, "KKChuuiLbl", 6, 29, 0, 0, Ui(11), "※馬連未発売の年は枠連"},  // fits the panel
+};
+
+void BuildKakoPage(TMainForm& f) {
+  TTabSheet* s = f.KakoSht;
+  f.KakoImg = AddCardImage(s, "KakoImg", 758, 467);
+  f.KakoHeadingPnls = AddHeadings(f, s, kKakoHeadings);
+  AddTemplates(f, s, kKakoTemplates);
+  f.KKMigiPnl1 = AddPanel(s, "KKMigiPnl1", 759, 0, 1, 468, clGray);
+  f.KKMigiPnl2 = AddPanel(s, "KKMigiPnl2", 760, 0, 2, 469, kBarGrey);
+  f.KKShitaPnl = AddPanel(s, "KKShitaPnl", 0, 468, 760, 1, kBarGrey);
+  f.KKHeikinPnl = AddPanel(s, "KKHeikinPnl", 1, 507, 133, 41, clWhite);
+  AddLabels(f, f.KKHeikinPnl, kAverageLabels);
+}
+
+// ---------------------------------------------------------------------------------------
+// 対戦成績: the matrix, the bar naming the chosen pair, and the pair's meetings.
+
+constexpr std::array<int, 22> TaisenWidths() {
+  std::array<int, 22> widths{27, 27, 16, 124};
+  for (std::size_t c = 4; c < widths.size(); ++c) widths[c] = 39;
+  return widths;
+}
+constexpr std::array<int, 22> kTaisenWidths = TaisenWidths();
+constexpr int kTaisen2Widths[] = {52, 296, 52};
+
+void BuildTaisenPage(TMainForm& f) {
+  TTabSheet* s = f.TaisenSht;
+  AddLabel(f, s, {nullptr, "TaisenHanreiLbl", 4, 3, 0, 0, White(12),
+                  "◎…２勝以上勝ち越し ○…勝ち越し □…互角 △…負け越し ×…２敗以上負け越し"});
+  const int gridTop = 19;
+  f.TaisenGrid = AddGrid(s, "TaisenGrid", 3, gridTop, 918, 321, kTaisenWidths, 20, kHeadingBlue, false);
+  // Row 19 holds the selection while no pair is chosen; the panel hides it.
+  f.TaisenGridShitaPnl = AddPanel(s, "TaisenGridShitaPnl", 3, gridTop + 19 * kGridRowPitch, 918, 17, clGreen);
+  AddLabel(f, s, {nullptr, "TaisenShousaiLbl", 4, 341, 0, 0, White(12), "↓選択箇所の詳細"});
+  f.TaisenBameiPnl = AddPanel(s, "TaisenBameiPnl", 3, 357, 403, 17, Hex(0xFFFFB0));
+  const LabelSpec pair[] = {
+      {M(TaisenBameiLbl1), 4, 2, 0, 0, Pg(12, fsBold)},
+      {nullptr, "TaisenVsLbl", 195, 2, 0, 0, Pg(12), "vs"},
+      {M(TaisenBameiLbl2), 394, 2, 0, 0, Pg(12, fsBold)},  // ends at x 398 when set
+  };
+  AddLabels(f, f.TaisenBameiPnl, pair);
+  const int grid2Top = 374;
+  f.TaisenGrid2 = AddGrid(s, "TaisenGrid2", 3, grid2Top, 403, 193, kTaisen2Widths, 12, kHeadingBlue, true);
+  // Row 11 likewise; it lies at the sheet's foot.
+  f.TaisenGrid2ShitaPnl = AddPanel(s, "TaisenGrid2ShitaPnl", 3, grid2Top + 11 * kGridRowPitch, 403, 17, clGreen);
+  AddLabel(f, s, {nullptr, "TaisenChuuiLbl", 420, 360, 0, 0, White(12),
+                  "※勝敗は、前５走の「入線着順」で決定しています。"});
+}
+
+// ---------------------------------------------------------------------------------------
+// １日予想: per venue a panel with its name and going boxes and a grid of the day's races.
+
+constexpr std::array<int, 26> AYosouWidths() {
+  std::array<int, 26> widths{};
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    widths[c] = c == 0 ? 64 : (c == 1 || (c >= 19 && c <= 21) || c == 23 || c == 24) ? 40 : 27;
+  }
+  return widths;
+}
+constexpr std::array<int, 26> kAYosouWidths = AYosouWidths();
+
+// The notes of the right-hand column: groups of lines, a small gap between groups.
+const std::vector<std::vector<const char*>> kDayNotes = {
+    {"※勝負度にカッコが", "付いている場合", "馬場状態か", "馬体重，休明け", "に不安があること", "を示します。"},
+    {"勝負度「Ａ」", "＝◎馬単推奨"},
+    {"勝負度「Ｂ」", "＝◎馬連推奨"},
+    {"勝負度「Ｃ」", "＝◎ﾜｲﾄﾞ推奨"},
+    {"勝負度「Ｗ」", "＝◎○どちらか", "は絡みそう"},
+    {"勝負度「穴」", "＝高配当が", "期待できそう"},
+    {"※馬は生き物です。", "どんなに強くても", "体調が悪い場合", "は惨敗します。", "体調のチェックも", "重要です。",
+     "重賞など大きな", "レースほど、体調", "よく仕上げてくる", "率が高いです。"},
+};
+
+void BuildAllYosouPage(TMainForm& f) {
+  TTabSheet* s = f.AllYosouSht;
+  f.Panel50 = AddPanel(s, "Panel50", 0, 0, 3, 639, kBarGrey);
+  // The date heading is wider than its 150 pixels of old, so that a whole date fits.
+  f.Panel49 = AddPanel(s, "Panel49", 3, 0, 200, 15, kHeadingGreen);
+  AddLabel(f, f.Panel49, {M(AYHidukeLbl), 5, 2, 0, 0, Pg(11, fsBold)});
+  AddLabel(f, s, {nullptr, "AYSankouLbl", 206, 1, 0, 0, Ui(12, 0, clWhite),
+                  "※参考買い目は、◎から○▲△×への流しです。荒れそうなときは、注（ﾁ）？まで流し。あくまでも参考です。"});
+
+  TPanel* CardPages::*venues[] = {&CardPages::JouPnl1, &CardPages::JouPnl2, &CardPages::JouPnl3};
+  TLabel* CardPages::*names[] = {&CardPages::AYJouLbl1, &CardPages::AYJouLbl2, &CardPages::AYJouLbl3};
+  TComboBox* CardPages::*turf[] = {&CardPages::AYBabaBox1, &CardPages::AYBabaBox2, &CardPages::AYBabaBox3};
+  TComboBox* CardPages::*dirt[] = {&CardPages::AYBabaBox1D, &CardPages::AYBabaBox2D, &CardPages::AYBabaBox3D};
+  TStringGrid* CardPages::*grids[] = {&CardPages::AYosouGrid1, &CardPages::AYosouGrid2, &CardPages::AYosouGrid3};
+  const char* goingHint = "予想される馬場状態を選びます。";
+  for (int k = 0; k < 3; ++k) {
+    const std::string n = std::to_string(k + 1);
+    const int top = 15 + 208 * k;
+    TPanel* venue = AddPanel(s, "JouPnl" + n, 3, top, 52, 208, kYellowBar);
+    ApplyFont(venue->Font(), Pg(13));
+    f.*venues[k] = venue;
+    f.*names[k] = AddLabel(f, venue, {nullptr, ("AYJouLbl" + n).c_str(), 3, 4, 0, 0, Pg(13, fsBold)});
+    AddLabel(f, venue, {nullptr, ("AYShibaLbl" + n).c_str(), 2, 21, 0, 0, Pg(12), "芝"});
+    f.*turf[k] = AddDropDown(venue, "AYBabaBox" + n, 2, 34, 48, {"各Ｒ", "良", "稍重", "重", "不良"}, goingHint);
+    AddLabel(f, venue, {nullptr, ("AYDartLbl" + n).c_str(), 4, 55, 0, 0, Pg(12), "ダ"});
+    f.*dirt[k] = AddDropDown(venue, "AYBabaBox" + n + "D", 2, 68, 48, {"各Ｒ", "良", "稍重", "重", "不良"}, goingHint);
+    // Row 13 lies under the next grid (below the sheet for the third): the parked selection.
+    f.*grids[k] = AddGrid(s, "AYosouGrid" + n, 55, top, 842, 228, kAYosouWidths, 14, kHeadingBlue, true);
+  }
+  // The sheet's design ends at 639; below lies the third grid's parked row.
+  AddPanel(s, "AYosouShitaPnl", 0, 639, s->ClientWidth(), s->ClientHeight() - 639, clGreen);
+  f.AYosouGridMigiPnl2 = AddPanel(s, "AYosouGridMigiPnl2", 897, 15, 1, 624, clGray);
+  f.AYosouGridMigiPnl = AddPanel(s, "AYosouGridMigiPnl", 898, 15, 2, 624, kBarGrey);
+
+  int y = 24;
+  int line = 0;
+  for (const auto& group : kDayNotes) {
+    for (const char* text : group) {
+      const std::string name = "AYChuuiLbl" + std::to_string(++line);
+      AddLabel(f, s, {nullptr, name.c_str(), 903, y, 0, 0, Ui(12, 0, clWhite), text});
+      y += 15;
+    }
+    y += 8;
+  }
+
+  f.AYHirakuBtn = AddButton(s, "AYHirakuBtn", 958, 0, 42, 21, "開く", "他の日の出馬表を読み込みます。", true);
+  f.AYKenkyuBtn = AddButton(s, "AYKenkyuBtn", 902, 566, 42, 23, "研究",
+                            "「翠駆予想」の的中率・回収率を、買い目点数ごとに表示します。");
+  f.AYOutputBtn = AddButton(s, "AYOutputBtn", 945, 566, 42, 23, "出力",
+                            "１日ぶんの予想を印刷したり、ファイルに出力したりします。");
+  f.IPatYosouBtn = AddButton(s, "IPatYosouBtn", 902, 591, 85, 23, "オッズ＋予想",
+                             "１日ぶん全レースのオッズ等を取得＆予想をします。", true);
+  f.AllYosouBtn = AddButton(s, "AllYosouBtn", 902, 616, 85, 23, "1日全Ｒ予想", "１日ぶん全レースの予想をします。", true);
+}
+
+#undef M
+
+}  // namespace
+
+void BuildCardPages(TMainForm& form) {
+  for (TTabSheet* sheet : {form.ShutsuSht, form.GosouSht, form.YosouSht, form.ShisuSht, form.OddsSht,
+                           form.TenkaiSht, form.CourseSht, form.KakoSht, form.TaisenSht, form.AllYosouSht}) {
+    sheet->SetColor(clGreen);
+  }
+  BuildHeader(form);
+  BuildGosouPage(form);
+  BuildYosouPage(form);
+  BuildShisuPage(form);
+  BuildOddsPage(form);
+  BuildTenkaiPage(form);
+  BuildCoursePage(form);
+  BuildKakoPage(form);
+  BuildTaisenPage(form);
+  BuildAllYosouPage(form);
+}
+
+// ---------------------------------------------------------------------------------------
+// Starting values.
+
+namespace {
+
+void Empty(std::initializer_list<TLabel*> labels) {
+  for (TLabel* label : labels) label->SetCaption({});
+}
+
+void SetHeadings(TStringGrid* grid, std::initializer_list<const char*> headings) {
+  int col = 0;
+  for (const char* heading : headings) grid->SetCells(col++, 0, J(heading));
+}
+
+// The three labels of each field of a past-ten-years result line: copies of the field's
+// template on the same panel, hidden, at the template's top and 14 and 28 pixels lower.
+void MakePastTenYearsLineLabels(TMainForm& f) {
+  const TLabel* templates[] = {f.KKChakuLbl0, f.KKBameiLbl0, f.KKSeireiLbl0, f.KKTimeLbl0, f.KKAgariLbl0,
+                               f.KKKishuLbl0, f.KKIchiLbl0,  f.KKNinkiLbl0,  f.KKTaijuLbl0};
+  for (std::size_t field = 0; field < f.PastTenYearsLineLabels.size(); ++field) {
+    const TLabel* t = templates[field];
+    for (int line = 0; line < 3; ++line) {
+      TLabel*& label = f.PastTenYearsLineLabels[field][static_cast<std::size_t>(line)];
+      if (!label) {  // made once; a second start only puts them back in place
+        std::string name = t->Name();
+        name.back() = static_cast<char>('1' + line);
+        label = new TLabel(f.KKSeisekiPnl, name);
+      }
+      label->SetVisible(false);
+      label->SetAutoSize(false);
+      label->Font().Assign(t->Font());
+      label->SetBounds(t->Left(), t->Top() + 14 * line, t->Width(), t->Height());
+    }
+  }
+}
+
+}  // namespace
+
+void InitCardPages(TMainForm& f) {
+  // Race header.
+  Empty({f.ShimekiriLbl, f.RaceHidukeLbl, f.RaceTimeLbl, f.RaceJouLbl, f.RaceYoubiLbl, f.RaceYoubiLbl2,
+         f.RaceBangouLbl, f.RaceKaisuLbl, f.RaceNameLbl, f.RaceClassLbl, f.RaceGradeLbl, f.RaceCourseLbl,
+         f.RaceMawariLbl, f.RaceNameLLbl, f.RecordLbl1, f.RecordLbl2, f.Shoukin1Lbl, f.SouShoukin1Lbl});
+  f.RaceCourseLbl->SetVisible(false);
+  f.RaceMawariLbl->SetVisible(false);
+
+  // No card open.
+  Card.CardLoaded = 0;
+  Card.RaceDate = "00000000";
+  Card.RaceYear = "0000";
+  Card.RaceStartTime = "00000000";
+  Card.RaceStartHour = 0;
+  Card.RaceStartMinute = 0;
+  f.KeibajouBox->SetItemIndex(-1);
+  f.RaceBox->SetItemIndex(-1);
+  f.BabaBox->SetItemIndex(0);
+  Card.RaceGoing = J("良");
+  Card.RunnerCount = 0;
+  Card.RaceSurface = J("芝");
+  Card.RaceDistance = 0;
+  Card.CardKind = 0;
+  Card.SelectedCardColumn = 0;
+  Card.SelectedCardRow = 0;
+  Card.MouseX = 0;
+  Card.MouseY = 0;
+  Card.CareerPanelRedraw = 1;
+  Card.PrizePanelShown = 0;
+  Card.RaceTurnLabelLeft = f.RaceMawariLbl->Left();
+
+  // Pages.
+  f.MainPage->SetActivePage(f.ShutsuSht);
+  f.ShutsuPage->SetActivePage(f.GosouSht);
+  f.ImageCursor = f.GosouImg;
+
+  // Bet panel of the prediction page.
+  Predict.ReferenceBetKind = 1;
+  Predict.ReferenceBetLimit = 15;
+
+  // Past ten years.
+  MakePastTenYearsLineLabels(f);
+  f.KKHeikinTanLbl->SetCaption(J("平均単勝配当"));
+  f.KKHeikinRenLbl->SetCaption(J("平均馬連配当"));
+
+  // Odds headings.
+  SetHeadings(f.OddsGrid, {"枠", "番", " 馬名", " 単勝", "人気", " 複勝", " ﾛｰﾃｰｼｮﾝ", " 馬体重", "調教", "ﾌﾞｯｸ", "翠駆", "User"});
+  SetHeadings(f.RenGrid, {"　目", "馬連", "馬単", " ワイド", " 枠連"});
+  SetHeadings(f.Ren3Grid, {" ３連複", " ３連単"});
+  f.Ren3Grid->SetRow(19);
+
+  // Whole-day prediction.
+  Predict.DayPredictionRedo = 0;
+  Predict.DayPredictionDone = 0;
+
+  // Odds and training.
+  Empty({f.OOddsLbl, f.GouseiBameiLbl, f.HyouAllLbl, f.HyouTanLbl, f.HyouFukuLbl, f.HyouUmaRenLbl, f.HyouUmaTanLbl,
+         f.HyouWakuLbl, f.HyouWideLbl, f.Hyou3RenPukuLbl, f.Hyou3RenTanLbl});
+  (gSettings.TrainingSource == 1 ? f.ChoukyouJBtn : f.ChoukyouKBtn)->SetChecked(true);
+
+  // Development and course pages.
+  Empty({f.NigeLbl1, f.NigeLbl2, f.NigeLbl3, f.NigeLbl4, f.NigeLbl5, f.PaceLbl, f.PaceLbl2, f.YNigeLbl, f.YSenkouLbl,
+         f.YKouiLbl, f.YSashiLbl, f.YOikomiLbl, f.YBameiLbl, f.YYuuriLbl});
+  Empty({f.CSCourseMidashiLbl, f.CSMawariLbl, f.CSChokusenLbl, f.CSSakaLbl, f.CSSensekiLbl, f.CSKikanLbl,
+         f.CSKikanLbl2, f.HeikinTanHaitouLbl, f.HeikinRenHaitouLbl, f.HeikinFukuHaitouLbl, f.SPaceSenpouLbl,
+         f.MPaceSenpouLbl, f.HPaceSenpouLbl, f.OmoSenpouLbl});
+  for (int h = 1; h <= 18; ++h) f.ChakudoLbls[h]->SetCaption({});
+  for (auto& style : f.SenpouLbls) {
+    for (int block = 1; block <= 5; ++block) style[block]->SetCaption({});
+  }
+
+  // One-day prediction page.
+  Empty({f.AYHidukeLbl, f.AYJouLbl1, f.AYJouLbl2, f.AYJouLbl3});
+  for (TComboBox* box : {f.AYBabaBox1, f.AYBabaBox1D, f.AYBabaBox2, f.AYBabaBox2D, f.AYBabaBox3, f.AYBabaBox3D}) {
+    box->SetItemIndex(0);
+  }
+  for (TStringGrid* grid : {f.AYosouGrid1, f.AYosouGrid2, f.AYosouGrid3}) grid->SetRow(13);
+  Predict.DayPredictionGridRows = {13, 13, 13};
+
+  // Prediction page.
+  Empty({f.KaimeLbl1, f.KaimeLbl2, f.KaimeLbl3, f.YInfoLbl});
+  f.NiniKaimeMemo->SetBounds(kBetPanelLeft - kBetMemoWidening, f.NiniKaimeMemo->Top(),
+                             kBetPanelWidth + kBetMemoWidening, f.NiniKaimeMemo->Height());
+  Empty({f.ShoubudoLbl});
+  f.YKirikaeLbl->SetCaption(J(gSettings.PredictionColumnMode == 1 ? "コメント" : "先行指数 複勝ｵｯｽﾞ 馬体重"));
+  Predict.CardSortKey = 0;
+
+  // Runner list of the development page.
+  SetHeadings(f.ShussouGrid, {"番", " 馬名", "脚質", "先行指数", " 乗り替わり", " 同厩舎", " 同馬主", "  Ｂ",
+                              " 前５走逃数(最速前3F～最遅前3F)[逃げたペース内訳]"});
+  f.ShussouGrid->SetRow(19);
+
+  // Head to head.
+  SetHeadings(f.TaisenGrid, {"翠駆", "User", "番", " 馬名"});
+  f.TaisenGrid->SetRow(19);
+  SetHeadings(f.TaisenGrid2, {"  着順", " レース名", "  着順"});
+  f.TaisenGrid2->SetRow(11);
+  Empty({f.TaisenBameiLbl1, f.TaisenBameiLbl2});
+}
 
 }  // namespace zk

@@ -1,6 +1,15 @@
 #pragma once
-// The components of the race-card pages of the main window: "出馬表" with its eight inner sheets
-// and "１日予想". TMainForm holds them as a base, so they are reached as MainForm->RaceBox.
+// The components of the race-card pages of the main window: "出馬表" with its race header and
+// its eight inner sheets, and "１日予想". TMainForm holds them as a base, so they are reached as
+// MainForm->RaceBox.
+//
+// The painted pages (前５走, 予想, 指数, コース, 過去１０年) are pictures on images. Their layout
+// lives in hidden template panels: each column or box is a panel whose left, top, width and
+// height give the cell, and each text field is a label inside it whose place, size and font
+// the painters read. The panels stay hidden; only the heading strips above the images show.
+
+#include <array>
+#include <vector>
 
 #include "platform/vcl/vcl.h"
 
@@ -9,6 +18,442 @@ namespace zk {
 class TMainForm;
 
 struct CardPages {
+  // --- Race header of the card sheet (ShutsuSht) -------------------------------------------
+  TButton* HirakuBtn = nullptr;  // 開く
+  TComboBox* KeibajouBox = nullptr;
+  TButton* JouUpBtn = nullptr;
+  TButton* JouDownBtn = nullptr;
+  TComboBox* RaceBox = nullptr;
+  TButton* RaceUpBtn = nullptr;
+  TButton* RaceDownBtn = nullptr;
+  TComboBox* BabaBox = nullptr;
+  TButton* InsatsuBtn = nullptr;    // 新聞印刷
+  TButton* TorikeshiBtn = nullptr;  // 取り消し馬
+  TButton* KekkaBtn = nullptr;      // レース結果
+  TButton* OddsBtn = nullptr;       // オッズ更新, for every card sheet
+  TButton* MemoBtn = nullptr;       // レースメモ
+  TLabel* ShimekiriLbl = nullptr;   // countdown to the close of betting
+  TLabel* RaceBangouLbl = nullptr;
+  TLabel* RaceKaisuLbl = nullptr;
+  TLabel* RaceNameLbl = nullptr;
+  TLabel* RaceGradeLbl = nullptr;
+  TLabel* RaceCourseLbl = nullptr;
+  TLabel* RaceMawariLbl = nullptr;
+  TLabel* RaceClassLbl = nullptr;
+  TLabel* RaceHidukeLbl = nullptr;
+  TLabel* RaceYoubiLbl = nullptr;
+  TLabel* RaceYoubiLbl2 = nullptr;
+  TLabel* RaceTimeLbl = nullptr;
+  TLabel* RaceJouLbl = nullptr;
+  TLabel* RaceNameLLbl = nullptr;
+  TLabel* RecordLbl1 = nullptr;
+  TLabel* RecordLbl2 = nullptr;
+  TPanel* ShoukinPnl = nullptr;
+  TLabel* Shoukin1Lbl = nullptr;
+  TLabel* SouShoukin1Lbl = nullptr;
+
+  // The card image being painted (GosouImg, YosouImg, ShisuImg, CourseImg or KakoImg).
+  TImage* ImageCursor = nullptr;
+
+  // --- 前５走 (GosouSht) ----------------------------------------------------------------------
+  TImage* GosouImg = nullptr;  // 991 × 550
+  std::vector<TPanel*> GosouHeadingPnls;  // the visible headings over the image, left to right
+  // Column templates (row 1 at top 18, 27 high).
+  TPanel* WakuPnl = nullptr;
+  TLabel* UmabanLbl = nullptr;
+  TLabel* UmabanLbl2 = nullptr;
+  TLabel* UmabanLbl3 = nullptr;
+  TLabel* WakubanLbl = nullptr;
+  TPanel* BameiPnl = nullptr;
+  TLabel* Umare1Lbl = nullptr;
+  TLabel* Umare2Lbl = nullptr;
+  TLabel* Umare3Lbl = nullptr;
+  TLabel* BameiLbl = nullptr;
+  TLabel* SeireiLbl = nullptr;
+  TLabel* ChichiLbl = nullptr;
+  TPanel* KishuPnl = nullptr;
+  TLabel* KishuLbl = nullptr;
+  TLabel* KinryouLbl = nullptr;
+  TLabel* BlinkerLbl = nullptr;
+  TLabel* KyakuLbl = nullptr;
+  TPanel* ChouPnl = nullptr;
+  TLabel* ChouLbl = nullptr;
+  TLabel* KyuushaLbl = nullptr;
+  TPanel* YosouPnl = nullptr;
+  TLabel* YosouLbl = nullptr;  // the program's mark
+  TLabel* UseYosouLbl = nullptr;
+  TLabel* ChoukyouLbl = nullptr;
+  TLabel* OddsLbl = nullptr;
+  TLabel* OddsLbl2 = nullptr;
+  TPanel* SeisekiPnl = nullptr;  // the fifth run back; the others follow in 109-pixel steps
+  TLabel* KeibajouLbl = nullptr;
+  TLabel* HidukeLbl = nullptr;
+  TLabel* JoukenLbl = nullptr;
+  TLabel* ChakusaLbl = nullptr;
+  TLabel* ChakuLbl = nullptr;
+  TLabel* CourseLbl = nullptr;
+  TLabel* SKishuLbl = nullptr;
+  TLabel* TaijuLbl = nullptr;
+  TLabel* IchiLbl = nullptr;
+  TLabel* TimeLbl = nullptr;
+  TLabel* AgariLbl = nullptr;
+  TPanel* RotationPnl = nullptr;
+  TLabel* RotationLbl = nullptr;
+  TLabel* InfoLbl = nullptr;  // the note under fewer than 18 rows
+  // Detail strip templates (drawn under the last row).
+  TPanel* MidashiPnl = nullptr;
+  TLabel* MMBameiLbl = nullptr;
+  TLabel* MMKishuLbl = nullptr;
+  TPanel* MicroUPnl = nullptr;  // career panel
+  TLabel* MZenLbl = nullptr;
+  TLabel* MRentaiLbl = nullptr;
+  TLabel* MSensekiLbl = nullptr;
+  TLabel* MRotationLbl = nullptr;
+  TLabel* MShibaRyouLbl = nullptr;
+  TLabel* MShibaOmoLbl = nullptr;
+  TLabel* MDartRyouLbl = nullptr;
+  TLabel* MDartOmoLbl = nullptr;
+  TLabel* MMigiLbl = nullptr;
+  TLabel* MHidariLbl = nullptr;
+  TLabel* MShougaiLbl = nullptr;
+  TPanel* MicroRPnl = nullptr;  // prize panel
+  TLabel* MShoukin1Lbl = nullptr;
+  TLabel* MShoukin2Lbl = nullptr;
+  TLabel* MShoukin3Lbl = nullptr;
+  TLabel* MShoukin4Lbl = nullptr;
+  TLabel* MShoukin5Lbl = nullptr;
+  TPanel* MicroKPnl = nullptr;  // profile panel
+  TLabel* MShoukinLbl = nullptr;
+  TLabel* MHahaLbl = nullptr;
+  TLabel* MToresenLbl = nullptr;
+  TLabel* MSenseiLbl = nullptr;
+  TLabel* MBanushiLbl = nullptr;
+  TPanel* MidashiPnl2 = nullptr;
+  TLabel* MM2Lbl = nullptr;
+  TLabel* MM2Lbl2 = nullptr;
+  TPanel* MicroSPnl = nullptr;  // one past run
+  TLabel* MKeibajouLbl = nullptr;
+  TLabel* MClassLbl = nullptr;
+  TLabel* MCourseLbl = nullptr;
+  TLabel* MNinkiLbl = nullptr;
+  TLabel* MTaijuLbl = nullptr;
+  TLabel* MBlinkerLbl = nullptr;
+  TLabel* MKishuLbl = nullptr;
+  TLabel* MIchiLbl = nullptr;
+  TLabel* MChakuLbl = nullptr;
+  TLabel* MKakkoLbl = nullptr;
+  TLabel* MKakko2Lbl = nullptr;
+  TLabel* MChakusaLbl = nullptr;
+  TLabel* M2ChakuLbl = nullptr;
+  TLabel* MTimeLbl = nullptr;
+  TLabel* MPaceLbl = nullptr;
+  TLabel* MPaceLbl2 = nullptr;
+  TLabel* MAgariLbl = nullptr;
+
+  // --- 予想 (YosouSht) ------------------------------------------------------------------------
+  TImage* YosouImg = nullptr;  // 991 × 505
+  // Sort-key headings.
+  TPanel* YMWakuPnl = nullptr;
+  TPanel* YMBameiPnl = nullptr;
+  TPanel* Panel8 = nullptr;  // 騎手
+  TPanel* Panel7 = nullptr;  // 厩舎
+  TPanel* YMKyakuPnl = nullptr;
+  TPanel* YMPowerPnl = nullptr;
+  TPanel* YMShisuPnl = nullptr;
+  TPanel* YMSpeedPnl = nullptr;
+  TPanel* YMSPAidaPnl = nullptr;
+  TPanel* YMBestSPPnl = nullptr;
+  TPanel* Panel125 = nullptr;  // 度外視
+  TPanel* YMZerkaPnl = nullptr;
+  TPanel* YMUserPnl = nullptr;
+  TPanel* YMTOddsPnl = nullptr;
+  TPanel* YMNinkiPnl = nullptr;
+  TLabel* YMNinkiLbl = nullptr;  // 人気 / 着順
+  TPanel* Panel14 = nullptr;  // 調教
+  TPanel* YCommentMidashiPnl = nullptr;
+  TLabel* YKirikaeLbl = nullptr;
+  TButton* YKirikaeBtn = nullptr;
+  // Column templates.
+  TPanel* YKyakuPnl = nullptr;
+  TLabel* YKyakuLbl = nullptr;
+  TLabel* YKyakuLbl2 = nullptr;
+  TPanel* YSokodikaraPnl = nullptr;  // value label, left and right mark labels
+  TLabel* YSokodikaraLbl = nullptr;
+  TLabel* YSokodikaraLbl2 = nullptr;
+  TLabel* YSokodikaraLbl3 = nullptr;
+  TPanel* YSueShisuPnl = nullptr;
+  TLabel* YSueShisuLbl = nullptr;
+  TLabel* YSueShisuLbl2 = nullptr;
+  TLabel* YSueShisuLbl3 = nullptr;
+  TPanel* YSPShisuPnl = nullptr;
+  TLabel* YSPShisuLbl = nullptr;
+  TLabel* YSPShisuLbl2 = nullptr;
+  TLabel* YSPShisuLbl3 = nullptr;
+  TPanel* YBestSPShisuPnl = nullptr;
+  TLabel* YBestSPShisuLbl = nullptr;
+  TPanel* YDogaishiPnl = nullptr;
+  TLabel* YDogaishi123Lbl = nullptr;
+  TLabel* YDogaishi45Lbl = nullptr;
+  TPanel* YZerkaPnl = nullptr;
+  TLabel* YZerkaLbl = nullptr;
+  TPanel* YUserPnl = nullptr;
+  TLabel* YUserLbl = nullptr;
+  TPanel* YOddsPnl = nullptr;
+  TLabel* YOddsLbl = nullptr;
+  TLabel* YOddsLbl2 = nullptr;
+  TLabel* YTaijuZougenLbl = nullptr;
+  TPanel* YNinkiPnl = nullptr;
+  TLabel* YNinkiLbl = nullptr;
+  TLabel* YNinkiLbl2 = nullptr;
+  TLabel* YChakuLbl = nullptr;
+  TLabel* YChakuLbl2 = nullptr;
+  TPanel* YChoukyouPnl = nullptr;
+  TLabel* YYasumiLbl = nullptr;
+  TLabel* YChoukyouLbl = nullptr;
+  TLabel* YOikataLbl = nullptr;
+  TPanel* YCommentPnl = nullptr;
+  TLabel* YCommentLbl = nullptr;
+  TLabel* YCommentLbl2 = nullptr;
+  TLabel* YSenkouShisuLbl = nullptr;
+  TLabel* YSenkouShisuLbl2 = nullptr;
+  TLabel* YSenkouShisuLbl3 = nullptr;
+  TLabel* YFukuOddsLbl = nullptr;
+  TLabel* YFukuOddsLbl2 = nullptr;
+  TLabel* YFukuOddsLbl3 = nullptr;
+  TLabel* YBestTaijuLbl = nullptr;
+  TLabel* YBestTaijuLbl2 = nullptr;
+  TLabel* YBestTaijuLbl3 = nullptr;
+  TLabel* YBestTaijuLbl4 = nullptr;
+  TLabel* YBestTaijuLbl5 = nullptr;
+  TLabel* YTaijuLbl = nullptr;
+  TLabel* YTaijuLbl2 = nullptr;
+  TLabel* YTaijuLbl3 = nullptr;
+  // Bet panel and buttons under the image.
+  TRadioButton* KaimeMBtn = nullptr;
+  TLabel* KaimeMLbl = nullptr;  // 翠駆
+  TRadioButton* KaimeNBtn = nullptr;
+  TLabel* KaimeNLbl = nullptr;  // ﾕｰｻﾞｰ
+  TButton* NKaimeNyuryokuBtn = nullptr;  // 入力
+  TPanel* KaimeKirikaeBtnPnl = nullptr;
+  TButton* KaimeKirikaeBtn = nullptr;  // 切換
+  TPanel* KaimePnl = nullptr;
+  TLabel* KaimeLbl1 = nullptr;
+  TLabel* KaimeLbl2 = nullptr;
+  TLabel* KaimeLbl3 = nullptr;
+  TLabel* YInfoLbl = nullptr;
+  TMemo* NiniKaimeMemo = nullptr;  // the user's bets
+  TLabel* ShoubudoLbl2 = nullptr;  // 勝負度
+  TLabel* ShoubudoLbl = nullptr;
+  TButton* YShisuBtn = nullptr;  // 指数計算
+  TButton* OutputBtn = nullptr;  // 出力
+
+  // --- 指数 (ShisuSht) ------------------------------------------------------------------------
+  TImage* ShisuImg = nullptr;  // 991 × 550
+  std::vector<TPanel*> ShisuHeadingPnls;
+  TPanel* SSZerkaPnl = nullptr;
+  TLabel* SSZerkalbl = nullptr;
+  TPanel* SSKonkaiPnl = nullptr;
+  TLabel* SSKPowerLbl = nullptr;
+  TLabel* SSKPowerLbl2 = nullptr;
+  TLabel* SSKPowerLbl3 = nullptr;
+  TLabel* SSKShisuLbl = nullptr;
+  TLabel* SSKShisuLbl2 = nullptr;
+  TLabel* SSKShisuLbl3 = nullptr;
+  TLabel* SSKSenkouLbl = nullptr;
+  TLabel* SSKSpeedLbl = nullptr;
+  TPanel* SSSougouPnl = nullptr;
+  TLabel* SSAShisuLbl = nullptr;
+  TLabel* SSAShisuLbl2 = nullptr;
+  TLabel* SSAShisuLbl3 = nullptr;
+  TLabel* SSASenkouLbl = nullptr;
+  TLabel* SSASpeedLbl = nullptr;
+  TPanel* SSSeisekiPnl = nullptr;
+  TLabel* SSKeibajouLbl = nullptr;
+  TLabel* SSHidukeLbl = nullptr;
+  TLabel* SSCourseLbl = nullptr;
+  TLabel* SSNaiyouLbl = nullptr;
+  TLabel* SSShisuLbl = nullptr;
+  TLabel* SSShisuLbl2 = nullptr;
+  TLabel* SSShisuLbl3 = nullptr;
+  TLabel* SSSpeedLbl = nullptr;
+  TPanel* SSDogaishiPnl = nullptr;
+  TLabel* SSDogaishi123Lbl = nullptr;
+  TLabel* SSDogaishi45Lbl = nullptr;
+  TPanel* MicroGPnl = nullptr;  // the runner panel of the detail strip on this page
+  TButton* ShisuBtn = nullptr;  // 指数計算
+
+  // --- オッズ・調教 (OddsSht) ------------------------------------------------------------------
+  TButton* OHanroBtn = nullptr;      // 坂路更新
+  TButton* KOLKoushinBtn = nullptr;  // 競馬道更新
+  TButton* OKoushinBtn = nullptr;    // オッズ更新
+  TLabel* OOddsLbl = nullptr;
+  TStringGrid* OddsGrid = nullptr;
+  TStringGrid* RenGrid = nullptr;
+  TStringGrid* Ren3Grid = nullptr;
+  TMemo* ChoukyouMemo = nullptr;
+  TPanel* OCoukyouPnl = nullptr;
+  TRadioButton* ChoukyouKBtn = nullptr;  // 競馬道OnLine
+  TRadioButton* ChoukyouJBtn = nullptr;  // JRA-VAN
+  TPanel* Panel128 = nullptr;
+  TLabel* Label215 = nullptr;  // 合成オッズ
+  TLabel* GouseiBameiLbl = nullptr;
+  TMemo* GouseiOddsMemo = nullptr;
+  TPanel* Panel65 = nullptr;
+  TLabel* CommentLbl = nullptr;
+  TLabel* CommentLbl2 = nullptr;
+  TMemo* CommentMemo = nullptr;
+  TMemo* CommentMemo2 = nullptr;
+  TButton* OKaimeBtn = nullptr;       // 買い目入力
+  TButton* OJikeiretsuBtn = nullptr;  // 時系列オッズ (hidden)
+  TLabel* HyouAllLbl = nullptr;
+  TLabel* HyouTanLbl = nullptr;
+  TLabel* HyouFukuLbl = nullptr;
+  TLabel* HyouUmaRenLbl = nullptr;
+  TLabel* HyouUmaTanLbl = nullptr;
+  TLabel* HyouWakuLbl = nullptr;
+  TLabel* HyouWideLbl = nullptr;
+  TLabel* Hyou3RenPukuLbl = nullptr;
+  TLabel* Hyou3RenTanLbl = nullptr;
+
+  // --- 展開 (TenkaiSht) -----------------------------------------------------------------------
+  TPanel* Panel42 = nullptr;  // the pace forecast
+  TLabel* PaceLbl2 = nullptr;
+  TLabel* PaceLbl = nullptr;
+  TLabel* NigeLbl1 = nullptr;
+  TLabel* NigeLbl2 = nullptr;
+  TLabel* NigeLbl3 = nullptr;
+  TLabel* NigeLbl4 = nullptr;
+  TLabel* NigeLbl5 = nullptr;
+  TPanel* YIchiPnl = nullptr;  // the predicted positions
+  TLabel* YNigeLbl = nullptr;
+  TLabel* YSenkouLbl = nullptr;
+  TLabel* YKouiLbl = nullptr;
+  TLabel* YSashiLbl = nullptr;
+  TLabel* YOikomiLbl = nullptr;
+  TLabel* YBameiLbl = nullptr;
+  TLabel* YYuuriLbl = nullptr;
+  TPanel* YIchiMigiPnl = nullptr;
+  TStringGrid* ShussouGrid = nullptr;
+  TPanel* ShussouGridShitaPnl = nullptr;
+  TPanel* TenkaiInfoPnl = nullptr;  // the note under the grid
+  TButton* TShisuBtn = nullptr;  // 指数計算
+
+  // --- コース (CourseSht) ---------------------------------------------------------------------
+  TImage* CourseImg = nullptr;
+  TLabel* CSCourseMidashiLbl = nullptr;
+  TLabel* CSMawariLbl = nullptr;
+  TLabel* CSChokusenLbl = nullptr;
+  TLabel* CSSakaLbl = nullptr;
+  TPanel* ChakudoPnl = nullptr;  // post-position statistics
+  TComboBox* CSKikanBox = nullptr;
+  TComboBox* CSBabaBox = nullptr;
+  TLabel* ChakudoLblZ = nullptr;
+  std::array<TLabel*, 19> ChakudoLbls{};  // ChakudoLbls[h] is ChakudoLbl1 .. ChakudoLbl18
+  TLabel* HaitouLbl = nullptr;
+  TLabel* HeikinTanHaitouLbl = nullptr;
+  TLabel* HeikinRenHaitouLbl = nullptr;
+  TLabel* HeikinFukuHaitouLbl = nullptr;
+  TLabel* ZenSenpouLbl = nullptr;
+  TLabel* SPaceSenpouLbl = nullptr;
+  TLabel* MPaceSenpouLbl = nullptr;
+  TLabel* HPaceSenpouLbl = nullptr;
+  TLabel* OmoSenpouLbl = nullptr;
+  // Style counts: [style 0..4 = 逃げ 先行 好位 差し 追込][block 1..5], e.g. SenpouLbls[0][1] is
+  // NigeSenpouLbl1 and SenpouLbls[4][5] OikomiSenpouLbl5.
+  std::array<std::array<TLabel*, 6>, 5> SenpouLbls{};
+  TPanel* Panel58 = nullptr;  // the list's caption bar
+  TLabel* CSSensekiLbl = nullptr;
+  TLabel* CSKikanLbl = nullptr;
+  TLabel* CSKikanLbl2 = nullptr;
+  TPanel* Panel59 = nullptr;
+  TPanel* Panel60 = nullptr;
+  TPanel* CSSeisekiBouPnl1 = nullptr;
+  TPanel* CSSeisekiBouPnl2 = nullptr;
+  TPanel* CSSeisekiShitaPnl = nullptr;
+  TPanel* CSMidashiPnl = nullptr;  // row templates of the course race list
+  TLabel* CSSenmeLbl = nullptr;
+  TLabel* CSSenmeLbl2 = nullptr;
+  TPanel* CSSeisekiPnl = nullptr;
+  TLabel* CSKeibajouLbl = nullptr;
+  TLabel* CSClassLbl = nullptr;
+  TLabel* CSCourseLbl = nullptr;
+  TLabel* CSNinkiLbl = nullptr;
+  TLabel* CSBameiLbl = nullptr;
+  TLabel* CSKinryouLbl = nullptr;
+  TLabel* CSChakuLbl = nullptr;
+  TLabel* CSTimeLbl = nullptr;
+  TLabel* CSAgariLbl = nullptr;
+  TLabel* CSIchiLbl = nullptr;
+  TLabel* CSKyakuLbl = nullptr;
+  TLabel* CSMyPaceLbl = nullptr;
+  TLabel* CSPaceLbl = nullptr;
+  TButton* CSTopBtn = nullptr;
+  TButton* CSPageUpBtn = nullptr;
+  TButton* CSUpBtn = nullptr;
+  TButton* CSDownBtn = nullptr;
+  TButton* CSPageDownBtn = nullptr;
+  TButton* CSEndBtn = nullptr;
+
+  // --- 過去１０年 (KakoSht) -------------------------------------------------------------------
+  TImage* KakoImg = nullptr;  // 758 × 467
+  std::vector<TPanel*> KakoHeadingPnls;
+  TPanel* KKSeisekiPnl = nullptr;  // template of the results cell
+  TLabel* KKChakuLbl0 = nullptr;
+  TLabel* KKBameiLbl0 = nullptr;
+  TLabel* KKSeireiLbl0 = nullptr;
+  TLabel* KKTimeLbl0 = nullptr;
+  TLabel* KKAgariLbl0 = nullptr;
+  TLabel* KKKishuLbl0 = nullptr;
+  TLabel* KKIchiLbl0 = nullptr;
+  TLabel* KKNinkiLbl0 = nullptr;
+  TLabel* KKTaijuLbl0 = nullptr;
+  // The text fields of the three result lines, made at start from the nine templates above
+  // in that order: PastTenYearsLineLabels[field][line 0..2].
+  std::array<std::array<TLabel*, 3>, 9> PastTenYearsLineLabels{};
+  TPanel* KKHeikinPnl = nullptr;
+  TLabel* KKHeikinTanLbl = nullptr;
+  TLabel* KKHeikinRenLbl = nullptr;
+  TPanel* KKMigiPnl1 = nullptr;
+  TPanel* KKMigiPnl2 = nullptr;
+  TPanel* KKShitaPnl = nullptr;
+
+  // --- 対戦成績 (TaisenSht) -------------------------------------------------------------------
+  TStringGrid* TaisenGrid = nullptr;
+  TPanel* TaisenGridShitaPnl = nullptr;
+  TPanel* TaisenBameiPnl = nullptr;  // the light yellow bar over the details
+  TLabel* TaisenBameiLbl1 = nullptr;
+  TLabel* TaisenBameiLbl2 = nullptr;
+  TStringGrid* TaisenGrid2 = nullptr;
+  TPanel* TaisenGrid2ShitaPnl = nullptr;
+
+  // --- １日予想 (AllYosouSht) -----------------------------------------------------------------
+  TPanel* Panel49 = nullptr;
+  TLabel* AYHidukeLbl = nullptr;
+  TPanel* Panel50 = nullptr;
+  TPanel* JouPnl1 = nullptr;
+  TPanel* JouPnl2 = nullptr;
+  TPanel* JouPnl3 = nullptr;
+  TLabel* AYJouLbl1 = nullptr;
+  TLabel* AYJouLbl2 = nullptr;
+  TLabel* AYJouLbl3 = nullptr;
+  TComboBox* AYBabaBox1 = nullptr;  // turf
+  TComboBox* AYBabaBox2 = nullptr;
+  TComboBox* AYBabaBox3 = nullptr;
+  TComboBox* AYBabaBox1D = nullptr;  // dirt
+  TComboBox* AYBabaBox2D = nullptr;
+  TComboBox* AYBabaBox3D = nullptr;
+  TStringGrid* AYosouGrid1 = nullptr;
+  TStringGrid* AYosouGrid2 = nullptr;
+  TStringGrid* AYosouGrid3 = nullptr;
+  TPanel* AYosouGridMigiPnl2 = nullptr;
+  TPanel* AYosouGridMigiPnl = nullptr;
+  TButton* AYHirakuBtn = nullptr;    // 開く
+  TButton* AYKenkyuBtn = nullptr;    // 研究
+  TButton* AYOutputBtn = nullptr;    // 出力
+  TButton* IPatYosouBtn = nullptr;   // オッズ＋予想
+  TButton* AllYosouBtn = nullptr;    // 1日全Ｒ予想
+  TStringList AYBufferLst;  // line buffers of the back-test
+  TStringList AYBufferLst2;
 };
 
 // Creates the components of the race-card pages on the main window's sheets.

@@ -50,9 +50,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   BunsekiSht = AddSheet(MainPage, "BunsekiSht", J("データ分析"));
   SetteiSht = AddSheet(MainPage, "SetteiSht", J("設定"));
 
-  // The card's inner pages fill the sheet below the race header; the card pages may move it.
   ShutsuPage = new TPageControl(ShutsuSht, "ShutsuPage");
-  ShutsuPage->SetBounds(0, 92, 1000, 552);
   GosouSht = AddSheet(ShutsuPage, "GosouSht", J("前５走"));
   YosouSht = AddSheet(ShutsuPage, "YosouSht", J("予想"));
   ShisuSht = AddSheet(ShutsuPage, "ShisuSht", J("指数"));

@@ -49,6 +49,7 @@ SecretStore& ProgramSecrets() {
 // The start-up sequence's windows.
 class MainStartupHost : public StartupHost {
  public:
+  explicit MainStartupHost(TMainForm& main) : main_(main) {}
   bool ControlInstalled() override { return CurrentPlatformFacts().dataServicePresent; }
   std::unique_ptr<JVLink> CreateControl() override {
     return std::make_unique<LocalJVLink>(SystemGlobals().serviceFolder);
@@ -58,15 +59,18 @@ class MainStartupHost : public StartupHost {
     return {};
   }
   void OpenUrl(const std::string& url) override { ShellOpen(url); }
-  void CloseMainWindow() override { MainForm->Close(); }
+  void CloseMainWindow() override { main_.Close(); }
   void ClearDataFolder() override {
     WaitScope wait(J("以前に取込んだデータを削除中"));
     ClearFolder(Core.DataFolder, false);
   }
-  void SetMainWindowNormal() override { MainForm->SetWindowState(wsNormal); }
-  void RepaintMainWindow() override { MainForm->Repaint(); }
+  void SetMainWindowNormal() override { main_.SetWindowState(wsNormal); }
+  void RepaintMainWindow() override { main_.Repaint(); }
   void RunInitialSetup() override { zk::RunInitialSetup(); }
   void RunDataUpdate() override { RunJVUpdate(); }
+
+ private:
+  TMainForm& main_;
 };
 
 std::string ExecutableFolder() {
@@ -187,13 +191,15 @@ void ShowWelcomeOnce() {
 
 void TMainForm::FormActivate(TObject*) {
   Update();
-  if (Core.StartupDone == 1) return;
+  // The start-up sequence belongs to the program's own main window (not to a main window
+  // made on its own, as tests do).
+  if (Core.StartupDone == 1 || Application.MainForm() != this) return;
   static bool running = false;  // an activation during the sequence itself runs nothing
   if (running) return;
   running = true;
   for (const auto& lines : gStartupNotes) ShowLines(lines);
   gStartupNotes.clear();
-  MainStartupHost host;
+  MainStartupHost host(*this);
   RunStartupSequence(host, gControl);
   running = false;
   Repaint();

@@ -362,6 +362,11 @@ void TPageControl::SetTabHeight(int pixels) {
   Layout();
 }
 
+void TPageControl::SetBounds(int left, int top, int width, int height) {
+  TWinControl::SetBounds(left, top, width, height);
+  Layout();
+}
+
 int TPageControl::IndexOfTabAt(int x, int y) const { return PagesOf(this)->tabs->tabAt(QPoint(x, y)); }
 
 void TPageControl::Layout() {
@@ -370,6 +375,12 @@ void TPageControl::Layout() {
   int th = TabHeight();
   w->tabs->setGeometry(0, 0, w->width(), th);
   w->stack->setGeometry(0, th, w->width(), std::max(0, w->height() - th));
+  // The stack lays its pages out only once it is shown; give them their size now, so that a
+  // form's constructor can lay a page out by its ClientWidth and ClientHeight.
+  const QRect inside = w->stack->contentsRect();
+  for (TTabSheet* page : pages_) {
+    if (QWidget* pw = page->Data().widget) pw->setGeometry(inside);
+  }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -118,6 +118,8 @@ class TPageControl : public TWinControl {
   void SetActivePageIndex(int index);
   int TabHeight() const;
   void SetTabHeight(int pixels);
+  // Lays the tabs and pages out at once (also before the window is shown).
+  void SetBounds(int left, int top, int width, int height) override;
   // The tab under a point of the control, or -1.
   int IndexOfTabAt(int x, int y) const;
 

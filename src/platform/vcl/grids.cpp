@@ -204,16 +204,19 @@ void TStringGrid::SetRowCount(int count) {
 }
 
 void TStringGrid::SetFixedCols(int count) {
+  const int old = fixedCols_;
   fixedCols_ = std::clamp(count, 0, colCount_ - 1);
   col_ = std::max(col_, fixedCols_);
-  leftCol_ = std::max(leftCol_, fixedCols_);
+  // A grid showing its first columns keeps showing them from the first non-fixed one.
+  leftCol_ = leftCol_ == old ? fixedCols_ : std::max(leftCol_, fixedCols_);
   Resize();
 }
 
 void TStringGrid::SetFixedRows(int count) {
+  const int old = fixedRows_;
   fixedRows_ = std::clamp(count, 0, rowCount_ - 1);
   row_ = std::max(row_, fixedRows_);
-  topRow_ = std::max(topRow_, fixedRows_);
+  topRow_ = topRow_ == old ? fixedRows_ : std::max(topRow_, fixedRows_);
   Resize();
 }
 

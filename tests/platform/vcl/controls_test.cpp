@@ -291,6 +291,33 @@ TEST_F(ControlsTest, PageChangeByTheUserAsksOnChangingWhichMayRefuse) {
   EXPECT_TRUE(button->Showing());
 }
 
+TEST(PageControl, APageHasItsClientSizeBeforeTheWindowIsShown) {
+  TForm form;
+  form.SetClientSize(400, 300);
+  auto* pages = new TPageControl(&form, "MainPage");
+  auto* first = new TTabSheet(pages);
+  pages->SetBounds(0, 0, 400, 300);
+  auto* second = new TTabSheet(pages);  // added after the page control got its size
+  for (TTabSheet* sheet : {first, second}) {
+    EXPECT_GT(sheet->ClientWidth(), 390);
+    EXPECT_LE(sheet->ClientWidth(), 400);
+    EXPECT_GT(sheet->ClientHeight(), 300 - pages->TabHeight() - 10);
+    EXPECT_LE(sheet->ClientHeight(), 300 - pages->TabHeight());
+  }
+  pages->SetBounds(0, 0, 300, 200);  // a later change reaches the pages at once too
+  EXPECT_LE(first->ClientWidth(), 300);
+  EXPECT_GT(first->ClientWidth(), 290);
+  EXPECT_LE(second->ClientHeight(), 200 - pages->TabHeight());
+  EXPECT_GT(second->ClientHeight(), 200 - pages->TabHeight() - 10);
+  const int width = first->ClientWidth(), height = first->ClientHeight();
+  form.Show();
+  testing::ProcessEventsFor(20);
+  EXPECT_EQ(first->ClientWidth(), width);
+  EXPECT_EQ(first->ClientHeight(), height);
+  EXPECT_EQ(second->ClientWidth(), first->ClientWidth());
+  EXPECT_EQ(first->ClientHeight(), second->ClientHeight());
+}
+
 TEST_F(ControlsTest, RadioGroupMakesButtonsFromItems) {
   auto* group = new TRadioGroup(&form_, "HouhouGrp");
   group->SetBounds(10, 10, 200, 90);

@@ -54,6 +54,26 @@ TEST_F(GridTest, CellsKeepTheirTextsThroughResizingAndIgnoreOutOfRange) {
   EXPECT_EQ(grid_->Cells(3, 2), J("東京") + "2");
 }
 
+TEST(Grid, WithoutFixedColumnsItShowsItsFirstColumnEvenWhenTheLastIsCutOff) {
+  TForm form;
+  form.SetClientSize(640, 400);
+  auto* grid = new TStringGrid(&form, "OddsGrid");
+  grid->SetColCount(12);
+  grid->SetFixedCols(0);
+  grid->SetFixedRows(0);
+  const int widths[] = {16, 15, 124, 40, 28, 62, 65, 63, 28, 27, 27, 28};  // 535 with the lines
+  for (int c = 0; c < 12; ++c) grid->SetColWidths(c, widths[c]);
+  grid->SetScrollBars(ssNone);
+  grid->SetBounds(0, 0, 533, 300);
+  form.Show();
+  EXPECT_EQ(grid->LeftCol(), 0);
+  EXPECT_EQ(grid->TopRow(), 0);
+  int col = -1, row = -1;
+  grid->MouseToCell(3, 3, col, row);
+  EXPECT_EQ(col, 0);
+  EXPECT_EQ(row, 0);
+}
+
 TEST_F(GridTest, MouseToCellAndCellRectAgreeOnColumnWidthsAndGridLines) {
   struct Case {
     int x, y, col, row;
