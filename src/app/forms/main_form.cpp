@@ -85,6 +85,15 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   BuildMainMenu();
   BuildCardPages(*this);
   BuildDatabasePages(*this);
+  // The race card's commands that reach subsystems still to come.
+  auto whenReady = [](void (*action)()) {
+    return [action](TObject*) {
+      if (Core.UiReady == 1) action();
+    };
+  };
+  HirakuBtn->OnClick = whenReady(&OpenRaceDayDialog);
+  TorikeshiBtn->OnClick = whenReady(&OpenCardChangesDialog);
+  InsatsuBtn->OnClick = whenReady(&DrawNewspaper);
 
   MainPage->OnChanging = Handler(this, &TMainForm::MainPageChanging);
   MainPage->OnChange = Handler(this, &TMainForm::MainPageChange);
