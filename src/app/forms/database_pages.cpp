@@ -299,7 +299,7 @@ void BuildResultsPage(TMainForm& f) {
   f.SHidukeLbl = MakeLabel(s, "SHidukeLbl", "", 8, 402);
   SetFont(f.SHidukeLbl, 14, fsBold, kTitleColour);
   MakeLabel(s, "SRaceNoteLbl", "レース名を２回クリックすると、詳しい成績が見られます。", 300, 404);
-  f.SRaceGrid = MakeGrid(s, "SRaceGrid", 8, 422, {220, 220, 220}, 13, 12, false);
+  f.SRaceGrid = MakeGrid(s, "SRaceGrid", 8, 422, {211, 211, 211}, 13, 12, false);
   f.SRaceGrid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine);
 
   // The chosen race's result.
