@@ -44,6 +44,15 @@ TLabel* MakeNote(TWinControl* parent, std::string_view name, std::string_view ut
   return l;
 }
 
+void MakeNotes(TWinControl* parent, std::string_view namePrefix, std::initializer_list<std::string_view> utf8,
+               int x, int y, int width) {
+  int n = 0;
+  for (std::string_view text : utf8) {
+    TLabel* l = MakeNote(parent, std::string(namePrefix) + std::to_string(++n), text, x, y, width);
+    y += l->Height() + 8;
+  }
+}
+
 TLabel* MakeValue(TWinControl* parent, std::string_view name, int x, int y, int width, int height) {
   auto* l = new TLabel(parent, name);
   l->SetAutoSize(false);

@@ -44,6 +44,9 @@ TLabel* MakeTitle(TWinControl* parent, std::string_view name, std::string_view u
 // An explaining text wrapped to a width.
 TLabel* MakeNote(TWinControl* parent, std::string_view name, std::string_view utf8, int x, int y,
                  int width);
+// Explaining texts one below the other, named prefix1, prefix2 ...
+void MakeNotes(TWinControl* parent, std::string_view namePrefix, std::initializer_list<std::string_view> utf8,
+               int x, int y, int width);
 // A label whose text the program sets: fixed-pitch, fixed size (a long text is cut, not spread).
 TLabel* MakeValue(TWinControl* parent, std::string_view name, int x, int y, int width, int height = 15);
 

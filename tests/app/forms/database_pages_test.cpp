@@ -427,12 +427,6 @@ TEST_F(DatabasePagesTest, BalanceGroupingOutOfRangeTakesTheDefault) {
   EXPECT_EQ(gSettings.BalanceGrouping, 0);
 }
 
-}  // namespace
-}  // namespace zk
-
-namespace zk {
-namespace {
-
 // ---- Layout ----------------------------------------------------------------------------------
 
 bool Overlap(const TRect& a, const TRect& b) {
@@ -472,23 +466,18 @@ TEST_F(DatabasePagesTest, PagesAreLaidOutWithoutOverlapsAndInsideTheWindow) {
     f.MainPage->SetActivePage(sheet);
     testing::ProcessEventsFor(1);
     std::vector<std::string> faults;
-    // Inner page controls lay out only their shown page: check each of theirs in turn.
-    std::vector<TPageControl*> inner;
-    if (sheet == f.SetteiSht) inner.push_back(f.FolderPage);
-    if (sheet == f.BunsekiSht) inner.push_back(f.BunsekiPage);
-    if (inner.empty()) {
-      ExpectTidy(*sheet, faults);
-    } else {
-      for (int i = 0; i < inner[0]->PageCount(); ++i) {
-        if (!inner[0]->Pages(i)->TabVisible()) continue;
-        inner[0]->SetActivePageIndex(i);
+    // An inner page control lays out only its shown page: check each of its pages in turn.
+    TPageControl* inner = sheet == f.SetteiSht ? f.FolderPage : sheet == f.BunsekiSht ? f.BunsekiPage : nullptr;
+    for (int i = 0; i < (inner ? inner->PageCount() : 1); ++i) {
+      if (inner) {
+        if (!inner->Pages(i)->TabVisible()) continue;
+        inner->SetActivePageIndex(i);
         testing::ProcessEventsFor(1);
-        ExpectTidy(*sheet, faults);
-        if (dir) testing::SavePng(f, std::string(dir) + "/" + sheet->Name() + std::to_string(i) + ".png");
       }
+      ExpectTidy(*sheet, faults);
+      if (dir) testing::SavePng(f, std::string(dir) + "/" + sheet->Name() + std::to_string(i) + ".png");
     }
     for (const std::string& fault : faults) ADD_FAILURE() << sheet->Name() << ": " << fault;
-    if (dir) testing::SavePng(f, std::string(dir) + "/" + sheet->Name() + ".png");
   }
 }
 
