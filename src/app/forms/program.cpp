@@ -164,7 +164,7 @@ void TMainForm::FormCreate(TObject*) {
   MainPage->SetActivePage(ShutsuSht);
   ShutsuPage->SetActivePage(GosouSht);
   InitCardPages(*this);
-  InitDatabasePages(*this);
+  InitDatabasePages(*this, &ProgramSecrets());
 
   Dialogs.ConfirmDefaultYes = 1;
   Core.UiReady = 1;
