@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/jvlink/jvlink.h"
 #include "tools/gen/check.h"
 #include "tools/gen/records.h"
 #include "tools/gen/service.h"
@@ -532,6 +533,21 @@ TEST(Generator, SameSeedSameBytesOtherSeedOtherBytes) {
   int differ = 0;
   for (const auto& [name, data] : a) differ += !c.count(name) || c.at(name) != data;
   EXPECT_GT(differ, static_cast<int>(a.size()) / 2);
+}
+
+// The generator's layouts take their lengths from the service's table: every kind it writes
+// must be in that table, and it writes every published kind but the mining predictions.
+TEST(Generator, WritesThePublishedKindsAtTheirPublishedLengths) {
+  std::set<std::string> generated, published;
+  for (const RecordKind& k : RecordKinds()) {
+    generated.insert(k.kind);
+    EXPECT_EQ(Rec(k.kind, '1', Date::FromYmd(2024, 1, 6)).Take().size(),
+              static_cast<std::size_t>(PublishedRecordLength(k.kind)))
+        << k.kind;
+  }
+  for (const PublishedRecord& r : kPublishedRecords) published.insert(std::string(r.kind));
+  published.erase("DM");
+  EXPECT_EQ(generated, published);
 }
 
 TEST(Generator, RefusesAFolderThatHoldsFiles) {
