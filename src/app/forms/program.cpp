@@ -18,6 +18,7 @@
 #include "core/state.h"
 #include "core/version.h"
 #include "core/wait.h"
+#include "import/forms/jv_download_form.h"
 #include "platform/jvlink/local_jvlink.h"
 #include "platform/system/clock.h"
 #include "platform/system/file_system.h"
