@@ -42,27 +42,18 @@ std::string StoreKey(std::string_view rec) {
 }
 std::string SeriesKey(std::string_view rec) { return std::string(rec.substr(11, 24)); }
 
-// The record kind of a store file: the first two bytes of its first record.
-std::string Kind(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string kind(2, ' ');
-  in.read(kind.data(), 2);
-  return kind;
-}
-
 // Calls fn for every record of a spec folder in delivery order, one file in memory at a time.
 void ForEachRecord(const fs::path& specFolder, const std::function<void(std::string_view)>& fn) {
   for (const auto& file : test::SpecFiles(specFolder)) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    for (std::size_t at = 0; at + 2 <= bytes.size();) {
-      const auto length = static_cast<std::size_t>(PublishedRecordLength(std::string_view(bytes).substr(at, 2)));
-      ASSERT_GT(length, 0u) << file;
-      fn(std::string_view(bytes).substr(at, length));
-      at += length;
-    }
+    for (const std::string& rec : test::FileRecords(file)) fn(rec);
   }
 }
+
+// What a store file must hold: records of a length, by key.
+struct StoreFile {
+  std::size_t length = 0;
+  Hashes records;
+};
 
 class Acceptance : public test::ImportRun {
  protected:
@@ -126,7 +117,7 @@ TEST_F(Acceptance, FourGeneratedMonthsImportedIntoAnEmptyStore) {
 
   // Every record file holds exactly the last record delivered for each of its keys (records
   // compared by a hash of their bytes).
-  std::unordered_map<std::string, Hashes> expected;  // store path -> key -> record hash
+  std::unordered_map<std::string, StoreFile> expected;  // by store path
   std::unordered_map<std::string, std::string> pedigrees;  // horse id -> UM bytes 0..890
   std::set<std::string> listedDays, years;
   std::unordered_map<std::string, std::vector<std::string>> indexes;  // index file -> entries
@@ -164,12 +155,14 @@ TEST_F(Acceptance, FourGeneratedMonthsImportedIntoAnEmptyStore) {
       }
       const std::string path = RecordFilePath(rec);
       ASSERT_FALSE(path.empty()) << rec.substr(0, 40);
-      expected[path][StoreKey(rec)] = Hash(rec);
+      StoreFile& file = expected[path];
+      file.length = rec.size();
+      file.records[StoreKey(rec)] = Hash(rec);
     });
   }
   EXPECT_EQ(link_->LinkClose(), kLinkOk);
   for (const auto& [path, want] : expected) {
-    EXPECT_TRUE(StoredHashes(path, RecordLength(Kind(path)), StoreKey) == want) << path;
+    EXPECT_TRUE(StoredHashes(path, want.length, StoreKey) == want.records) << path;
   }
 
   // The time series of every race whose results came with series odds.

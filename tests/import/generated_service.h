@@ -1,6 +1,6 @@
 #pragma once
 // A local data service made by the generator (tools/gen) for the import's tests, and its
-// records read back in the order the control delivers them.
+// files and records read back in the order the control delivers them.
 
 #include <algorithm>
 #include <filesystem>
@@ -50,16 +50,6 @@ inline std::vector<std::string> FileRecords(const std::filesystem::path& file) {
     if (length == 0) break;
     records.push_back(bytes.substr(at, length));
     at += length;
-  }
-  return records;
-}
-
-// Every record of a spec folder in delivery order.
-inline std::vector<std::string> SpecRecords(const std::filesystem::path& specFolder) {
-  std::vector<std::string> records;
-  for (const auto& file : SpecFiles(specFolder)) {
-    std::vector<std::string> some = FileRecords(file);
-    records.insert(records.end(), std::make_move_iterator(some.begin()), std::make_move_iterator(some.end()));
   }
   return records;
 }

@@ -57,9 +57,6 @@ class TJVDownloadForm : public TForm {
   TLabel* NameLbl5 = nullptr;
   TTimer* JVTimer = nullptr;
 
-  // The controller of the current showing (null before the first show).
-  ImportController* Controller() const { return controller_.get(); }
-
  private:
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
