@@ -15,11 +15,10 @@
 #include <string_view>
 
 #include "import/import_controller.h"
+#include "platform/jvlink/jvlink.h"
 #include "platform/vcl/vcl.h"
 
 namespace zk {
-
-class JVLink;
 
 // What the import window does to windows that are not its own. The program installs these at
 // start-up; each one left empty does nothing.
@@ -102,6 +101,6 @@ TModalResult ShowImportWindow();
 
 // Sets the inputs and shows the import window (as ShowImportWindow).
 TModalResult RunImport(std::string_view specList, std::string_view realtimeKeys = {},
-                       std::int32_t openOption = 1, bool overseasOnly = false);
+                       std::int32_t openOption = kLinkOptionNormal, bool overseasOnly = false);
 
 }  // namespace zk
