@@ -1,21 +1,23 @@
-// A set-up import of a generated multi-year local data service into an empty store, through
+// A set-up import of a generated local data service (tools/gen) into an empty store, through
 // the import window's state machine as the window drives it (time slices of ticks, a window
-// that only pumps). Reports records per second and the whole time.
+// that only pumps). Reports the records routed, records per second and the whole time.
 //
-// ZERKA_BENCH_YEARS sets the years (default 10); ZERKA_BENCH_ALL_ODDS=1 adds the O3..O6 records
-// (about 3 GB more for ten years); with ZERKA_BENCH_SMOKE set the service is tiny.
+// ZERKA_BENCH_YEARS sets the years of results (default 10; the generator races two more years
+// before them without writing them); ZERKA_BENCH_FULL_ODDS=1 keeps the odds records of every
+// race, not only of the last three weeks. With ZERKA_BENCH_SMOKE set the service holds a week.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 #include "app/settings.h"
 #include "core/state.h"
 #include "import/import_controller.h"
 #include "import/import_state.h"
 #include "platform/jvlink/local_jvlink.h"
-#include "service_builder.h"
+#include "tools/gen/service.h"
 
 namespace zk {
 namespace {
@@ -37,30 +39,58 @@ class HiddenWindow : public ImportUi {
   void CloseWindow() override { controller->CloseQuery(); }
 };
 
+// The control, counting the records it delivers.
+class CountingLink : public JVLink {
+ public:
+  explicit CountingLink(JVLink& inner) : inner_(inner) {}
+  long long records = 0;
+
+  int LinkInitialise(std::string_view id) override { return inner_.LinkInitialise(id); }
+  std::string LinkVersion() override { return inner_.LinkVersion(); }
+  int LinkSettingsDialog() override { return inner_.LinkSettingsDialog(); }
+  std::string LinkSavePath() override { return inner_.LinkSavePath(); }
+  int LinkOpenStored(std::string_view spec, std::string_view from, int option, int& readCount, int& downloadCount,
+                     std::string& lastFileStamp) override {
+    return inner_.LinkOpenStored(spec, from, option, readCount, downloadCount, lastFileStamp);
+  }
+  int LinkDownloadStatus() override { return inner_.LinkDownloadStatus(); }
+  int LinkOpenRealtime(std::string_view spec, std::string_view key) override {
+    return inner_.LinkOpenRealtime(spec, key);
+  }
+  int LinkReadRecord(std::string& record, std::string& fileName) override {
+    const int r = inner_.LinkReadRecord(record, fileName);
+    records += r > 0;
+    return r;
+  }
+  int LinkDeleteFile(std::string_view fileName) override { return inner_.LinkDeleteFile(fileName); }
+  int LinkSkipFile() override { return inner_.LinkSkipFile(); }
+  int LinkClose() override { return inner_.LinkClose(); }
+
+ private:
+  JVLink& inner_;
+};
+
 struct Service {
   std::filesystem::path root;
-  test::ServiceCounts counts;
-  test::ServiceShape shape;
+  gen::ServiceSummary summary;
+  int years = 0;
 
   Service() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zk_import_bench_XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    root = pattern;
+    root = std::filesystem::temp_directory_path() / ("zk_import_bench_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    gen::ServiceOptions o;
+    o.out = (root / "service").string();
+    o.end = gen::Date::FromYmd(2024, 11, 3);
+    o.realtime = false;  // a set-up reads the stored specs only
     if (Smoke()) {
-      shape.years = 1;
+      o.start = o.end - 6;
+      o.warmupYears = 0;
     } else {
-      // A JRA year: 96 race days of three racecourses, 12 races of 14 runners; 8000 horses a year.
-      shape.years = EnvInt("ZERKA_BENCH_YEARS", 10);
-      shape.firstYear = 2015;
-      shape.daysPerYear = 96;
-      shape.coursesPerDay = 3;
-      shape.racesPerCourse = 12;
-      shape.runnersPerRace = 14;
-      shape.horsesPerYear = 8000;
-      shape.allOdds = EnvInt("ZERKA_BENCH_ALL_ODDS", 0) == 1;
-      shape.seriesOdds = false;
+      years = EnvInt("ZERKA_BENCH_YEARS", 10);
+      o.start = o.end - (365 * years + years / 4) + 1;
+      o.fullOdds = EnvInt("ZERKA_BENCH_FULL_ODDS", 0) == 1;
     }
-    counts = test::WriteService(root / "service", shape);
+    summary = gen::GenerateService(o);
   }
   ~Service() {
     std::error_code ec;
@@ -70,20 +100,22 @@ struct Service {
 
 void BM_SetUpImport(benchmark::State& state) {
   static Service service;
+  long long records = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(service.root / "JraData");
     std::filesystem::create_directories(service.root / "JraData");
     Core.Reset();
     Core.DataFolder = (service.root / "JraData").string();
-    Core.SetToday("20250601");
+    Core.SetToday("20241104");
     gSettings.Reset();
     Import.Reset();
     Import.ImportMinShowMs = 0;
     Import.ImportSpecList = "YSCHTOKUBLDNDIFNRACESLOP";
-    Import.ImportOpenOption = 4;
-    LocalJVLink link(service.root / "service");
-    link.LinkInitialise("SA0");
+    Import.ImportOpenOption = kLinkOptionSetup;
+    LocalJVLink local(service.root / "service");
+    local.LinkInitialise("SA0");
+    CountingLink link(local);
     HiddenWindow window;
     ImportController controller(link, window);
     window.controller = &controller;
@@ -93,12 +125,13 @@ void BM_SetUpImport(benchmark::State& state) {
     controller.OnActivate();
     while (controller.TimerEnabled()) controller.RunFor(20);
     if (controller.ModalResult() != ImportModalResult::kOk) state.SkipWithError("the import did not finish");
+    records = link.records;
   }
-  state.counters["records"] = static_cast<double>(service.counts.records);
-  state.counters["MB"] = static_cast<double>(service.counts.bytes) / 1e6;
-  state.counters["records/s"] =
-      benchmark::Counter(static_cast<double>(service.counts.records), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["years"] = service.shape.years;
+  state.counters["records"] = static_cast<double>(records);
+  state.counters["MB"] = static_cast<double>(service.summary.bytes) / 1e6;
+  state.counters["races"] = static_cast<double>(service.summary.races);
+  state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+  state.counters["years"] = service.years;
 }
 BENCHMARK(BM_SetUpImport)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

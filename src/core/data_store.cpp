@@ -101,21 +101,10 @@ std::int64_t FindInYearFiles(std::string_view date, std::string_view code, std::
 // Record kinds and checks
 
 std::size_t RecordLength(std::string_view kind) {
-  struct Row {
-    const char* kind;
-    std::size_t length;
-  };
-  static constexpr Row rows[] = {
-      {"RA", kRaceRecordLength},      {"SE", kRunnerRecordLength},   {"HR", kPayoutRecordLength},
-      {"O1", kOddsRecordLengths[1]},  {"O2", kOddsRecordLengths[2]}, {"O3", kOddsRecordLengths[3]},
-      {"O4", kOddsRecordLengths[4]},  {"O5", kOddsRecordLengths[5]}, {"O6", kOddsRecordLengths[6]},
-      {"UM", kHorseRecordLength},     {"HN", kBreedingHorseRecordLength}, {"KS", kJockeyRecordLength},
-      {"CH", kTrainerRecordLength},   {"BR", kBreederRecordLength},  {"BN", kOwnerRecordLength},
-      {"SK", kOffspringRecordLength}, {"YS", kScheduleRecordLength}, {"RC", kCourseRecordLength},
-      {"HC", kHillTrainingRecordLength}, {"DM", kMiningRecordLength}, {"TK", kSpecialRegistrationLength},
-  };
-  for (const Row& r : rows) {
-    if (kind == r.kind) return r.length;
+  static constexpr std::string_view kStoredKinds[] = {"RA", "SE", "HR", "O1", "O2", "O3", "O4", "O5", "O6", "UM", "HN",
+                                                      "KS", "CH", "BR", "BN", "SK", "YS", "RC", "HC", "DM", "TK"};
+  for (std::string_view stored : kStoredKinds) {
+    if (kind == stored) return StoredLength(kind);
   }
   return 0;
 }

@@ -18,27 +18,34 @@
 #include <vector>
 
 #include "core/data_file.h"
+#include "platform/jvlink/jvlink.h"
 
 namespace zk {
 
 // --- Record kinds ------------------------------------------------------------------------------
 
-inline constexpr std::size_t kRaceRecordLength = 1272;              // RA
-inline constexpr std::size_t kRunnerRecordLength = 555;             // SE
-inline constexpr std::size_t kPayoutRecordLength = 719;             // HR
-inline constexpr std::size_t kOddsRecordLengths[7] = {0, 962, 2042, 2654, 4031, 12293, 83285};  // O1..O6
-inline constexpr std::size_t kHorseRecordLength = 1609;             // UM
-inline constexpr std::size_t kBreedingHorseRecordLength = 251;      // HN
-inline constexpr std::size_t kJockeyRecordLength = 4173;            // KS
-inline constexpr std::size_t kTrainerRecordLength = 3862;           // CH
-inline constexpr std::size_t kBreederRecordLength = 545;            // BR
-inline constexpr std::size_t kOwnerRecordLength = 477;              // BN
-inline constexpr std::size_t kOffspringRecordLength = 208;          // SK
-inline constexpr std::size_t kScheduleRecordLength = 382;           // YS
-inline constexpr std::size_t kCourseRecordLength = 501;             // RC
-inline constexpr std::size_t kHillTrainingRecordLength = 60;        // HC
-inline constexpr std::size_t kMiningRecordLength = 303;             // DM
-inline constexpr std::size_t kSpecialRegistrationLength = 21657;    // TK
+// The lengths of the kinds the store holds, from the service's table (CR LF included).
+constexpr std::size_t StoredLength(std::string_view kind) {
+  return static_cast<std::size_t>(PublishedRecordLength(kind));
+}
+inline constexpr std::size_t kRaceRecordLength = StoredLength("RA");
+inline constexpr std::size_t kRunnerRecordLength = StoredLength("SE");
+inline constexpr std::size_t kPayoutRecordLength = StoredLength("HR");
+inline constexpr std::size_t kOddsRecordLengths[7] = {0,                 StoredLength("O1"), StoredLength("O2"),
+                                                      StoredLength("O3"), StoredLength("O4"), StoredLength("O5"),
+                                                      StoredLength("O6")};
+inline constexpr std::size_t kHorseRecordLength = StoredLength("UM");
+inline constexpr std::size_t kBreedingHorseRecordLength = StoredLength("HN");
+inline constexpr std::size_t kJockeyRecordLength = StoredLength("KS");
+inline constexpr std::size_t kTrainerRecordLength = StoredLength("CH");
+inline constexpr std::size_t kBreederRecordLength = StoredLength("BR");
+inline constexpr std::size_t kOwnerRecordLength = StoredLength("BN");
+inline constexpr std::size_t kOffspringRecordLength = StoredLength("SK");
+inline constexpr std::size_t kScheduleRecordLength = StoredLength("YS");
+inline constexpr std::size_t kCourseRecordLength = StoredLength("RC");
+inline constexpr std::size_t kHillTrainingRecordLength = StoredLength("HC");
+inline constexpr std::size_t kMiningRecordLength = StoredLength("DM");
+inline constexpr std::size_t kSpecialRegistrationLength = StoredLength("TK");
 
 // Length of a stored record kind ("RA", "O3", ...); 0 for a kind the store does not hold.
 std::size_t RecordLength(std::string_view kind);

@@ -23,6 +23,9 @@ struct DialogState {
   std::uint8_t ChoiceKeyN = 0;
   std::int32_t DialogAnswer = 0;
   std::uint8_t ConfirmDefaultYes = 1;
+  // 1 while a yes/no question should offer a minimise button (the import's pause question,
+  // whose window minimises the whole program); the yes/no box reads it when shown.
+  std::uint8_t YesNoMinimizeButton = 0;
   std::uint8_t MessageBoxShowing = 0;
   std::uint8_t YesNoBoxShowing = 0;
   std::uint8_t ChoiceBoxShowing = 0;

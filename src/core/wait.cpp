@@ -77,6 +77,18 @@ void EndWait() {
   }
 }
 
+void HideWaitWindowQuietly() {
+  if (!gBackend || !gBackend->WaitWindowVisible()) return;
+  const std::uint8_t allowed = Wait.WaitCancelAllowed;
+  Wait.WaitCancelAllowed = 0;
+  gBackend->CloseWaitWindow();
+  Wait.WaitCancelAllowed = allowed;
+}
+
+void ReshowWaitWindow() {
+  if (gBackend && Wait.WaitDepth > 0) gBackend->ShowWaitWindow();
+}
+
 std::string WaitCaptionAt(std::uint32_t elapsed) {
   if (elapsed < 500) return {};
   static const std::string captions[3] = {J("そのままお待ち下さい。"), J("そのままお待ち下さい。。"),

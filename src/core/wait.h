@@ -67,6 +67,13 @@ bool WaitCloseQuery();
 // main window is closed when the outermost wait ends. True (close now) with no wait open.
 bool MainCloseQueryDuringWait();
 
+// Another window takes the screen during a wait (the import window, the program losing the
+// focus): the wait window, when it is visible, is closed without the close counting as the
+// user's cancel (WaitCancelAllowed is cleared for that moment only).
+void HideWaitWindowQuietly();
+// That window went away: the wait window is shown again while a wait is open.
+void ReshowWaitWindow();
+
 // The caption of the wait window e milliseconds after the outermost wait began; empty while
 // it keeps the caption it has (e below 500).
 std::string WaitCaptionAt(std::uint32_t elapsed);

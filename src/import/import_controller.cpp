@@ -1,6 +1,7 @@
 #include "import/import_controller.h"
 
 #include "app/settings.h"
+#include "core/window_flags.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
@@ -79,7 +80,7 @@ void ImportController::OnActivate() {
   if (Import.ImportActivated) return;
   Import.ImportShownTick = TickCount();
   Import.ImportActivated = 1;
-  Import.ImportResizeGuard = 0;
+  WindowFlags.ImportResizeGuard = 0;
   StartImportRun();
 }
 
@@ -88,11 +89,14 @@ bool ImportController::CloseQuery() {
   ui_.Repaint();
   if (running_ && Import.ImportState > 0) {
     ui_.SetCursor(ImportCursor::kArrow);
+    // The question opens on "no" and can be minimised with the whole program.
     Dialogs.ConfirmDefaultYes = 0;
+    Dialogs.YesNoMinimizeButton = 1;
     const int answer = AskYesNo({J("JRA-VANデータの取り込みを一時停止しました。"), J("取り込みを中止するなら「はい」を"),
                                  J("取り込みを再開するなら「いいえ」を"),
                                  J("お押しください。「Ｅｓｃ」キーでも再開できます。")});
     Dialogs.ConfirmDefaultYes = 1;
+    Dialogs.YesNoMinimizeButton = 0;
     Dialogs.DialogAnswer = answer;
     if (answer != 1) {
       ui_.SetCursor(ImportCursor::kHourglass);

@@ -35,7 +35,6 @@ struct ImportGlobals {
   std::uint8_t OverseasOnly = 0;        // 1: only overseas race data are stored
   // [0]: skip every offspring (SK) file; [1]: a set-up DIFN is opened as an update first.
   std::array<std::uint8_t, 2> SetupPassFlags{};
-  std::uint8_t ImportResizeGuard = 0;   // set right before the show; the first activation clears it
 
   // ---- Run variables ----
   std::int32_t ImportState = kImportIdle;

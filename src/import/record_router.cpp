@@ -22,14 +22,11 @@ constexpr std::string_view kZeroHorseId = "0000000000";
 constexpr int kRankingVersion = 125;
 constexpr int kIndexVersion = 121;
 
-// Lengths of the change records, as the service delivers them.
+// Length of a race-day change record; 0 for any other kind.
 std::size_t ChangeRecordLength(std::string_view kind) {
-  if (kind == "WE") return 42;
-  if (kind == "TC") return 45;
-  if (kind == "CC") return 50;
-  if (kind == "WH") return 847;
-  if (kind == "AV") return 78;
-  if (kind == "JC") return 161;
+  for (std::string_view change : {"WE", "TC", "CC", "WH", "AV", "JC"}) {
+    if (kind == change) return static_cast<std::size_t>(PublishedRecordLength(kind));
+  }
   return 0;
 }
 

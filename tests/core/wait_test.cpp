@@ -129,6 +129,21 @@ TEST_F(WaitTest, ClosingTheWindowDuringWorkRequestsCancelUntilTheNextOuterWait) 
   EndWait();
 }
 
+TEST_F(WaitTest, HiddenForAnotherWindowWithoutCancellingAndShownAgain) {
+  ReshowWaitWindow();  // no wait open: nothing to show
+  EXPECT_FALSE(window.visible);
+  BeginWait(J("取り込み中"));
+  HideWaitWindowQuietly();
+  EXPECT_FALSE(window.visible);
+  EXPECT_EQ(Wait.WaitCancelRequested, 0);
+  EXPECT_EQ(Wait.WaitCancelAllowed, 1);  // a close by the user still cancels afterwards
+  ReshowWaitWindow();
+  EXPECT_TRUE(window.visible);
+  window.CloseWaitWindow();
+  EXPECT_EQ(Wait.WaitCancelRequested, 1);
+  EndWait();
+}
+
 TEST_F(WaitTest, CaptionAnimatesEveryHalfSecondAndOpenWindowsRepaintEvery50ms) {
   EXPECT_EQ(WaitCaptionAt(499), "");
   EXPECT_EQ(WaitCaptionAt(600), J("そのままお待ち下さい。"));

@@ -1,168 +1,202 @@
-// A year of the data service imported into an empty store: every record is found where the
-// program's finders look, with every list and race index family the routing keeps.
+// Four generated months of the data service (a year takes twice as long: the horses delivered
+// at the start cost the same for any length) imported into an empty store as the program's
+// set-up does it: every record lies in its file under its key (the last one delivered for a key), every
+// runner is in each race index family it belongs to, the lists name every race day and year, and
+// the follow-up jobs stored the odds time series.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <chrono>
+#include <tuple>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "controller_fixture.h"
-#include "core/horse_codes.h"
-#include "import/corner_positions.h"
+#include "generated_service.h"
+#include "import/record_store.h"
 #include "platform/jvlink/local_jvlink.h"
-#include "service_builder.h"
 
 namespace zk {
 namespace {
 
-// Every record of a spec folder, in delivery order.
-std::vector<std::string> RecordsOf(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> files;
-  if (std::filesystem::exists(folder)) {
-    for (const auto& e : std::filesystem::directory_iterator(folder)) files.push_back(e.path());
-  }
-  std::sort(files.begin(), files.end());
-  std::vector<std::string> records;
-  for (const auto& f : files) {
-    std::ifstream in(f, std::ios::binary);
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
-    for (std::size_t at = 0; at < bytes.size();) {
-      const std::size_t length = RecordLength(bytes.substr(at, 2));
-      records.push_back(bytes.substr(at, length));
-      at += length;
-    }
-  }
-  return records;
+namespace fs = std::filesystem;
+using Hashes = std::unordered_map<std::string, std::size_t>;  // key -> hash of the record
+
+std::size_t Hash(std::string_view rec) { return std::hash<std::string_view>{}(rec); }
+
+// The width of the key at offset 11 by which the store files a record of a kind.
+std::size_t KeyWidth(std::string_view kind) {
+  static const std::map<std::string, std::size_t, std::less<>> widths = {
+      {"RA", 16}, {"HR", 16}, {"O1", 16}, {"O2", 16}, {"O3", 16}, {"O4", 16}, {"O5", 16},
+      {"O6", 16}, {"TK", 16}, {"UM", 10}, {"KS", 5},  {"CH", 5},  {"BR", 8},  {"BN", 6},
+      {"RC", 17}, {"HN", 10}, {"SK", 10}, {"HC", 23}, {"YS", 14}};
+  const auto found = widths.find(kind);
+  return found == widths.end() ? 0 : found->second;
 }
+
+std::string StoreKey(std::string_view rec) {
+  const std::string_view kind = rec.substr(0, 2);
+  return kind == "SE" ? RecordKey(rec, kRunnerKeyRule) : RecordKey(rec, RecordKeyRule{KeyWidth(kind)});
+}
+std::string SeriesKey(std::string_view rec) { return std::string(rec.substr(11, 24)); }
+
+// Calls fn for every record of a spec folder in delivery order, one file in memory at a time.
+void ForEachRecord(const fs::path& specFolder, const std::function<void(std::string_view)>& fn) {
+  for (const auto& file : test::SpecFiles(specFolder)) {
+    for (const std::string& rec : test::FileRecords(file)) fn(rec);
+  }
+}
+
+// What a store file must hold: records of a length, by key.
+struct StoreFile {
+  std::size_t length = 0;
+  Hashes records;
+};
 
 class Acceptance : public test::ImportRun {
  protected:
+  static void SetUpTestSuite() {
+    service_ = fs::temp_directory_path() / ("zk_import_acceptance_" + std::to_string(::getpid()));
+    fs::remove_all(service_);
+    const auto t = std::chrono::steady_clock::now();
+    summary_ = test::GenerateTestService(service_, gen::Date::FromYmd(2023, 9, 1), gen::Date::FromYmd(2023, 12, 31));
+    generateSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(service_, ec);
+  }
   void SetUp() override {
     ImportRun::SetUp();
-    shape_.daysPerYear = 8;
-    shape_.coursesPerDay = 3;
-    test::WriteService(root_ / "service", shape_);
-    Core.DataFolder = (root_ / "JraData").string();
-    link_ = std::make_unique<LocalJVLink>(root_ / "service");
+    link_ = std::make_unique<LocalJVLink>(service_);
     ASSERT_EQ(link_->LinkInitialise("SA0"), kLinkOk);
     Window(*link_);
   }
-  std::vector<std::string> Spec(const char* spec) const { return RecordsOf(root_ / "service" / spec); }
-  // The stored record at a finder's answer.
-  static std::string At(const std::string& path, std::int64_t offset, std::size_t length) {
-    return offset < 0 ? std::string() : ReadFileBytes(path, offset, length);
+  // Hashes of the records of a store file by key; duplicate keys are reported.
+  static Hashes StoredHashes(const std::string& path, std::size_t length, std::string (*key)(std::string_view)) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes.size() % length, 0u) << path;
+    Hashes out;
+    for (std::size_t at = 0; at + length <= bytes.size(); at += length) {
+      const std::string_view rec = std::string_view(bytes).substr(at, length);
+      EXPECT_TRUE(out.emplace(key(rec), Hash(rec)).second) << "key twice in " << path;
+    }
+    return out;
   }
 
-  test::ServiceShape shape_;
+  static fs::path service_;
+  static gen::ServiceSummary summary_;
+  static double generateSeconds_;
   std::unique_ptr<LocalJVLink> link_;
 };
 
-TEST_F(Acceptance, AYearImportedIntoAnEmptyStoreIsFoundByTheFinders) {
+fs::path Acceptance::service_;
+gen::ServiceSummary Acceptance::summary_;
+double Acceptance::generateSeconds_ = 0;
+
+TEST_F(Acceptance, FourGeneratedMonthsImportedIntoAnEmptyStore) {
+  const auto started = std::chrono::steady_clock::now();
   gSettings.TimeSeriesOdds = 1;
   Import.ImportOpenOption = kLinkOptionSetup;
-  ASSERT_EQ(Show("YSCHTOKUBLDNDIFNRACESLOP"), ImportModalResult::kOk);
+  // The stored specs before RACE; the quick results of the last days (their corner positions
+  // are follow-up jobs); then the results over them, whose odds start the time-series jobs.
+  ASSERT_EQ(Show("YSCHTOKUBLDNDIFN"), ImportModalResult::kOk);
+  ASSERT_EQ(Show("0B12", test::DateKeysOf(service_ / "0B12")), ImportModalResult::kOk);
+  ASSERT_EQ(Show("RACESLOP"), ImportModalResult::kOk);
+  const double importSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EXPECT_EQ(Import.SkippedRecords, 0);
   EXPECT_EQ(Import.SkippedIndexEntries, 0);
-  for (const std::string& stamp : gSettings.LastReadStamps) EXPECT_NE(stamp, "00000000000000");
-
-  std::string path;
-  std::map<std::string, std::string> horses;  // id -> UM record
-  for (const std::string& um : Spec("DIFN")) {
-    const std::string kind = um.substr(0, 2);
-    if (kind == "UM") {
-      horses[um.substr(11, 10)] = um;
-      EXPECT_EQ(At(path, FindHorseRecord(um.substr(46, 2), um.substr(11, 10), path), kHorseRecordLength), um);
-    } else if (kind == "KS") {
-      EXPECT_EQ(At(path, FindJockeyRecord("20240601", um.substr(11, 5), path), kJockeyRecordLength), um);
-    } else if (kind == "CH") {
-      EXPECT_EQ(At(path, FindTrainerRecord("20240601", um.substr(11, 5), path), kTrainerRecordLength), um);
-    }
-  }
-  for (const std::string& hn : Spec("BLDN")) {
-    if (hn.substr(0, 2) != "HN") continue;
-    const std::uint8_t kind = hn[200] == '2' ? 2 : 1;
-    EXPECT_EQ(At(path, FindBreedingRecord(kind, hn.substr(11, 10), path), kBreedingHorseRecordLength), hn);
-  }
-  // Every stored kind lies in its file under its key.
-  for (const char* spec : {"YSCH", "TOKU", "BLDN", "DIFN", "RACE", "SLOP"}) {
-    for (const std::string& rec : Spec(spec)) {
-      const std::size_t length = RecordLength(rec.substr(0, 2));
-      const std::size_t width = rec[0] == 'O' || rec.substr(0, 2) == "DM" || rec.substr(0, 2) == "TK" ? 16 : 10;
-      const std::string file = RecordFilePath(rec);
-      ASSERT_FALSE(file.empty());
-      EXPECT_GE(FindRecord(file, length, {{11, std::string_view(rec).substr(11, width)}}), 0) << file;
-    }
+  EXPECT_THAT(Shown(), ::testing::IsEmpty());
+  const char* specs[] = {"YSCH", "DIFN", "RACE", "TOKU", "BLDN", "SLOP"};
+  for (std::size_t slot = 0; slot < 6; ++slot) {
+    EXPECT_EQ(gSettings.LastReadStamps[slot], test::NewestStamp(service_ / specs[slot])) << specs[slot];
   }
 
-  // Races, runners, payouts, odds and the time series; corner positions of quick results.
-  std::set<std::string> listedDays, otherYears;
-  int quickRaces = 0, runners = 0;
-  std::map<std::string, std::string> races;
-  for (const std::string& rec : Spec("RACE")) {
-    const std::string kind = rec.substr(0, 2), key = rec.substr(11, 16);
-    if (kind == "RA") {
-      races[key] = rec;
-      EXPECT_EQ(At(path, FindRaceRecord(key, path), kRaceRecordLength), rec);
-      if (rec[32] != ' ') listedDays.insert(key.substr(0, 8));
-    } else if (kind == "HR") {
-      EXPECT_EQ(At(path, FindPayoutRecord(key, path), kPayoutRecordLength), rec);
-    } else if (kind == "SE") {
-      ++runners;
-      std::string stored = At(path, FindRunnerByNumber(key, rec.substr(28, 2), path), kRunnerRecordLength);
-      std::string expected = rec;
-      if (races[key][2] == '6') {
-        const std::string entry = BuildCornerEntry(races[key]);
-        const int n = std::stoi(rec.substr(28, 2));
-        expected.replace(351, 8, entry.substr(18 + 8 * static_cast<std::size_t>(n - 1), 8));
-        quickRaces += n == 1;
-      }
-      EXPECT_EQ(stored, expected);
-      const std::string entry = key + rec.substr(28, 2);
-      const std::string& um = horses.at(rec.substr(30, 10));
-      for (const std::string& index :
-           {HorseRaceIndex(rec.substr(30, 10)), JockeyRaceIndex(rec.substr(296, 5)), TrainerRaceIndex(rec.substr(85, 5)),
-            OwnerRaceIndex(rec.substr(98, 6)), SireRaceIndex(um.substr(204, 10)), DamRaceIndex(um.substr(250, 10)),
-            SireSireRaceIndex(um.substr(296, 10)), DamSireRaceIndex(um.substr(388, 10)), BreederRaceIndex(um.substr(882, 8))}) {
-        EXPECT_THAT(Entries(index), ::testing::Contains(entry)) << index;
-      }
-    } else if (kind[0] == 'O') {
-      EXPECT_GE(FindRecord(OddsRecordFile(kind[1] - '0', key), rec.size(), {{11, key}}), 0);
-      if (kind == "O1") {  // two announcements of the day's series
-        for (const char* time : {"1000", "1100"}) {
-          EXPECT_GE(FindRecord(TimeSeriesOddsFile(1, key), kOddsRecordLengths[1], {{11, key + key.substr(4, 4) + time}}), 0);
+  // Every record file holds exactly the last record delivered for each of its keys (records
+  // compared by a hash of their bytes).
+  std::unordered_map<std::string, StoreFile> expected;  // by store path
+  std::unordered_map<std::string, std::string> pedigrees;  // horse id -> UM bytes 0..890
+  std::set<std::string> listedDays, years;
+  std::unordered_map<std::string, std::vector<std::string>> indexes;  // index file -> entries
+  long long records = 0;
+  for (const char* spec : {"YSCH", "TOKU", "BLDN", "DIFN", "0B12", "RACE", "SLOP"}) {
+    const std::string_view specName = spec;
+    ForEachRecord(service_ / spec, [&](std::string_view rec) {
+      const std::string_view kind = rec.substr(0, 2);
+      const std::string race(rec.substr(11, 16));
+      ++records;
+      if (RecordLength(kind) == 0) return;  // H1: not stored
+      if (kind == "UM") pedigrees[std::string(rec.substr(11, 10))] = rec.substr(0, 890);
+      if (kind == "TK") years.insert(std::string(rec.substr(11, 4)));
+      if (kind == "RA" && specName == "RACE") {
+        const std::string_view name = rec.substr(32, 2);
+        if (!(name == J("　") || name[0] == ' ')) {
+          listedDays.insert(std::string(rec.substr(11, 8)));
+          years.insert(std::string(rec.substr(11, 4)));
         }
       }
+      if (kind == "SE" && specName == "RACE") {
+        const std::string entry = race + std::string(rec.substr(28, 2));
+        const std::string_view um = pedigrees.at(std::string(rec.substr(30, 10)));
+        indexes[HorseRaceIndex(rec.substr(30, 10))].push_back(entry);
+        using Family = std::tuple<std::string (*)(std::string_view), std::string_view, std::string_view>;
+        for (const auto& [index, code, none] : std::initializer_list<Family>{
+                 {&JockeyRaceIndex, rec.substr(296, 5), "00000"}, {&TrainerRaceIndex, rec.substr(85, 5), "00000"},
+                 {&OwnerRaceIndex, rec.substr(98, 6), "000000"}, {&SireRaceIndex, um.substr(204, 10), "0000000000"},
+                 {&DamRaceIndex, um.substr(250, 10), "0000000000"},
+                 {&SireSireRaceIndex, um.substr(296, 10), "0000000000"},
+                 {&DamSireRaceIndex, um.substr(388, 10), "0000000000"},
+                 {&BreederRaceIndex, um.substr(882, 8), "00000000"}}) {
+          if (code != none) indexes[index(code)].push_back(entry);
+        }
+      }
+      const std::string path = RecordFilePath(rec);
+      ASSERT_FALSE(path.empty()) << rec.substr(0, 40);
+      StoreFile& file = expected[path];
+      file.length = rec.size();
+      file.records[StoreKey(rec)] = Hash(rec);
+    });
+  }
+  EXPECT_EQ(link_->LinkClose(), kLinkOk);
+  for (const auto& [path, want] : expected) {
+    EXPECT_TRUE(StoredHashes(path, want.length, StoreKey) == want.records) << path;
+  }
+
+  // The time series of every race whose results came with series odds.
+  for (int n : {1, 2}) {
+    std::unordered_map<std::string, Hashes> series;
+    std::size_t count = 0;
+    ForEachRecord(service_ / (n == 1 ? "0B41" : "0B42"), [&](std::string_view rec) {
+      series[TimeSeriesOddsFile(n, rec.substr(11, 16))][std::string(rec.substr(11, 24))] = Hash(rec);
+      ++count;
+    });
+    EXPECT_GT(count, 500u);
+    for (const auto& [path, want] : series) {
+      EXPECT_TRUE(StoredHashes(path, kOddsRecordLengths[n], SeriesKey) == want) << path;
     }
   }
-  EXPECT_GT(quickRaces, 10);
-  EXPECT_EQ(runners, shape_.daysPerYear * shape_.coursesPerDay * shape_.racesPerCourse * shape_.runnersPerRace);
 
-  // Index files hold each race once, in race order.
-  int indexFiles = 0;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(root_ / "JraData")) {
-    const std::string name = std::filesystem::relative(e.path(), root_ / "JraData").string();
-    const bool index = name.find("UMSE/") != std::string::npos || name.rfind("HNSE", 0) == 0 ||
-                       name.rfind("KSSE/", 0) == 0 || name.rfind("CHSE/", 0) == 0 || name.rfind("BNSE/", 0) == 0 ||
-                       name.rfind("BRSE/", 0) == 0;
-    if (!e.is_regular_file() || !index) continue;
-    ++indexFiles;
-    const std::vector<std::string> entries = Entries(e.path().string());
-    EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end())) << name;
-    EXPECT_EQ(std::adjacent_find(entries.begin(), entries.end()), entries.end()) << name;
+  // Each race index file holds its runners once each, in race order.
+  EXPECT_GT(indexes.size(), 10000u);
+  for (auto& [path, want] : indexes) {
+    std::sort(want.begin(), want.end());
+    ASSERT_EQ(Entries(path), want) << path;
   }
 
-  EXPECT_GT(indexFiles, 200);
+  // The race-day lists (newest first) and the year list.
+  std::map<std::string, std::string> lists;  // year -> file text
+  for (auto day = listedDays.rbegin(); day != listedDays.rend(); ++day) lists[day->substr(0, 4)] += *day + "\r\n";
+  for (const auto& [year, text] : lists) EXPECT_EQ(Slurp(year + "/RA/RAList" + year + ".dat"), text) << year;
+  std::string yearList;
+  for (auto year = years.rbegin(); year != years.rend(); ++year) yearList += " " + *year + J("年") + " \r\n";
+  EXPECT_EQ(Slurp("Seireki.dat"), yearList);
+  EXPECT_EQ(years.size(), 2u);  // the cards of the coming week are in the next year
 
-  // The race-day list (newest first) and the year list.
-  std::string expectedList;
-  for (auto it = listedDays.rbegin(); it != listedDays.rend(); ++it) expectedList += *it + "\r\n";
-  EXPECT_EQ(Slurp("JraData/2024/RA/RAList2024.dat"), expectedList);
-  EXPECT_EQ(Slurp("JraData/Seireki.dat"), " 2024" + J("年") + " \r\n");
-  // The special registrations of the last weekend only.
-  EXPECT_EQ(Records("JraData/TK/TK.dat", kSpecialRegistrationLength).size(),
-            static_cast<std::size_t>(2 * shape_.coursesPerDay * shape_.racesPerCourse));
+  std::printf("[ generated %lld races, %.0f MB in %.1f s; %lld records imported in %.1f s ]\n", summary_.races,
+              static_cast<double>(summary_.bytes) / 1e6, generateSeconds_, records, importSeconds);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/window_flags.h"
 #include "import/import_controller.h"
 #include "import_fixture.h"
 #include "platform/jvlink/jvlink.h"
@@ -53,7 +54,7 @@ class ImportRun : public ImportStore {
   ImportModalResult Show(const std::string& specs, const std::string& keys = {}) {
     Import.ImportSpecList = specs;
     Import.RealtimeKeyList = keys;
-    Import.ImportResizeGuard = 1;
+    WindowFlags.ImportResizeGuard = 1;
     ui_.closed = false;
     controller_->OnShow();
     controller_->OnActivate();

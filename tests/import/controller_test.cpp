@@ -221,7 +221,12 @@ TEST_F(Controller, EscAnsweredNoResumesAndYesStops) {
   EXPECT_EQ(Show("RACE"), ImportModalResult::kOk);
   EXPECT_EQ(Records("2024/RA/RA20240106.dat", kRaceRecordLength), records);
   EXPECT_EQ(link_.CallsTo("LinkReadRecord").size(), records.size() + 2);
+  // The question opened on "no" with a minimise button; both are back afterwards.
+  ASSERT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_FALSE(dialogs_.shown()[0].defaultYes);
+  EXPECT_TRUE(dialogs_.shown()[0].minimizeButton);
   EXPECT_EQ(Dialogs.ConfirmDefaultYes, 1);
+  EXPECT_EQ(Dialogs.YesNoMinimizeButton, 0);
 
   std::filesystem::remove_all(root_ / "2024");
   gSettings.LastReadStamps[kRace] = kNever;

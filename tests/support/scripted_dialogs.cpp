@@ -13,7 +13,7 @@ ScriptedDialogs::ScriptedDialogs() : previous_(CurrentDialogBackend()) { SetDial
 ScriptedDialogs::~ScriptedDialogs() { SetDialogBackend(previous_); }
 
 int ScriptedDialogs::RunBox(BoxKind kind) {
-  ShownBox box{kind, {}, {}};
+  ShownBox box{kind, {}, {}, Dialogs.ConfirmDefaultYes != 0, Dialogs.YesNoMinimizeButton != 0};
   const int lines = std::clamp(Dialogs.MessageLineCount, 0, 10);
   for (int i = 1; i <= lines; ++i) box.lines.push_back(Dialogs.MessageLines[static_cast<std::size_t>(i)]);
   if (kind == BoxKind::kChoice) {

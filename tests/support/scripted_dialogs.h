@@ -14,6 +14,9 @@ struct ShownBox {
   BoxKind kind;
   std::vector<std::string> lines;     // CP932, as shown (MessageLineCount lines)
   std::vector<std::string> captions;  // choice buttons shown
+  // How a yes/no box opened: on "yes" (ConfirmDefaultYes), with a minimise button.
+  bool defaultYes = true;
+  bool minimizeButton = false;
 };
 
 class ScriptedDialogs : public DialogBackend {

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "market.h"
+#include "platform/jvlink/jvlink.h"
 #include "platform/text/cp932.h"
 
 namespace zk::gen {
@@ -20,10 +21,11 @@ struct Region {
   char type;
 };
 
+// The lengths come from the service's table of published lengths.
 struct Layout {
   const char* kind;
-  int length;
   std::vector<Region> text;
+  int Length() const { return PublishedRecordLength(kind); }
 };
 
 std::vector<Region> Repeat(int start, int count, int stride, std::vector<Region> inner) {
@@ -47,50 +49,50 @@ std::vector<Region> GradedBlocks(int start) {
 
 const std::vector<Layout>& Layouts() {
   static const std::vector<Layout> t = {
-      {"RA", 1272,
+      {"RA",
        Join({{{32, 60, 'W'}, {92, 60, 'W'}, {152, 60, 'W'}, {212, 120, 'X'}, {332, 120, 'X'}, {452, 120, 'X'},
               {572, 20, 'W'}, {592, 12, 'W'}, {604, 6, 'W'}, {614, 2, 'X'}, {637, 60, 'W'}, {709, 4, 'X'}},
              Repeat(981, 4, 72, {{0, 2, 'X'}, {2, 70, 'X'}})})},
-      {"SE", 555,
+      {"SE",
        Join({{{40, 36, 'W'}, {90, 8, 'W'}, {104, 64, 'W'}, {168, 60, 'W'}, {228, 60, 'X'}, {295, 1, 'X'},
               {306, 8, 'W'}, {314, 8, 'W'}, {327, 1, 'X'}, {342, 9, 'X'}},
              Repeat(393, 3, 46, {{10, 36, 'W'}})})},
-      {"HR", 719, {}},
-      {"H1", 28955, {}},
-      {"O1", 962, {}},
-      {"O2", 2042, {}},
-      {"O3", 2654, {}},
-      {"O4", 4031, {}},
-      {"O5", 12293, {}},
-      {"O6", 83285, {}},
-      {"UM", 1609,
+      {"HR", {}},
+      {"H1", {}},
+      {"O1", {}},
+      {"O2", {}},
+      {"O3", {}},
+      {"O4", {}},
+      {"O5", {}},
+      {"O6", {}},
+      {"UM",
        Join({{{46, 36, 'W'}, {82, 36, 'X'}, {118, 60, 'X'}, {179, 19, 'X'}, {854, 8, 'W'}, {862, 20, 'W'},
               {890, 72, 'W'}, {962, 20, 'W'}, {988, 64, 'W'}},
              Repeat(204, 14, 46, {{10, 36, 'W'}})})},
-      {"KS", 4173,
+      {"KS",
        Join({{{41, 34, 'W'}, {75, 34, 'W'}, {109, 30, 'X'}, {139, 8, 'W'}, {147, 80, 'X'}, {231, 20, 'W'},
               {256, 8, 'W'}},
              Repeat(264, 2, 67, {{28, 36, 'W'}}), Repeat(398, 2, 64, {{28, 36, 'W'}}), GradedBlocks(526)})},
-      {"CH", 3862,
+      {"CH",
        Join({{{41, 34, 'W'}, {75, 30, 'X'}, {105, 8, 'W'}, {113, 80, 'X'}, {195, 20, 'W'}}, GradedBlocks(215)})},
-      {"BR", 545, {{19, 72, 'W'}, {91, 72, 'W'}, {163, 72, 'X'}, {235, 168, 'X'}, {403, 20, 'W'}}},
-      {"BN", 477, {{17, 64, 'W'}, {81, 64, 'W'}, {145, 50, 'X'}, {195, 100, 'X'}, {295, 60, 'W'}}},
-      {"HN", 251, {{21, 8, 'X'}, {40, 36, 'W'}, {76, 40, 'X'}, {116, 80, 'X'}, {209, 20, 'W'}}},
-      {"SK", 208, {{46, 20, 'W'}}},
-      {"RC", 501,
+      {"BR", {{19, 72, 'W'}, {91, 72, 'W'}, {163, 72, 'X'}, {235, 168, 'X'}, {403, 20, 'W'}}},
+      {"BN", {{17, 64, 'W'}, {81, 64, 'W'}, {145, 50, 'X'}, {195, 100, 'X'}, {295, 60, 'W'}}},
+      {"HN", {{21, 8, 'X'}, {40, 36, 'W'}, {76, 40, 'X'}, {116, 80, 'X'}, {209, 20, 'W'}}},
+      {"SK", {{46, 20, 'W'}}},
+      {"RC",
        Join({{{32, 60, 'W'}, {92, 1, 'X'}}, Repeat(109, 3, 130, {{10, 36, 'W'}, {54, 34, 'W'}, {96, 34, 'W'}})})},
-      {"HC", 60, {}},
-      {"YS", 382, Repeat(26, 3, 118, {{4, 60, 'W'}, {64, 20, 'W'}, {84, 12, 'W'}, {96, 6, 'W'}, {105, 1, 'X'}})},
-      {"TK", 21657,
+      {"HC", {}},
+      {"YS", Repeat(26, 3, 118, {{4, 60, 'W'}, {64, 20, 'W'}, {84, 12, 'W'}, {96, 6, 'W'}, {105, 1, 'X'}})},
+      {"TK",
        Join({{{32, 60, 'W'}, {92, 60, 'W'}, {152, 60, 'W'}, {212, 120, 'X'}, {332, 120, 'X'}, {452, 120, 'X'},
               {572, 20, 'W'}, {592, 12, 'W'}, {604, 6, 'W'}, {614, 1, 'X'}, {642, 2, 'X'}},
              Repeat(655, 300, 70, {{13, 36, 'W'}, {58, 8, 'W'}, {69, 1, 'X'}})})},
-      {"WE", 42, {}},
-      {"TC", 45, {}},
-      {"CC", 50, {}},
-      {"WH", 847, Repeat(35, 18, 45, {{2, 36, 'W'}, {41, 1, 'X'}})},
-      {"AV", 78, {{37, 36, 'W'}}},
-      {"JC", 161, {{37, 36, 'W'}, {81, 34, 'W'}, {124, 34, 'W'}}},
+      {"WE", {}},
+      {"TC", {}},
+      {"CC", {}},
+      {"WH", Repeat(35, 18, 45, {{2, 36, 'W'}, {41, 1, 'X'}})},
+      {"AV", {{37, 36, 'W'}}},
+      {"JC", {{37, 36, 'W'}, {81, 34, 'W'}, {124, 34, 'W'}}},
   };
   return t;
 }
@@ -100,7 +102,7 @@ const std::string& Template(const char* kind) {
     std::map<std::string, std::string> m;
     const std::string& fw = J("　");
     for (const auto& l : Layouts()) {
-      std::string s(static_cast<std::size_t>(l.length), '0');
+      std::string s(static_cast<std::size_t>(l.Length()), '0');
       for (const auto& r : l.text) {
         for (int i = 0; i < r.width; ++i) s[static_cast<std::size_t>(r.off + i)] = ' ';
         if (r.type == 'W') {
@@ -207,7 +209,7 @@ std::string OddsText(int width, int odds10, bool scratched) {
 const std::vector<RecordKind>& RecordKinds() {
   static const std::vector<RecordKind> kinds = [] {
     std::vector<RecordKind> k;
-    for (const auto& l : Layouts()) k.push_back({l.kind, l.length});
+    for (const auto& l : Layouts()) k.push_back({l.kind, l.Length()});
     return k;
   }();
   return kinds;

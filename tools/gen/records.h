@@ -19,8 +19,8 @@ struct RecordKind {
   int length;  // with the CR LF
 };
 
-// Every record kind of the service with its length. The lengths of the change records
-// (WE TC CC WH AV JC) and H1 are the published ones.
+// Every record kind the generator writes, with its length from the service's table of
+// published lengths (platform/jvlink); the mining predictions (DM) are not generated.
 const std::vector<RecordKind>& RecordKinds();
 // Length of a record kind; 0 when the kind is not one of the service's.
 int RecordLength(std::string_view kind);

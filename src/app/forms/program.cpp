@@ -22,6 +22,7 @@
 #include "core/state.h"
 #include "core/version.h"
 #include "core/wait.h"
+#include "import/forms/jv_download_form.h"
 #include "platform/jvlink/local_jvlink.h"
 #include "platform/system/clock.h"
 #include "platform/system/file_system.h"
@@ -99,6 +100,10 @@ void RegisterFamily() {
   Family.HelpForm = HelpForm;
   Family.JVDownloadForm = JVDownloadForm;
   Family.RefreshPostCountdown = [] { RefreshPostCountdown(); };
+  ImportHooks.SetMainTimerEnabled = [](bool enabled) { MainForm->Timer->SetEnabled(enabled); };
+  ImportHooks.RefreshPostCountdown = [] { RefreshPostCountdown(); };
+  ImportHooks.MinimizeAllWindows = [] { MinimizeAllWindows(); };
+  ImportHooks.RestoreAllWindows = [] { RestoreAllWindows(); };
   Application.OnActivate = [](TObject*) { HandleApplicationActivate(); };
   Application.OnDeactivate = [](TObject*) { HandleApplicationDeactivate(); };
 }

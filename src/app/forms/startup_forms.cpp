@@ -21,6 +21,5 @@ TTitleForm* TitleForm = nullptr;
 TUma2Form* Uma2Form = nullptr;
 TUmaForm* UmaForm = nullptr;
 TWebForm* WebForm = nullptr;
-TJVDownloadForm* JVDownloadForm = nullptr;
 
 }  // namespace zk

@@ -30,7 +30,6 @@ ZK_PENDING_FORM(TTitleForm, TitleForm, "起動しています　少しお待ち�
 ZK_PENDING_FORM(TUma2Form, Uma2Form, "競走馬をより探索")
 ZK_PENDING_FORM(TUmaForm, UmaForm, "競走馬詳細")
 ZK_PENDING_FORM(TWebForm, WebForm, "「翠駆３」インターネットブラウザ")
-ZK_PENDING_FORM(TJVDownloadForm, JVDownloadForm, "データの取り込み")
 
 #undef ZK_PENDING_FORM
 

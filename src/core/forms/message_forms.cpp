@@ -127,6 +127,8 @@ void TKakuninForm::FormCreate(TObject*) { Dialogs.YesNoResizeGuard = 1; }
 
 void TKakuninForm::FormShow(TObject*) {
   Dialogs.YesNoBoxShowing = 1;
+  // The import window's pause question may be minimised with the whole program.
+  SetBorderIcons(Dialogs.YesNoMinimizeButton ? (biSystemMenu | biMinimize) : biSystemMenu);
   ShowLines();
   FitToLines(10, 38);
   PlaceOnScreen();

@@ -1,7 +1,6 @@
 #include "platform/jvlink/jvlink.h"
 
 #include <array>
-#include <utility>
 
 namespace zk {
 namespace {
@@ -20,15 +19,6 @@ bool Contains(const std::array<std::string_view, N>& list, std::string_view valu
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpperOrDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z'); }
-
-// Published record lengths, CR LF included.
-constexpr std::pair<std::string_view, int> kRecordLengths[] = {
-    {"RA", 1272},  {"SE", 555},   {"HR", 719},   {"H1", 28955}, {"O1", 962},   {"O2", 2042},
-    {"O3", 2654},  {"O4", 4031},  {"O5", 12293}, {"O6", 83285}, {"DM", 303},   {"UM", 1609},
-    {"KS", 4173},  {"CH", 3862},  {"BR", 545},   {"BN", 477},   {"HN", 251},   {"SK", 208},
-    {"RC", 501},   {"HC", 60},    {"YS", 382},   {"TK", 21657}, {"WE", 42},    {"TC", 45},
-    {"CC", 50},    {"WH", 847},   {"AV", 78},    {"JC", 161},
-};
 
 }  // namespace
 
@@ -53,13 +43,6 @@ std::string RealtimeLookupKey(std::string_view spec, std::string_view key) {
     if (!IsUpperOrDigit(c)) return {};
   }
   return std::string(key);
-}
-
-int PublishedRecordLength(std::string_view kind) {
-  for (const auto& [name, length] : kRecordLengths) {
-    if (name == kind) return length;
-  }
-  return 0;
 }
 
 }  // namespace zk

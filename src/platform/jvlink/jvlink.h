@@ -64,9 +64,30 @@ bool IsDateKeyedSpec(std::string_view spec);
 // others. Empty when the key does not fit the spec.
 std::string RealtimeLookupKey(std::string_view spec, std::string_view key);
 
+// ---- Record kinds ---------------------------------------------------------------------
+// The record kinds the service publishes a fixed length for, with that length (CR LF
+// included). This is the program's one table of record lengths: the data store, the import and
+// the generator of the local service all take their lengths from it.
+struct PublishedRecord {
+  std::string_view kind;
+  int length;
+};
+inline constexpr PublishedRecord kPublishedRecords[] = {
+    {"RA", 1272},  {"SE", 555},   {"HR", 719},   {"H1", 28955}, {"O1", 962},   {"O2", 2042},
+    {"O3", 2654},  {"O4", 4031},  {"O5", 12293}, {"O6", 83285}, {"DM", 303},   {"UM", 1609},
+    {"KS", 4173},  {"CH", 3862},  {"BR", 545},   {"BN", 477},   {"HN", 251},   {"SK", 208},
+    {"RC", 501},   {"HC", 60},    {"YS", 382},   {"TK", 21657}, {"WE", 42},    {"TC", 45},
+    {"CC", 50},    {"WH", 847},   {"AV", 78},    {"JC", 161},
+};
+
 // The published length of a record kind ("RA" → 1272), CR LF included; 0 for a kind the
 // service does not publish a fixed length for here.
-int PublishedRecordLength(std::string_view kind);
+constexpr int PublishedRecordLength(std::string_view kind) {
+  for (const PublishedRecord& r : kPublishedRecords) {
+    if (r.kind == kind) return r.length;
+  }
+  return 0;
+}
 
 // ---- The control --------------------------------------------------------------------
 class JVLink {

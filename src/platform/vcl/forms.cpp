@@ -104,6 +104,8 @@ class FormWindow : public QWidget {
     if (!e->spontaneous() && form) detail::Raise(form->OnShow, form);
   }
   void hideEvent(QHideEvent* e) override {
+    // A hidden window is no longer the active one: shown again, it raises OnActivate again.
+    if (!e->spontaneous() && gLastActive == this) gLastActive = nullptr;
     if (!e->spontaneous() && form) detail::Raise(form->OnHide, form);
   }
   void changeEvent(QEvent* e) override {

@@ -58,6 +58,18 @@ TEST_F(MessageBoxes, YesNoAnswersByKeysButtonsAndTheCloseBox) {
   }
 }
 
+TEST_F(MessageBoxes, YesNoBoxHasAMinimiseButtonOnlyWhenTheCallerAsks) {
+  for (int minimisable : {1, 0}) {
+    Dialogs.YesNoMinimizeButton = static_cast<std::uint8_t>(minimisable);
+    SetMessageLines({J("中断しますか？")});
+    ModalDriver driver;
+    driver.Answer("KakuninForm")
+        .Do([&](TForm& box) { EXPECT_EQ((box.BorderIcons() & biMinimize) != 0, minimisable == 1); })
+        .Key('N');
+    EXPECT_EQ(AskYesNo(1), 2);
+  }
+}
+
 TEST_F(MessageBoxes, ChoiceWithThreeLinesTwoButtonsSecondDefaultYIsOneNIsNothing) {
   struct Case {
     const char* how;

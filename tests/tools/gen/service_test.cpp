@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/jvlink/jvlink.h"
+#include "platform/jvlink/local_jvlink.h"
 #include "tools/gen/check.h"
 #include "tools/gen/records.h"
 #include "tools/gen/service.h"
@@ -255,6 +257,101 @@ TEST_F(GeneratedService, CheckReportsDamage) {
     EXPECT_NE(r.problems.front().find(raceFile.filename().string()), std::string::npos) << c.name;
   }
   fs::remove_all(TempRoot() / "damaged");
+}
+
+// The generated service read through the local control the way the import calls it.
+TEST_F(GeneratedService, TheLocalControlServesItAsTheImportCallsIt) {
+  LocalJVLink link(dir_);
+  ASSERT_EQ(link.LinkInitialise("SA0"), kLinkOk);
+  const std::vector<fs::path> files = Files(dir_ / "RACE");
+  std::vector<std::string> records;
+  for (const auto& f : files) {
+    for (std::string& r : Records(f)) records.push_back(std::move(r));
+  }
+  int readCount = 0, downloadCount = 0;
+  std::string lastStamp;
+  ASSERT_EQ(link.LinkOpenStored("RACE", "00000000000000", kLinkOptionSetup, readCount, downloadCount, lastStamp),
+            kLinkOk);
+  EXPECT_EQ(readCount, static_cast<int>(files.size()));
+  EXPECT_EQ(downloadCount, readCount);
+  EXPECT_EQ(lastStamp, files.back().filename().string().substr(0, 14));
+  // The download status climbs to the count and stays there.
+  std::vector<int> status;
+  for (int i = 0; i < 5; ++i) status.push_back(link.LinkDownloadStatus());
+  EXPECT_TRUE(std::is_sorted(status.begin(), status.end()));
+  EXPECT_EQ(status.back(), downloadCount);
+  // Every record whole and in file order, a file end after each file, then "all read".
+  std::string record, file;
+  std::size_t next = 0;
+  int fileEnds = 0, r = 0;
+  while ((r = link.LinkReadRecord(record, file)) != kLinkAllRead) {
+    ASSERT_GE(r, kLinkFileEnded) << file;
+    if (r == kLinkFileEnded) {
+      ++fileEnds;
+      continue;
+    }
+    ASSERT_LT(next, records.size());
+    ASSERT_TRUE(record.substr(0, static_cast<std::size_t>(r)) == records[next]) << file << " record " << next;
+    ++next;
+  }
+  EXPECT_EQ(next, records.size());
+  EXPECT_EQ(fileEnds, readCount);
+  EXPECT_EQ(link.LinkReadRecord(record, file), kLinkAllRead);
+  EXPECT_EQ(link.LinkClose(), kLinkOk);
+  // Opened again from the last stamp: nothing new, and nothing left open.
+  EXPECT_EQ(link.LinkOpenStored("RACE", lastStamp, kLinkOptionNormal, readCount, downloadCount, lastStamp),
+            kLinkNoData);
+  EXPECT_EQ(link.LinkReadRecord(record, file), kLinkErrNotOpened);
+
+  // Real-time specs by date and by race key; a day without data.
+  const std::string day = Files(dir_ / "0B12").back().stem().string();
+  ASSERT_EQ(link.LinkOpenRealtime("0B12", day + "05010101"), kLinkOk);
+  int quick = 0;
+  while ((r = link.LinkReadRecord(record, file)) != kLinkAllRead) {
+    ASSERT_GE(r, kLinkFileEnded);
+    if (r > 0) {
+      EXPECT_EQ(record.substr(11, 8), day);
+      ++quick;
+    }
+  }
+  EXPECT_GT(quick, 100);
+  link.LinkClose();
+  const std::string raceKey = Files(dir_ / "0B30").front().stem().string();
+  ASSERT_EQ(link.LinkOpenRealtime("0B30", raceKey), kLinkOk);
+  ASSERT_EQ(link.LinkReadRecord(record, file), PublishedRecordLength("O1"));
+  EXPECT_EQ(record.substr(11, 16), raceKey);
+  link.LinkClose();
+  EXPECT_EQ(link.LinkOpenRealtime("0B12", "2099010105010101"), kLinkNoData);
+
+  // Errors: a spec that does not exist, one of the other kind of open, a damaged file.
+  EXPECT_EQ(link.LinkOpenStored("RACX", "00000000000000", kLinkOptionNormal, readCount, downloadCount, lastStamp),
+            kLinkErrBadSpec);
+  EXPECT_EQ(link.LinkOpenStored("0B12", "00000000000000", kLinkOptionNormal, readCount, downloadCount, lastStamp),
+            kLinkErrBadSpec);
+  EXPECT_EQ(link.LinkOpenRealtime("RACE", raceKey), kLinkErrBadSpec);
+  const fs::path copy = TempRoot() / "served";
+  fs::remove_all(copy);
+  fs::create_directories(copy / "RACE");
+  std::string damaged = ReadFile(files[0]);
+  damaged.erase(100, 1);  // its first record one byte short
+  WriteFile(copy / "RACE" / files[0].filename(), damaged);
+  fs::copy_file(files[1], copy / "RACE" / files[1].filename());
+  LocalJVLink damagedLink(copy);
+  ASSERT_EQ(damagedLink.LinkInitialise("SA0"), kLinkOk);
+  // A spec the copy has no folder for has no data.
+  EXPECT_EQ(damagedLink.LinkOpenStored("DIFN", "00000000000000", kLinkOptionNormal, readCount, downloadCount, lastStamp),
+            kLinkNoData);
+  ASSERT_EQ(damagedLink.LinkOpenStored("RACE", "00000000000000", kLinkOptionNormal, readCount, downloadCount, lastStamp),
+            kLinkOk);
+  EXPECT_EQ(damagedLink.LinkReadRecord(record, file), kLinkErrFileDamaged);
+  EXPECT_EQ(file, files[0].filename().string());
+  EXPECT_EQ(damagedLink.LinkDeleteFile(file), kLinkOk);
+  // Reading goes on with the next file.
+  ASSERT_EQ(damagedLink.LinkReadRecord(record, file), PublishedRecordLength("RA"));
+  EXPECT_EQ(file, files[1].filename().string());
+  damagedLink.LinkClose();
+  EXPECT_TRUE(fs::exists(copy / "RACE" / (files[0].filename().string() + ".damaged")));
+  fs::remove_all(copy);
 }
 
 TEST_F(GeneratedService, FinishesAgreeWithTimesMarginsFurlongsAndCorners) {
@@ -532,6 +629,21 @@ TEST(Generator, SameSeedSameBytesOtherSeedOtherBytes) {
   int differ = 0;
   for (const auto& [name, data] : a) differ += !c.count(name) || c.at(name) != data;
   EXPECT_GT(differ, static_cast<int>(a.size()) / 2);
+}
+
+// The generator's layouts take their lengths from the service's table: every kind it writes
+// must be in that table, and it writes every published kind but the mining predictions.
+TEST(Generator, WritesThePublishedKindsAtTheirPublishedLengths) {
+  std::set<std::string> generated, published;
+  for (const RecordKind& k : RecordKinds()) {
+    generated.insert(k.kind);
+    EXPECT_EQ(Rec(k.kind, '1', Date::FromYmd(2024, 1, 6)).Take().size(),
+              static_cast<std::size_t>(PublishedRecordLength(k.kind)))
+        << k.kind;
+  }
+  for (const PublishedRecord& r : kPublishedRecords) published.insert(std::string(r.kind));
+  published.erase("DM");
+  EXPECT_EQ(generated, published);
 }
 
 TEST(Generator, RefusesAFolderThatHoldsFiles) {
