@@ -130,7 +130,7 @@ TEST_F(StartupSequence, NewerVersionOfferFollowsTheAnswerAndTheDeclinedVersion) 
   EXPECT_EQ(host.log[host.log.size() - 2], std::string("open ") + kMakerHomePage);
 }
 
-TEST_F(StartupSequence, StoreOfTheEarlierSpecificationIsClearedAndSetUpIsOffered) {
+TEST_F(StartupSequence, StoreOfTheEarlierDataFormatIsClearedAndSetUpIsOffered) {
   gSettings.DataSourceMode = 92;
   host.findings.NewDataFound = true;
   dialogs.Answer(1);  // set up now
