@@ -85,13 +85,18 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   BuildMainMenu();
   BuildCardPages(*this);
   BuildDatabasePages(*this);
-  // The race card's commands that reach subsystems still to come.
+  // Buttons of the pages whose commands the main window routes.
   auto whenReady = [](void (*action)()) {
     return [action](TObject*) {
       if (Core.UiReady == 1) action();
     };
   };
   HirakuBtn->OnClick = whenReady(&OpenRaceDayDialog);
+  // Settings page buttons whose actions the shell already has.
+  HomepageBtn->OnClick = whenReady(&OpenHomepageFile);
+  HelpBtn->OnClick = whenReady(&ShowHowToUse);
+  WinIniBtn->OnClick = whenReady(&AskResetWindowPositions);
+  JVTorikomiBtn->OnClick = whenReady(&RunInitialSetup);
   TorikeshiBtn->OnClick = whenReady(&OpenCardChangesDialog);
   InsatsuBtn->OnClick = whenReady(&DrawNewspaper);
 

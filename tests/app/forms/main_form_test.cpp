@@ -125,6 +125,26 @@ TEST_F(MainWindow, HomepageCommandOpensTheLocalPageAndKeysWaitForTheReadyFlag) {
   EXPECT_EQ(driver.Pending(), 0);
 }
 
+TEST_F(MainWindow, SettingsPageButtonsReachTheirCommands) {
+  form.MainPage->SetActivePage(form.SetteiSht);
+  testing::Click(*form.HomepageBtn);
+  ASSERT_EQ(testing::ShellOpened().size(), 1u);
+  EXPECT_EQ(testing::ShellOpened()[0], "/opt/zerka3/Homepage.html");
+
+  dialogs.Answer(2);  // keep the windows where they are
+  testing::Click(*form.WinIniBtn);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].lines[0], J("競走馬ウィンドウ、成績ウィンドウ等の位置を"));
+
+  testing::Click(*form.JVTorikomiBtn);
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  EXPECT_EQ(dialogs.shown()[1].lines[0], J("データのセットアップ"));
+
+  Core.UiReady = 0;  // while work runs, the buttons do nothing
+  testing::Click(*form.JVTorikomiBtn);
+  EXPECT_EQ(dialogs.shown().size(), 2u);
+}
+
 TEST_F(MainWindow, QuitCommandClosesTheMainWindow) {
   testing::ModalDriver driver;
   driver.Answer("CommandForm").Key('Q');
