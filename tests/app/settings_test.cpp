@@ -1,4 +1,5 @@
 #include "app/settings.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -97,15 +98,13 @@ std::vector<std::string> Lines(const Settings& s) { return SplitCrLf(FormatSetti
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "zk-settings-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(temp_.path().empty());
+    dir_ = temp_.path();
     path_ = (dir_ / "Zerka3-ini.dat").string();
   }
   void TearDown() override {
     gSettings.Reset();
     gSettingsFile.Reset();
-    fs::remove_all(dir_);
   }
 
   void Write(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
@@ -118,6 +117,7 @@ class SettingsFile : public ::testing::Test {
   std::vector<std::string> FileLines() const { return SplitCrLf(Read()); }
   SettingsLoadReport Load(Settings& values) { return LoadSettingsFile(path_, Env(), store_, values); }
 
+  testing::TempFolder temp_;
   fs::path dir_;
   std::string path_;
   MemorySecretStore store_;

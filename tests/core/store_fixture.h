@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/state.h"
+#include "support/temp_folder.h"
 
 namespace zk::test {
 
@@ -32,17 +33,12 @@ class TempStore : public ::testing::Test {
  protected:
   void SetUp() override {
     Core.Reset();
-    std::string pattern = (std::filesystem::temp_directory_path() / "zk_core_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(temp_.path().empty());
+    root_ = temp_.path();
     Core.DataFolder = root_.string();
     Core.SetToday("20240601");
   }
-  void TearDown() override {
-    Core.Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
+  void TearDown() override { Core.Reset(); }
 
   // Writes bytes to a path relative to the store (folders made as needed).
   void Put(const std::string& relative, const std::string& bytes) {
@@ -57,6 +53,7 @@ class TempStore : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
+  testing::TempFolder temp_;
   std::filesystem::path root_;
 };
 

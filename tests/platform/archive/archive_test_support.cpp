@@ -23,19 +23,6 @@ void PrintTo(LhaStatus status, std::ostream* os) {
 
 namespace zk::test {
 
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "zk-archive-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
-std::string TempDir::operator/(std::string_view name) const { return (path_ / name).string(); }
-
 void WriteFile(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

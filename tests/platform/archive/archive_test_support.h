@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/archive/lha.h"
+#include "support/temp_folder.h"
 
 namespace zk {
 
@@ -24,19 +25,10 @@ namespace zk::test {
 namespace fs = std::filesystem;
 
 // A fresh folder, removed with everything in it at the end of the test.
-class TempDir {
+class TempDir : public zk::testing::TempFolder {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const fs::path& path() const { return path_; }
   // A path inside the folder, as the program's (ASCII, so also CP932) path text.
-  std::string operator/(std::string_view name) const;
-
- private:
-  fs::path path_;
+  std::string operator/(std::string_view name) const { return (path() / name).string(); }
 };
 
 void WriteFile(const fs::path& path, std::string_view bytes);

@@ -70,14 +70,14 @@ class Probe {
     const std::string archive = dir_ / "a.lzh";
     WriteFile(archive, bytes);
     LhaStatus check = LhaCheck(archive).status;
-    EXPECT_TRUE(allowed.count(check)) << what << ": check gave " << testing::PrintToString(check);
+    EXPECT_TRUE(allowed.count(check)) << what << ": check gave " << ::testing::PrintToString(check);
     std::vector<LhaEntry> entries;
     LhaStatus list = LhaList(archive, entries).status;
     if (listFails) {
       EXPECT_NE(list, LhaStatus::Ok) << what;
     }
     LhaStatus extract = LhaExtract(archive, dir_ / "out").status;
-    EXPECT_TRUE(allowed.count(extract)) << what << ": extract gave " << testing::PrintToString(extract);
+    EXPECT_TRUE(allowed.count(extract)) << what << ": extract gave " << ::testing::PrintToString(extract);
     EXPECT_TRUE(fs::is_empty(dir_.path() / "out")) << what;
   }
 

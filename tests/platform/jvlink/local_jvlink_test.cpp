@@ -1,4 +1,5 @@
 #include "platform/jvlink/local_jvlink.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,13 +43,11 @@ std::ostream& operator<<(std::ostream& out, const Read& read) {
 class LocalJVLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "jvlink-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(temp_.path().empty());
+    root_ = temp_.path();
     service_ = root_ / "service";
     fs::create_directories(service_);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   void Write(const fs::path& relative, const std::string& bytes) {
     fs::create_directories((service_ / relative).parent_path());
@@ -70,6 +69,7 @@ class LocalJVLinkTest : public ::testing::Test {
 
   void Init(LocalJVLink& link) { ASSERT_EQ(link.LinkInitialise("SA000000/SD000000/Test/Ver1.00"), kLinkOk); }
 
+  testing::TempFolder temp_;
   fs::path root_;
   fs::path service_;
 };

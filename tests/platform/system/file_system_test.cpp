@@ -4,7 +4,7 @@
 
 #include "platform/system/platform_facts.h"
 #include "platform/system/system_state.h"
-#include "platform/system/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/text/cp932.h"
 
 namespace zk {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/system/temp_folder.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 

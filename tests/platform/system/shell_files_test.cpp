@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/system/system_state.h"
-#include "platform/system/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/text/cp932.h"
 
 namespace zk {

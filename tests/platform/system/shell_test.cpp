@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/system/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/text/cp932.h"
 
 namespace zk {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/system/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/text/cp932.h"
 
 namespace zk {

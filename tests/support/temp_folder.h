@@ -12,7 +12,7 @@ namespace zk::testing {
 class TempFolder {
  public:
   TempFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zk-system-XXXXXX").string();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zk-test-XXXXXX").string();
     if (const char* made = mkdtemp(tmpl.data())) path_ = made;
   }
   ~TempFolder() {
