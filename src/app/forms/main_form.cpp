@@ -103,7 +103,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   MainPage->OnChanging = Handler(this, &TMainForm::MainPageChanging);
   MainPage->OnChange = Handler(this, &TMainForm::MainPageChange);
   ShutsuPage->OnChanging = Handler(this, &TMainForm::MainPageChanging);
-  ShutsuPage->OnChange = [](TObject*) { RefreshMainTab(); };
+  ShutsuPage->OnChange = Handler(this, &TMainForm::MainPageChange);
   TamadoBtn->OnClick = Handler(this, &TMainForm::TamadoBtnClick);
   KakusuBtn->OnClick = Handler(this, &TMainForm::KakusuBtnClick);
   OnCreate = Handler(this, &TMainForm::FormCreate);
