@@ -47,11 +47,12 @@ TColor TCanvasRecording::FillAt(int x, int y) const {
   for (auto it = ops.rbegin(); it != ops.rend(); ++it) {
     switch (it->kind) {
       case TCanvasOp::FillRect:
-        if (it->rect.Contains(x, y)) return it->brushColor;
+        if (Intersect(it->rect, it->clip).Contains(x, y)) return it->brushColor;
         break;
       case TCanvasOp::Rectangle:
+      case TCanvasOp::RoundRect:
       case TCanvasOp::Ellipse:
-        if (!it->brushClear && it->rect.Contains(x, y)) return it->brushColor;
+        if (!it->brushClear && Intersect(it->rect, it->clip).Contains(x, y)) return it->brushColor;
         break;
       case TCanvasOp::Text:
         // TextRect fills its whole clip rectangle, TextOut the text's cell.

@@ -12,13 +12,13 @@
 namespace zk {
 
 struct TCanvasOp {
-  enum Kind { Text, FillRect, FrameRect, Rectangle, Line, Ellipse, Polygon, Picture };
+  enum Kind { Text, FillRect, FrameRect, Rectangle, Line, Ellipse, Polygon, Picture, RoundRect, Arc, Pie, Chord };
   Kind kind = Text;
   // Text: the cell of the drawn text (its top-left and its extent); FillRect, FrameRect,
-  // Rectangle, Ellipse, Picture: the rectangle; Line: the start and end points as
-  // (Left, Top) and (Right, Bottom); Polygon: the bounding box.
+  // Rectangle, RoundRect, Ellipse, Arc, Pie, Chord, Picture: the rectangle; Line: the start
+  // and end points as (Left, Top) and (Right, Bottom); Polygon: the bounding box.
   TRect rect;
-  // Text drawn by TextRect: the clipping rectangle; otherwise equal to rect.
+  // Where the call could draw: rect cut by TextRect's rectangle and the canvas's clip.
   TRect clip;
   std::string text;  // CP932
   std::string fontName;

@@ -26,12 +26,12 @@ class ClientWidget : public QWidget {
  public:
   explicit ClientWidget(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
-    canvas.Data().surface = &backing;
+    canvas.SetBackend(&backing);
     backing.changed = [this](const QRect& r) {
       if (!painting) update(r);
     };
   }
-  ~ClientWidget() override { canvas.Data().surface = nullptr; }
+  ~ClientWidget() override { canvas.SetBackend(nullptr); }
 
   void EnsureBacking() {
     if (backing.image.size() != size()) {

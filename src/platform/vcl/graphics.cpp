@@ -19,91 +19,6 @@
 namespace zk {
 
 // ---------------------------------------------------------------------------------------
-// TFont, TBrush, TPen.
-
-TFont::TFont() : name_(J("ＭＳ Ｐゴシック")) {}
-
-TFont::TFont(const TFont& other)
-    : name_(other.name_), height_(other.height_), color_(other.color_), style_(other.style_) {}
-
-TFont& TFont::operator=(const TFont& other) {
-  if (this != &other) {
-    name_ = other.name_;
-    height_ = other.height_;
-    color_ = other.color_;
-    style_ = other.style_;
-    Changed();
-  }
-  return *this;
-}
-
-void TFont::SetName(std::string_view cp932Name) {
-  name_ = std::string(cp932Name);
-  Changed();
-}
-
-int TFont::Size() const {
-  // Height at 96 dpi; a positive height includes the internal leading, counted as is.
-  return static_cast<int>(std::lround(std::abs(height_) * 72.0 / 96.0));
-}
-
-void TFont::SetSize(int points) {
-  height_ = -static_cast<int>(std::lround(points * 96.0 / 72.0));
-  Changed();
-}
-
-void TFont::SetHeight(int pixels) {
-  height_ = pixels;
-  Changed();
-}
-
-void TFont::SetColor(TColor color) {
-  color_ = color;
-  Changed();
-}
-
-void TFont::SetStyle(TFontStyles style) {
-  style_ = style;
-  Changed();
-}
-
-int TFont::PixelHeight(int pixelsPerInch) const {
-  return static_cast<int>(std::lround(std::abs(height_) * pixelsPerInch / 96.0));
-}
-
-std::string TFont::Family() const { return MapFontName(name_); }
-
-bool TFont::SameAs(const TFont& other) const {
-  return name_ == other.name_ && height_ == other.height_ && color_ == other.color_ &&
-         style_ == other.style_;
-}
-
-void TFont::Changed() {
-  if (OnChange) OnChange();
-}
-
-void TBrush::SetColor(TColor color) {
-  color_ = color;
-  if (OnChange) OnChange();
-}
-void TBrush::SetStyle(TBrushStyle style) {
-  style_ = style;
-  if (OnChange) OnChange();
-}
-void TPen::SetColor(TColor color) {
-  color_ = color;
-  if (OnChange) OnChange();
-}
-void TPen::SetWidth(int width) {
-  width_ = std::max(0, width);
-  if (OnChange) OnChange();
-}
-void TPen::SetStyle(TPenStyle style) {
-  style_ = style;
-  if (OnChange) OnChange();
-}
-
-// ---------------------------------------------------------------------------------------
 // Surfaces.
 
 namespace detail {
@@ -126,29 +41,14 @@ void BitmapData::Resize(int width, int height, const QColor& fill) {
   image = std::move(next);
 }
 
-const QFont& CanvasData::QtFont() {
-  int ppi = surface ? surface->PixelsPerInch() : 96;
-  if (fontDirty || ppi != qfontPpi) {
-    qfont = qt::ToQFont(font, ppi);
-    qfontPpi = ppi;
-    fontDirty = false;
-  }
-  return qfont;
-}
-
 }  // namespace detail
 
 // ---------------------------------------------------------------------------------------
-// TCanvas.
+// The Qt back end.
 
 namespace {
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
-
-QFontMetrics MetricsOf(detail::CanvasData& d) {
-  QPaintDevice* device = d.surface ? d.surface->Device() : nullptr;
-  return device ? QFontMetrics(d.QtFont(), device) : QFontMetrics(d.QtFont());
-}
 
 QPen PenOf(const TPen& pen) {
   if (pen.Style() == psClear) return QPen(Qt::NoPen);
@@ -166,270 +66,199 @@ QPen PenOf(const TPen& pen) {
   return p;
 }
 
-// Prepares a painter with the canvas's pen and brush (null when there is no surface).
-QPainter* Begin(detail::CanvasData& d) {
-  QPainter* p = d.surface ? d.surface->Painter() : nullptr;
-  if (!p) return nullptr;
-  p->setPen(PenOf(d.pen));
-  if (d.brush.Style() == bsClear) {
-    p->setBrush(Qt::NoBrush);
-  } else {
-    p->setBrush(qt::ToQColor(d.brush.Color()));
-  }
-  return p;
-}
-
-void Changed(detail::CanvasData& d, const QRect& rect) {
-  if (d.surface) d.surface->Changed(rect);
-}
-
-TCanvasOp BaseOp(detail::CanvasData& d, TCanvasOp::Kind kind, const TRect& rect) {
-  TCanvasOp op;
-  op.kind = kind;
-  op.rect = rect;
-  op.clip = rect;
-  op.fontName = d.font.Name();
-  op.fontSize = d.font.Size();
-  op.fontStyle = d.font.Style();
-  op.fontColor = d.font.Color();
-  op.brushColor = d.brush.Color();
-  op.brushClear = d.brush.Style() == bsClear;
-  op.penColor = d.pen.Color();
-  return op;
-}
-
-void Record(detail::CanvasData& d, TCanvasOp op) {
-  if (d.recording) d.recording->ops.push_back(std::move(op));
-}
-
-}  // namespace
-
-TCanvas::TCanvas() : d_(std::make_unique<detail::CanvasData>()) {
-  d_->font.OnChange = [d = d_.get()] { d->fontDirty = true; };
-}
-
-TCanvas::~TCanvas() = default;
-
-TFont& TCanvas::Font() { return d_->font; }
-TBrush& TCanvas::Brush() { return d_->brush; }
-TPen& TCanvas::Pen() { return d_->pen; }
-TPoint TCanvas::PenPos() const { return d_->penPos; }
-void TCanvas::SetPenPos(TPoint p) { d_->penPos = p; }
-void TCanvas::MoveTo(int x, int y) { d_->penPos = {x, y}; }
-
-void TCanvas::LineTo(int x, int y) {
-  TPoint from = d_->penPos;
-  d_->penPos = {x, y};
-  TCanvasOp op = BaseOp(*d_, TCanvasOp::Line, Rect(from.X, from.Y, x, y));
-  Record(*d_, op);
-  QPainter* p = Begin(*d_);
-  if (!p) return;
-  if (from.X == x && from.Y == y) return;
-  // With flat caps the end point is not drawn.
-  p->drawLine(QPoint(from.X, from.Y), QPoint(x, y));
-  int w = std::max(1, d_->pen.Width());
-  Changed(*d_, QRect(QPoint(std::min(from.X, x), std::min(from.Y, y)),
-                     QPoint(std::max(from.X, x), std::max(from.Y, y)))
-                   .adjusted(-w, -w, w, w));
-}
-
-void TCanvas::TextOut(int x, int y, std::string_view text) {
-  QString q = qt::ToQ(text);
-  QFontMetrics fm = MetricsOf(*d_);
-  int w = fm.horizontalAdvance(q);
-  int h = fm.height();
-  TRect cell = Bounds(x, y, w, h);
-  Record(*d_, [&] {
-    TCanvasOp op = BaseOp(*d_, TCanvasOp::Text, cell);
-    op.text = std::string(text);
-    return op;
-  }());
-  d_->penPos = {x + w, y};
-  QPainter* p = Begin(*d_);
-  if (!p) return;
-  if (d_->brush.Style() != bsClear) p->fillRect(ToQRect(cell), qt::ToQColor(d_->brush.Color()));
-  p->setFont(d_->QtFont());
-  p->setPen(qt::ToQColor(d_->font.Color()));
-  p->drawText(x, y + fm.ascent(), q);
-  Changed(*d_, ToQRect(cell));
-}
-
-void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
-  QString q = qt::ToQ(text);
-  QFontMetrics fm = MetricsOf(*d_);
-  int w = fm.horizontalAdvance(q);
-  TCanvasOp op = BaseOp(*d_, TCanvasOp::Text, Bounds(x, y, w, fm.height()));
-  op.clip = rect;
-  op.text = std::string(text);
-  Record(*d_, std::move(op));
-  QPainter* p = Begin(*d_);
-  if (!p) return;
-  p->save();
-  p->setClipRect(ToQRect(rect));
-  if (d_->brush.Style() != bsClear) p->fillRect(ToQRect(rect), qt::ToQColor(d_->brush.Color()));
-  p->setFont(d_->QtFont());
-  p->setPen(qt::ToQColor(d_->font.Color()));
-  p->drawText(x, y + fm.ascent(), q);
-  p->restore();
-  Changed(*d_, ToQRect(rect));
-}
-
-int TCanvas::TextWidth(std::string_view text) { return TextExtent(text).cx; }
-int TCanvas::TextHeight(std::string_view text) { return TextExtent(text).cy; }
-
-TSize TCanvas::TextExtent(std::string_view text) {
-  QFontMetrics fm = MetricsOf(*d_);
-  return {fm.horizontalAdvance(qt::ToQ(text)), fm.height()};
-}
-
-void TCanvas::FillRect(const TRect& rect) {
-  Record(*d_, BaseOp(*d_, TCanvasOp::FillRect, rect));
-  if (d_->brush.Style() == bsClear) return;
-  QPainter* p = Begin(*d_);
-  if (!p) return;
-  p->fillRect(ToQRect(rect), qt::ToQColor(d_->brush.Color()));
-  Changed(*d_, ToQRect(rect));
-}
-
-void TCanvas::FrameRect(const TRect& rect) {
-  Record(*d_, BaseOp(*d_, TCanvasOp::FrameRect, rect));
-  QPainter* p = Begin(*d_);
-  if (!p || rect.Width() <= 0 || rect.Height() <= 0) return;
-  QColor c = qt::ToQColor(d_->brush.Color());
-  p->fillRect(QRect(rect.Left, rect.Top, rect.Width(), 1), c);
-  p->fillRect(QRect(rect.Left, rect.Bottom - 1, rect.Width(), 1), c);
-  p->fillRect(QRect(rect.Left, rect.Top, 1, rect.Height()), c);
-  p->fillRect(QRect(rect.Right - 1, rect.Top, 1, rect.Height()), c);
-  Changed(*d_, ToQRect(rect));
-}
-
-void TCanvas::Rectangle(int left, int top, int right, int bottom) {
-  TRect r = Rect(left, top, right, bottom);
-  Record(*d_, BaseOp(*d_, TCanvasOp::Rectangle, r));
-  QPainter* p = Begin(*d_);
-  if (!p || r.Width() <= 0 || r.Height() <= 0) return;
-  if (d_->brush.Style() != bsClear) p->fillRect(ToQRect(r), qt::ToQColor(d_->brush.Color()));
-  if (d_->pen.Style() != psClear) {
-    p->setBrush(Qt::NoBrush);
-    int w = std::max(1, d_->pen.Width());
-    if (w == 1) {
-      p->drawRect(QRect(left, top, r.Width() - 1, r.Height() - 1));
-    } else {
-      p->drawRect(QRectF(left + w / 2.0, top + w / 2.0, r.Width() - w, r.Height() - w));
-    }
-  }
-  Changed(*d_, ToQRect(r));
-}
-
-void TCanvas::Ellipse(int left, int top, int right, int bottom) {
-  TRect r = Rect(left, top, right, bottom);
-  Record(*d_, BaseOp(*d_, TCanvasOp::Ellipse, r));
-  QPainter* p = Begin(*d_);
-  if (!p || r.Width() <= 0 || r.Height() <= 0) return;
-  p->drawEllipse(QRect(left, top, r.Width() - 1, r.Height() - 1));
-  Changed(*d_, ToQRect(r));
-}
-
-namespace {
-TRect BoxOf(const std::vector<TPoint>& points) {
-  if (points.empty()) return {};
-  TRect r{points[0].X, points[0].Y, points[0].X, points[0].Y};
-  for (const TPoint& p : points) {
-    r.Left = std::min(r.Left, p.X);
-    r.Top = std::min(r.Top, p.Y);
-    r.Right = std::max(r.Right, p.X + 1);
-    r.Bottom = std::max(r.Bottom, p.Y + 1);
-  }
-  return r;
-}
 QPolygon PolygonOf(const std::vector<TPoint>& points) {
   QPolygon poly;
   for (const TPoint& p : points) poly << QPoint(p.X, p.Y);
   return poly;
 }
+
+// The angle, in sixteenths of a degree counter-clockwise from three o'clock, of the ray from the
+// box's centre towards p (the y axis points down).
+int AngleTowards(const TRect& box, TPoint p) {
+  const double cx = (box.Left + box.Right) / 2.0;
+  const double cy = (box.Top + box.Bottom) / 2.0;
+  const double degrees = std::atan2(cy - p.Y, p.X - cx) * 180.0 / M_PI;
+  return static_cast<int>(std::lround(degrees * 16));
+}
+
 }  // namespace
 
-void TCanvas::Polygon(const std::vector<TPoint>& points) {
-  TRect box = BoxOf(points);
-  Record(*d_, BaseOp(*d_, TCanvasOp::Polygon, box));
-  QPainter* p = Begin(*d_);
-  if (!p || points.size() < 2) return;
-  p->drawPolygon(PolygonOf(points));
-  Changed(*d_, ToQRect(box).adjusted(-1, -1, 1, 1));
+namespace detail {
+
+const QFont& Surface::QtFont(const TFont& font) {
+  const int ppi = PixelsPerInch();
+  if (ppi != qfontPpi_ || !font.SameAs(qfontOf_)) {
+    qfont_ = qt::ToQFont(font, ppi);
+    qfontOf_ = font;
+    qfontPpi_ = ppi;
+  }
+  return qfont_;
 }
 
-void TCanvas::Polyline(const std::vector<TPoint>& points) {
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (i == 0) {
-      MoveTo(points[i].X, points[i].Y);
-    } else {
-      LineTo(points[i].X, points[i].Y);
+TTextMetrics Surface::Measure(const TFont& font, std::string_view cp932) {
+  QPaintDevice* device = Device();
+  const QFontMetrics fm = device ? QFontMetrics(QtFont(font), device) : QFontMetrics(QtFont(font));
+  return {fm.horizontalAdvance(qt::ToQ(cp932)), fm.height(), fm.ascent()};
+}
+
+QPainter* Surface::Begin(const TCanvasPaint& paint) {
+  QPainter* p = Painter();
+  if (!p) return nullptr;
+  p->setPen(PenOf(paint.pen));
+  if (paint.brush.Style() == bsClear) {
+    p->setBrush(Qt::NoBrush);
+  } else {
+    p->setBrush(qt::ToQColor(paint.brush.Color()));
+  }
+  if (paint.clip) {
+    p->setClipRect(ToQRect(*paint.clip));
+  } else {
+    p->setClipping(false);
+  }
+  return p;
+}
+
+void Surface::Line(const TCanvasPaint& paint, TPoint from, TPoint to) {
+  QPainter* p = Begin(paint);
+  if (!p) return;
+  // With flat caps the end point is not drawn.
+  p->drawLine(QPoint(from.X, from.Y), QPoint(to.X, to.Y));
+  const int w = std::max(1, paint.pen.Width());
+  Changed(QRect(QPoint(std::min(from.X, to.X), std::min(from.Y, to.Y)),
+                QPoint(std::max(from.X, to.X), std::max(from.Y, to.Y)))
+              .adjusted(-w, -w, w, w));
+}
+
+void Surface::Text(const TCanvasPaint& paint, int x, int y, std::string_view text,
+                   const std::optional<TRect>& fill) {
+  QPainter* p = Begin(paint);
+  if (!p) return;
+  const QString q = qt::ToQ(text);
+  p->setFont(QtFont(paint.font));
+  const QFontMetrics fm(p->font(), p->device());
+  if (fill) p->fillRect(ToQRect(*fill), qt::ToQColor(paint.brush.Color()));
+  p->setPen(qt::ToQColor(paint.font.Color()));
+  p->drawText(x, y + fm.ascent(), q);
+  Changed(fill ? ToQRect(*fill) : QRect(x, y, fm.horizontalAdvance(q), fm.height()));
+}
+
+void Surface::FillRect(const TCanvasPaint& paint, const TRect& rect) {
+  QPainter* p = Begin(paint);
+  if (!p) return;
+  p->fillRect(ToQRect(rect), qt::ToQColor(paint.brush.Color()));
+  Changed(ToQRect(rect));
+}
+
+void Surface::FrameRect(const TCanvasPaint& paint, const TRect& rect) {
+  QPainter* p = Begin(paint);
+  if (!p) return;
+  const QColor c = qt::ToQColor(paint.brush.Color());
+  p->fillRect(QRect(rect.Left, rect.Top, rect.Width(), 1), c);
+  p->fillRect(QRect(rect.Left, rect.Bottom - 1, rect.Width(), 1), c);
+  p->fillRect(QRect(rect.Left, rect.Top, 1, rect.Height()), c);
+  p->fillRect(QRect(rect.Right - 1, rect.Top, 1, rect.Height()), c);
+  Changed(ToQRect(rect));
+}
+
+void Surface::Shape(const TCanvasPaint& paint, const TShape& shape) {
+  QPainter* p = Begin(paint);
+  if (!p) return;
+  const TRect& r = shape.box;
+  // The outline runs on the pixels inside the box, as a one-pixel pen would draw it.
+  const QRect inside(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
+  switch (shape.kind) {
+    case TShape::Rectangle:
+      if (paint.brush.Style() != bsClear) p->fillRect(ToQRect(r), qt::ToQColor(paint.brush.Color()));
+      if (paint.pen.Style() != psClear) {
+        p->setBrush(Qt::NoBrush);
+        const int w = std::max(1, paint.pen.Width());
+        if (w == 1) {
+          p->drawRect(inside);
+        } else {
+          p->drawRect(QRectF(r.Left + w / 2.0, r.Top + w / 2.0, r.Width() - w, r.Height() - w));
+        }
+      }
+      break;
+    case TShape::RoundRect:
+      p->setRenderHint(QPainter::Antialiasing, true);
+      p->drawRoundedRect(inside, shape.corner.cx / 2.0, shape.corner.cy / 2.0);
+      p->setRenderHint(QPainter::Antialiasing, false);
+      break;
+    case TShape::Ellipse:
+      p->drawEllipse(inside);
+      break;
+    case TShape::Arc:
+    case TShape::Pie:
+    case TShape::Chord: {
+      const int start = AngleTowards(r, shape.start);
+      int span = AngleTowards(r, shape.end) - start;
+      if (span <= 0) span += 360 * 16;  // counter-clockwise, a full turn when the rays agree
+      if (shape.kind == TShape::Arc) p->drawArc(inside, start, span);
+      if (shape.kind == TShape::Pie) p->drawPie(inside, start, span);
+      if (shape.kind == TShape::Chord) p->drawChord(inside, start, span);
+      break;
     }
   }
+  Changed(ToQRect(r));
 }
+
+void Surface::Polygon(const TCanvasPaint& paint, const std::vector<TPoint>& points) {
+  QPainter* p = Begin(paint);
+  if (!p) return;
+  const QPolygon poly = PolygonOf(points);
+  p->drawPolygon(poly);
+  Changed(poly.boundingRect().adjusted(-1, -1, 1, 1));
+}
+
+void Surface::Picture(const TCanvasPaint& paint, const TRect& dest, TBitmap& bitmap) {
+  if (&bitmap.Data() == this) return;  // drawing a picture onto itself does nothing
+  QImage* source = bitmap.Data().Image();
+  if (!source || source->isNull()) return;
+  QPainter* p = Begin(paint);
+  if (!p) return;
+  p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p->drawImage(ToQRect(dest), *source);
+  Changed(ToQRect(dest));
+}
+
+void Surface::CopyFrom(const TCanvasPaint& paint, const TRect& dest, TCanvasBackend& source,
+                       const TRect& sourceRect) {
+  auto* from = dynamic_cast<Surface*>(&source);
+  QImage* image = from ? from->Image() : nullptr;
+  if (!image) return;
+  // Copying within one picture goes through a snapshot of it.
+  const QImage part = image->copy(ToQRect(sourceRect));
+  QPainter* p = Begin(paint);
+  if (!p) return;
+  p->drawImage(ToQRect(dest), part);
+  Changed(ToQRect(dest));
+}
+
+TColor Surface::Pixel(int x, int y) {
+  QImage* image = Image();
+  if (!image || !image->valid(x, y)) return clNone;
+  return qt::FromQColor(image->pixelColor(x, y));
+}
+
+void Surface::SetPixel(const TCanvasPaint& paint, int x, int y, TColor color) {
+  if (paint.clip && !paint.clip->Contains(x, y)) return;
+  QImage* image = Image();
+  if (!image || !image->valid(x, y)) return;
+  image->setPixelColor(x, y, qt::ToQColor(color));
+  Changed(QRect(x, y, 1, 1));
+}
+
+}  // namespace detail
 
 void TCanvas::Draw(int x, int y, TBitmap& bitmap) {
   StretchDraw(Bounds(x, y, bitmap.Width(), bitmap.Height()), bitmap);
 }
 
-void TCanvas::StretchDraw(const TRect& rect, TBitmap& bitmap) {
-  Record(*d_, BaseOp(*d_, TCanvasOp::Picture, rect));
-  QImage* source = bitmap.Data().Image();
-  if (!source || source->isNull()) return;
-  if (&bitmap.Canvas() == this) return;  // drawing a picture onto itself does nothing
-  QPainter* p = Begin(*d_);
-  if (!p) return;
-  p->save();
-  p->setRenderHint(QPainter::SmoothPixmapTransform, false);
-  p->drawImage(ToQRect(rect), *source);
-  p->restore();
-  Changed(*d_, ToQRect(rect));
-}
-
-void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) {
-  Record(*d_, BaseOp(*d_, TCanvasOp::Picture, dest));
-  if (&source == this) {
-    // Copy through a snapshot of this canvas's picture.
-    QImage* image = d_->surface ? d_->surface->Image() : nullptr;
-    if (!image) return;
-    QImage copy = image->copy(ToQRect(sourceRect));
-    QPainter* p = Begin(*d_);
-    if (!p) return;
-    p->drawImage(ToQRect(dest), copy);
-    Changed(*d_, ToQRect(dest));
-    return;
-  }
-  QImage* image = source.d_->surface ? source.d_->surface->Image() : nullptr;
-  if (!image) return;
-  QPainter* p = Begin(*d_);
-  if (!p) return;
-  p->drawImage(ToQRect(dest), *image, ToQRect(sourceRect));
-  Changed(*d_, ToQRect(dest));
-}
-
-TColor TCanvas::Pixel(int x, int y) {
-  QImage* image = d_->surface ? d_->surface->Image() : nullptr;
-  if (!image || !image->valid(x, y)) return clNone;
-  return qt::FromQColor(image->pixelColor(x, y));
-}
-
-void TCanvas::SetPixel(int x, int y, TColor color) {
-  QImage* image = d_->surface ? d_->surface->Image() : nullptr;
-  if (!image || !image->valid(x, y)) return;
-  image->setPixelColor(x, y, qt::ToQColor(color));
-  Changed(*d_, QRect(x, y, 1, 1));
-}
-
-int TCanvas::PixelsPerInch() const { return d_->surface ? d_->surface->PixelsPerInch() : 96; }
-bool TCanvas::HasSurface() const { return d_->surface != nullptr; }
-void TCanvas::SetRecording(TCanvasRecording* recording) { d_->recording = recording; }
-TCanvasRecording* TCanvas::Recording() const { return d_->recording; }
-
 // ---------------------------------------------------------------------------------------
 // TBitmap.
 
 TBitmap::TBitmap() : d_(std::make_unique<detail::BitmapData>()) {
-  canvas_.Data().surface = d_.get();
+  canvas_.SetBackend(d_.get());
   d_->changed = [this](const QRect&) {
     if (OnChange) OnChange();
   };
@@ -437,7 +266,7 @@ TBitmap::TBitmap() : d_(std::make_unique<detail::BitmapData>()) {
 
 TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
 
-TBitmap::~TBitmap() { canvas_.Data().surface = nullptr; }
+TBitmap::~TBitmap() { canvas_.SetBackend(nullptr); }
 
 int TBitmap::Width() const { return d_->image.width(); }
 int TBitmap::Height() const { return d_->image.height(); }

@@ -35,6 +35,7 @@ class GridWidget : public QWidget {
   int pressRow = -1;
   bool pressFixed = false;
   bool selecting = false;
+  int wheelRest = 0;  // wheel movement short of a notch
 
   int BarWidth() const { return vbar->isVisible() ? vbar->sizeHint().width() : 0; }
   int BarHeight() const { return hbar->isVisible() ? hbar->sizeHint().height() : 0; }
@@ -150,7 +151,10 @@ void GridWidget::keyPressEvent(QKeyEvent* e) {
 void GridWidget::wheelEvent(QWheelEvent* e) {
   e->accept();
   if (!grid) return;
-  int steps = e->angleDelta().y() / 120;
+  // Fine-grained wheels (touch pads) send parts of a notch: they add up.
+  wheelRest += e->angleDelta().y();
+  const int steps = wheelRest / 120;
+  wheelRest -= steps * 120;
   if (steps != 0) grid->SetTopRow(grid->TopRow() - 3 * steps);
 }
 
@@ -160,7 +164,7 @@ TStringGrid::TStringGrid(TWinControl* parent, std::string_view name)
     : TWinControl(parent, name, new detail::ControlData(new GridWidget()), parent) {
   GridWidget* w = GridOf(this);
   w->grid = this;
-  canvas_.Data().surface = &w->surface;
+  canvas_.SetBackend(&w->surface);
   SetDefaultColor(clWindow);
   ColorChanged();
   colWidths_.assign(static_cast<std::size_t>(colCount_), defaultColWidth_);
@@ -177,7 +181,7 @@ TStringGrid::TStringGrid(TWinControl* parent, std::string_view name)
 }
 
 TStringGrid::~TStringGrid() {
-  canvas_.Data().surface = nullptr;
+  canvas_.SetBackend(nullptr);
   if (QWidget* w = Data().widget) static_cast<GridWidget*>(w)->grid = nullptr;
 }
 
@@ -568,6 +572,37 @@ void TStringGrid::UpdateScrollBars() {
   }
 }
 
+TAlignment TStringGrid::ColAlignment(int col) const {
+  return col >= 0 && col < static_cast<int>(colAlignments_.size()) ? colAlignments_[col]
+                                                                     : taLeftJustify;
+}
+
+void TStringGrid::SetColAlignment(int col, TAlignment alignment) {
+  if (col < 0) return;
+  if (col >= static_cast<int>(colAlignments_.size())) colAlignments_.resize(col + 1, taLeftJustify);
+  colAlignments_[col] = alignment;
+  Invalidate();
+}
+
+TStringGrid::CellColors TStringGrid::CellColorsAt(int col, int row) const {
+  auto it = cellColors_.find({col, row});
+  return it == cellColors_.end() ? CellColors{} : it->second;
+}
+
+void TStringGrid::SetCellColors(int col, int row, TColor text, TColor background) {
+  if (text == clNone && background == clNone) {
+    cellColors_.erase({col, row});
+  } else {
+    cellColors_[{col, row}] = {text, background};
+  }
+  Invalidate();
+}
+
+void TStringGrid::ClearCellColors() {
+  cellColors_.clear();
+  Invalidate();
+}
+
 void TStringGrid::PaintCells() {
   GridWidget* w = GridOf(this);
   TCanvas& c = canvas_;
@@ -624,9 +659,23 @@ void TStringGrid::PaintCells() {
       if (!c.Font().SameAs(Font())) c.Font() = Font();
       if (defaultDrawing_) {
         bool highlight = selected && (!focused || (options_ & (goDrawFocusSelected | goRowSelect)));
-        c.Brush().SetColor(fixed ? fixedColor_ : highlight ? clHighlight : Color());
-        if (highlight) c.Font().SetColor(clHighlightText);
-        c.TextRect(rect, x + 2, y + 2, Cells(col, r));
+        const CellColors own = CellColorsAt(col, r);
+        TColor background = fixed ? fixedColor_ : Color();
+        if (own.background != clNone) background = own.background;
+        if (own.text != clNone) c.Font().SetColor(own.text);
+        if (highlight) {
+          background = clHighlight;
+          c.Font().SetColor(clHighlightText);
+        }
+        c.Brush().SetColor(background);
+        const std::string& text = Cells(col, r);
+        int textX = x + 2;
+        const TAlignment alignment = ColAlignment(col);
+        if (alignment != taLeftJustify) {
+          const int width = c.TextWidth(text);
+          textX = alignment == taRightJustify ? x + cw - 2 - width : x + (cw - width) / 2;
+        }
+        c.TextRect(rect, textX, y + 2, text);
       }
       if (OnDrawCell && detail::Dispatch::CanDispatch(this)) {
         if (!c.Font().SameAs(Font())) c.Font() = Font();

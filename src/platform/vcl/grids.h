@@ -6,9 +6,13 @@
 // The user's selection (mouse or keys) asks OnSelectCell, which may refuse, and then raises
 // OnClick; setting Row or Col from code raises neither. A press on a fixed cell raises
 // OnFixedCellClick on release. OnDrawCell, when set, paints every cell on Canvas() (after the
-// default painting when DefaultDrawing is on).
+// default painting when DefaultDrawing is on). The default painting aligns each column's texts
+// as ColAlignment says and takes a cell's own colours where SetCellColors gave some. The
+// mouse wheel scrolls by rows.
 
+#include <map>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +38,19 @@ class TStringGrid : public TWinControl {
   void SetCells(int col, int row, std::string_view cp932);
   // All texts of a row (shorter input leaves the remaining cells as they are).
   void SetRowTexts(int row, const std::vector<std::string>& cells);
+
+  // How the default painting places the texts of a column (left by default).
+  TAlignment ColAlignment(int col) const;
+  void SetColAlignment(int col, TAlignment alignment);
+  // A cell's own text and background colours for the default painting (clNone: the grid's).
+  // A selected cell keeps the highlight colours.
+  struct CellColors {
+    TColor text = clNone;
+    TColor background = clNone;
+  };
+  CellColors CellColorsAt(int col, int row) const;
+  void SetCellColors(int col, int row, TColor text, TColor background);
+  void ClearCellColors();
 
   int DefaultColWidth() const { return defaultColWidth_; }
   void SetDefaultColWidth(int pixels);
@@ -117,6 +134,8 @@ class TStringGrid : public TWinControl {
   std::vector<int> colWidths_;
   std::vector<int> rowHeights_;
   std::vector<std::vector<std::string>> cells_;  // [row][col]
+  std::vector<TAlignment> colAlignments_;
+  std::map<std::pair<int, int>, CellColors> cellColors_;  // (col, row)
   TGridOptions options_ = goDefaultGridOptions;
   TScrollStyle scrollBars_ = ssBoth;
   TColor fixedColor_ = clBtnFace;

@@ -25,10 +25,10 @@ struct ControlData {
   int busy = 0;              // a form: events of its windows being delivered
 };
 
-// Where a canvas draws.
-class Surface {
+// Where a canvas draws with Qt: the back end of pictures, windows while they paint and printer
+// pages. Subclasses say where the painter comes from; the drawing is the same for all.
+class Surface : public TCanvasBackend {
  public:
-  virtual ~Surface() = default;
   // A painter ready to draw, or null when nothing can be drawn now.
   virtual QPainter* Painter() = 0;
   // The device whose metrics count (null: the screen).
@@ -37,7 +37,31 @@ class Surface {
   virtual QImage* Image() { return nullptr; }
   // After drawing into rect.
   virtual void Changed(const QRect& /*rect*/) {}
-  virtual int PixelsPerInch() const { return 96; }
+
+  bool HasSurface() const override { return true; }
+  int PixelsPerInch() const override { return 96; }
+  TTextMetrics Measure(const TFont& font, std::string_view cp932) override;
+  void Line(const TCanvasPaint& paint, TPoint from, TPoint to) override;
+  void Text(const TCanvasPaint& paint, int x, int y, std::string_view text,
+            const std::optional<TRect>& fill) override;
+  void FillRect(const TCanvasPaint& paint, const TRect& rect) override;
+  void FrameRect(const TCanvasPaint& paint, const TRect& rect) override;
+  void Shape(const TCanvasPaint& paint, const TShape& shape) override;
+  void Polygon(const TCanvasPaint& paint, const std::vector<TPoint>& points) override;
+  void Picture(const TCanvasPaint& paint, const TRect& dest, TBitmap& bitmap) override;
+  void CopyFrom(const TCanvasPaint& paint, const TRect& dest, TCanvasBackend& source,
+                const TRect& sourceRect) override;
+  TColor Pixel(int x, int y) override;
+  void SetPixel(const TCanvasPaint& paint, int x, int y, TColor color) override;
+
+ private:
+  // The painter set up with the paint's pen, brush and clip (null when nothing can be drawn).
+  QPainter* Begin(const TCanvasPaint& paint);
+  const QFont& QtFont(const TFont& font);
+
+  QFont qfont_;
+  TFont qfontOf_;
+  int qfontPpi_ = -1;
 };
 
 // A picture and its lazily opened painter.
@@ -68,19 +92,6 @@ struct BorrowedSurface : Surface {
   QPainter* painter = nullptr;
   QPainter* Painter() override { return painter; }
   QPaintDevice* Device() override { return painter ? painter->device() : nullptr; }
-};
-
-struct CanvasData {
-  Surface* surface = nullptr;
-  TFont font;
-  TBrush brush;
-  TPen pen;
-  TPoint penPos;
-  TCanvasRecording* recording = nullptr;
-  QFont qfont;
-  int qfontPpi = -1;
-  bool fontDirty = true;
-  const QFont& QtFont();
 };
 
 struct MenuItemData {

@@ -28,13 +28,13 @@ QPrinter& QtPrinter() { return Printer().Data().printer; }
 }  // namespace detail
 
 TPrinter::TPrinter() : impl_(std::make_unique<Impl>()) {
-  impl_->canvas.Data().surface = impl_.get();
+  impl_->canvas.SetBackend(impl_.get());
   impl_->printer.setFullPage(false);
 }
 
 TPrinter::~TPrinter() {
   impl_->painter.reset();
-  impl_->canvas.Data().surface = nullptr;
+  impl_->canvas.SetBackend(nullptr);
 }
 
 void TPrinter::BeginDoc() {

@@ -146,6 +146,69 @@ TEST(Canvas, APaintedPageReadsTheSameOnScreenPrinterAndRecording) {
   EXPECT_GT(std::filesystem::file_size(testing::TempDir() + "/page.pdf"), 1000u);
 }
 
+TEST(Canvas, TheMetricsTableAgreesWithTheInstalledFaces) {
+  TBitmap bmp(10, 10);
+  TCanvas& c = bmp.Canvas();
+  struct Case {
+    const char* face;
+    int height;
+    double tolerance;  // pixels
+  } cases[] = {{"ＭＳ ゴシック", -12, 1}, {"ＭＳ ゴシック", -16, 1}, {"ＭＳ Ｐゴシック", -12, 3}, {"ＭＳ 明朝", -12, 1}};
+  for (const Case& k : cases) {
+    c.Font().SetName(J(k.face));
+    c.Font().SetHeight(k.height);
+    for (const std::string& text : {std::string("12.5"), J("１２３"), J("ウマ娘ｳﾏ"), std::string("Win 4")}) {
+      SCOPED_TRACE(std::string(k.face) + " " + Cp932ToUtf8(text));
+      const TTextMetrics table = MeasureWithTable(c.Font(), 96, text);
+      EXPECT_NEAR(table.width, c.TextWidth(text), k.tolerance);
+      EXPECT_NEAR(table.height, c.TextHeight(text), 1);
+    }
+  }
+}
+
+TEST(Canvas, ShapesClipAndFormattedTextLandOnThePicture) {
+  TBitmap bmp(120, 60);
+  TCanvas& c = bmp.Canvas();
+  c.Pen().SetStyle(psClear);
+  c.Brush().SetColor(clBlue);
+  c.RoundRect(0, 0, 40, 30, 16, 16);
+  // A quarter pie: counter-clockwise from three o'clock to twelve o'clock.
+  c.Brush().SetColor(clRed);
+  c.Pie(40, 0, 80, 40, 80, 20, 60, 0);
+  c.SetClipRect(Rect(80, 0, 100, 60));
+  c.Brush().SetColor(clLime);
+  c.FillRect(Rect(70, 40, 120, 60));
+  c.ClearClip();
+  struct Probe {
+    int x, y;
+    TColor color;
+  } probes[] = {
+      {20, 15, clBlue},  {0, 0, clWhite},                      // rounded corner left out
+      {70, 10, clRed},   {50, 30, clWhite},  {50, 10, clWhite},  // only the upper-right quarter
+      {90, 50, clLime},  {75, 50, clWhite},  {110, 50, clWhite}, // the clip cuts the fill
+  };
+  for (const Probe& p : probes) EXPECT_EQ(c.Pixel(p.x, p.y), p.color) << p.x << "," << p.y;
+
+  TCanvasRecording rec;
+  c.SetRecording(&rec);
+  c.Font().SetName(J("ＭＳ ゴシック"));
+  c.Font().SetHeight(-12);
+  c.Font().SetColor(clBlack);
+  c.Brush().SetStyle(bsClear);
+  c.TextRect(Rect(0, 40, 120, 60), "12.5", tfRight | tfVCenter);
+  ASSERT_EQ(rec.Texts().size(), 1u);
+  const TRect cell = rec.Texts()[0]->rect;
+  EXPECT_EQ(cell.Right, 120);
+  int dark = 0;
+  for (int x = cell.Left; x < cell.Right; ++x) {
+    for (int y = cell.Top; y < cell.Bottom; ++y) {
+      const TColor p = c.Pixel(x, y);
+      dark += (p & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && ((p >> 16) & 0xFF) < 0x80;
+    }
+  }
+  EXPECT_GT(dark, 10);  // the glyphs are where the recording says
+}
+
 TEST(Image, TheCanvasTakesTheControlsSizeAndIsShown) {
   TForm form;
   form.SetClientSize(300, 200);

@@ -219,5 +219,36 @@ TEST_F(GridTest, OwnerDrawnCellsPaintOnTheGridCanvas) {
   EXPECT_EQ(testing::PixelAt(*grid_, plain.Left + 100, plain.Top + 7), clWhite);
 }
 
+TEST_F(GridTest, ColumnsAlignTheirTextsAndCellsKeepTheirOwnColoursUnlessSelected) {
+  grid_->SetColAlignment(3, taRightJustify);
+  grid_->SetColAlignment(4, taCenter);
+  grid_->SetCells(4, 3, "1.0");
+  grid_->SetCellColors(3, 2, clRed, RGB(0xD0, 0xFF, 0xD0));
+  grid_->SetCellColors(3, 5, clNone, RGB(0xD0, 0xFF, 0xD0));
+  grid_->SetRow(5);
+  TCanvasRecording painted;
+  grid_->Canvas().SetRecording(&painted);
+  const TRect own = grid_->CellRect(3, 2);
+  EXPECT_EQ(testing::PixelAt(*grid_, own.Left + 5, own.Top + 7), RGB(0xD0, 0xFF, 0xD0));
+  const TRect selected = grid_->CellRect(3, 5);  // the highlight wins over the cell's colour
+  EXPECT_EQ(testing::PixelAt(*grid_, selected.Left + 5, selected.Top + 7), ColorToRGB(clHighlight));
+  grid_->Canvas().SetRecording(nullptr);
+
+  const TCanvasOp* right = painted.FindText(J("東京2"));
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(right->rect.Right, own.Right - 2);
+  EXPECT_EQ(right->fontColor, clRed);
+  const TCanvasOp* centred = painted.FindText("1.0");
+  ASSERT_NE(centred, nullptr);
+  const TRect middle = grid_->CellRect(4, 3);
+  EXPECT_NEAR((centred->rect.Left + centred->rect.Right) / 2.0, (middle.Left + middle.Right) / 2.0, 1);
+  const TCanvasOp* plain = painted.FindText(J("東京7"));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_NE(plain->fontColor, clRed);  // a cell's colour stays in its cell
+
+  grid_->ClearCellColors();
+  EXPECT_EQ(grid_->CellColorsAt(3, 2).background, clNone);
+}
+
 }  // namespace
 }  // namespace zk

@@ -492,7 +492,8 @@ void SavePng(TBitmap& bitmap, const std::string& path) {
 }
 
 void SavePng(TCanvas& canvas, const std::string& path) {
-  QImage* image = canvas.Data().surface ? canvas.Data().surface->Image() : nullptr;
+  auto* surface = dynamic_cast<detail::Surface*>(&canvas.Backend());
+  QImage* image = surface ? surface->Image() : nullptr;
   ASSERT_TRUE(image && !image->isNull()) << "the canvas draws on no picture";
   ASSERT_TRUE(image->save(QString::fromStdString(path), "PNG")) << path;
 }
