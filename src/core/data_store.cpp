@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/horse_codes.h"
+#include "core/record_layouts.h"
 #include "core/state.h"
 
 namespace zk {
@@ -28,10 +29,10 @@ struct DayOfKey {
 
 DayOfKey RaceDay(std::string_view raceKey) {
   DayOfKey d;
-  if (raceKey.size() < 10) return d;
-  d.date = raceKey.substr(0, 8);
-  d.year = raceKey.substr(0, 4);
-  d.course = raceKey.substr(8, 2);
+  if (raceKey.size() < layout::RaceKey.dateAndCourse.width) return d;
+  d.date = Read(raceKey, layout::RaceKey.date);
+  d.year = Read(raceKey, layout::RaceKey.year);
+  d.course = Read(raceKey, layout::RaceKey.course);
   d.ok = IsDigitField(d.date, 8) && IsCodeField(d.course, 2);
   return d;
 }
@@ -66,31 +67,26 @@ std::string IndexFile(std::string_view folder, std::string_view code, std::size_
   return Join({"/", folder, "/", folder, code, ".dat"});
 }
 
-std::string_view Field(std::string_view record, std::size_t offset, std::size_t width) {
-  return offset + width <= record.size() ? record.substr(offset, width) : std::string_view();
-}
-
-// Race key compared as the race finders do: date and racecourse (0-9) and race number (14-15).
-bool IsRaceKey(std::string_view raceKey) { return raceKey.size() == 16; }
+bool IsRaceKey(std::string_view raceKey) { return raceKey.size() == layout::RaceKey.kLength; }
 
 // Scans the record file of each year in turn (see FindJockeyRecord).
 std::int64_t FindInYearFiles(std::string_view date, std::string_view code, std::size_t recordLength,
-                             std::string (*file)(std::string_view), std::string& path) {
+                             const Field& codeField, std::string (*file)(std::string_view), std::string& path) {
   const std::string y1(date.substr(0, 4));
   path = file(y1);
-  if (code.size() != 5) return -1;
-  std::int64_t found = FindRecord(path, recordLength, {{11, code}});
+  if (code.size() != codeField.width) return -1;
+  std::int64_t found = FindRecord(path, recordLength, {{codeField.offset, code}});
   if (found >= 0) return found;
   const std::string thisYear = Core.TodayDate.substr(0, 4);
   if (thisYear != y1) {
     path = file(thisYear);
-    found = FindRecord(path, recordLength, {{11, code}});
+    found = FindRecord(path, recordLength, {{codeField.offset, code}});
     if (found >= 0) return found;
   }
   const std::string lastYear = std::to_string(Core.TodayYear - 1);
   if (lastYear != y1) {
     path = file(lastYear);
-    found = FindRecord(path, recordLength, {{11, code}});
+    found = FindRecord(path, recordLength, {{codeField.offset, code}});
   }
   return found;
 }
@@ -109,7 +105,7 @@ std::size_t RecordLength(std::string_view kind) {
   return 0;
 }
 
-bool IsDeletedRecord(std::string_view record) { return record.size() > 2 && record[2] == '0'; }
+bool IsDeletedRecord(std::string_view record) { return Read(record, layout::Head.dataKind) == "0"; }
 
 bool IsDigitField(std::string_view s, std::size_t n) {
   if (s.size() != n) return false;
@@ -176,39 +172,42 @@ std::string CourseRecordFile(std::string_view courseCode) {
 std::string SpecialRegistrationFile() { return Join({"/TK/TK.dat"}); }
 
 std::string RecordFilePath(std::string_view record) {
-  const std::string_view kind = record.substr(0, 2);
+  const std::string_view kind = Read(record, layout::Head.recordKind);
   const std::size_t length = RecordLength(kind);
   if (length == 0 || record.size() < length) return {};
-  const std::string_view key = record.substr(11);
+  const std::string_view key = record.substr(layout::RA.raceKey.offset);  // of every race-keyed kind
   switch (kind[0]) {
     case 'R':
       if (kind == "RA") return RaceRecordFile(key);
-      return CourseRecordFile(Field(record, 20, 2));  // RC
+      return CourseRecordFile(Read(record, layout::RC.course));  // RC
     case 'S':
       if (kind == "SE") return RunnerRecordFile(key);
-      return OffspringRecordFile(Field(record, 11, 4));  // SK
+      return OffspringRecordFile(Read(record, layout::SK.birthYear));  // SK
     case 'H':
       if (kind == "HR") return PayoutRecordFile(key);
-      if (kind == "HC") return HillTrainingFile(Field(record, 12, 8));
+      if (kind == "HC") return HillTrainingFile(Read(record, layout::HC.date));
       // HN: the sex code chooses stallions (1, and 3) or mares (2).
-      if (record[200] == '1' || record[200] == '3') return BreedingHorseRecordFile(1, Field(record, 11, 10));
-      if (record[200] == '2') return BreedingHorseRecordFile(2, Field(record, 11, 10));
+      if (const std::string_view sex = Read(record, layout::HN.sex); sex == "1" || sex == "3") {
+        return BreedingHorseRecordFile(1, Read(record, layout::HN.breedingNo));
+      } else if (sex == "2") {
+        return BreedingHorseRecordFile(2, Read(record, layout::HN.breedingNo));
+      }
       return {};
     case 'O':
       return OddsRecordFile(kind[1] - '0', key);
     case 'D':
       return MiningRecordFile(key);
     case 'U':
-      return HorseRecordFile(Field(record, 11, 4), NameInitialKey(Field(record, 46, 2)));
+      return HorseRecordFile(Read(record, layout::UM.birthYear), NameInitialKey(Read(record, layout::UM.name).substr(0, 2)));
     case 'K':
-      return JockeyRecordFile(Field(record, 1015, 4));
+      return JockeyRecordFile(Read(record, layout::KS.fileYear));
     case 'C':
-      return TrainerRecordFile(Field(record, 704, 4));
+      return TrainerRecordFile(Read(record, layout::CH.fileYear));
     case 'B':
-      if (kind == "BR") return BreederRecordFile(Field(record, 423, 4));
-      return OwnerRecordFile(Field(record, 355, 4));  // BN
+      if (kind == "BR") return BreederRecordFile(Read(record, layout::BR.fileYear));
+      return OwnerRecordFile(Read(record, layout::BN.fileYear));  // BN
     case 'Y':
-      return ScheduleRecordFile(Field(record, 11, 4));
+      return ScheduleRecordFile(Read(record, layout::YS.year));
     case 'T':
       return SpecialRegistrationFile();
     default:
@@ -287,7 +286,7 @@ std::int64_t FindRecord(const std::string& path, std::size_t recordLength,
         break;
       }
     }
-    if (match && (includeDeleted || rec[2] != '0')) {
+    if (match && (includeDeleted || !IsDeletedRecord(rec))) {
       return reader.Index() * static_cast<std::int64_t>(recordLength);
     }
   }
@@ -297,45 +296,51 @@ std::int64_t FindRecord(const std::string& path, std::size_t recordLength,
 std::int64_t FindRaceRecord(std::string_view raceKey, std::string& path) {
   path = RaceRecordFile(raceKey);
   if (!IsRaceKey(raceKey)) return -1;
-  return FindRecord(path, kRaceRecordLength, {{11, raceKey.substr(0, 10)}, {25, raceKey.substr(14, 2)}});
+  return FindRecord(path, kRaceRecordLength,
+                    {{layout::RA.raceKey.offset, Read(raceKey, layout::RaceKey.dateAndCourse)},
+                     {layout::RA.raceNumber.offset, Read(raceKey, layout::RaceKey.raceNumber)}});
 }
 
 std::int64_t FindPayoutRecord(std::string_view raceKey, std::string& path) {
   path = PayoutRecordFile(raceKey);
   if (!IsRaceKey(raceKey)) return -1;
-  return FindRecord(path, kPayoutRecordLength, {{11, raceKey.substr(0, 10)}, {25, raceKey.substr(14, 2)}});
+  return FindRecord(path, kPayoutRecordLength,
+                    {{layout::HR.raceKey.offset, Read(raceKey, layout::RaceKey.dateAndCourse)},
+                     {layout::HR.raceNumber.offset, Read(raceKey, layout::RaceKey.raceNumber)}});
 }
 
 std::int64_t FindRunnerByHorse(std::string_view raceKey, std::string_view horseId, std::string& path) {
   path = RunnerRecordFile(raceKey);
-  if (horseId.size() != 10) return -1;
-  return FindRecord(path, kRunnerRecordLength, {{30, horseId}});
+  if (horseId.size() != layout::SE.horseId.width) return -1;
+  return FindRecord(path, kRunnerRecordLength, {{layout::SE.horseId.offset, horseId}});
 }
 
 std::int64_t FindRunnerByNumber(std::string_view raceKey, std::string_view horseNumber, std::string& path) {
   path = RunnerRecordFile(raceKey);
-  if (!IsRaceKey(raceKey) || horseNumber.size() != 2) return -1;
+  if (!IsRaceKey(raceKey) || horseNumber.size() != layout::SE.horseNumber.width) return -1;
   return FindRecord(path, kRunnerRecordLength,
-                    {{11, raceKey.substr(0, 10)}, {25, raceKey.substr(14, 2)}, {28, horseNumber}});
+                    {{layout::SE.raceKey.offset, Read(raceKey, layout::RaceKey.dateAndCourse)},
+                     {layout::SE.raceNumber.offset, Read(raceKey, layout::RaceKey.raceNumber)},
+                     {layout::SE.horseNumber.offset, horseNumber}});
 }
 
 std::int64_t FindHorseRecord(std::string_view horseName, std::string_view horseId, std::string& path) {
   path = HorseRecordFile(horseId.substr(0, 4), NameInitialKey(horseName));
-  if (horseId.size() != 10) return -1;
-  return FindRecord(path, kHorseRecordLength, {{11, horseId}});
+  if (horseId.size() != layout::UM.horseId.width) return -1;
+  return FindRecord(path, kHorseRecordLength, {{layout::UM.horseId.offset, horseId}});
 }
 
 std::int64_t FindBreedingRecord(std::uint8_t kind, std::string_view breedingNo, std::string& path) {
   path = BreedingHorseRecordFile(kind, breedingNo);
-  return FindRecord(path, kBreedingHorseRecordLength, {{11, breedingNo}});
+  return FindRecord(path, kBreedingHorseRecordLength, {{layout::HN.breedingNo.offset, breedingNo}});
 }
 
 std::int64_t FindJockeyRecord(std::string_view date, std::string_view jockeyCode, std::string& path) {
-  return FindInYearFiles(date, jockeyCode, kJockeyRecordLength, &JockeyRecordFile, path);
+  return FindInYearFiles(date, jockeyCode, kJockeyRecordLength, layout::KS.code, &JockeyRecordFile, path);
 }
 
 std::int64_t FindTrainerRecord(std::string_view date, std::string_view trainerCode, std::string& path) {
-  return FindInYearFiles(date, trainerCode, kTrainerRecordLength, &TrainerRecordFile, path);
+  return FindInYearFiles(date, trainerCode, kTrainerRecordLength, layout::CH.code, &TrainerRecordFile, path);
 }
 
 // ---------------------------------------------------------------------------------------------

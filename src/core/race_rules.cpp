@@ -6,6 +6,7 @@
 
 #include "core/data_file.h"
 #include "core/data_store.h"
+#include "core/record_layouts.h"
 #include "core/text_helpers.h"
 #include "platform/text/cp932.h"
 
@@ -281,12 +282,12 @@ std::string EarningsClassAmount(std::string_view raceKey, std::string_view /*unu
                                 std::string_view grade, std::string_view condition, std::string_view place,
                                 std::string_view recordSwitch, std::string_view prize) {
   std::string result = "00000000";
-  const std::string_view course = raceKey.size() >= 10 ? raceKey.substr(8, 2) : std::string_view();
+  const std::string_view course = Read(raceKey, layout::RaceKey.course);
   if (course.size() != 2 || course < "01" || course > "10") return result;
   const bool first = place == "01";
   if (!first && !(place == "02" && IsOneOf(grade, {"A", "B", "C"}))) return result;
 
-  const int y = NumberOf(raceKey.substr(0, 4));
+  const int y = NumberOf(Read(raceKey, layout::RaceKey.year));
   auto years = [y](int from, int to) { return y >= from && y <= to; };
   const std::string_view c = condition;
   const bool blankGrade = grade == " " || grade.empty();
