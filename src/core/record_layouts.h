@@ -874,5 +874,389 @@ struct RetiredHorseLineLayout {
 };
 inline constexpr RetiredHorseLineLayout RetiredHorseLine{};
 
+// Cells of a team entry.
+struct TeamHorseCellLayout {
+  static constexpr std::string_view kName = "TeamHorseCell";
+  static constexpr std::size_t kLength = 30;
+  Field name{0, 18, "name"};
+  Field horseId{18, 10, "horseId"};  // or the birth year and six blanks
+  Field sex{28, 2, "sex"};
+};
+inline constexpr TeamHorseCellLayout TeamHorseCell{};
+
+struct TeamSireCellLayout {
+  static constexpr std::string_view kName = "TeamSireCell";
+  static constexpr std::size_t kLength = 44;
+  Field name{0, 36, "name"};
+  Field breedingNo{36, 8, "breedingNo"};  // its first 8 characters
+};
+inline constexpr TeamSireCellLayout TeamSireCell{};
+
+struct TeamPersonCellLayout {  // jockeys and trainers
+  static constexpr std::string_view kName = "TeamPersonCell";
+  static constexpr std::size_t kLength = 25;
+  Field name{0, 20, "name"};
+  Field code{20, 5, "code"};
+};
+inline constexpr TeamPersonCellLayout TeamPersonCell{};
+
+// The block of race r (0-based) of an index cache file at races.At(r): a version line, the
+// index version line, then one block per race.
+struct IndexCacheLayout {
+  static constexpr std::string_view kName = "IndexCache";
+  static constexpr std::size_t kLength = 10 + 449 * 12;
+  Field version{0, 3, "version"};
+  Field indexVersion{5, 3, "indexVersion"};
+  Field races{10, 449, "races", 449, 12};
+};
+inline constexpr IndexCacheLayout IndexCache{};
+
+struct IndexCacheBlockLayout {
+  static constexpr std::string_view kName = "IndexCacheBlock";
+  static constexpr std::size_t kLength = 449;
+  Field status{0, 2, "status"};
+  Field going{2, 2, "going"};
+  Field programMarks{64, 36, "programMarks", 96, 4};  // going 0 良, 1 稍, 2 重, 3 不
+  Field userMarks{411, 36, "userMarks"};
+};
+inline constexpr IndexCacheBlockLayout IndexCacheBlock{};
+
+// ---- Export records of the older file service (CR LF at the end) ---------------------------
+
+// A run of a horse in the export's horse record.
+struct LegacyPastRunLayout {
+  static constexpr std::string_view kName = "LegacyPastRun";
+  static constexpr std::size_t kLength = 215;
+  Field raceKey{0, 16, "raceKey"};
+  Field shortName3{16, 6, "shortName3"};
+  Field grade{22, 1, "grade"};
+  Field kindSymbolRule{23, 6, "kindSymbolRule"};
+  Field youngestCondition{29, 3, "youngestCondition"};
+  Field conditionName{32, 24, "conditionName"};
+  Field distance{56, 4, "distance"};
+  Field track{60, 2, "track"};
+  Field zeros62{62, 10, "zeros62"};
+  Field registered{72, 2, "registered"};
+  Field startersAndFinishers{74, 4, "startersAndFinishers"};
+  Field going{78, 1, "going"};
+  Field weather{79, 1, "weather"};
+  Field horseNumber{80, 2, "horseNumber"};
+  Field bracket{82, 1, "bracket"};
+  Field sex{83, 1, "sex"};
+  Field weightCarried{84, 3, "weightCarried"};
+  Field blinker{87, 1, "blinker"};
+  Field jockeyCode{88, 5, "jockeyCode"};
+  Field jockeyShortName{93, 8, "jockeyShortName"};
+  Field apprentice{101, 1, "apprentice"};
+  Field trainer{102, 13, "trainer"};
+  Field abnormality{115, 1, "abnormality"};
+  Field bodyWeight{116, 3, "bodyWeight"};
+  Field weightChange{119, 3, "weightChange"};
+  Field corners{122, 8, "corners"};
+  Field last4f{130, 3, "last4f"};
+  Field last3f{133, 3, "last3f"};
+  Field time{136, 4, "time"};
+  Field margin{140, 3, "margin"};
+  Field arrivalAndPlace{143, 4, "arrivalAndPlace"};
+  Field popularity{147, 2, "popularity"};
+  Field winOdds{149, 4, "winOdds"};
+  Field prize{153, 7, "prize"};
+  Field addedPrize{160, 7, "addedPrize"};
+  Field zeros167{167, 14, "zeros167"};
+  Field opponentId{181, 10, "opponentId"};
+  Field opponentName{191, 18, "opponentName"};
+  Field opponentWeight{209, 3, "opponentWeight"};
+  Field timeDifference{212, 3, "timeDifference"};
+};
+inline constexpr LegacyPastRunLayout LegacyPastRun{};
+
+struct LegacyHorseLayout {
+  static constexpr std::string_view kName = "LegacyHorse";
+  static constexpr std::size_t kLength = 2881;
+  Field horseId{0, 10, "horseId"};
+  Field dataKind{10, 1, "dataKind"};
+  Field recordDate{11, 8, "recordDate"};
+  Field zero19{19, 1, "zero19"};
+  Field zeros20{20, 8, "zeros20"};
+  Field name{28, 36, "name"};
+  Field birthDate{64, 8, "birthDate"};
+  Field breed{72, 1, "breed"};
+  Field sex{73, 1, "sex"};
+  Field coat{74, 2, "coat"};
+  Field horseSymbol{76, 2, "horseSymbol"};
+  // Sire, dam, dam's sire, dam's dam, two blank entries: a name of 36 and 21 zeros each.
+  Field ancestors{78, 57, "ancestors", 57, 6};
+  Field production{420, 20, "production"};
+  Field blanks440{440, 4, "blanks440"};
+  Field breeder{444, 40, "breeder"};
+  Field zeros484{484, 6, "zeros484"};
+  Field owner{490, 40, "owner"};
+  Field zeros530{530, 20, "zeros530"};
+  Field trainer{550, 13, "trainer"};
+  Field trainerRegion{563, 1, "trainerRegion"};
+  Field invitedRegion{564, 20, "invitedRegion"};
+  Field blanks584{584, 4, "blanks584"};
+  Field money{588, 7, "money", 7, 4};    // prize, added, flat and jump class money
+  Field counts{616, 12, "counts", 12, 24};  // 1st, 2nd, 3rd, other of 3 digits
+  Field pastRuns{904, 215, "pastRuns", 215, 5};  // LegacyPastRun, newest first
+  Field olderRuns{1979, 18, "olderRuns", 18, 50};  // race index entries
+  Field lineEnd{2879, 2, "lineEnd"};
+};
+inline constexpr LegacyHorseLayout LegacyHorse{};
+
+// The head shared by the export's card and result records.
+struct LegacyRaceHead {
+  Field raceKeyAndWeekday{0, 17, "raceKeyAndWeekday"};
+  Field raceName{17, 60, "raceName"};
+  Field shortName3{77, 6, "shortName3"};
+  Field edition{83, 3, "edition"};
+  Field grade{86, 1, "grade"};
+  Field raceKind{87, 2, "raceKind"};
+  Field raceSymbol{89, 3, "raceSymbol"};
+  Field weightRule{92, 1, "weightRule"};
+  Field conditions{93, 15, "conditions"};
+};
+
+struct LegacyCardHead : LegacyRaceHead {
+  Field blanks108{108, 24, "blanks108"};
+  Field distance{132, 4, "distance"};
+  Field track{136, 2, "track"};
+  Field zeros138{138, 10, "zeros138"};
+  Field prizes{148, 7, "prizes", 7, 5};
+  Field zeros183{183, 14, "zeros183"};
+  Field addedMoney{197, 7, "addedMoney", 7, 3};
+  Field zeros218{218, 14, "zeros218"};
+  Field courseRecord{232, 84, "courseRecord"};  // CourseRecordBlock
+  Field startTimeBlock{316, 8, "startTimeBlock"};  // "000", start time, class mark
+  Field startTime{319, 4, "startTime"};
+  Field classMark{323, 1, "classMark"};
+  Field registered{324, 3, "registered"};
+};
+
+// A runner of the export's card records.
+struct LegacyRunnerLayout {
+  static constexpr std::string_view kName = "LegacyRunner";
+  static constexpr std::size_t kLength = 63;
+  Field horseNumber{0, 2, "horseNumber"};
+  Field bracket{2, 1, "bracket"};
+  Field horseId{3, 10, "horseId"};
+  Field name{13, 18, "name"};
+  Field sex{31, 1, "sex"};
+  Field weightCarried{32, 3, "weightCarried"};
+  Field blinker{35, 1, "blinker"};
+  Field jockeyCode{36, 5, "jockeyCode"};
+  Field jockeyShortName{41, 8, "jockeyShortName"};
+  Field apprentice{49, 1, "apprentice"};
+  Field trainer{50, 13, "trainer"};
+};
+inline constexpr LegacyRunnerLayout LegacyRunner{};
+
+struct LegacyCardLayout : LegacyCardHead {
+  static constexpr std::string_view kName = "LegacyCard";
+  static constexpr std::size_t kLength = 1463;
+  Field runners{327, 63, "runners", 63, 18};  // LegacyRunner, horse numbers 1-18
+  Field lineEnd{1461, 2, "lineEnd"};
+};
+inline constexpr LegacyCardLayout LegacyCard{};
+
+struct LegacyCardOverflowLayout {
+  static constexpr std::string_view kName = "LegacyCardOverflow";
+  static constexpr std::size_t kLength = 648;
+  Field raceKey{0, 16, "raceKey"};
+  Field runners{16, 63, "runners", 63, 10};  // horse numbers 19-28
+  Field lineEnd{646, 2, "lineEnd"};
+};
+inline constexpr LegacyCardOverflowLayout LegacyCardOverflow{};
+
+struct LegacyNomineeLayout {
+  static constexpr std::string_view kName = "LegacyNominee";
+  static constexpr std::size_t kLength = 48;
+  Field serial{0, 3, "serial"};
+  Field horseId{3, 10, "horseId"};
+  Field name{13, 18, "name"};
+  Field sex{31, 1, "sex"};
+  Field weightCarried{32, 3, "weightCarried"};
+  Field trainer{35, 13, "trainer"};
+};
+inline constexpr LegacyNomineeLayout LegacyNominee{};
+
+struct LegacySpecialCardLayout : LegacyRaceHead {
+  static constexpr std::string_view kName = "LegacySpecialCard";
+  static constexpr std::size_t kLength = 5129;
+  Field blanks108{108, 24, "blanks108"};
+  Field distance{132, 4, "distance"};
+  Field track{136, 2, "track"};
+  Field zeros138{138, 94, "zeros138"};
+  Field courseRecord{232, 84, "courseRecord"};
+  Field handicapDate{316, 8, "handicapDate"};
+  Field nomineeCount{324, 3, "nomineeCount"};
+  Field nominees{327, 48, "nominees", 48, 100};  // LegacyNominee
+  Field lineEnd{5127, 2, "lineEnd"};
+};
+inline constexpr LegacySpecialCardLayout LegacySpecialCard{};
+
+// A runner of the export's result records: the card's runner, then the result.
+struct LegacyResultEntryLayout {
+  static constexpr std::string_view kName = "LegacyResultEntry";
+  static constexpr std::size_t kLength = 129;
+  Field runner{0, 63, "runner"};  // LegacyRunner
+  Field abnormality{63, 1, "abnormality"};
+  Field bodyWeight{64, 3, "bodyWeight"};
+  Field weightChange{67, 3, "weightChange"};
+  Field corners{70, 8, "corners"};
+  Field last4f{78, 3, "last4f"};
+  Field last3f{81, 3, "last3f"};
+  Field time{84, 4, "time"};
+  Field margin{88, 3, "margin"};
+  Field arrivalAndPlace{91, 4, "arrivalAndPlace"};
+  Field popularity{95, 2, "popularity"};
+  Field winOdds{97, 4, "winOdds"};
+  Field prize{101, 7, "prize"};
+  Field addedPrize{108, 7, "addedPrize"};
+  Field zeros115{115, 14, "zeros115"};
+};
+inline constexpr LegacyResultEntryLayout LegacyResultEntry{};
+
+// Payout entries of the export: combination, the payout's last digits, popularity.
+struct LegacySinglePayLayout {
+  static constexpr std::string_view kName = "LegacySinglePay";
+  static constexpr std::size_t kLength = 11;
+  Field combination{0, 2, "combination"};
+  Field payout{2, 7, "payout"};
+  Field popularity{9, 2, "popularity"};
+};
+inline constexpr LegacySinglePayLayout LegacySinglePay{};
+
+struct LegacyPairPayLayout {
+  static constexpr std::string_view kName = "LegacyPairPay";
+  static constexpr std::size_t kLength = 15;
+  Field combination{0, 4, "combination"};
+  Field payout{4, 8, "payout"};
+  Field popularity{12, 3, "popularity"};
+};
+inline constexpr LegacyPairPayLayout LegacyPairPay{};
+
+struct LegacyTrioPayLayout {
+  static constexpr std::string_view kName = "LegacyTrioPay";
+  static constexpr std::size_t kLength = 17;
+  Field combination{0, 6, "combination"};
+  Field payout{6, 8, "payout"};
+  Field popularity{14, 3, "popularity"};
+};
+inline constexpr LegacyTrioPayLayout LegacyTrioPay{};
+
+struct LegacyResultLayout : LegacyRaceHead {
+  static constexpr std::string_view kName = "LegacyResult";
+  static constexpr std::size_t kLength = 3048;
+  Field conditionName{108, 24, "conditionName"};
+  Field distanceAndTrack{132, 6, "distanceAndTrack"};
+  Field zeros138{138, 10, "zeros138"};
+  Field prizes{148, 7, "prizes", 7, 7};
+  Field addedMoney{197, 7, "addedMoney", 7, 5};
+  Field courseRecord{232, 84, "courseRecord"};
+  Field startTimeBlock{316, 8, "startTimeBlock"};
+  Field registered{324, 3, "registered"};
+  Field starters{327, 2, "starters"};
+  Field finishers{329, 2, "finishers"};
+  Field going{331, 1, "going"};
+  Field weather{332, 1, "weather"};
+  Field payouts{333, 271, "payouts"};  // win to wide
+  Field win{333, 11, "win", 11, 3};
+  Field place{366, 11, "place", 11, 5};
+  Field bracketQuinella{421, 11, "bracketQuinella", 11, 3};
+  Field quinella{454, 15, "quinella", 15, 3};
+  Field wide{499, 15, "wide", 15, 7};
+  Field zeros604{604, 45, "zeros604"};
+  Field laps{649, 75, "laps"};
+  Field results{724, 129, "results", 129, 18};  // LegacyResultEntry
+  Field lineEnd{3046, 2, "lineEnd"};
+};
+inline constexpr LegacyResultLayout LegacyResult{};
+
+struct LegacyResultOverflowLayout {
+  static constexpr std::string_view kName = "LegacyResultOverflow";
+  static constexpr std::size_t kLength = 1308;
+  Field raceKey{0, 16, "raceKey"};
+  Field results{16, 129, "results", 129, 10};  // horse numbers 19-28
+  Field lineEnd{1306, 2, "lineEnd"};
+};
+inline constexpr LegacyResultOverflowLayout LegacyResultOverflow{};
+
+struct LegacyPayoutLayout {
+  static constexpr std::string_view kName = "LegacyPayout";
+  static constexpr std::size_t kLength = 159;
+  Field raceKey{0, 16, "raceKey"};
+  Field exacta{16, 15, "exacta", 15, 6};  // LegacyPairPay
+  Field trio{106, 17, "trio", 17, 3};     // LegacyTrioPay
+  Field lineEnd{157, 2, "lineEnd"};
+};
+inline constexpr LegacyPayoutLayout LegacyPayout{};
+
+// A graded win of the export's jockey and trainer records.
+struct LegacyGradedWinLayout {
+  static constexpr std::string_view kName = "LegacyGradedWin";
+  static constexpr std::size_t kLength = 54;
+  Field raceKey{0, 16, "raceKey"};
+  Field shortNameAndGrade{16, 7, "shortNameAndGrade"};
+  Field mark{23, 1, "mark"};  // flat/jump
+  Field registered{24, 2, "registered"};
+  Field horse{26, 28, "horse"};
+};
+inline constexpr LegacyGradedWinLayout LegacyGradedWin{};
+
+struct LegacyPersonHead {
+  Field code{0, 5, "code"};
+  Field archiveDate{5, 8, "archiveDate"};
+  Field retired{13, 1, "retired"};
+  Field cancelDate{14, 8, "cancelDate"};
+  Field nameSplit{22, 50, "nameSplit"};
+  Field shortName{72, 8, "shortName"};
+  Field birthDate{80, 8, "birthDate"};
+  Field region{88, 1, "region"};
+};
+
+struct LegacyJockeyLayout : LegacyPersonHead {
+  static constexpr std::string_view kName = "LegacyJockey";
+  static constexpr std::size_t kLength = 1161;
+  Field qualification{89, 2, "qualification"};
+  Field trainer{91, 13, "trainer"};
+  Field invited{104, 1, "invited"};
+  Field blanks105{105, 24, "blanks105"};
+  Field licenceYear{129, 4, "licenceYear"};
+  Field firstRideKey{133, 16, "firstRideKey"};
+  Field firstRideMark{149, 1, "firstRideMark"};
+  Field firstRide{150, 30, "firstRide"};
+  Field firstRidePlace{180, 2, "firstRidePlace"};
+  Field firstWinKey{182, 16, "firstWinKey"};
+  Field firstWinMark{198, 1, "firstWinMark"};
+  Field firstWin{199, 30, "firstWin"};
+  Field gradedWins{229, 54, "gradedWins", 54, 3};  // LegacyGradedWin
+  Field thisYearMoney{391, 28, "thisYearMoney"};
+  Field lastYearMoney{419, 28, "lastYearMoney"};
+  Field careerFlat{447, 20, "careerFlat"};
+  Field careerJump{467, 20, "careerJump"};
+  Field thisYearRecords{487, 336, "thisYearRecords"};
+  Field lastYearRecords{823, 336, "lastYearRecords"};
+  Field lineEnd{1159, 2, "lineEnd"};
+};
+inline constexpr LegacyJockeyLayout LegacyJockey{};
+
+struct LegacyTrainerLayout : LegacyPersonHead {
+  static constexpr std::string_view kName = "LegacyTrainer";
+  static constexpr std::size_t kLength = 906;
+  Field invited{89, 1, "invited"};
+  Field invitedRegion{90, 24, "invitedRegion"};
+  Field licenceYear{114, 4, "licenceYear"};
+  Field gradedWins{118, 54, "gradedWins", 54, 3};  // LegacyGradedWin
+  Field thisYearMoney{280, 28, "thisYearMoney"};
+  Field lastYearMoney{308, 28, "lastYearMoney"};
+  Field careerFlat{336, 20, "careerFlat"};
+  Field careerJump{356, 20, "careerJump"};
+  Field thisYearRecords{376, 264, "thisYearRecords"};
+  Field lastYearRecords{640, 264, "lastYearRecords"};
+  Field lineEnd{904, 2, "lineEnd"};
+};
+inline constexpr LegacyTrainerLayout LegacyTrainer{};
+
 }  // namespace layout
 }  // namespace zk

@@ -56,7 +56,19 @@ TEST(RecordLayouts, EntriesMatchTheirOwnLayouts) {
       {KS.gradedWins, GradedWin::kLength}, {CH.gradedWins, GradedWin::kLength},
       {KS.stats, StatsBlock::kLength},   {CH.stats, StatsBlock::kLength},    {TK.nominees, TKNominee::kLength},
       {KeibadouCard.workouts, KeibadouWorkout::kLength}, {KeibadouResult.workout, KeibadouWorkout::kLength},
-      {TeamExchange.teamBlock, TeamEntry.block.width},
+      {TeamExchange.teamBlock, TeamEntry.block.width}, {TeamEntry.horses, TeamHorseCell.kLength},
+      {TeamEntry.sires, TeamSireCell.kLength}, {TeamEntry.jockeys, TeamPersonCell.kLength},
+      {TeamEntry.trainers, TeamPersonCell.kLength}, {IndexCache.races, IndexCacheBlock.kLength},
+      {LegacyCard.courseRecord, CourseRecordBlock.kLength}, {LegacyResult.courseRecord, CourseRecordBlock.kLength},
+      {LegacySpecialCard.courseRecord, CourseRecordBlock.kLength}, {LegacyHorse.pastRuns, LegacyPastRun.kLength},
+      {LegacyHorse.olderRuns, RaceIndexEntry.kLength}, {LegacyCard.runners, LegacyRunner.kLength},
+      {LegacyCardOverflow.runners, LegacyRunner.kLength}, {LegacySpecialCard.nominees, LegacyNominee.kLength},
+      {LegacyResult.results, LegacyResultEntry.kLength}, {LegacyResultOverflow.results, LegacyResultEntry.kLength},
+      {LegacyResultEntry.runner, LegacyRunner.kLength}, {LegacyResult.win, LegacySinglePay.kLength},
+      {LegacyResult.place, LegacySinglePay.kLength}, {LegacyResult.bracketQuinella, LegacySinglePay.kLength},
+      {LegacyResult.quinella, LegacyPairPay.kLength}, {LegacyResult.wide, LegacyPairPay.kLength},
+      {LegacyPayout.exacta, LegacyPairPay.kLength}, {LegacyPayout.trio, LegacyTrioPay.kLength},
+      {LegacyJockey.gradedWins, LegacyGradedWin.kLength}, {LegacyTrainer.gradedWins, LegacyGradedWin.kLength},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field.name));
