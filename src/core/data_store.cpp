@@ -198,7 +198,8 @@ std::string RecordFilePath(std::string_view record) {
     case 'D':
       return MiningRecordFile(key);
     case 'U':
-      return HorseRecordFile(Read(record, layout::UM.birthYear), NameInitialKey(Read(record, layout::UM.name).substr(0, 2)));
+      return HorseRecordFile(Read(record, layout::UM.birthYear),
+                             NameInitialKey(Read(record, layout::UM.name).substr(0, 2)));
     case 'K':
       return JockeyRecordFile(Read(record, layout::KS.fileYear));
     case 'C':
