@@ -54,6 +54,9 @@ QFont ToQFont(const TFont& font, int pixelsPerInch) {
   f.setUnderline((font.Style() & fsUnderline) != 0);
   f.setStrikeOut((font.Style() & fsStrikeOut) != 0);
   f.setKerning(false);
+  // Text widths follow the font's own advances, whatever hinting the desktop's font settings
+  // ask for: auto-sized labels and laid-out pages measure the same on every machine.
+  f.setHintingPreference(QFont::PreferNoHinting);
   return f;
 }
 
