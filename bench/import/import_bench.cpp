@@ -113,7 +113,7 @@ void BM_SetUpImport(benchmark::State& state) {
     Import.ImportMinShowMs = 0;
     Import.ImportSpecList = "YSCHTOKUBLDNDIFNRACESLOP";
     Import.ImportOpenOption = kLinkOptionSetup;
-    LocalJVLink local(service.root / "service");
+    LocalJVLink local(DiskPath::FromNative(service.root / "service"));
     local.LinkInitialise("SA0");
     CountingLink link(local);
     HiddenWindow window;

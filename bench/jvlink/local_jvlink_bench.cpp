@@ -45,7 +45,7 @@ fs::path MakeService(int days) {
 void BM_ReadStoredSpec(benchmark::State& state) {
   const int days = std::getenv("ZERKA_BENCH_SMOKE") ? 2 : static_cast<int>(state.range(0));
   fs::path service = MakeService(days);
-  zk::LocalJVLink link(service);
+  zk::LocalJVLink link(zk::DiskPath::FromNative(service));
   link.LinkInitialise("bench");
   std::int64_t records = 0, bytes = 0;
   for (auto _ : state) {

@@ -17,7 +17,7 @@ namespace {
 std::string EnvironmentFolder(const char* name) {
   const char* value = std::getenv(name);
   if (!value || !*value) return {};
-  std::string folder = FromFsPath(value);
+  std::string folder = FromFsPath(DiskPath::FromNative(std::filesystem::path(value)));
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
 }

@@ -29,7 +29,7 @@ bool IsMissing(int errorNumber) { return errorNumber == ENOENT || errorNumber ==
 // Opens a file; -1 when it is missing (and not created), throws on any other failure.
 int OpenFd(const std::string& path, int flags) {
   for (;;) {
-    int fd = ::open(FileSystemPath(path).c_str(), flags | O_CLOEXEC, 0666);
+    int fd = ::open(ToFsPath(path).c_str(), flags | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     if (errno == EINTR) continue;
     if (IsMissing(errno) && !(flags & O_CREAT)) return -1;
@@ -73,7 +73,6 @@ void WriteAll(int fd, std::string_view bytes, std::int64_t offset, const std::st
 
 }  // namespace
 
-std::string FileSystemPath(std::string_view cp932Path) { return ToFsPath(cp932Path).string(); }
 
 FileError::FileError(int errorNumber, const std::string& what)
     : std::system_error(errorNumber, std::generic_category(), what) {}

@@ -1,7 +1,7 @@
 #pragma once
 // Files of the data store: whole-file paths, fixed-length record files read in large blocks,
 // and small line-oriented text files. Paths in memory are CP932 texts like every other text
-// of the program; FileSystemPath turns one into the name the operating system takes.
+// of the program; ToFsPath (platform/system/file_system.h) turns one into the name on disk.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +11,6 @@
 #include <vector>
 
 namespace zk {
-
-// The file-system name of a CP932 path (UTF-8 on this platform). ASCII paths pass unchanged.
-std::string FileSystemPath(std::string_view cp932Path);
 
 // An input/output failure other than a missing file (no permission, a read error, a full
 // disk). It ends the current operation and reaches the program's default error message.

@@ -70,7 +70,7 @@ class Acceptance : public test::ImportRun {
   }
   void SetUp() override {
     ImportRun::SetUp();
-    link_ = std::make_unique<LocalJVLink>(service_);
+    link_ = std::make_unique<LocalJVLink>(DiskPath::FromNative(service_));
     ASSERT_EQ(link_->LinkInitialise("SA0"), kLinkOk);
     Window(*link_);
   }

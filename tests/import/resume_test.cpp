@@ -81,7 +81,7 @@ class Resume : public test::ImportRun {
   }
   // A new control and window (after a start of the program).
   void NewProgram() {
-    link_ = std::make_unique<LocalJVLink>(service_);
+    link_ = std::make_unique<LocalJVLink>(DiskPath::FromNative(service_));
     ASSERT_EQ(link_->LinkInitialise("SA0"), kLinkOk);
     Window(*link_);
   }

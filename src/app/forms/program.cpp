@@ -53,7 +53,7 @@ class MainStartupHost : public StartupHost {
   explicit MainStartupHost(TMainForm& main) : main_(main) {}
   bool ControlInstalled() override { return CurrentPlatformFacts().dataServicePresent; }
   std::unique_ptr<JVLink> CreateControl() override {
-    return std::make_unique<LocalJVLink>(SystemGlobals().serviceFolder);
+    return std::make_unique<LocalJVLink>(ToFsPath(SystemGlobals().serviceFolder));
   }
   StartupFindings ShowTitleWindow() override {
     // The title window's checks (version, new data) come with its own window.
@@ -135,8 +135,11 @@ void TMainForm::FormCreate(TObject*) {
     for (std::size_t i = 0; i < failed.size() && lines.size() < 10; ++i) lines.push_back(failed[i]);
     gStartupNotes.push_back(lines);
   }
+  // Deletes are allowed inside the program's folder and the data service's (the import
+  // clears the service's cache and data folders), wherever that lies.
   AddDeleteRoot(Core.ProgramFolder);
   SystemGlobals().serviceFolder = ResolveServiceFolder(Core.ProgramFolder);
+  AddDeleteRoot(SystemGlobals().serviceFolder);
 
   SettingsEnvironment env;
   env.DesktopFolder = Core.DesktopFolder;

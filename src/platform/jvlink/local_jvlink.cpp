@@ -14,15 +14,15 @@ constexpr std::size_t kMaxVersionBytes = 16;
 
 }  // namespace
 
-LocalJVLink::LocalJVLink(fs::path serviceFolder) : folder_(std::move(serviceFolder)) {}
+LocalJVLink::LocalJVLink(DiskPath serviceFolder) : folder_(std::move(serviceFolder)) {}
 
-bool LocalJVLink::ServicePresent(const fs::path& serviceFolder) {
+bool LocalJVLink::ServicePresent(const DiskPath& serviceFolder) {
   std::error_code ec;
   return !serviceFolder.empty() && fs::is_directory(serviceFolder, ec);
 }
 
 std::string LocalJVLink::LinkVersion() {
-  std::ifstream in(folder_ / "version.txt", std::ios::binary);
+  std::ifstream in((folder_ / "version.txt").path(), std::ios::binary);
   std::string line;
   if (in) std::getline(in, line);
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -33,7 +33,7 @@ std::string LocalJVLink::LinkVersion() {
   return version.substr(0, kMaxVersionBytes);
 }
 
-std::string LocalJVLink::LinkSavePath() { return folder_.string(); }
+std::string LocalJVLink::LinkSavePath() { return FromFsPath(folder_); }
 
 int LocalJVLink::PrepareService() {
   return ServicePresent(folder_) ? kLinkOk : kLinkErrServiceMissing;
@@ -42,13 +42,15 @@ int LocalJVLink::PrepareService() {
 int LocalJVLink::ListSpecFiles(std::string_view spec, std::vector<std::string>& names) {
   if (!ServicePresent(folder_)) return kLinkErrServiceMissing;
   std::error_code ec;
-  fs::path dir = folder_ / spec;
+  const DiskPath dir = folder_ / spec;
   fs::file_status status = fs::status(dir, ec);
   if (status.type() == fs::file_type::not_found) return kLinkOk;  // the service holds none
   if (ec || !fs::is_directory(status)) return kLinkErrInternal;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
-    if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+    bool lossy = false;  // a name the program could not open again is no file of the service
+    std::string name = FromFsPath(DiskPath::FromNative(it->path().filename()), &lossy);
+    if (!lossy && it->is_regular_file(typeError)) names.push_back(std::move(name));
   }
   return ec ? kLinkErrInternal : kLinkOk;
 }
@@ -66,12 +68,10 @@ int LocalJVLink::LinkDeleteFile(std::string_view fileName) {
   if (fileName.empty() || std::find(files.begin(), files.end(), fileName) == files.end()) {
     return kLinkNotDeleted;
   }
-  fs::path path = folder_ / OpenSpec() / fileName;
+  const DiskPath path = folder_ / OpenSpec() / fileName;
   std::error_code ec;
   if (!fs::exists(path, ec)) return ec ? kLinkNotDeleted : kLinkOk;
-  fs::path aside = path;
-  aside += kSetAsideSuffix;
-  fs::rename(path, aside, ec);
+  fs::rename(path, folder_ / OpenSpec() / (std::string(fileName) + std::string(kSetAsideSuffix)), ec);
   return ec ? kLinkNotDeleted : kLinkOk;
 }
 

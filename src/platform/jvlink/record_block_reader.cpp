@@ -30,7 +30,7 @@ RecordBlockReader::RecordBlockReader(std::size_t blockSize)
 
 RecordBlockReader::~RecordBlockReader() { Close(); }
 
-int RecordBlockReader::Open(const std::filesystem::path& path) {
+int RecordBlockReader::Open(const DiskPath& path) {
   Close();
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) return errno == ENOENT ? kLinkErrFileMissing : kLinkErrFileUnreadable;

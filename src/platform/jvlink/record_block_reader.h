@@ -5,9 +5,10 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/system/file_system.h"
 
 namespace zk {
 
@@ -21,7 +22,7 @@ class RecordBlockReader {
   RecordBlockReader& operator=(const RecordBlockReader&) = delete;
 
   // 0, or kLinkErrFileMissing / kLinkErrFileUnreadable.
-  int Open(const std::filesystem::path& path);
+  int Open(const DiskPath& path);
   // The next record (CR LF included) into record and its length; 0 at the end of the file;
   // kLinkErrFileDamaged for a record that is not whole, not CR LF ended, of no valid kind, of
   // the wrong length or longer than the read buffer; kLinkErrFileUnreadable on an I/O error.

@@ -9,11 +9,15 @@ namespace zk {
 
 namespace fs = std::filesystem;
 
-fs::path ToFsPath(std::string_view cp932Path, bool* invalid) {
-  return fs::path(Cp932ToUtf8(cp932Path, invalid));
+DiskPath ToFsPath(std::string_view cp932Path, bool* invalid) {
+  return DiskPath(fs::path(Cp932ToUtf8(cp932Path, invalid)));
 }
 
-std::string FromFsPath(const fs::path& fsPath, bool* lossy) {
+DiskPath DiskPath::operator/(std::string_view cp932Part) const {
+  return DiskPath(path_ / ToFsPath(cp932Part).path_);
+}
+
+std::string FromFsPath(const DiskPath& fsPath, bool* lossy) {
   bool bad = false;
   std::string cp932 = Utf8ToCp932(fsPath.native(), &bad);
   // A name can convert without error and still come back different (a Unicode twin of a

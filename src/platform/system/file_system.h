@@ -6,21 +6,51 @@
 // other change is made ("/" cannot be the second byte of a CP932 character, so splitting a
 // CP932 path on "/" is safe). A file-system name that CP932 cannot hold (characters outside
 // CP932, bytes that are not UTF-8) does not survive the round trip: FromFsPath reports it,
-// and code that lists folders passes such names over rather than use a wrong path.
+// and code that lists folders passes such names over rather than use a wrong path. Names on
+// disk have their own type (DiskPath), so the compiler refuses to mix the two.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zk {
 
-// The file-system path of a CP932 program path; *invalid set when it held non-CP932 bytes.
-std::filesystem::path ToFsPath(std::string_view cp932Path, bool* invalid = nullptr);
+// A name on disk (UTF-8), a type of its own so that a CP932 program path can never be handed
+// where a name on disk is expected: the only way from a program text to one is ToFsPath. It
+// reads as a std::filesystem::path for the file-system calls.
+class DiskPath {
+ public:
+  DiskPath() = default;
+  // A path the system gave in its own form (a folder listing, the command line, a temporary
+  // folder), never a program text; only a std::filesystem::path is taken.
+  static DiskPath FromNative(std::filesystem::path native) { return DiskPath(std::move(native)); }
+  template <class T>
+  static DiskPath FromNative(const T&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  operator const std::filesystem::path&() const { return path_; }  // NOLINT: reading is safe
+  const std::string& native() const { return path_.native(); }
+  std::string string() const { return path_.string(); }
+  const char* c_str() const { return path_.c_str(); }
+  bool empty() const { return path_.empty(); }
+  // The path with CP932 program names appended ("a/b" adds two parts), converted as ToFsPath does.
+  DiskPath operator/(std::string_view cp932Part) const;
+  bool operator==(const DiskPath&) const = default;
+
+ private:
+  explicit DiskPath(std::filesystem::path p) : path_(std::move(p)) {}
+  friend DiskPath ToFsPath(std::string_view cp932Path, bool* invalid);
+  std::filesystem::path path_;
+};
+
+// The name on disk of a CP932 program path; *invalid set when it held non-CP932 bytes.
+DiskPath ToFsPath(std::string_view cp932Path, bool* invalid = nullptr);
 
 // The CP932 program path of a file-system path; *lossy set when it does not convert back.
-std::string FromFsPath(const std::filesystem::path& fsPath, bool* lossy = nullptr);
+std::string FromFsPath(const DiskPath& fsPath, bool* lossy = nullptr);
 
 // True when the CP932 path names an existing regular file (symbolic links followed).
 bool FileExists(std::string_view cp932Path);

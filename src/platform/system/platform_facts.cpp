@@ -20,8 +20,8 @@ PlatformFacts CurrentPlatformFacts() {
     f.osVersion = std::string(u.sysname) + " " + u.release;
     f.osMajorVersion = std::atoi(u.release);
   }
-  // The program has no browser control; the version the original's voting code was
-  // written against stands in for it.
+  // The program has no browser control; the version its voting pages are written for
+  // stands in for it.
   f.browserVersion = "11.0";
   f.systemFolder = "/usr/lib";
   return f;

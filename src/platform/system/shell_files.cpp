@@ -269,7 +269,7 @@ std::string FindFileInSubfolders(const std::string& cp932Path) {
   std::sort(subfolders.begin(), subfolders.end());
   for (const fs::path& sub : subfolders) {
     bool lossy = false;
-    std::string candidate = folder + FromFsPath(sub.filename(), &lossy) + "/" + name;
+    std::string candidate = folder + FromFsPath(DiskPath::FromNative(sub.filename()), &lossy) + "/" + name;
     if (!lossy && FileExists(candidate)) return candidate;
   }
   return {};

@@ -56,7 +56,7 @@ std::string FirstUsable(const std::vector<fs::path>& candidates, bool mustExist)
     fs::path p = c.lexically_normal();
     if (p.has_relative_path() && !p.has_filename()) p = p.parent_path();  // no trailing "/"
     bool lossy = false;
-    std::string cp932 = FromFsPath(p, &lossy);
+    std::string cp932 = FromFsPath(DiskPath::FromNative(p), &lossy);
     if (!lossy) return cp932;
   }
   return {};

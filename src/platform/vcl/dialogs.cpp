@@ -9,6 +9,7 @@
 
 #include "platform/vcl/internal.h"
 #include "platform/vcl/printers.h"
+#include "platform/system/file_system.h"
 #include "platform/vcl/strings.h"
 
 namespace zk {
@@ -30,7 +31,7 @@ std::optional<int> AskHook(qt::ModalRequest::Kind kind, TCommonDialog* dialog) {
   return hook(request);
 }
 
-QString FromNative(const std::string& cp932Path) { return QString::fromStdString(NativePath(cp932Path)); }
+QString FromNative(const std::string& cp932Path) { return QString::fromStdString(ToFsPath(cp932Path).native()); }
 
 // "Text|*.txt|All|*.*" -> "Text (*.txt)", "All (*.*)".
 QStringList NameFilters(const std::string& filter) {

@@ -14,6 +14,7 @@
 #include "platform/text/cp932.h"
 #include "platform/vcl/font_map.h"
 #include "platform/vcl/internal.h"
+#include "platform/system/file_system.h"
 #include "platform/vcl/strings.h"
 
 namespace zk {
@@ -298,7 +299,7 @@ void TBitmap::AssignRgb(int width, int height, const unsigned char* rgb, int byt
 }
 
 void TBitmap::LoadFromFile(const std::string& path) {
-  QImageReader reader(QString::fromStdString(NativePath(path)));
+  QImageReader reader(QString::fromStdString(ToFsPath(path).native()));
   QImage image = reader.read();
   if (image.isNull()) throw EFOpenError("Cannot open picture \"" + Cp932ToUtf8(path) + "\".");
   d_->painter.reset();
@@ -307,7 +308,7 @@ void TBitmap::LoadFromFile(const std::string& path) {
 }
 
 void TBitmap::SaveToFile(const std::string& path) {
-  std::string native = NativePath(path);
+  const std::string native = ToFsPath(path).native();
   QString qpath = QString::fromStdString(native);
   QString suffix = qpath.section('.', -1).toLower();
   const char* format = "BMP";

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/vcl/internal.h"
+#include "platform/system/file_system.h"
 #include "platform/vcl/strings.h"
 
 namespace zk {
@@ -43,7 +44,7 @@ void TPrinter::BeginDoc() {
   p.setDocName(qt::ToQ(title_));
   if (!outputFile_.empty()) {
     p.setOutputFormat(QPrinter::PdfFormat);
-    p.setOutputFileName(QString::fromStdString(NativePath(outputFile_)));
+    p.setOutputFileName(QString::fromStdString(ToFsPath(outputFile_).native()));
     p.setResolution(600);
   } else {
     p.setOutputFormat(QPrinter::NativeFormat);

@@ -125,7 +125,7 @@ void TStrings::AddStrings(const TStrings& other) {
 }
 
 void TStrings::LoadFromFile(const std::string& path) {
-  std::ifstream in(NativePath(path), std::ios::binary);
+  std::ifstream in(ToFsPath(path).path(), std::ios::binary);
   if (!in) throw EFOpenError("Cannot open file \"" + Cp932ToUtf8(path) + "\".");
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw EFOpenError("Cannot read file \"" + Cp932ToUtf8(path) + "\".");
@@ -133,7 +133,7 @@ void TStrings::LoadFromFile(const std::string& path) {
 }
 
 void TStrings::SaveToFile(const std::string& path) const {
-  const std::string target = NativePath(path);
+  const std::string target = ToFsPath(path).native();
   const std::string temp = target + ".tmp" + std::to_string(::getpid());
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -168,7 +168,5 @@ void TStrings::CheckIndex(int index, int limit) const {
     throw EListError("List index out of bounds (" + std::to_string(index) + ")");
   }
 }
-
-std::string NativePath(const std::string& cp932Path) { return ToFsPath(cp932Path).string(); }
 
 }  // namespace zk

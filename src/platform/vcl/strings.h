@@ -98,7 +98,4 @@ class TStringList final : public TStrings {
   explicit TStringList(std::vector<std::string> lines) { Assign(std::move(lines)); }
 };
 
-// The path of the file system for a CP932 path (UTF-8 file names on this system).
-std::string NativePath(const std::string& cp932Path);
-
 }  // namespace zk

@@ -83,7 +83,7 @@ TEST_F(LocalJVLinkTest, StoredOpenDeliversNewerFilesInStampOrderAndReopenFindsNo
   Write("RACE/20240301000000_X.jvd.damaged", ra);
   Write("DIFN/20240301000000_UM.jvd", Record("UM"));  // another spec
 
-  LocalJVLink link(service_);
+  LocalJVLink link(DiskPath::FromNative(service_));
   Init(link);
   int readCount = -9, downloadCount = -9;
   std::string lastStamp;
@@ -122,7 +122,7 @@ TEST_F(LocalJVLinkTest, StoredOpenDeliversNewerFilesInStampOrderAndReopenFindsNo
 TEST_F(LocalJVLinkTest, NormalAndSetupOptionsDeliverTheSameFilesOtherOptionsAreRefused) {
   Write("YSCH/20240101000000_YS2024.jvd", Record("YS"));
   Write("YSCH/20250101000000_YS2025.jvd", Record("YS"));
-  LocalJVLink link(service_);
+  LocalJVLink link(DiskPath::FromNative(service_));
   Init(link);
   for (int option : {0, 1, 2, 3, 4, 5}) {
     int readCount = 0, downloadCount = 0;
@@ -149,7 +149,7 @@ TEST_F(LocalJVLinkTest, RealtimeOpensByDateOrRaceKey) {
   Write("0B30/2024110305050102.jvd", Record("O1"));
   Write("0B41/2024110305050101_0930.jvd", Record("O1", '1'));
   Write("0B41/2024110305050101_1000.jvd", Record("O1", '2'));
-  LocalJVLink link(service_);
+  LocalJVLink link(DiskPath::FromNative(service_));
   Init(link);
 
   // A date-keyed spec takes the date from a whole race key too.
@@ -183,7 +183,7 @@ TEST_F(LocalJVLinkTest, SkipGoesOnWithTheNextFile) {
   const std::string a = Record("SK", 'a'), b = Record("SK", 'b'), c = Record("HN", 'c');
   Write("BLDN/20240101000000_SK.jvd", a + b + b);
   Write("BLDN/20240102000000_HN.jvd", c);
-  LocalJVLink link(service_);
+  LocalJVLink link(DiskPath::FromNative(service_));
   Init(link);
   int readCount, downloadCount;
   std::string lastStamp, record, file;
@@ -204,7 +204,7 @@ TEST_F(LocalJVLinkTest, DamagedFileIsReportedAndSetAsideByDelete) {
   Write("DIFN/20240101000000_A.jvd", um);
   Write("DIFN/20240102000000_B.jvd", um + Record("SE", '1', 554) + um);  // one byte short
   Write("DIFN/20240103000000_C.jvd", ks);
-  LocalJVLink link(service_);
+  LocalJVLink link(DiskPath::FromNative(service_));
   Init(link);
   int readCount, downloadCount;
   std::string lastStamp;
@@ -248,7 +248,7 @@ TEST_F(LocalJVLinkTest, EveryKindOfDamageIsAReadError) {
       {"empty line", "\r\n" + ra},
       {"record too short", "ZZ\r\n"},
   };
-  LocalJVLink link(service_);
+  LocalJVLink link(DiskPath::FromNative(service_));
   Init(link);
   int index = 0;
   for (const Case& c : cases) {
@@ -271,7 +271,7 @@ TEST_F(LocalJVLinkTest, UnknownKindsPassAndLargeFilesStayWholeAcrossBlocks) {
   const std::string other = "ZZ1some record of our own\r\n";
   bytes += other;
   Write("0B30/2024110305050101.jvd", bytes);
-  LocalJVLink link(service_);
+  LocalJVLink link(DiskPath::FromNative(service_));
   Init(link);
   ASSERT_EQ(link.LinkOpenRealtime("0B30", "2024110305050101"), kLinkOk);
   std::vector<Read> reads = ReadAll(link);
@@ -289,7 +289,7 @@ TEST_F(LocalJVLinkTest, CallsOutOfOrderOrWithBadArgumentsGiveErrorCodes) {
   int readCount, downloadCount;
   std::string stamp, record, file;
 
-  LocalJVLink fresh(service_);
+  LocalJVLink fresh(DiskPath::FromNative(service_));
   EXPECT_EQ(fresh.LinkOpenStored("RACE", "00000000000000", 4, readCount, downloadCount, stamp),
             kLinkErrNotInitialised);
   EXPECT_EQ(fresh.LinkOpenRealtime("0B30", "2024110305050101"), kLinkErrNotInitialised);
@@ -304,7 +304,7 @@ TEST_F(LocalJVLinkTest, CallsOutOfOrderOrWithBadArgumentsGiveErrorCodes) {
   for (const IdCase& c : ids) EXPECT_EQ(fresh.LinkInitialise(c.id), c.code) << c.id;
   EXPECT_EQ(fresh.SoftwareId(), std::string(64, 'A'));
 
-  LocalJVLink link(service_);
+  LocalJVLink link(DiskPath::FromNative(service_));
   Init(link);
   EXPECT_EQ(link.LinkReadRecord(record, file), kLinkErrNotOpened);
   EXPECT_EQ(link.LinkDownloadStatus(), kLinkErrNotOpened);
@@ -331,13 +331,13 @@ TEST_F(LocalJVLinkTest, CallsOutOfOrderOrWithBadArgumentsGiveErrorCodes) {
             kLinkErrServiceMissing);
   EXPECT_EQ(link.LinkInitialise("SA0"), kLinkErrServiceMissing);
   EXPECT_EQ(link.LinkOpenRealtime("0B30", "2024110305050101"), kLinkErrNotInitialised);
-  EXPECT_FALSE(LocalJVLink::ServicePresent(service_));
+  EXPECT_FALSE(LocalJVLink::ServicePresent(DiskPath::FromNative(service_)));
 }
 
 TEST_F(LocalJVLinkTest, FileGoneAfterTheOpenIsAReadErrorAndCountsAsDeleted) {
   Write("RACE/20240101000000_A.jvd", Record("RA"));
   Write("RACE/20240102000000_B.jvd", Record("HR"));
-  LocalJVLink link(service_);
+  LocalJVLink link(DiskPath::FromNative(service_));
   Init(link);
   int readCount, downloadCount;
   std::string stamp, record, file;
@@ -350,10 +350,10 @@ TEST_F(LocalJVLinkTest, FileGoneAfterTheOpenIsAReadErrorAndCountsAsDeleted) {
 }
 
 TEST_F(LocalJVLinkTest, VersionSavePathAndPresence) {
-  LocalJVLink link(service_);
-  EXPECT_TRUE(LocalJVLink::ServicePresent(service_));
-  EXPECT_FALSE(LocalJVLink::ServicePresent(root_ / "none"));
-  EXPECT_FALSE(LocalJVLink::ServicePresent(""));
+  LocalJVLink link(DiskPath::FromNative(service_));
+  EXPECT_TRUE(LocalJVLink::ServicePresent(DiskPath::FromNative(service_)));
+  EXPECT_FALSE(LocalJVLink::ServicePresent(DiskPath::FromNative(root_ / "none")));
+  EXPECT_FALSE(LocalJVLink::ServicePresent(DiskPath()));
   EXPECT_EQ(link.LinkSavePath(), service_.string());
   EXPECT_EQ(link.LinkVersion(), "0490");
   Write("version.txt", " 0480\r\nignored\r\n");

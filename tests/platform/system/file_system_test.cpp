@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
+
 #include "platform/system/platform_facts.h"
 #include "platform/system/system_state.h"
 #include "support/temp_folder.h"
@@ -17,7 +20,7 @@ TEST(FileSystemPath, ProgramPathsAreCp932AndDiskPathsUtf8) {
                            "/home/u/ソフト/表示", "/home/u/ｶﾀｶﾅ/①～"}) {
     bool invalid = false, lossy = false;
     const std::string cp932 = J(utf8);
-    const fs::path onDisk = ToFsPath(cp932, &invalid);
+    const DiskPath onDisk = ToFsPath(cp932, &invalid);
     EXPECT_EQ(onDisk.native(), utf8);
     EXPECT_EQ(FromFsPath(onDisk, &lossy), cp932);
     EXPECT_FALSE(invalid || lossy) << utf8;
@@ -25,13 +28,22 @@ TEST(FileSystemPath, ProgramPathsAreCp932AndDiskPathsUtf8) {
   // Names the program cannot hold are reported, not silently mangled into another name.
   for (const char* utf8 : {"/home/u/Café", "/home/u/\xE3\x80\x9C", "/home/u/\xFF\xFE"}) {
     bool lossy = false;
-    FromFsPath(fs::path(utf8), &lossy);
+    FromFsPath(DiskPath::FromNative(fs::path(utf8)), &lossy);
     EXPECT_TRUE(lossy) << utf8;
   }
   bool invalid = false;
   ToFsPath("/home/u/\x81", &invalid);  // a lead byte without its trail byte
   EXPECT_TRUE(invalid);
+  // Program names appended to a name on disk go through the same conversion.
+  EXPECT_EQ((ToFsPath(J("/home/u/翠駆３")) / J("サービス/表")).native(), "/home/u/翠駆３/サービス/表");
 }
+
+// A program text never becomes a name on disk, nor the other way round, without the conversion.
+static_assert(!std::is_constructible_v<DiskPath, std::string>);
+static_assert(!std::is_constructible_v<DiskPath, const char*>);
+static_assert(!std::is_convertible_v<std::string, DiskPath>);
+static_assert(!std::is_convertible_v<DiskPath, std::string>);
+static_assert(!std::is_invocable_v<decltype(&FromFsPath), std::string, bool*>);
 
 TEST(FileSystemPath, ExistenceAndFreeSpace) {
   ResetSystemState();

@@ -261,7 +261,7 @@ TEST_F(GeneratedService, CheckReportsDamage) {
 
 // The generated service read through the local control the way the import calls it.
 TEST_F(GeneratedService, TheLocalControlServesItAsTheImportCallsIt) {
-  LocalJVLink link(dir_);
+  LocalJVLink link(DiskPath::FromNative(dir_));
   ASSERT_EQ(link.LinkInitialise("SA0"), kLinkOk);
   const std::vector<fs::path> files = Files(dir_ / "RACE");
   std::vector<std::string> records;
@@ -336,7 +336,7 @@ TEST_F(GeneratedService, TheLocalControlServesItAsTheImportCallsIt) {
   damaged.erase(100, 1);  // its first record one byte short
   WriteFile(copy / "RACE" / files[0].filename(), damaged);
   fs::copy_file(files[1], copy / "RACE" / files[1].filename());
-  LocalJVLink damagedLink(copy);
+  LocalJVLink damagedLink(DiskPath::FromNative(copy));
   ASSERT_EQ(damagedLink.LinkInitialise("SA0"), kLinkOk);
   // A spec the copy has no folder for has no data.
   EXPECT_EQ(damagedLink.LinkOpenStored("DIFN", "00000000000000", kLinkOptionNormal, readCount, downloadCount, lastStamp),
