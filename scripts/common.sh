@@ -2,7 +2,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(cmake ninja-build g++ pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qtkeychain-qt6-dev
+  qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qtkeychain-qt6-dev dbus
   liblhasa-dev lhasa jlha-utils libjpeg-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   libgtest-dev libgmock-dev libbenchmark-dev

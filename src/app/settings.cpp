@@ -386,8 +386,8 @@ std::vector<std::string> DescribeSettingsLoad(const SettingsLoadReport& report) 
     for (std::string& line : DescribeSettingsWriteFailure(failed)) lines.push_back(std::move(line));
   }
   if (!report.SecretsKeptForRun.empty() || !report.SecretsLost.empty()) {
+    // The keyring's own reason (SecretStoreError) is for the report, not for the user.
     lines.push_back(J("投票用の会員情報をシステムのキーリングに保存できませんでした。"));
-    if (!report.SecretStoreError.empty()) lines.push_back(Utf8ToCp932(report.SecretStoreError));
     lines.push_back(report.SecretsLost.empty()
                         ? J("今回の起動中だけ記憶し、設定ファイルには書きません。")
                         : J("会員情報は設定ファイルには書きません。"));

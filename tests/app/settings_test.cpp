@@ -404,10 +404,15 @@ TEST_F(SettingsFile, VotingAccountValuesStayInMemoryWhenTheKeyringFails) {
   EXPECT_EQ(report.SecretStoreError, test::FailingSecretStore::kReason);
   EXPECT_EQ(secrets.Get("BettingAccountMemberId").Value, "MEMBER01");
   EXPECT_EQ(FileLines()[32], "");
+  // The user reads, in Japanese only, that the values are kept for this run only.
   std::vector<std::string> message = DescribeSettingsLoad(report);
   ASSERT_FALSE(message.empty());
-  EXPECT_NE(std::find(message.begin(), message.end(), std::string(test::FailingSecretStore::kReason)),
+  EXPECT_NE(std::find(message.begin(), message.end(), J("今回の起動中だけ記憶し、設定ファイルには書きません。")),
             message.end());
+  for (const std::string& line : message) {
+    EXPECT_TRUE(std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        << "a line without Japanese: " << line;
+  }
 }
 
 TEST_F(SettingsFile, MissingProgramFolderStartsWithDefaultsAndReports) {

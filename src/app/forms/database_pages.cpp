@@ -614,16 +614,11 @@ void InitSettingsPage(TMainForm& f, SecretStore* accountStore) {
   f.ReadEditK->SetText(gSettings.KeibadouCardArchiveFolder);
   f.SReadEditK->SetText(gSettings.KeibadouCommentArchiveFolder);
   f.OReadEditK->SetText(gSettings.KeibadouOddsArchiveFolder);
-  // The voting account's identifiers live in the secret store, never in the settings file.
-  TEdit* accountEdits[] = {f.INetEdit, f.KanyushaEdit, f.PArsEdit};
-  for (std::size_t i = 0; i < kBettingAccountSecretNames.size(); ++i) {
-    std::string value;
-    if (accountStore) {
-      SecretResult r = accountStore->Get(kBettingAccountSecretNames[i]);
-      if (r.Status == SecretStatus::Ok) value = r.Value;
-    }
-    accountEdits[i]->SetText(value);
-  }
+  // The voting account's identifiers live in the secret store, never in the settings file;
+  // they are read when the page is first shown (ShowVotingAccount), not at start-up.
+  f.AccountStore = accountStore;
+  f.AccountShown = false;
+  for (TEdit* edit : {f.INetEdit, f.KanyushaEdit, f.PArsEdit}) edit->SetText({});
   f.VerUpChk->SetChecked(gSettings.DeclinedVersion != -1);
   f.IroUmaChk->SetChecked(gSettings.ColourTrainersByRegion == 1);
   f.IroKishuChk->SetChecked(gSettings.ColourJockeysByRegion == 1);
@@ -657,6 +652,16 @@ void InitBalancePage(TMainForm& f) {
 }
 
 }  // namespace
+
+void ShowVotingAccount(TMainForm& f) {
+  if (f.AccountShown || !f.AccountStore) return;
+  f.AccountShown = true;
+  TEdit* accountEdits[] = {f.INetEdit, f.KanyushaEdit, f.PArsEdit};
+  for (std::size_t i = 0; i < kBettingAccountSecretNames.size(); ++i) {
+    SecretResult r = f.AccountStore->Get(kBettingAccountSecretNames[i]);
+    accountEdits[i]->SetText(r.Status == SecretStatus::Ok ? r.Value : std::string());
+  }
+}
 
 void InitDatabasePages(TMainForm& form, SecretStore* accountStore) {
   // Remembered selections: the results page (year none, first day, first race) and the balance

@@ -297,6 +297,9 @@ struct DatabasePages {
   TButton* Zerka2Btn = nullptr;
   TGroupBox* VantorGrp = nullptr;
   TButton* VantorBtn = nullptr;
+  // Where the voting account's identifiers are read from, and whether they have been.
+  SecretStore* AccountStore = nullptr;
+  bool AccountShown = false;
 };
 
 // Creates the components of the database and settings pages on the main window's sheets.
@@ -304,10 +307,14 @@ void BuildDatabasePages(TMainForm& form);
 
 // Their starting values, set by the main window's creation before the ready flag: headings,
 // emptied labels, remembered selections, the cohort box, the analysis distance lists and the
-// settings page's values (from gSettings, Core, and the voting account's identifiers from
-// accountStore when given). Resets the state of the balance page, the database pages and the
+// settings page's values (from gSettings and Core; the voting account's store is kept for
+// ShowVotingAccount, and not asked here). Resets the state of the balance page, the database pages and the
 // analysis (Balance, Analysis) and of the game (Game).
 void InitDatabasePages(TMainForm& form, SecretStore* accountStore = nullptr);
+
+// Fills the settings page's voting-account edits from the store given to InitDatabasePages,
+// once (the keyring is asked only when the page is first shown); nothing without a store.
+void ShowVotingAccount(TMainForm& form);
 
 // Rebuilds the distance boxes of analysis condition set 1 or 2 for the chosen racecourse and
 // course kind, keeping the old distances where the new lists hold them (old indexes -1: none);

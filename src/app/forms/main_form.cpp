@@ -183,7 +183,10 @@ void RefreshMainTab() {
     ClearAnalysisSelectionGuard();
   }
   if (f.MainPage->ActivePage() == f.GameSht) InitGameTab();
-  if (f.MainPage->ActivePage() == f.SetteiSht) RefreshSettingsPage();
+  if (f.MainPage->ActivePage() == f.SetteiSht) {
+    ShowVotingAccount(f);
+    RefreshSettingsPage();
+  }
 }
 
 void TMainForm::MainPageChanging(TObject*, bool& AllowChange) { AllowChange = Core.UiReady != 0; }

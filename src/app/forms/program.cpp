@@ -41,8 +41,16 @@ namespace {
 std::vector<std::vector<std::string>> gStartupNotes;
 std::unique_ptr<JVLink> gControl;
 
+std::string ExecutableFolder() {
+  std::string exe = Application.ExeName();
+  const auto slash = exe.rfind('/');
+  return slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
+}
+
+// The keyring, through the helper beside the program. Nothing asks it until a voting account
+// is needed: an older settings file that still holds one, or the settings page shown.
 SecretStore& ProgramSecrets() {
-  static KeychainSecretStore keyring;
+  static KeychainSecretStore keyring(ToFsPath(ExecutableFolder() + "/zerka3-keyring"));
   static RunFallbackSecretStore store(keyring);
   return store;
 }
@@ -73,12 +81,6 @@ class MainStartupHost : public StartupHost {
  private:
   TMainForm& main_;
 };
-
-std::string ExecutableFolder() {
-  std::string exe = Application.ExeName();
-  const auto slash = exe.rfind('/');
-  return slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
-}
 
 // The windows the family routines, the wait window and the message boxes act on.
 void RegisterFamily() {

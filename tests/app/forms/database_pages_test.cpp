@@ -387,6 +387,16 @@ TEST_F(DatabasePagesTest, CohortBoxChoosesTwoYearOldsFromJulyOrOnceTheirRankingE
 
 // ---- The settings page -----------------------------------------------------------------------
 
+// A store that counts the calls made on it.
+class CountingSecretStore : public MemorySecretStore {
+ public:
+  int calls = 0;
+  SecretResult Get(std::string_view name) override {
+    ++calls;
+    return MemorySecretStore::Get(name);
+  }
+};
+
 TEST_F(DatabasePagesTest, SettingsPageShowsTheSettingsAndTheAccountFromTheSecretStore) {
   gSettings.KeibadouCardArchiveFolder = J("/home/利用者/出馬表");
   gSettings.KeibadouCommentArchiveFolder = "/data/comment";
@@ -394,7 +404,7 @@ TEST_F(DatabasePagesTest, SettingsPageShowsTheSettingsAndTheAccountFromTheSecret
   gSettings.DeclinedVersion = -1;
   gSettings.ColourTrainersByRegion = 1;
   gSettings.ColourJockeysByRegion = 0;
-  MemorySecretStore store;
+  CountingSecretStore store;
   store.Set(kBettingAccountSecretNames[0], "AB123456");
   store.Set(kBettingAccountSecretNames[2], "9876");
   TMainForm& f = Form(&store);
@@ -402,6 +412,12 @@ TEST_F(DatabasePagesTest, SettingsPageShowsTheSettingsAndTheAccountFromTheSecret
   EXPECT_EQ(f.ReadEditK->Text(), J("/home/利用者/出馬表"));
   EXPECT_EQ(f.SReadEditK->Text(), "/data/comment");
   EXPECT_EQ(f.OReadEditK->Text(), "/data/odds");
+  // The keyring is not asked at start-up, only when the page is first shown, and once.
+  EXPECT_EQ(store.calls, 0);
+  EXPECT_EQ(f.INetEdit->Text(), "");
+  ShowVotingAccount(f);
+  ShowVotingAccount(f);
+  EXPECT_EQ(store.calls, 3);
   EXPECT_EQ(f.INetEdit->Text(), "AB123456");
   EXPECT_EQ(f.KanyushaEdit->Text(), "");
   EXPECT_EQ(f.PArsEdit->Text(), "9876");
@@ -413,6 +429,7 @@ TEST_F(DatabasePagesTest, SettingsPageShowsTheSettingsAndTheAccountFromTheSecret
   gSettings.ColourTrainersByRegion = 0;
   gSettings.ColourJockeysByRegion = 1;
   TMainForm& g = Form();
+  ShowVotingAccount(g);
   EXPECT_TRUE(g.VerUpChk->Checked());
   EXPECT_FALSE(g.IroUmaChk->Checked());
   EXPECT_TRUE(g.IroKishuChk->Checked());

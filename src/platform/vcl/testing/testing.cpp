@@ -160,6 +160,9 @@ class ResetBetweenTests : public ::testing::EmptyTestEventListener {
 
 void InitTestApplication(int& argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Tests never reach the desktop's services (the user's keyring among them): the session
+  // bus points nowhere. A test that needs a bus starts its own.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zerka3-tests-have-no-session-bus", 1);
   Application.Initialize(argc, argv);
   Application.SetTitle(J("翠駆３"));
   qt::SetModalHook([](qt::ModalRequest& request) -> std::optional<int> {

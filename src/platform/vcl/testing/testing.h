@@ -20,7 +20,8 @@
 
 namespace zk::testing {
 
-// Starts the application for tests (offscreen unless QT_QPA_PLATFORM says otherwise):
+// Starts the application for tests (offscreen unless QT_QPA_PLATFORM says otherwise, with the
+// session bus pointed nowhere):
 // every modal window must then be answered by a ModalDriver, ShellOpen is recorded, and the
 // printer writes a PDF into TempDir(). The test main of this library calls it.
 void InitTestApplication(int& argc, char** argv);
