@@ -129,4 +129,14 @@ bool MainCloseQueryDuringWait() {
   return false;
 }
 
+HourglassScope::HourglassScope() {
+  if (!gBackend) return;
+  saved_ = gBackend->ScreenCursor();
+  gBackend->SetScreenCursor(kHourglassCursor);
+}
+
+HourglassScope::~HourglassScope() {
+  if (gBackend) gBackend->SetScreenCursor(saved_);
+}
+
 }  // namespace zk

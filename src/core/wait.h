@@ -87,4 +87,20 @@ class WaitScope {
   WaitScope& operator=(const WaitScope&) = delete;
 };
 
+// The screen cursor values the backend takes are the component layer's (crHourGlass).
+inline constexpr int kHourglassCursor = -11;
+
+// Shows the hourglass cursor for the life of the object and then puts back the cursor it
+// found (short work that opens no wait window, such as a probe of the data service).
+class HourglassScope {
+ public:
+  HourglassScope();
+  ~HourglassScope();
+  HourglassScope(const HourglassScope&) = delete;
+  HourglassScope& operator=(const HourglassScope&) = delete;
+
+ private:
+  int saved_ = 0;
+};
+
 }  // namespace zk

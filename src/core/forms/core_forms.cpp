@@ -86,6 +86,8 @@ void FormWaitBackend::RepaintActiveWindow(bool fully) {
 
 void FormWaitBackend::ProcessMessages() { Application.ProcessMessages(); }
 
+static_assert(kHourglassCursor == crHourGlass);
+
 int FormWaitBackend::ScreenCursor() { return Screen.Cursor(); }
 
 void FormWaitBackend::SetScreenCursor(int cursor) { Screen.SetCursor(cursor); }
