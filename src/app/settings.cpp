@@ -83,7 +83,7 @@ const std::array<Line, kSettingsLineCount>& Lines() {
     t[10] = Stamp(ZK_FIELD(LastReadStamps[kToku]));
     t[11] = Stamp(ZK_FIELD(LastReadStamps[kSlop]));
     t[12] = Byte(ZK_FIELD(TimeSeriesOdds), "0");
-    t[13] = Fixed("0");
+    t[13] = Text(ZK_FIELD(VersionCheckAddress), 0, "0");
     t[14] = Fixed("0");
     t[15] = Fixed("0");
     t[16] = Int(ZK_FIELD(WindowPositions[kJockeyWindow].Left), "-1");

@@ -57,6 +57,9 @@ struct Settings {
   WindowPositionArray WindowPositions;          // lines 0-5, 16-23
   StampArray LastReadStamps;                    // lines 6-11 (file order YSCH DIFN RACE BLDN TOKU SLOP)
   std::uint8_t TimeSeriesOdds{};                // line 12
+  // Line 13: the address of the maker's version file for the start-up check; "0" (the
+  // default) or anything but an http(s) address: no check, nothing leaves the machine.
+  std::string VersionCheckAddress;
   std::string KeibadouCardArchiveFolder;        // line 24
   std::string KeibadouCommentArchiveFolder;     // line 25
   std::string KeibadouOddsArchiveFolder;        // line 26

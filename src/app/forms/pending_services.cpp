@@ -50,7 +50,7 @@ void RefreshSettingsPage() {}
 void ShowRecordCounts() { NotAvailableYet("JRA-VANデータ取り込み状況確認"); }
 void DeleteLinkCache() { NotAvailableYet("JV-Linkキャッシュデータの削除"); }
 void RunInitialSetup() { NotAvailableYet("データのセットアップ"); }
-void RunJVUpdate() { NotAvailableYet("データの更新"); }
+void ApplyRaceDayChanges(int, bool) {}
 
 void OpenLegacyExportWindow() { NotAvailableYet("旧JRA-VANデータの生成"); }
 void ConvertPreviousEdition() { NotAvailableYet("「翠駆２」のデータのコンバート"); }

@@ -50,7 +50,9 @@ void RefreshSettingsPage();
 void ShowRecordCounts();
 void DeleteLinkCache();
 void RunInitialSetup();
-void RunJVUpdate();
+// Race-day changes just imported, applied to the loaded card (nothing yet: the card's change
+// handling lands with the race-day changes).
+void ApplyRaceDayChanges(int venue, bool oddsOnly);
 
 // Export and conversion.
 void OpenLegacyExportWindow();

@@ -10,6 +10,8 @@
 #include "app/forms/pending_services.h"
 #include "app/forms/print_memo_form.h"
 #include "app/forms/startup_forms.h"
+#include "app/forms/title_form.h"
+#include "app/forms/web_form.h"
 #include "app/keychain_secret_store.h"
 #include "app/secret_store.h"
 #include "app/settings.h"
@@ -23,6 +25,7 @@
 #include "core/version.h"
 #include "core/wait.h"
 #include "import/forms/jv_download_form.h"
+#include "import/update_runs.h"
 #include "platform/jvlink/local_jvlink.h"
 #include "platform/system/clock.h"
 #include "platform/system/file_system.h"
@@ -64,8 +67,12 @@ class MainStartupHost : public StartupHost {
     return std::make_unique<LocalJVLink>(ToFsPath(SystemGlobals().serviceFolder));
   }
   StartupFindings ShowTitleWindow() override {
-    // The title window's checks (version, new data) come with its own window.
-    return {};
+    if (!TitleForm) return {};
+    TitleForm->ShowModal();
+    const StartupFindings found = TitleForm->Findings();
+    TitleForm->Release();
+    TitleForm = nullptr;
+    return found;
   }
   void OpenUrl(const std::string& url) override { ShellOpen(url); }
   void CloseMainWindow() override { main_.Close(); }
@@ -76,7 +83,7 @@ class MainStartupHost : public StartupHost {
   void SetMainWindowNormal() override { main_.SetWindowState(wsNormal); }
   void RepaintMainWindow() override { main_.Repaint(); }
   void RunInitialSetup() override { zk::RunInitialSetup(); }
-  void RunDataUpdate() override { RunJVUpdate(); }
+  void RunDataUpdate() override { RunJVUpdate(false); }
 
  private:
   TMainForm& main_;
@@ -106,6 +113,11 @@ void RegisterFamily() {
   ImportHooks.RefreshPostCountdown = [] { RefreshPostCountdown(); };
   ImportHooks.MinimizeAllWindows = [] { MinimizeAllWindows(); };
   ImportHooks.RestoreAllWindows = [] { RestoreAllWindows(); };
+  UpdateHooks.ShowImportWindow = [] { return ShowImportWindow() == mrOk ? 1 : 2; };
+  UpdateHooks.UpdateActiveWindow = [] {
+    if (TForm* active = Screen.ActiveForm()) active->Update();
+  };
+  UpdateHooks.ApplyRaceDayChanges = [](int venue, bool oddsOnly) { ApplyRaceDayChanges(venue, oddsOnly); };
   Application.OnActivate = [](TObject*) { HandleApplicationActivate(); };
   Application.OnDeactivate = [](TObject*) { HandleApplicationDeactivate(); };
 }

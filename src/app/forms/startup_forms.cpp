@@ -17,9 +17,7 @@ TChouForm* ChouForm = nullptr;
 TChou2Form* Chou2Form = nullptr;
 TSeisekiForm* SeisekiForm = nullptr;
 TShubobaForm* ShubobaForm = nullptr;
-TTitleForm* TitleForm = nullptr;
 TUma2Form* Uma2Form = nullptr;
 TUmaForm* UmaForm = nullptr;
-TWebForm* WebForm = nullptr;
 
 }  // namespace zk

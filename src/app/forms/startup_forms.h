@@ -26,10 +26,8 @@ ZK_PENDING_FORM(TChouForm, ChouForm, "調教師詳細")
 ZK_PENDING_FORM(TChou2Form, Chou2Form, "調教師をより探索")
 ZK_PENDING_FORM(TSeisekiForm, SeisekiForm, "競走成績詳細・騎手厩舎コメント")
 ZK_PENDING_FORM(TShubobaForm, ShubobaForm, "種牡馬詳細")
-ZK_PENDING_FORM(TTitleForm, TitleForm, "起動しています　少しお待ち下さい")
 ZK_PENDING_FORM(TUma2Form, Uma2Form, "競走馬をより探索")
 ZK_PENDING_FORM(TUmaForm, UmaForm, "競走馬詳細")
-ZK_PENDING_FORM(TWebForm, WebForm, "「翠駆３」インターネットブラウザ")
 
 #undef ZK_PENDING_FORM
 
