@@ -247,7 +247,7 @@ class GeneratedUpdate : public test::ImportRun {
   void SetUp() override {
     ImportRun::SetUp();
     UpdateHooks.Reset();
-    link_ = std::make_unique<LocalJVLink>(service_);
+    link_ = std::make_unique<LocalJVLink>(DiskPath::FromNative(service_));
     ASSERT_EQ(link_->LinkInitialise("SA0"), kLinkOk);
     Core.JVLinkControl = link_.get();
     Window(*link_);
