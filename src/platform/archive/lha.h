@@ -7,8 +7,9 @@
 // CP932 bytes stored in the archive, with "/" between folder names.
 //
 // Reading covers the methods -lh0- to -lh7-, -lhx-, -lzs-, -lz4-, -lz5- and -pm0- to
-// -pm2-, header levels 0 to 3. Packing writes -lh5- (or -lh0- where packing would not
-// shrink a file) with level-2 headers.
+// -pm2-, header levels 0 to 3, entries of up to 4 GiB. Entries made on a classic
+// Macintosh come out without the MacBinary header their data starts with. Packing writes
+// -lh5- (or -lh0- where packing would not shrink a file) with level-2 headers.
 //
 // Safety: extraction writes only inside the target folder, under cleaned names (no
 // absolute paths, no "..", no control characters), creates no links, and writes nothing
@@ -27,6 +28,7 @@ enum class LhaStatus {
   Damaged,            // a broken header, truncated data or data of the wrong length
   CrcMismatch,        // an entry's data does not match its CRC-16
   UnsupportedMethod,  // an entry packed with a method that cannot be read
+  TooLarge,           // an entry whose header gives a size of more than 4 GiB
   UnsafeName,         // an entry whose name leaves nothing to write under
   MissingEntry,       // an entry the caller expects is not in the archive
   NoFolder,           // the target folder does not exist

@@ -46,18 +46,21 @@ void SplitStoredName(std::string_view bytes, std::vector<std::string>& parts) {
   if (!part.empty()) parts.push_back(std::move(part));
 }
 
-std::vector<std::string> StoredPath(const std::uint8_t* raw, std::size_t size, int level) {
-  auto text = [raw](std::size_t at, std::size_t n) {
-    return std::string_view(reinterpret_cast<const char*>(raw) + at, n);
+StoredHeader ReadStoredHeader(const std::uint8_t* raw, std::size_t size, int level) {
+  // A name field ends at its first NUL.
+  auto name = [raw](std::size_t at, std::size_t n) {
+    std::string_view field(reinterpret_cast<const char*>(raw) + at, n);
+    return field.substr(0, field.find('\0'));
   };
+  StoredHeader header;
   std::vector<std::string> folder, file;
   std::size_t pos = 0, next = 0, field = 2;
   if (level == 0 || level == 1) {
-    if (size < 22) return {};
+    if (size < 22) return header;
     std::size_t nameLen = raw[21];
     if (22 + nameLen <= size) {
       // The name field may carry folders ("DIR\FILE.TXT"); the last part is the file.
-      SplitStoredName(text(22, nameLen), file);
+      SplitStoredName(name(22, nameLen), file);
       if (file.size() > 1) {
         folder.assign(file.begin(), file.end() - 1);
         file.erase(file.begin(), file.end() - 1);
@@ -78,19 +81,24 @@ std::vector<std::string> StoredPath(const std::uint8_t* raw, std::size_t size, i
   // Extended fields: type, data, size of the next field.
   while (next >= 1 + field && pos + next <= size) {
     std::size_t len = next;
-    std::string_view data = text(pos + 1, len - 1 - field);
+    std::size_t dataLen = len - 1 - field;
     if (raw[pos] == 0x01) {
       file.clear();
-      SplitStoredName(data, file);
+      SplitStoredName(name(pos + 1, dataLen), file);
     } else if (raw[pos] == 0x02) {
       folder.clear();
-      SplitStoredName(data, folder);
+      SplitStoredName(name(pos + 1, dataLen), folder);
+    } else if (raw[pos] == 0x42 && dataLen >= 16) {
+      header.has64BitSizes = true;
+      header.packedSize64 = Get32(raw + pos + 1) | (Get32(raw + pos + 5) << 32);
+      header.size64 = Get32(raw + pos + 9) | (Get32(raw + pos + 13) << 32);
     }
     next = field == 4 ? Get32(raw + pos + len - 4) : Get16(raw + pos + len - 2);
     pos += len;
   }
   folder.insert(folder.end(), file.begin(), file.end());
-  return folder;
+  header.path = std::move(folder);
+  return header;
 }
 
 std::vector<std::string> SafeParts(const std::vector<std::string>& stored, bool keepFolders) {

@@ -18,10 +18,21 @@ std::filesystem::path FsPath(std::string_view cp932);
 // character, as in "表" 0x95 0x5C). Empty parts are dropped.
 void SplitStoredName(std::string_view bytes, std::vector<std::string>& parts);
 
-// The stored path of an entry, from the raw bytes of its header (levels 0 to 3): the
-// folder field and the file-name field, as the header holds them. Malformed fields give
-// what could be read.
-std::vector<std::string> StoredPath(const std::uint8_t* raw, std::size_t size, int level);
+// What the reader takes from the raw bytes of a header (levels 0 to 3) itself.
+struct StoredHeader {
+  // The folder field and the file-name field, as the header holds them; each name field
+  // ends at its first NUL (some archivers put a comment after it).
+  std::vector<std::string> path;
+  // The sizes of a 64-bit size field (0x42: packed size, then original size), where the
+  // header has one.
+  bool has64BitSizes = false;
+  std::uint64_t packedSize64 = 0;
+  std::uint64_t size64 = 0;
+};
+
+// Reads the header's name fields and extended fields. Malformed fields give what could
+// be read.
+StoredHeader ReadStoredHeader(const std::uint8_t* raw, std::size_t size, int level);
 
 // The parts under which an entry may be written inside a folder: "." dropped, ".." taking
 // back the part before it (never climbing out), control characters replaced by "_"; only

@@ -6,9 +6,11 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <set>
 #include <system_error>
 
@@ -24,6 +26,79 @@ namespace fs = std::filesystem;
 using lha::FsPath;
 
 LhaResult Fail(LhaStatus status, std::string message) { return {status, std::move(message)}; }
+
+using Sink = std::function<bool(const std::uint8_t*, std::size_t)>;
+
+// The data of an entry made on a classic Macintosh may start with a MacBinary header: 128
+// bytes holding the file's name, type, fork lengths and dates, followed by the data fork
+// and the resource fork. Such an entry is written as its data fork alone (its resource
+// fork where it has no data fork). A header is taken as one only when it names the entry,
+// its fork lengths and the header, rounded up to 128 bytes, make the entry's size, and
+// the fields that must be zero are; anything else is written as it stands.
+class MacBinaryFilter {
+ public:
+  static constexpr std::size_t kHeader = 128;
+
+  MacBinaryFilter(bool macintosh, std::string name, std::uint64_t size)
+      : active_(macintosh && size >= kHeader), name_(std::move(name)), size_(size) {}
+
+  // Passes on to sink what is written of the next n decoded bytes.
+  bool Pass(const std::uint8_t* data, std::size_t n, const Sink& sink) {
+    if (active_ && head_.size() < kHeader) {
+      std::size_t take = std::min(n, kHeader - head_.size());
+      head_.insert(head_.end(), data, data + take);
+      data += take;
+      n -= take;
+      if (head_.size() < kHeader) return true;
+      Recognise();
+      if (!Emit(head_.data(), head_.size(), sink)) return false;
+    }
+    return Emit(data, n, sink);
+  }
+
+  // Passes on what was held back of data too short to hold a header.
+  bool Finish(const Sink& sink) {
+    return !active_ || head_.size() >= kHeader || Emit(head_.data(), head_.size(), sink);
+  }
+
+ private:
+  static std::uint32_t Big32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  }
+  static bool Zero(const std::uint8_t* p, std::size_t n) {
+    return std::all_of(p, p + n, [](std::uint8_t b) { return b == 0; });
+  }
+
+  void Recognise() {
+    const std::uint8_t* h = head_.data();
+    const std::size_t nameLen = h[1];
+    // Offsets: 0 version, 1 name length, 2-64 name, 74 and 82 zero, 83 data fork length,
+    // 87 resource fork length, 99-127 comment length and later fields, unused here.
+    if (h[0] != 0 || nameLen == 0 || nameLen > 63 || nameLen != name_.size() ||
+        std::memcmp(h + 2, name_.data(), nameLen) != 0 || !Zero(h + 2 + nameLen, 63 - nameLen) || h[74] != 0 ||
+        h[82] != 0 || !Zero(h + 99, kHeader - 99))
+      return;
+    const std::uint64_t dataFork = Big32(h + 83), resourceFork = Big32(h + 87);
+    if ((kHeader + dataFork + resourceFork + kHeader - 1) / kHeader * kHeader != size_) return;
+    from_ = kHeader;
+    to_ = kHeader + (dataFork > 0 ? dataFork : resourceFork);
+  }
+
+  // Passes on the part of the next n bytes that lies between from_ and to_.
+  bool Emit(const std::uint8_t* data, std::size_t n, const Sink& sink) {
+    const std::uint64_t at = at_;
+    at_ += n;
+    const std::uint64_t begin = std::max(at, from_), end = std::min(at_, to_);
+    return begin >= end || sink(data + (begin - at), static_cast<std::size_t>(end - begin));
+  }
+
+  bool active_;
+  std::string name_;
+  std::uint64_t size_;
+  std::vector<std::uint8_t> head_;
+  std::uint64_t at_ = 0;  // decoded bytes passed through Emit
+  std::uint64_t from_ = 0, to_ = std::numeric_limits<std::uint64_t>::max();
+};
 
 // The archive file under liblhasa's input stream. Skips are kept inside the file, and the
 // first read of each header is noted so that the end of the archive can be told from a
@@ -132,14 +207,27 @@ class ArchiveReader {
     entry.headerLevel = header_->header_level;
     entry.isLink = header_->symlink_target != nullptr;
     entry.isFolder = entry.method == LHA_COMPRESS_TYPE_DIR && !entry.isLink;
-    entry.name = lha::JoinParts(lha::StoredPath(header_->raw_data, header_->raw_data_len, header_->header_level));
+    const lha::StoredHeader stored =
+        lha::ReadStoredHeader(header_->raw_data, header_->raw_data_len, header_->header_level);
+    entry.name = lha::JoinParts(stored.path);
     if (entry.isLink) entry.name = entry.name.substr(0, entry.name.find('|'));
     name_ = entry.name;
+    fileName_ = stored.path.empty() ? std::string() : stored.path.back();
+    // liblhasa reads only the 32-bit size fields: the data of a larger entry would come
+    // out cut short, and its CRC may still agree.
+    constexpr std::uint64_t kMax32 = std::numeric_limits<std::uint32_t>::max();
+    if (stored.has64BitSizes && (stored.size64 > kMax32 || stored.packedSize64 > kMax32))
+      return Fail(LhaStatus::TooLarge, name_ + " in " + path_ + " is larger than 4 GiB, which cannot be read");
+    // liblhasa strips a MacBinary header itself, and then neither the length nor the CRC
+    // of the entry can be checked here. Told that the entry comes from no particular
+    // system, it passes on the whole data, which Decode checks and strips.
+    macintosh_ = header_->os_type == LHA_OS_TYPE_MACOS;
+    if (macintosh_) header_->os_type = LHA_OS_TYPE_UNKNOWN;
     return {};
   }
 
   // Decodes the current entry's data into sink (when given) and checks its length and CRC.
-  LhaResult Decode(const std::function<bool(const std::uint8_t*, std::size_t)>& sink) {
+  LhaResult Decode(const Sink& sink) {
     if (std::string_view(header_->compress_method) == LHA_COMPRESS_TYPE_DIR) return {};
     if (lha_decoder_for_name(header_->compress_method) == nullptr)
       return Fail(LhaStatus::UnsupportedMethod,
@@ -147,13 +235,15 @@ class ArchiveReader {
     std::uint8_t buf[64 * 1024];
     std::uint16_t crc = 0;
     std::uint64_t total = 0;
+    MacBinaryFilter filter(macintosh_, fileName_, header_->length);
     for (;;) {
       std::size_t n = lha_reader_read(reader_, buf, sizeof buf);
       if (n == 0) break;
       crc = lha::Crc16(crc, buf, n);
       total += n;
-      if (sink && !sink(buf, n)) return Fail(LhaStatus::WriteFailed, "cannot write " + name_);
+      if (sink && !filter.Pass(buf, n, sink)) return Fail(LhaStatus::WriteFailed, "cannot write " + name_);
     }
+    if (sink && !filter.Finish(sink)) return Fail(LhaStatus::WriteFailed, "cannot write " + name_);
     if (src_.readError) return Fail(LhaStatus::CannotOpen, "cannot read the archive " + path_);
     if (total != header_->length)
       return Fail(LhaStatus::Damaged, "the data of " + name_ + " in " + path_ + " is damaged or cut short");
@@ -191,6 +281,8 @@ class ArchiveReader {
   LHAFileHeader* header_ = nullptr;
   std::string path_;
   std::string name_;  // of the current entry
+  std::string fileName_;  // its last part, as stored
+  bool macintosh_ = false;  // made on a classic Macintosh
   int count_ = 0;
   // True when the bytes at `at` (read past the reader, which has stopped) hold the method
   // field of an LHA header within the next few bytes.

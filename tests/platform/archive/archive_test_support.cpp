@@ -13,9 +13,9 @@
 namespace zk {
 
 void PrintTo(LhaStatus status, std::ostream* os) {
-  static const char* const kNames[] = {"Ok",          "CannotOpen",  "NotAnArchive", "Damaged",
-                                       "CrcMismatch", "UnsupportedMethod", "UnsafeName", "MissingEntry",
-                                       "NoFolder",    "WriteFailed", "ReadFailed",   "BadArgument"};
+  static const char* const kNames[] = {"Ok",         "CannotOpen", "NotAnArchive", "Damaged",     "CrcMismatch",
+                                       "UnsupportedMethod", "TooLarge", "UnsafeName", "MissingEntry", "NoFolder",
+                                       "WriteFailed", "ReadFailed", "BadArgument"};
   *os << kNames[static_cast<int>(status)];
 }
 
@@ -66,6 +66,12 @@ std::uint32_t Crc32(std::string_view bytes) {
   std::uint32_t c = 0xFFFFFFFFu;
   for (unsigned char b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
+}
+
+std::string MissingProgram(const char* program) {
+  if (access(program, X_OK) == 0) return {};
+  const char* package = std::string_view(program) == kJlha ? "jlha-utils" : "lhasa";
+  return std::string(program) + " is not installed (Debian package " + package + ")";
 }
 
 int RunProgram(const std::vector<std::string>& argv, const fs::path& cwd) {

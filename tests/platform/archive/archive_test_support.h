@@ -50,4 +50,8 @@ int RunProgram(const std::vector<std::string>& argv, const fs::path& cwd);
 inline constexpr const char* kLhasa = "/usr/bin/lhasa";
 inline constexpr const char* kJlha = "/usr/bin/jlha";
 
+// Empty when the program (kLhasa or kJlha) is installed; else why a test that needs it is
+// skipped, naming the program and its package.
+std::string MissingProgram(const char* program);
+
 }  // namespace zk::test

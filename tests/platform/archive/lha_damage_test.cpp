@@ -8,6 +8,7 @@
 #include <set>
 
 #include "archive_test_support.h"
+#include "lha_build.h"
 #include "platform/archive/crc16.h"
 #include "platform/archive/lha.h"
 #include "record_text.h"
@@ -87,25 +88,39 @@ class Probe {
 
 const Statuses kBroken = {LhaStatus::Damaged, LhaStatus::CrcMismatch, LhaStatus::NotAnArchive};
 
+// Two entries at a header level, as other programs write them: packed records in a folder,
+// then a short stored text.
+std::string OtherLevel(int level) {
+  return test::BuildArchive(
+      {test::BuiltEntry(level, "RECORDS.DAT", test::RecordText(3000, 4))
+           .WithMethod("-lh5-")
+           .InFolder(level > 0 ? "DATA\xff" : ""),
+       test::BuiltEntry(level, "NOTE.TXT", "a short note\r\n")});
+}
+
+std::string FiveStoredFiles() {
+  std::vector<test::BuiltEntry> entries;
+  for (int i = 1; i <= 5; ++i)
+    entries.push_back(test::BuiltEntry(1, "file" + std::to_string(i) + ".txt", "file " + std::to_string(i) + "\n")
+                          .MadeOn('U'));
+  return test::BuildArchive(entries);
+}
+
 TEST(LhaDamage, EveryCutIsRefused) {
   Fixture ours;
   struct Case {
     const char* what;
     std::string bytes;
-    std::size_t step;  // cuts past the first 200 bytes are taken this far apart
   } cases[] = {
-      {"ours, level 2", ours.bytes, 1},
-      {"level 0", ReadFile(fs::path(ZERKA_SHARED_TESTDATA) / "lha/lha213/lh5.lzh"), 37},
-      {"level 1", ReadFile(fs::path(ZERKA_SHARED_TESTDATA) / "lha/explzh_723/h1_lh6.lzh"), 37},
-      {"level 3", ReadFile(fs::path(ZERKA_SHARED_TESTDATA) / "lha/lha_os2_208/h3_subdir.lzh"), 1},
-      {"five stored files", ReadFile(fs::path(ZERKA_SHARED_TESTDATA) / "lha/regression/multiple.lzh"), 1},
+      {"ours, level 2", ours.bytes},         {"level 0", OtherLevel(0)}, {"level 1", OtherLevel(1)},
+      {"level 3", OtherLevel(3)},            {"five stored files", FiveStoredFiles()},
   };
   Probe probe;
   for (const Case& c : cases) {
     ASSERT_GT(c.bytes.size(), 100u) << c.what;
-    const bool endMark = c.bytes.back() == '\0';
-    for (std::size_t cut = 0; cut < c.bytes.size(); cut += cut < 200 ? 1 : c.step) {
-      if (endMark && cut == c.bytes.size() - 1) continue;  // only the end mark cut off: sound
+    ASSERT_TRUE(c.bytes.back() == '\0') << c.what;
+    for (std::size_t cut = 0; cut < c.bytes.size(); ++cut) {
+      if (cut == c.bytes.size() - 1) continue;  // only the end mark cut off: sound
       probe.ExpectRefused(c.bytes.substr(0, cut), kBroken, std::string(c.what) + " cut at " + std::to_string(cut),
                           true);
     }

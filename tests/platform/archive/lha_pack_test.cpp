@@ -88,13 +88,20 @@ TEST(LhaPack, RoundTripsThroughOurReaderLhasaAndJlha) {
 
   struct Reader {
     const char* what;
+    const char* program;  // none for ours
     std::function<bool(const fs::path& out)> extract;
   } readers[] = {
-      {"ours", [&](const fs::path& out) { return LhaExtract(archive, out.string()).ok(); }},
-      {"lhasa", [&](const fs::path& out) { return RunProgram({test::kLhasa, "xq", archive}, out) == 0; }},
-      {"jlha", [&](const fs::path& out) { return RunProgram({test::kJlha, "xq", archive}, out) == 0; }},
+      {"ours", nullptr, [&](const fs::path& out) { return LhaExtract(archive, out.string()).ok(); }},
+      {"lhasa", test::kLhasa,
+       [&](const fs::path& out) { return RunProgram({test::kLhasa, "xq", archive}, out) == 0; }},
+      {"jlha", test::kJlha, [&](const fs::path& out) { return RunProgram({test::kJlha, "xq", archive}, out) == 0; }},
   };
+  std::string missing;
   for (const Reader& reader : readers) {
+    if (reader.program != nullptr && !test::MissingProgram(reader.program).empty()) {
+      missing += (missing.empty() ? "" : "; ") + test::MissingProgram(reader.program);
+      continue;
+    }
     fs::path out = dir.path() / reader.what;
     fs::create_directories(out);
     ASSERT_TRUE(reader.extract(out)) << reader.what;
@@ -103,6 +110,7 @@ TEST(LhaPack, RoundTripsThroughOurReaderLhasaAndJlha) {
     for (const Payload& p : payloads)
       EXPECT_TRUE(tree.files[p.name] == p.bytes) << reader.what << " " << p.name;
   }
+  if (!missing.empty()) GTEST_SKIP() << "read back by our reader only: " << missing;
 }
 
 TEST(LhaPack, KeepsCp932NamesByteForByte) {
@@ -130,6 +138,7 @@ TEST(LhaPack, KeepsCp932NamesByteForByte) {
 
   // lhasa writes the stored bytes as they are (it lower-cases names without lower-case
   // letters, so the last one is left out).
+  if (std::string missing = test::MissingProgram(test::kLhasa); !missing.empty()) GTEST_SKIP() << missing;
   fs::path lhasa = dir.path() / "lhasa";
   fs::create_directories(lhasa);
   ASSERT_EQ(RunProgram({test::kLhasa, "xq", archive}, lhasa), 0);
