@@ -50,7 +50,7 @@ struct LhaResult {
 struct LhaEntry {
   std::string name;             // CP932, folders separated by "/"
   std::string method;           // "-lh5-" and the like; "-lhd-" for a folder or link
-  std::uint64_t size = 0;       // original size in bytes
+  std::uint64_t size = 0;       // original size in bytes (with any MacBinary header)
   std::uint64_t packedSize = 0;
   std::uint16_t crc = 0;        // CRC-16 of the original data
   int headerLevel = 0;
