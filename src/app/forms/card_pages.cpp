@@ -5,6 +5,7 @@
 
 #include "app/forms/main_form.h"
 #include "app/settings.h"
+#include "core/forms/page_builder.h"
 #include "card/card_state.h"
 #include "predict/predict_state.h"
 
@@ -12,15 +13,10 @@ namespace zk {
 namespace {
 
 // ---------------------------------------------------------------------------------------
-// Design vocabulary: fonts, colours and the specs of labels, panels and headings.
+// The card pages' look and the kinds of their design tables, on the pages' builder words.
 
-constexpr const char* kGothic = "ＭＳ ゴシック";
-constexpr const char* kPGothic = "ＭＳ Ｐゴシック";
-constexpr const char* kUIGothic = "MS UI Gothic";
-constexpr const char* kPMincho = "ＭＳ Ｐ明朝";
-
-// #RRGGBB as a colour value.
-constexpr TColor Hex(int rrggbb) { return RGB((rrggbb >> 16) & 0xFF, (rrggbb >> 8) & 0xFF, rrggbb & 0xFF); }
+using namespace pages;
+using LabelLayout = pages::LabelLayout<CardPages>;
 
 constexpr TColor kHeadingBlue = Hex(0xB0C0FF);   // headings of the card pages and grids
 constexpr TColor kHeadingGreen = Hex(0xB0FFB0);  // headings of the odds pair grids
@@ -30,89 +26,41 @@ constexpr TColor kYellowBar = Hex(0xFFFF80);
 constexpr TColor kBarGrey = Hex(0xE0E0E0);
 constexpr TColor kNameYellow = Hex(0xFFFF80);  // the race's name and grade in the header
 
-struct FontSpec {
-  const char* face;
-  int size;  // character height in pixels, or points when `points`
-  TFontStyles style = 0;
-  TColor color = clBlack;
-  bool points = false;
-};
-constexpr FontSpec Go(int px, TFontStyles style = 0, TColor color = clBlack) { return {kGothic, px, style, color}; }
-constexpr FontSpec Pg(int px, TFontStyles style = 0, TColor color = clBlack) { return {kPGothic, px, style, color}; }
-constexpr FontSpec Ui(int px, TFontStyles style = 0, TColor color = clBlack) { return {kUIGothic, px, style, color}; }
-constexpr FontSpec Mn(int px, TFontStyles style = 0, TColor color = clBlack) { return {kPMincho, px, style, color}; }
-constexpr FontSpec White(int px, TFontStyles style = 0) { return Pg(px, style, clWhite); }
-
-void ApplyFont(TFont& font, const FontSpec& f) {
-  font.SetName(J(f.face));
-  if (f.points) {
-    font.SetSize(f.size);
-  } else {
-    font.SetHeight(-f.size);
-  }
-  font.SetStyle(f.style);
-  font.SetColor(f.color);
-}
-
-// A label: its member (null for a fixed caption of the design), name, place, box and font.
-// A width of 0 lets the label take its text's size.
-struct LabelSpec {
-  TLabel* CardPages::*member;
-  const char* name;
-  int x, y, w, h;
-  FontSpec font;
-  const char* caption = "";
-  TColor back = clNone;  // an opaque background, or clNone: transparent
-};
 #define M(member) &CardPages::member, #member
 
-TLabel* AddLabel(CardPages& pages, TWinControl* parent, const LabelSpec& s) {
-  auto* label = new TLabel(parent, s.name);
-  ApplyFont(label->Font(), s.font);
-  label->SetAutoSize(s.w == 0);
-  if (s.back != clNone) {
-    label->SetTransparent(false);
-    label->SetColor(s.back);
-  }
-  label->SetCaption(J(s.caption));
-  label->SetBounds(s.x, s.y, s.w, s.h);
-  if (s.member) pages.*s.member = label;
-  return label;
+// The grids of the card pages: no scroll bars, white cells, coloured headings.
+GridLook CardGrid(TColor headings, bool rowSelect) {
+  return {.scroll = false, .rowSelect = rowSelect, .fixedColour = headings, .colour = clWhite};
 }
 
-void AddLabels(CardPages& pages, TWinControl* parent, std::span<const LabelSpec> specs) {
-  for (const LabelSpec& s : specs) AddLabel(pages, parent, s);
-}
-
-TPanel* AddPanel(TWinControl* parent, std::string_view name, int x, int y, int w, int h,
-                 TColor color, TBevelCut bevel = bvNone) {
-  auto* panel = new TPanel(parent, name);
-  panel->SetBevelOuter(bevel);
-  panel->SetColor(color);
-  panel->SetBounds(x, y, w, h);
-  return panel;
+// The drop-down lists of the card pages are a pixel lower than the other pages' boxes.
+TComboBox* CardBox(TWinControl* parent, std::string_view name, int x, int y, int w,
+                   const std::vector<std::string>& items, std::string_view hint = {}) {
+  TComboBox* box = MakeBox(parent, name, x, y, w, items, -1, hint);
+  box->SetHeight(20);
+  return box;
 }
 
 // A hidden template panel of a painted page and its text fields.
-struct TemplateSpec {
+struct TemplateLayout {
   TPanel* CardPages::*member;
   const char* name;
   int x, y, w, h;
-  std::span<const LabelSpec> labels;
+  std::span<const LabelLayout> labels;
 };
 
-void AddTemplates(CardPages& pages, TWinControl* sheet, std::span<const TemplateSpec> specs) {
-  for (const TemplateSpec& s : specs) {
-    TPanel* panel = AddPanel(sheet, s.name, s.x, s.y, s.w, s.h, clWhite);
+void MakeTemplates(CardPages& cards, TWinControl* sheet, std::span<const TemplateLayout> layouts) {
+  for (const TemplateLayout& s : layouts) {
+    TPanel* panel = MakePanel(sheet, s.name, s.x, s.y, s.w, s.h, bvNone, clWhite);
     panel->SetVisible(false);
-    pages.*s.member = panel;
-    AddLabels(pages, panel, s.labels);
+    cards.*s.member = panel;
+    MakeLabels<CardPages>(cards, panel, s.labels);
   }
 }
 
 // A heading over a painted page: an 18-pixel panel with its caption label at (captionX, 3),
 // in ＭＳ Ｐゴシック 12 (11 for a caption that would not fit otherwise).
-struct HeadingSpec {
+struct HeadingLayout {
   TPanel* CardPages::*member;  // null: a heading without a member of its own
   const char* name;
   int x, w;
@@ -123,79 +71,24 @@ struct HeadingSpec {
   int captionPx = 12;
 };
 
-TPanel* AddHeading(CardPages& pages, TWinControl* sheet, const HeadingSpec& s) {
-  TPanel* panel = AddPanel(sheet, s.name, s.x, 0, s.w, 18, kHeadingBlue, bvRaised);
-  if (s.member) pages.*s.member = panel;
+TPanel* MakeHeading(CardPages& cards, TWinControl* sheet, const HeadingLayout& s) {
+  TPanel* panel = MakePanel(sheet, s.name, s.x, 0, s.w, 18, bvRaised, kHeadingBlue);
+  if (s.member) cards.*s.member = panel;
   if (*s.caption) {
     std::string labelName = s.labelName ? s.labelName : s.name;
     if (!s.labelName) labelName.replace(labelName.rfind("Pnl"), 3, "Lbl");
     const int top = s.captionPx < 12 ? 4 : 3;
     TLabel* label =
-        AddLabel(pages, panel, {nullptr, labelName.c_str(), s.captionX, top, 0, 0, Pg(s.captionPx), s.caption});
-    if (s.label) pages.*s.label = label;
+        MakeLabel<CardPages>(cards, panel, {nullptr, labelName.c_str(), s.captionX, top, 0, 0, Pg(s.captionPx), s.caption});
+    if (s.label) cards.*s.label = label;
   }
   return panel;
 }
 
-std::vector<TPanel*> AddHeadings(CardPages& pages, TWinControl* sheet, std::span<const HeadingSpec> specs) {
+std::vector<TPanel*> MakeHeadings(CardPages& cards, TWinControl* sheet, std::span<const HeadingLayout> layouts) {
   std::vector<TPanel*> panels;
-  for (const HeadingSpec& s : specs) panels.push_back(AddHeading(pages, sheet, s));
+  for (const HeadingLayout& s : layouts) panels.push_back(MakeHeading(cards, sheet, s));
   return panels;
-}
-
-TButton* AddButton(TWinControl* parent, std::string_view name, int x, int y, int w, int h,
-                   const char* caption, const char* hint = "", bool bold = false) {
-  auto* button = new TButton(parent, name);
-  button->SetCaption(J(caption));
-  if (*hint) button->SetHint(J(hint));
-  if (bold) button->Font().SetStyle(fsBold);
-  button->SetBounds(x, y, w, h);
-  return button;
-}
-
-TComboBox* AddDropDown(TWinControl* parent, std::string_view name, int x, int y, int w,
-                       std::initializer_list<const char*> items, const char* hint = "") {
-  auto* box = new TComboBox(parent, name);
-  box->SetStyle(csDropDownList);
-  for (const char* item : items) box->Items().Add(J(item));
-  if (*hint) box->SetHint(J(hint));
-  box->SetBounds(x, y, w, 20);
-  return box;
-}
-
-// A read-only memo in the fixed-pitch face.
-TMemo* AddViewMemo(TWinControl* parent, std::string_view name, int x, int y, int w, int h,
-                   const char* hint = "") {
-  auto* memo = new TMemo(parent, name);
-  ApplyFont(memo->Font(), Go(12));
-  memo->SetReadOnly(true);
-  memo->SetTabStop(false);
-  memo->SetWordWrap(false);
-  if (*hint) memo->SetHint(J(hint));
-  memo->SetBounds(x, y, w, h);
-  return memo;
-}
-
-// A string grid of the card pages: one heading row in `fixed`, no fixed column, rows of 15
-// pixels, texts in ＭＳ ゴシック 12, no scroll bars.
-TStringGrid* AddGrid(TWinControl* parent, std::string_view name, int x, int y, int w, int h,
-                     std::span<const int> widths, int rows, TColor fixed, bool rowSelect) {
-  auto* grid = new TStringGrid(parent, name);
-  ApplyFont(grid->Font(), Go(12));
-  grid->SetColCount(static_cast<int>(widths.size()));
-  grid->SetRowCount(rows);
-  grid->SetFixedCols(0);
-  grid->SetFixedRows(1);
-  grid->SetDefaultRowHeight(15);
-  for (int c = 0; c < grid->ColCount(); ++c) grid->SetColWidths(c, widths[static_cast<std::size_t>(c)]);
-  grid->SetFixedColor(fixed);
-  grid->SetColor(clWhite);
-  grid->SetScrollBars(ssNone);
-  TGridOptions options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine;
-  if (rowSelect) options |= goRowSelect | goDrawFocusSelected;
-  grid->SetOptions(options);
-  grid->SetBounds(x, y, w, h);
-  return grid;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -204,7 +97,7 @@ TStringGrid* AddGrid(TWinControl* parent, std::string_view name, int x, int y, i
 constexpr int kHeaderHeight = 68;
 constexpr int kTurnLabelLeft = 360;
 
-const LabelSpec kHeaderLabels[] = {
+const LabelLayout kHeaderLabels[] = {
     {M(RaceBangouLbl), 20, 26, 0, 0, White(20, fsBold)},
     {M(RaceKaisuLbl), 56, 31, 0, 0, White(12)},
     {M(RaceNameLbl), 105, 27, 0, 0, Pg(16, fsBold, kNameYellow)},  // placed after RaceKaisuLbl
@@ -225,31 +118,29 @@ const LabelSpec kHeaderLabels[] = {
 
 void BuildHeader(TMainForm& f) {
   TTabSheet* s = f.ShutsuSht;
-  f.HirakuBtn = AddButton(s, "HirakuBtn", 2, 1, 44, 21, "開く", "出馬表を開きます。", true);
-  f.KeibajouBox = AddDropDown(s, "KeibajouBox", 50, 1, 64, {},
-                              "競馬場を選択します。「Ctrl」キーを押しながら、「Ｆ11」「Ｆ12」キーでも選択できます。");
-  f.JouUpBtn = AddButton(s, "JouUpBtn", 116, 1, 20, 21, "▲");
-  f.JouDownBtn = AddButton(s, "JouDownBtn", 136, 1, 20, 21, "▼");
-  f.RaceBox = AddDropDown(s, "RaceBox", 160, 1, 196, {}, "レースを選択します。「F11」「Ｆ12」キーでも選択できます。");
-  f.RaceUpBtn = AddButton(s, "RaceUpBtn", 358, 1, 20, 21, "▲");
-  f.RaceDownBtn = AddButton(s, "RaceDownBtn", 378, 1, 20, 21, "▼");
-  f.BabaBox = AddDropDown(s, "BabaBox", 402, 1, 52, {" 良", "稍重", " 重", "不良"}, "馬場状態を選びます。");
-  f.InsatsuBtn = AddButton(s, "InsatsuBtn", 458, 1, 68, 21, "新聞印刷", "競馬新聞を印刷します。");
-  f.TorikeshiBtn = AddButton(s, "TorikeshiBtn", 528, 1, 76, 21, "取り消し馬",
-                             "出走取消馬・騎手変更の確認ができます。週初めに配信される「特別登録馬の出馬表」を"
+  f.HirakuBtn = Bold(MakeButton(s, "HirakuBtn", "開く", 2, 1, 44, 21, "出馬表を開きます。"));
+  f.KeibajouBox = CardBox(s, "KeibajouBox", 50, 1, 64, {}, "競馬場を選択します。「Ctrl」キーを押しながら、「Ｆ11」「Ｆ12」キーでも選択できます。");
+  f.JouUpBtn = MakeButton(s, "JouUpBtn", "▲", 116, 1, 20, 21);
+  f.JouDownBtn = MakeButton(s, "JouDownBtn", "▼", 136, 1, 20, 21);
+  f.RaceBox = CardBox(s, "RaceBox", 160, 1, 196, {}, "レースを選択します。「F11」「Ｆ12」キーでも選択できます。");
+  f.RaceUpBtn = MakeButton(s, "RaceUpBtn", "▲", 358, 1, 20, 21);
+  f.RaceDownBtn = MakeButton(s, "RaceDownBtn", "▼", 378, 1, 20, 21);
+  f.BabaBox = CardBox(s, "BabaBox", 402, 1, 52, Texts({" 良", "稍重", " 重", "不良"}), "馬場状態を選びます。");
+  f.InsatsuBtn = MakeButton(s, "InsatsuBtn", "新聞印刷", 458, 1, 68, 21, "競馬新聞を印刷します。");
+  f.TorikeshiBtn = MakeButton(s, "TorikeshiBtn", "取り消し馬", 528, 1, 76, 21, "出走取消馬・騎手変更の確認ができます。週初めに配信される「特別登録馬の出馬表」を"
                              "読み込んでいる際には、その想定出走メンバーを変更できます。");
-  f.KekkaBtn = AddButton(s, "KekkaBtn", 606, 1, 80, 21, "レース結果");
-  f.OddsBtn = AddButton(s, "OddsBtn", 691, 1, 80, 19, "オッズ更新", "オッズ・馬体重等のデータを最新に更新します。");
-  f.MemoBtn = AddButton(s, "MemoBtn", 926, 1, 76, 21, "レースメモ", "レースについてのメモを書くことができます。");
-  AddLabels(f, s, kHeaderLabels);
+  f.KekkaBtn = MakeButton(s, "KekkaBtn", "レース結果", 606, 1, 80, 21);
+  f.OddsBtn = MakeButton(s, "OddsBtn", "オッズ更新", 691, 1, 80, 19, "オッズ・馬体重等のデータを最新に更新します。");
+  f.MemoBtn = MakeButton(s, "MemoBtn", "レースメモ", 926, 1, 76, 21, "レースについてのメモを書くことができます。");
+  MakeLabels<CardPages>(f, s, kHeaderLabels);
   f.ShimekiriLbl->SetHint(J("投票締切（発走２分前）までの時間です。"));
 
-  f.ShoukinPnl = AddPanel(s, "ShoukinPnl", 862, 24, 142, 42, clGreen);
-  const LabelSpec prize[] = {
+  f.ShoukinPnl = MakePanel(s, "ShoukinPnl", 862, 24, 142, 42, bvNone, clGreen);
+  const LabelLayout prize[] = {
       {M(Shoukin1Lbl), 6, 6, 0, 0, Go(12, 0, clWhite)},
       {M(SouShoukin1Lbl), 6, 23, 0, 0, Go(12, 0, clWhite)},
   };
-  AddLabels(f, f.ShoukinPnl, prize);
+  MakeLabels<CardPages>(f, f.ShoukinPnl, prize);
 
   // The inner pages fill the sheet below the header; their tabs keep the window's colour.
   f.ShutsuPage->SetColor(clBtnFace);
@@ -259,7 +150,7 @@ void BuildHeader(TMainForm& f) {
 // ---------------------------------------------------------------------------------------
 // 前５走: the image, its headings and the templates of its columns and of the detail strip.
 
-const HeadingSpec kGosouHeadings[] = {
+const HeadingLayout kGosouHeadings[] = {
     {nullptr, "GMWakuPnl", 0, 21, "枠"},
     {nullptr, "GMBameiPnl", 21, 174, "馬名"},
     {nullptr, "GMKishuPnl", 195, 62, "騎手"},
@@ -273,13 +164,13 @@ const HeadingSpec kGosouHeadings[] = {
     {nullptr, "GMRotationPnl", 933, 58, "ﾛｰﾃｰｼｮﾝ"},
 };
 
-const LabelSpec kWakuLabels[] = {
+const LabelLayout kWakuLabels[] = {
     {M(UmabanLbl), 5, 3, 15, 13, Go(13, fsBold)},
     {M(UmabanLbl2), 5, 35, 15, 13, Go(13, fsBold)},
     {M(UmabanLbl3), 5, 61, 15, 13, Go(13, fsBold)},
     {M(WakubanLbl), 3, 19, 16, 14, Go(12, fsBold, clWhite), "", clBlack},
 };
-const LabelSpec kBameiLabels[] = {
+const LabelLayout kBameiLabels[] = {
     {M(Umare1Lbl), 1, 3, 23, 11, Pg(11)},
     {M(Umare2Lbl), 1, 15, 23, 11, Pg(11)},
     {M(Umare3Lbl), 22, 15, 23, 11, Pg(11)},
@@ -287,24 +178,24 @@ const LabelSpec kBameiLabels[] = {
     {M(SeireiLbl), 45, 14, 28, 12, Pg(12)},
     {M(ChichiLbl), 72, 15, 101, 11, Pg(11)},
 };
-const LabelSpec kKishuLabels[] = {
+const LabelLayout kKishuLabels[] = {
     {M(KishuLbl), 5, 2, 55, 13, Pg(12, fsBold)},
     {M(KinryouLbl), 15, 14, 32, 12, Pg(12, fsBold)},
     {M(BlinkerLbl), 5, 15, 9, 10, Pg(11, fsBold), "B"},
     {M(KyakuLbl), 48, 15, 11, 10, Pg(11, 0, kBrown)},
 };
-const LabelSpec kChouLabels[] = {
+const LabelLayout kChouLabels[] = {
     {M(ChouLbl), 4, 2, 42, 13, Pg(12, fsBold)},
     {M(KyuushaLbl), 12, 14, 0, 0, Pg(12)},  // centred on x 24 when drawn
 };
-const LabelSpec kYosouLabels[] = {
+const LabelLayout kYosouLabels[] = {
     {M(YosouLbl), 3, 2, 12, 12, Pg(12)},
     {M(UseYosouLbl), 17, 8, 12, 12, Pg(12, 0, kBrown)},
     {M(ChoukyouLbl), 40, 16, 33, 10, Pg(11)},
     {M(OddsLbl), 32, 1, 37, 14, Go(15, fsBold)},
     {M(OddsLbl2), 69, 5, 0, 0, Pg(11), "倍"},
 };
-const LabelSpec kSeisekiLabels[] = {
+const LabelLayout kSeisekiLabels[] = {
     {M(KeibajouLbl), 1, 1, 12, 12, Pg(12)},  {M(HidukeLbl), 13, 3, 26, 11, Pg(11)},
     {M(JoukenLbl), 40, 1, 32, 12, Pg(12)},   {M(ChakusaLbl), 73, 1, 22, 12, Pg(12)},
     {M(ChakuLbl), 96, 1, 12, 12, Pg(12, fsBold)},
@@ -312,16 +203,16 @@ const LabelSpec kSeisekiLabels[] = {
     {M(TaijuLbl), 88, 14, 20, 12, Pg(12)},   {M(IchiLbl), 44, 1, 50, 12, Pg(12)},
     {M(TimeLbl), 48, 14, 38, 12, Pg(12)},    {M(AgariLbl), 87, 14, 21, 12, Pg(12)},
 };
-const LabelSpec kRotationLabels[] = {
+const LabelLayout kRotationLabels[] = {
     {M(RotationLbl), 9, 9, 0, 0, Pg(11)},
 };
 // The detail strip: boxes 46 high under the last row (placed here for a full card).
 constexpr int kStripTop = 505;
-const LabelSpec kMidashiLabels[] = {
+const LabelLayout kMidashiLabels[] = {
     {M(MMBameiLbl), 4, 3, 143, 13, Pg(13, fsBold)},
     {M(MMKishuLbl), 68, 17, 79, 13, Pg(13, fsBold)},
 };
-const LabelSpec kCareerLabels[] = {
+const LabelLayout kCareerLabels[] = {
     {M(MZenLbl), 4, 3, 94, 12, Pg(12, fsBold)},       {M(MRentaiLbl), 4, 17, 94, 12, Pg(12, fsBold)},
     {M(MSensekiLbl), 4, 32, 60, 12, Pg(12, fsBold)},  {M(MRotationLbl), 66, 32, 214, 12, Pg(12)},
     {M(MShibaRyouLbl), 102, 3, 89, 12, Pg(12)},      {M(MShibaOmoLbl), 102, 17, 89, 12, Pg(12)},
@@ -329,25 +220,25 @@ const LabelSpec kCareerLabels[] = {
     {M(MMigiLbl), 284, 3, 150, 12, Pg(12)},          {M(MHidariLbl), 284, 17, 150, 12, Pg(12)},
     {M(MShougaiLbl), 284, 31, 150, 12, Pg(12)},
 };
-const LabelSpec kPrizeLabels[] = {
+const LabelLayout kPrizeLabels[] = {
     {M(MShoukin1Lbl), 1, 4, 125, 12, Go(12, fsBold)},
     {M(MShoukin2Lbl), 128, 4, 115, 12, Go(12)},
     {M(MShoukin3Lbl), 128, 17, 115, 12, Go(12)},
     {M(MShoukin4Lbl), 245, 4, 115, 12, Go(12)},
     {M(MShoukin5Lbl), 245, 17, 115, 12, Go(12)},
 };
-const LabelSpec kProfileLabels[] = {
+const LabelLayout kProfileLabels[] = {
     {M(MShoukinLbl), 3, 2, 430, 13, Pg(13)},
     {M(MHahaLbl), 3, 16, 430, 13, Pg(13)},
     {M(MToresenLbl), 3, 30, 0, 0, Pg(13)},
     {M(MSenseiLbl), 40, 30, 0, 0, Pg(13, fsBold)},  // placed after MToresenLbl when drawn
     {M(MBanushiLbl), 122, 30, 311, 13, Pg(13)},
 };
-const LabelSpec kRunHeadingLabels[] = {
+const LabelLayout kRunHeadingLabels[] = {
     {M(MM2Lbl), 3, 3, 44, 13, Pg(13, fsBold)},
     {M(MM2Lbl2), 17, 18, 30, 13, Pg(13, fsBold), "成績"},
 };
-const LabelSpec kPastRunLabels[] = {
+const LabelLayout kPastRunLabels[] = {
     {M(MKeibajouLbl), 4, 3, 0, 0, Pg(13)},    {M(MClassLbl), 137, 3, 0, 0, Pg(13)},
     {M(MCourseLbl), 263, 3, 0, 0, Pg(13)},    {M(MNinkiLbl), 4, 17, 0, 0, Pg(13)},
     {M(MTaijuLbl), 95, 17, 0, 0, Pg(13)},     {M(MBlinkerLbl), 175, 18, 0, 0, Pg(13), "B"},
@@ -360,7 +251,7 @@ const LabelSpec kPastRunLabels[] = {
     {M(MPaceLbl2), 287, 34, 0, 0, Ui(11), "ペｰｽ"},
     {M(MAgariLbl), 319, 31, 0, 0, Pg(13)},
 };
-const TemplateSpec kGosouTemplates[] = {
+const TemplateLayout kGosouTemplates[] = {
     {M(WakuPnl), 0, 18, 21, 27, kWakuLabels},
     {M(BameiPnl), 21, 18, 174, 27, kBameiLabels},
     {M(KishuPnl), 195, 18, 62, 27, kKishuLabels},
@@ -376,18 +267,12 @@ const TemplateSpec kGosouTemplates[] = {
     {M(MicroSPnl), 634, kStripTop, 357, 46, kPastRunLabels},
 };
 
-TImage* AddCardImage(TWinControl* sheet, std::string_view name, int w, int h) {
-  auto* image = new TImage(sheet, name);
-  image->SetBounds(0, 0, w, h);
-  return image;
-}
-
 void BuildGosouPage(TMainForm& f) {
   TTabSheet* s = f.GosouSht;
-  f.GosouImg = AddCardImage(s, "GosouImg", 991, 550);
-  f.GosouHeadingPnls = AddHeadings(f, s, kGosouHeadings);
-  AddTemplates(f, s, kGosouTemplates);
-  TLabel* note = AddLabel(f, s, {M(InfoLbl), 666, 535, 0, 0, Ui(13, fsBold, clWhite),
+  f.GosouImg = MakeImage(s, "GosouImg", 991, 550);
+  f.GosouHeadingPnls = MakeHeadings(f, s, kGosouHeadings);
+  MakeTemplates(f, s, kGosouTemplates);
+  TLabel* note = MakeLabel<CardPages>(f, s, {M(InfoLbl), 666, 535, 0, 0, Ui(13, fsBold, clWhite),
                                  "右クリックで前５走成績の表示内容の切り替えができます。"});
   note->SetVisible(false);  // drawn on the image under fewer than 18 rows
 }
@@ -396,7 +281,7 @@ void BuildGosouPage(TMainForm& f) {
 // 予想: the image, its sort headings, the templates of its columns and the bet panel.
 
 
-const HeadingSpec kYosouHeadings[] = {
+const HeadingLayout kYosouHeadings[] = {
     {M(YMWakuPnl), 0, 21, "枠"},
     {M(YMBameiPnl), 21, 174, "馬名"},
     {M(Panel8), 195, 62, "騎手", 4, nullptr, "YMKishuLbl"},
@@ -421,39 +306,39 @@ const HeadingSpec kYosouHeadings[] = {
   {M(stem##Lbl), 10, 6, 36, 15, Go(15, fsBold)}, \
   {M(stem##Lbl2), 3, 6, 7, 15, Go(15)},          \
   {M(stem##Lbl3), 45, 6, 8, 15, Go(15)}
-const LabelSpec kYKyakuLabels[] = {
+const LabelLayout kYKyakuLabels[] = {
     {M(YKyakuLbl), 6, 8, 12, 12, Go(12)},
     {M(YKyakuLbl2), 19, 10, 10, 11, Go(11, 0, kBrown)},
 };
-const LabelSpec kYSokodikaraLabels[] = {INDEX_LABELS(YSokodikara)};
-const LabelSpec kYSueShisuLabels[] = {INDEX_LABELS(YSueShisu)};
-const LabelSpec kYSPShisuLabels[] = {INDEX_LABELS(YSPShisu)};
-const LabelSpec kYBestSPShisuLabels[] = {
+const LabelLayout kYSokodikaraLabels[] = {INDEX_LABELS(YSokodikara)};
+const LabelLayout kYSueShisuLabels[] = {INDEX_LABELS(YSueShisu)};
+const LabelLayout kYSPShisuLabels[] = {INDEX_LABELS(YSPShisu)};
+const LabelLayout kYBestSPShisuLabels[] = {
     {M(YBestSPShisuLbl), 1, 6, 48, 15, Go(15)},
 };
-const LabelSpec kYDogaishiLabels[] = {
+const LabelLayout kYDogaishiLabels[] = {
     {M(YDogaishi123Lbl), 9, 1, 21, 13, Go(13)},
     {M(YDogaishi45Lbl), 14, 13, 14, 13, Go(13)},
 };
-const LabelSpec kYZerkaLabels[] = {{M(YZerkaLbl), 4, 6, 32, 15, Go(15)}};
-const LabelSpec kYUserLabels[] = {{M(YUserLbl), 4, 6, 32, 15, Go(15, 0, kBrown)}};
-const LabelSpec kYOddsLabels[] = {
+const LabelLayout kYZerkaLabels[] = {{M(YZerkaLbl), 4, 6, 32, 15, Go(15)}};
+const LabelLayout kYUserLabels[] = {{M(YUserLbl), 4, 6, 32, 15, Go(15, 0, kBrown)}};
+const LabelLayout kYOddsLabels[] = {
     {M(YOddsLbl), 6, 1, 37, 14, Go(15, fsBold)},
     {M(YOddsLbl2), 43, 5, 0, 0, Pg(11), "倍"},
     {M(YTaijuZougenLbl), 16, 16, 30, 10, Pg(11)},
 };
-const LabelSpec kYNinkiLabels[] = {
+const LabelLayout kYNinkiLabels[] = {
     {M(YNinkiLbl), 3, 2, 12, 12, Go(12)},
     {M(YNinkiLbl2), 14, 3, 0, 0, Pg(11), "人"},
     {M(YChakuLbl), 7, 14, 12, 12, Go(12)},
     {M(YChakuLbl2), 18, 15, 0, 0, Pg(11), "着"},
 };
-const LabelSpec kYChoukyouLabels[] = {
+const LabelLayout kYChoukyouLabels[] = {
     {M(YYasumiLbl), 3, 4, 22, 10, Pg(11)},
     {M(YChoukyouLbl), 24, 3, 8, 10, Pg(12)},
     {M(YOikataLbl), 3, 15, 33, 10, Pg(11)},
 };
-const LabelSpec kYCommentLabels[] = {
+const LabelLayout kYCommentLabels[] = {
     {M(YCommentLbl), 4, 1, 180, 12, Go(12)},
     {M(YCommentLbl2), 4, 14, 180, 12, Go(12)},
     INDEX_LABELS(YSenkouShisu),
@@ -470,7 +355,7 @@ const LabelSpec kYCommentLabels[] = {
     {M(YTaijuLbl3), 172, 17, 0, 0, Pg(11), "㌔"},
 };
 #undef INDEX_LABELS
-const TemplateSpec kYosouTemplates[] = {
+const TemplateLayout kYosouTemplates[] = {
     {M(YKyakuPnl), 305, 18, 32, 27, kYKyakuLabels},
     {M(YSokodikaraPnl), 337, 18, 57, 27, kYSokodikaraLabels},
     {M(YSueShisuPnl), 394, 18, 57, 27, kYSueShisuLabels},
@@ -493,53 +378,51 @@ constexpr int kBetMemoWidening = 61;
 
 void BuildYosouPage(TMainForm& f) {
   TTabSheet* s = f.YosouSht;
-  f.YosouImg = AddCardImage(s, "YosouImg", 991, 505);
-  AddHeadings(f, s, kYosouHeadings);
-  f.YKirikaeBtn = AddButton(f.YCommentMidashiPnl, "YKirikaeBtn", 146, 1, 38, 16, "切換");
-  AddTemplates(f, s, kYosouTemplates);
+  f.YosouImg = MakeImage(s, "YosouImg", 991, 505);
+  MakeHeadings(f, s, kYosouHeadings);
+  f.YKirikaeBtn = MakeButton(f.YCommentMidashiPnl, "YKirikaeBtn", "切換", 146, 1, 38, 16);
+  MakeTemplates(f, s, kYosouTemplates);
 
   // Under the image: whose bets, the bet panel, the confidence and the commands.
-  f.KaimeMBtn = new TRadioButton(s, "KaimeMBtn");
-  f.KaimeMBtn->SetBounds(4, 509, 15, 15);
+  f.KaimeMBtn = MakeRadio(s, "KaimeMBtn", "", 4, 509, 15, 15);
   f.KaimeMBtn->SetChecked(true);
-  f.KaimeNBtn = new TRadioButton(s, "KaimeNBtn");
-  f.KaimeNBtn->SetBounds(4, 531, 15, 15);
-  const LabelSpec owners[] = {
+  f.KaimeNBtn = MakeRadio(s, "KaimeNBtn", "", 4, 531, 15, 15);
+  const LabelLayout owners[] = {
       {M(KaimeMLbl), 20, 510, 0, 0, White(12), "翠駆"},
       {M(KaimeNLbl), 20, 532, 0, 0, White(12), "ﾕｰｻﾞｰ"},
   };
-  AddLabels(f, s, owners);
-  f.NKaimeNyuryokuBtn = AddButton(s, "NKaimeNyuryokuBtn", 56, 507, 38, 42, "入力");
-  f.KaimeKirikaeBtnPnl = AddPanel(s, "KaimeKirikaeBtnPnl", 98, 506, 59, 44, kPaleYellow);
-  f.KaimeKirikaeBtn = AddButton(f.KaimeKirikaeBtnPnl, "KaimeKirikaeBtn", 7, 11, 44, 22, "切換");
-  f.KaimePnl = AddPanel(s, "KaimePnl", kBetPanelLeft, 506, kBetPanelWidth, 44, clWhite);
-  const LabelSpec bets[] = {
+  MakeLabels<CardPages>(f, s, owners);
+  f.NKaimeNyuryokuBtn = MakeButton(s, "NKaimeNyuryokuBtn", "入力", 56, 507, 38, 42);
+  f.KaimeKirikaeBtnPnl = MakePanel(s, "KaimeKirikaeBtnPnl", 98, 506, 59, 44, bvNone, kPaleYellow);
+  f.KaimeKirikaeBtn = MakeButton(f.KaimeKirikaeBtnPnl, "KaimeKirikaeBtn", "切換", 7, 11, 44, 22);
+  f.KaimePnl = MakePanel(s, "KaimePnl", kBetPanelLeft, 506, kBetPanelWidth, 44, bvNone, clWhite);
+  const LabelLayout bets[] = {
       {M(KaimeLbl1), 4, 2, 0, 0, Go(12)},
       {M(KaimeLbl2), 4, 16, 0, 0, Go(12)},
       {M(KaimeLbl3), 4, 30, 0, 0, Go(12)},
       {M(YInfoLbl), kBetPanelWidth - 6, 30, 0, 0, Ui(11, 0, kBrown)},  // right-aligned when set
   };
-  AddLabels(f, f.KaimePnl, bets);
+  MakeLabels<CardPages>(f, f.KaimePnl, bets);
   f.NiniKaimeMemo = new TMemo(s, "NiniKaimeMemo");
   ApplyFont(f.NiniKaimeMemo->Font(), Go(12));
   f.NiniKaimeMemo->SetReadOnly(true);
   f.NiniKaimeMemo->SetScrollBars(ssVertical);
   f.NiniKaimeMemo->SetBounds(kBetPanelLeft, 506, kBetPanelWidth, 44);
   f.NiniKaimeMemo->SetVisible(false);  // shown with the user's bets
-  const LabelSpec confidence[] = {
+  const LabelLayout confidence[] = {
       {M(ShoubudoLbl2), 866, 509, 0, 0, White(12), "勝負度"},
       {M(ShoubudoLbl), 866, 527, 0, 0, Go(16, fsBold, kNameYellow)},
   };
-  AddLabels(f, s, confidence);
-  f.YShisuBtn = AddButton(s, "YShisuBtn", 914, 506, 78, 22, "指数計算");
+  MakeLabels<CardPages>(f, s, confidence);
+  f.YShisuBtn = MakeButton(s, "YShisuBtn", "指数計算", 914, 506, 78, 22);
   ApplyFont(f.YShisuBtn->Font(), Pg(15, fsBold));
-  f.OutputBtn = AddButton(s, "OutputBtn", 914, 529, 78, 22, "出力");
+  f.OutputBtn = MakeButton(s, "OutputBtn", "出力", 914, 529, 78, 22);
 }
 
 // ---------------------------------------------------------------------------------------
 // 指数: the image, its headings and the templates of its columns.
 
-const HeadingSpec kShisuHeadings[] = {
+const HeadingLayout kShisuHeadings[] = {
     {nullptr, "SMWakuPnl", 0, 21, "枠"},
     {nullptr, "SMBameiPnl", 21, 174, "馬名"},
     {nullptr, "SMKishuPnl", 195, 62, "騎手"},
@@ -560,21 +443,21 @@ const HeadingSpec kShisuHeadings[] = {
   {M(stem##Lbl), x1, 0, w1, 15, font},               \
   {M(stem##Lbl2), x2, 0, w2, 15, font},              \
   {M(stem##Lbl3), x3, 0, w2, 15, font}
-const LabelSpec kSSZerkaLabels[] = {
+const LabelLayout kSSZerkaLabels[] = {
     {M(SSZerkalbl), 4, 6, 32, 15, {kGothic, 11, 0, clBlack, true}},
 };
-const LabelSpec kSSKonkaiLabels[] = {
+const LabelLayout kSSKonkaiLabels[] = {
     SPLIT_LABELS(SSKPower, 4, 20, 27, 18, 9, Go(15, fsBold, kBrown)),
     SPLIT_LABELS(SSKShisu, 40, 56, 63, 18, 9, Go(15, fsBold)),
     {M(SSKSenkouLbl), 4, 15, 33, 11, Pg(12, fsBold)},
     {M(SSKSpeedLbl), 40, 15, 33, 11, Pg(12, fsBold)},
 };
-const LabelSpec kSSSougouLabels[] = {
+const LabelLayout kSSSougouLabels[] = {
     SPLIT_LABELS(SSAShisu, 31, 45, 52, 16, 8, Go(15)),
     {M(SSASenkouLbl), 3, 15, 28, 11, Pg(12)},
     {M(SSASpeedLbl), 33, 15, 28, 11, Pg(12)},
 };
-const LabelSpec kSSSeisekiLabels[] = {
+const LabelLayout kSSSeisekiLabels[] = {
     {M(SSKeibajouLbl), 4, 1, 12, 12, Pg(12)},
     {M(SSHidukeLbl), 16, 3, 26, 11, Pg(11)},
     {M(SSCourseLbl), 4, 14, 36, 12, Pg(12)},
@@ -583,11 +466,11 @@ const LabelSpec kSSSeisekiLabels[] = {
     {M(SSSpeedLbl), 50, 15, 0, 0, Pg(12, fsBold)},  // ends at x 88 when drawn
 };
 #undef SPLIT_LABELS
-const LabelSpec kSSDogaishiLabels[] = {
+const LabelLayout kSSDogaishiLabels[] = {
     {M(SSDogaishi123Lbl), 9, 1, 21, 13, Go(13)},
     {M(SSDogaishi45Lbl), 14, 13, 14, 13, Go(13)},
 };
-const TemplateSpec kShisuTemplates[] = {
+const TemplateLayout kShisuTemplates[] = {
     {M(SSZerkaPnl), 305, 18, 40, 27, kSSZerkaLabels},
     {M(SSKonkaiPnl), 345, 18, 76, 27, kSSKonkaiLabels},
     {M(SSSougouPnl), 421, 18, 64, 27, kSSSougouLabels},
@@ -598,10 +481,10 @@ const TemplateSpec kShisuTemplates[] = {
 
 void BuildShisuPage(TMainForm& f) {
   TTabSheet* s = f.ShisuSht;
-  f.ShisuImg = AddCardImage(s, "ShisuImg", 991, 550);
-  f.ShisuHeadingPnls = AddHeadings(f, s, kShisuHeadings);
-  AddTemplates(f, s, kShisuTemplates);
-  f.ShisuBtn = AddButton(s, "ShisuBtn", 914, 529, 78, 22, "指数計算");
+  f.ShisuImg = MakeImage(s, "ShisuImg", 991, 550);
+  f.ShisuHeadingPnls = MakeHeadings(f, s, kShisuHeadings);
+  MakeTemplates(f, s, kShisuTemplates);
+  f.ShisuBtn = MakeButton(s, "ShisuBtn", "指数計算", 914, 529, 78, 22);
   ApplyFont(f.ShisuBtn->Font(), Pg(15, fsBold));
 }
 
@@ -614,7 +497,7 @@ constexpr int kOddsWidths[] = {16, 15, 124, 40, 28, 62, 65, 63, 28, 27, 27, 28};
 constexpr int kRenWidths[] = {42, 37, 37, 62, 72};
 constexpr int kRen3Widths[] = {96, 96};
 
-const LabelSpec kSalesLabels[] = {
+const LabelLayout kSalesLabels[] = {
     {M(HyouAllLbl), 1, 524, 0, 0, White(12, fsBold)},
     {M(HyouTanLbl), 176, 524, 0, 0, White(12, fsBold)},
     {M(HyouUmaRenLbl), 325, 524, 0, 0, White(12, fsBold)},
@@ -628,58 +511,52 @@ const LabelSpec kSalesLabels[] = {
 
 void BuildOddsPage(TMainForm& f) {
   TTabSheet* s = f.OddsSht;
-  f.OHanroBtn = AddButton(s, "OHanroBtn", 0, 0, 84, 21, "坂路更新", "「JRA-VAN 坂路調教データ」の更新をおこないます。");
-  f.KOLKoushinBtn = AddButton(s, "KOLKoushinBtn", 84, 0, 84, 21, "競馬道更新",
-                              "「競馬道OnLine 調教（出馬表）・コメント」圧縮ファイルをフォルダに入れてこのボタンを"
+  f.OHanroBtn = MakeButton(s, "OHanroBtn", "坂路更新", 0, 0, 84, 21, "「JRA-VAN 坂路調教データ」の更新をおこないます。");
+  f.KOLKoushinBtn = MakeButton(s, "KOLKoushinBtn", "競馬道更新", 84, 0, 84, 21, "「競馬道OnLine 調教（出馬表）・コメント」圧縮ファイルをフォルダに入れてこのボタンを"
                               "押してください。");
-  f.OKoushinBtn = AddButton(s, "OKoushinBtn", 168, 0, 84, 21, "オッズ更新",
-                            "オッズ・馬体重等のデータを最新に更新します。", true);
-  AddLabel(f, s, {M(OOddsLbl), 253, 4, 131, 12, White(12, fsBold)});
+  f.OKoushinBtn = Bold(MakeButton(s, "OKoushinBtn", "オッズ更新", 168, 0, 84, 21, "オッズ・馬体重等のデータを最新に更新します。"));
+  MakeLabel<CardPages>(f, s, {M(OOddsLbl), 253, 4, 131, 12, White(12, fsBold)});
   f.OOddsLbl->SetHint(J("「競馬道OnLine 予想オッズ」および「JRA-VAN 速報オッズ」の両方が登録されている場合は、"
                         "「JRA-VAN 速報オッズ」が優先されます。"));
-  f.OddsGrid = AddGrid(s, "OddsGrid", 3, 22, 533, 322, kOddsWidths, 20, kHeadingBlue, true);
-  f.RenGrid = AddGrid(s, "RenGrid", 539, 22, 253, 322, kRenWidths, 20, kHeadingGreen, true);
-  f.Ren3Grid = AddGrid(s, "Ren3Grid", 795, 22, 191, 322, kRen3Widths, 20, kHeadingGreen, true);
+  f.OddsGrid = MakeGridIn(s, "OddsGrid", Bounds(3, 22, 533, 322), kOddsWidths, 20, CardGrid(kHeadingBlue, true));
+  f.RenGrid = MakeGridIn(s, "RenGrid", Bounds(539, 22, 253, 322), kRenWidths, 20, CardGrid(kHeadingGreen, true));
+  f.Ren3Grid = MakeGridIn(s, "Ren3Grid", Bounds(795, 22, 191, 322), kRen3Widths, 20, CardGrid(kHeadingGreen, true));
   f.OddsGrid->SetRow(19);  // the row under the memo: no runner chosen
   f.RenGrid->SetRow(19);
-  f.ChoukyouMemo = AddViewMemo(s, "ChoukyouMemo", 0, 325, 989, 101);
+  f.ChoukyouMemo = MakeViewMemo(s, "ChoukyouMemo", 0, 325, 989, 101);
 
-  f.OCoukyouPnl = AddPanel(s, "OCoukyouPnl", 690, 327, 103, 38, kPaleYellow);
-  f.ChoukyouKBtn = new TRadioButton(f.OCoukyouPnl, "ChoukyouKBtn");
-  f.ChoukyouKBtn->SetCaption(J("競馬道OnLine"));
-  f.ChoukyouKBtn->SetBounds(4, 2, 97, 17);
-  f.ChoukyouJBtn = new TRadioButton(f.OCoukyouPnl, "ChoukyouJBtn");
-  f.ChoukyouJBtn->SetCaption("JRA-VAN");
-  f.ChoukyouJBtn->SetBounds(4, 19, 97, 17);
+  f.OCoukyouPnl = MakePanel(s, "OCoukyouPnl", 690, 327, 103, 38, bvNone, kPaleYellow);
+  f.ChoukyouKBtn = MakeRadio(f.OCoukyouPnl, "ChoukyouKBtn", "競馬道OnLine", 4, 2, 97);
+  f.ChoukyouJBtn = MakeRadio(f.OCoukyouPnl, "ChoukyouJBtn", "JRA-VAN", 4, 19, 97);
 
-  f.GouseiOddsMemo = AddViewMemo(s, "GouseiOddsMemo", 792, 340, 196, 86);
-  f.Panel128 = AddPanel(s, "Panel128", 795, 327, 191, 20, kYellowBar);
-  const LabelSpec synthetic[] = {
+  f.GouseiOddsMemo = MakeViewMemo(s, "GouseiOddsMemo", 792, 340, 196, 86);
+  f.Panel128 = MakePanel(s, "Panel128", 795, 327, 191, 20, bvNone, kYellowBar);
+  const LabelLayout synthetic[] = {
       {M(Label215), 7, 5, 0, 0, Pg(12), "合成オッズ"},
       {M(GouseiBameiLbl), 68, 5, 123, 12, Ui(12)},
   };
-  AddLabels(f, f.Panel128, synthetic);
+  MakeLabels<CardPages>(f, f.Panel128, synthetic);
   f.Label215->SetHint(J("単勝・複勝とともに、馬単・馬連・ワイドを総流し買い（払戻が均一になるように資金を分配）"
                         "したときの期待オッズが表示されます。"));
 
   const char* commentHint = "騎手・厩舎コメントの表示には、「競馬道OnLine コメント」データが必要です。";
-  f.Panel65 = AddPanel(s, "Panel65", 4, 426, 982, 20, kYellowBar);
-  const LabelSpec commentCaptions[] = {
+  f.Panel65 = MakePanel(s, "Panel65", 4, 426, 982, 20, bvNone, kYellowBar);
+  const LabelLayout commentCaptions[] = {
       {M(CommentLbl), 3, 5, 0, 0, Pg(12), "前走終了後の騎手･厩舎コメント"},
       {M(CommentLbl2), 494, 5, 0, 0, Pg(12), "前走終了後の競馬ブック紙コメント"},
   };
-  AddLabels(f, f.Panel65, commentCaptions);
+  MakeLabels<CardPages>(f, f.Panel65, commentCaptions);
   f.CommentLbl->SetHint(J(commentHint));
   f.CommentLbl2->SetHint(J(commentHint));
-  f.CommentMemo = AddViewMemo(s, "CommentMemo", 3, 446, 491, 66, commentHint);
-  f.CommentMemo2 = AddViewMemo(s, "CommentMemo2", 495, 446, 491, 66, commentHint);
+  f.CommentMemo = MakeViewMemo(s, "CommentMemo", 3, 446, 491, 66, commentHint);
+  f.CommentMemo2 = MakeViewMemo(s, "CommentMemo2", 495, 446, 491, 66, commentHint);
   f.CommentMemo->SetWordWrap(true);
   f.CommentMemo2->SetWordWrap(true);
 
-  f.OKaimeBtn = AddButton(s, "OKaimeBtn", 915, 527, 76, 23, "買い目入力");
-  f.OJikeiretsuBtn = AddButton(s, "OJikeiretsuBtn", 833, 527, 82, 23, "時系列オッズ", "時系列オッズを表示します。");
+  f.OKaimeBtn = MakeButton(s, "OKaimeBtn", "買い目入力", 915, 527, 76, 23);
+  f.OJikeiretsuBtn = MakeButton(s, "OJikeiretsuBtn", "時系列オッズ", 833, 527, 82, 23, "時系列オッズを表示します。");
   f.OJikeiretsuBtn->SetVisible(false);
-  AddLabels(f, s, kSalesLabels);
+  MakeLabels<CardPages>(f, s, kSalesLabels);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -688,7 +565,7 @@ void BuildOddsPage(TMainForm& f) {
 constexpr int kShussouWidths[] = {20, 124, 40, 56, 118, 56, 80, 28, 467};
 constexpr int kGridRowPitch = 16;  // a 15-pixel row and its line
 
-const LabelSpec kPaceLabels[] = {
+const LabelLayout kPaceLabels[] = {
     {M(PaceLbl2), 8, 8, 0, 0, Pg(13, fsBold)},
     {M(PaceLbl), 130, 6, 0, 0, Pg(16, fsBold, Hex(0xC00000))},
     {M(NigeLbl1), 8, 36, 0, 0, Go(12)},
@@ -698,7 +575,7 @@ const LabelSpec kPaceLabels[] = {
     {M(NigeLbl5), 8, 116, 0, 0, Go(12)},
 };
 // The five position groups: a caption and the group's circled numbers (16 pixels each).
-const LabelSpec kPositionLabels[] = {
+const LabelLayout kPositionLabels[] = {
     {nullptr, "YNigeCapLbl", 8, 10, 0, 0, Pg(13, fsBold), "逃げ"},
     {nullptr, "YSenkouCapLbl", 8, 34, 0, 0, Pg(13, fsBold), "先行"},
     {nullptr, "YKouiCapLbl", 8, 58, 0, 0, Pg(13, fsBold), "好位"},
@@ -715,20 +592,20 @@ const LabelSpec kPositionLabels[] = {
 
 void BuildTenkaiPage(TMainForm& f) {
   TTabSheet* s = f.TenkaiSht;
-  f.Panel42 = AddPanel(s, "Panel42", 3, 4, 500, 156, kPaleYellow, bvLowered);
-  AddLabels(f, f.Panel42, kPaceLabels);
-  f.YIchiPnl = AddPanel(s, "YIchiPnl", 510, 4, 489, 156, kPaleYellow, bvLowered);
-  AddLabels(f, f.YIchiPnl, kPositionLabels);
-  f.YIchiMigiPnl = AddPanel(s, "YIchiMigiPnl", 999, 4, 2, 156, clGray);
+  f.Panel42 = MakePanel(s, "Panel42", 3, 4, 500, 156, bvLowered, kPaleYellow);
+  MakeLabels<CardPages>(f, f.Panel42, kPaceLabels);
+  f.YIchiPnl = MakePanel(s, "YIchiPnl", 510, 4, 489, 156, bvLowered, kPaleYellow);
+  MakeLabels<CardPages>(f, f.YIchiPnl, kPositionLabels);
+  f.YIchiMigiPnl = MakePanel(s, "YIchiMigiPnl", 999, 4, 2, 156, bvNone, clGray);
 
   const int gridTop = 166;
-  f.ShussouGrid = AddGrid(s, "ShussouGrid", 3, gridTop, 998, 321, kShussouWidths, 20, kHeadingBlue, true);
+  f.ShussouGrid = MakeGridIn(s, "ShussouGrid", Bounds(3, gridTop, 998, 321), kShussouWidths, 20, CardGrid(kHeadingBlue, true));
   // Row 19 holds the selection while no runner is chosen; the panel hides it.
-  f.ShussouGridShitaPnl = AddPanel(s, "ShussouGridShitaPnl", 3, gridTop + 19 * kGridRowPitch, 998, 17, clGreen);
-  f.TenkaiInfoPnl = AddPanel(s, "TenkaiInfoPnl", 3, gridTop + 324, 400, 18, clGreen);
-  AddLabel(f, f.TenkaiInfoPnl, {nullptr, "TenkaiInfoLbl", 2, 3, 0, 0, White(12),
+  f.ShussouGridShitaPnl = MakePanel(s, "ShussouGridShitaPnl", 3, gridTop + 19 * kGridRowPitch, 998, 17, bvNone, clGreen);
+  f.TenkaiInfoPnl = MakePanel(s, "TenkaiInfoPnl", 3, gridTop + 324, 400, 18, bvNone, clGreen);
+  MakeLabel<CardPages>(f, f.TenkaiInfoPnl, {nullptr, "TenkaiInfoLbl", 2, 3, 0, 0, White(12),
                                 "馬・騎手・調教師名を２回クリックすると、詳細が見られます。"});
-  f.TShisuBtn = AddButton(s, "TShisuBtn", 914, 529, 78, 22, "指数計算");
+  f.TShisuBtn = MakeButton(s, "TShisuBtn", "指数計算", 914, 529, 78, 22);
   ApplyFont(f.TShisuBtn->Font(), Pg(15, fsBold));
 }
 
@@ -738,13 +615,13 @@ void BuildTenkaiPage(TMainForm& f) {
 const char* const kStyleWords[] = {"Nige", "Senkou", "Koui", "Sashi", "Oikomi"};
 const char* const kPeriods[] = {"最近20週", "最近１年", "最近２年", "最近３年", "今年度", "昨年度"};
 
-const LabelSpec kCourseLabels[] = {
+const LabelLayout kCourseLabels[] = {
     {M(CSCourseMidashiLbl), 6, 6, 0, 0, White(16, fsBold)},
     {M(CSMawariLbl), 6, 29, 0, 0, White(13)},
     {M(CSChokusenLbl), 80, 29, 0, 0, White(13)},
     {M(CSSakaLbl), 6, 48, 0, 0, White(12)},
 };
-const LabelSpec kStatsLabels[] = {
+const LabelLayout kStatsLabels[] = {
     {nullptr, "CSKikanCapLbl", 4, 7, 0, 0, Pg(12), "期間"},
     {nullptr, "CSBabaCapLbl", 152, 7, 0, 0, Pg(12), "馬場"},
     {M(ChakudoLblZ), 4, 28, 0, 0, Pg(12, fsBold), "各枠順の着度数"},
@@ -758,16 +635,16 @@ const LabelSpec kStatsLabels[] = {
     {M(HPaceSenpouLbl), 250, 336, 0, 0, Pg(12, fsBold)},
     {M(OmoSenpouLbl), 320, 336, 0, 0, Pg(12, fsBold)},
 };
-const LabelSpec kCourseListCaptions[] = {
+const LabelLayout kCourseListCaptions[] = {
     {M(CSSensekiLbl), 4, 4, 0, 0, White(13, fsBold)},
     {M(CSKikanLbl), 4, 24, 0, 0, White(12)},
     {M(CSKikanLbl2), 250, 24, 0, 0, White(12)},
 };
-const LabelSpec kCSMidashiLabels[] = {
+const LabelLayout kCSMidashiLabels[] = {
     {M(CSSenmeLbl), 2, 8, 0, 0, Pg(13, fsBold)},
     {M(CSSenmeLbl2), 4, 23, 0, 0, Pg(12)},
 };
-const LabelSpec kCSSeisekiLabels[] = {
+const LabelLayout kCSSeisekiLabels[] = {
     {M(CSKeibajouLbl), 4, 1, 0, 0, Pg(13)},    {M(CSClassLbl), 137, 1, 0, 0, Pg(13)},
     {M(CSCourseLbl), 3, 16, 0, 0, Pg(13)},     {M(CSNinkiLbl), 73, 16, 0, 0, Pg(13)},
     {M(CSBameiLbl), 158, 16, 0, 0, Pg(13, fsBold)},
@@ -777,26 +654,26 @@ const LabelSpec kCSSeisekiLabels[] = {
     {M(CSKyakuLbl), 213, 30, 0, 0, Pg(13, fsBold, kBrown)},
     {M(CSMyPaceLbl), 246, 30, 0, 0, Ui(13)},   {M(CSPaceLbl), 276, 30, 0, 0, Pg(13, fsBold)},
 };
-const TemplateSpec kCourseTemplates[] = {
+const TemplateLayout kCourseTemplates[] = {
     {M(CSMidashiPnl), 406, 49, 44, 44, kCSMidashiLabels},
     {M(CSSeisekiPnl), 450, 49, 307, 44, kCSSeisekiLabels},
 };
 
 void BuildCoursePage(TMainForm& f) {
   TTabSheet* s = f.CourseSht;
-  f.CourseImg = AddCardImage(s, "CourseImg", 800, 500);
-  AddLabels(f, s, kCourseLabels);
+  f.CourseImg = MakeImage(s, "CourseImg", 800, 500);
+  MakeLabels<CardPages>(f, s, kCourseLabels);
 
-  f.ChakudoPnl = AddPanel(s, "ChakudoPnl", 3, 66, 398, 426, clWhite, bvLowered);
-  f.CSKikanBox = AddDropDown(f.ChakudoPnl, "CSKikanBox", 32, 3, 110, {});
+  f.ChakudoPnl = MakePanel(s, "ChakudoPnl", 3, 66, 398, 426, bvLowered, clWhite);
+  f.CSKikanBox = CardBox(f.ChakudoPnl, "CSKikanBox", 32, 3, 110, {});
   for (const char* period : kPeriods) f.CSKikanBox->Items().Add(J(period));
   f.CSKikanBox->SetItemIndex(0);
-  f.CSBabaBox = AddDropDown(f.ChakudoPnl, "CSBabaBox", 180, 3, 60, {"全て", "良稍", "重不", "良", "稍重", "重", "不良"});
+  f.CSBabaBox = CardBox(f.ChakudoPnl, "CSBabaBox", 180, 3, 60, Texts({"全て", "良稍", "重不", "良", "稍重", "重", "不良"}));
   f.CSBabaBox->SetItemIndex(1);
-  AddLabels(f, f.ChakudoPnl, kStatsLabels);
+  MakeLabels<CardPages>(f, f.ChakudoPnl, kStatsLabels);
   for (int h = 1; h <= 18; ++h) {
     const std::string name = "ChakudoLbl" + std::to_string(h);
-    f.ChakudoLbls[h] = AddLabel(f, f.ChakudoPnl, {nullptr, name.c_str(), 4, 44 + 14 * (h - 1), 0, 0, Go(12)});
+    f.ChakudoLbls[h] = MakeLabel<CardPages>(f, f.ChakudoPnl, {nullptr, name.c_str(), 4, 44 + 14 * (h - 1), 0, 0, Go(12)});
   }
   // Styles of the first two finishers: overall, by pace and under the other going.
   const int blockX[] = {0, 4, 110, 180, 250, 320};
@@ -804,51 +681,51 @@ void BuildCoursePage(TMainForm& f) {
     for (int block = 1; block <= 5; ++block) {
       const std::string name = std::string(kStyleWords[style]) + "SenpouLbl" + std::to_string(block);
       f.SenpouLbls[style][block] =
-          AddLabel(f, f.ChakudoPnl, {nullptr, name.c_str(), blockX[block], 352 + 14 * style, 0, 0, Go(12)});
+          MakeLabel<CardPages>(f, f.ChakudoPnl, {nullptr, name.c_str(), blockX[block], 352 + 14 * style, 0, 0, Go(12)});
     }
   }
 
-  f.Panel58 = AddPanel(s, "Panel58", 406, 4, 351, 42, clGreen);
-  AddLabels(f, f.Panel58, kCourseListCaptions);
+  f.Panel58 = MakePanel(s, "Panel58", 406, 4, 351, 42, bvNone, clGreen);
+  MakeLabels<CardPages>(f, f.Panel58, kCourseListCaptions);
   const char* periodHint = "中央競走の成績です。（地方競馬の成績は含まれていません）";
   f.CSKikanLbl->SetHint(J(periodHint));
   f.CSKikanLbl2->SetHint(J(periodHint));
-  f.Panel59 = AddPanel(s, "Panel59", 403, 49, 2, 440, kBarGrey);
-  f.CSSeisekiBouPnl1 = AddPanel(s, "CSSeisekiBouPnl1", 405, 49, 1, 440, clGray);
-  f.CSSeisekiBouPnl2 = AddPanel(s, "CSSeisekiBouPnl2", 757, 49, 1, 440, clGray);
-  f.Panel60 = AddPanel(s, "Panel60", 758, 49, 2, 440, kBarGrey);
-  f.CSSeisekiShitaPnl = AddPanel(s, "CSSeisekiShitaPnl", 403, 489, 357, 3, kBarGrey);
-  AddTemplates(f, s, kCourseTemplates);
+  f.Panel59 = MakePanel(s, "Panel59", 403, 49, 2, 440, bvNone, kBarGrey);
+  f.CSSeisekiBouPnl1 = MakePanel(s, "CSSeisekiBouPnl1", 405, 49, 1, 440, bvNone, clGray);
+  f.CSSeisekiBouPnl2 = MakePanel(s, "CSSeisekiBouPnl2", 757, 49, 1, 440, bvNone, clGray);
+  f.Panel60 = MakePanel(s, "Panel60", 758, 49, 2, 440, bvNone, kBarGrey);
+  f.CSSeisekiShitaPnl = MakePanel(s, "CSSeisekiShitaPnl", 403, 489, 357, 3, bvNone, kBarGrey);
+  MakeTemplates(f, s, kCourseTemplates);
 
-  f.CSTopBtn = AddButton(s, "CSTopBtn", 762, 49, 32, 28, "TP", "一番上のページを表示します。");
-  f.CSPageUpBtn = AddButton(s, "CSPageUpBtn", 762, 79, 32, 28, "PU", "一つ上のページを表示します。");
-  f.CSUpBtn = AddButton(s, "CSUpBtn", 762, 109, 32, 28, "▲");
-  f.CSDownBtn = AddButton(s, "CSDownBtn", 762, 401, 32, 28, "▼");
-  f.CSPageDownBtn = AddButton(s, "CSPageDownBtn", 762, 431, 32, 28, "PD", "一つ下のページを表示します。");
-  f.CSEndBtn = AddButton(s, "CSEndBtn", 762, 461, 32, 28, "ED", "一番下のページを表示します。");
+  f.CSTopBtn = MakeButton(s, "CSTopBtn", "TP", 762, 49, 32, 28, "一番上のページを表示します。");
+  f.CSPageUpBtn = MakeButton(s, "CSPageUpBtn", "PU", 762, 79, 32, 28, "一つ上のページを表示します。");
+  f.CSUpBtn = MakeButton(s, "CSUpBtn", "▲", 762, 109, 32, 28);
+  f.CSDownBtn = MakeButton(s, "CSDownBtn", "▼", 762, 401, 32, 28);
+  f.CSPageDownBtn = MakeButton(s, "CSPageDownBtn", "PD", 762, 431, 32, 28, "一つ下のページを表示します。");
+  f.CSEndBtn = MakeButton(s, "CSEndBtn", "ED", 762, 461, 32, 28, "一番下のページを表示します。");
 }
 
 // ---------------------------------------------------------------------------------------
 // 過去１０年: the image, its headings, the results cell's template and the averages.
 
-const HeadingSpec kKakoHeadings[] = {
+const HeadingLayout kKakoHeadings[] = {
     {nullptr, "KMNendoPnl", 0, 50, "年度"},
     {nullptr, "KMJoukenPnl", 50, 139, "レース条件・ペース"},
     {nullptr, "KMSeisekiPnl", 189, 492, "成績"},
     {nullptr, "KMHaitouPnl", 681, 78, "配当・SP指数"},
 };
 // The nine fields of a result line, in the order of PastTenYearsLineLabels.
-const LabelSpec kKKSeisekiLabels[] = {
+const LabelLayout kKKSeisekiLabels[] = {
     {M(KKChakuLbl0), 2, 3, 29, 12, Go(12)},    {M(KKBameiLbl0), 31, 3, 121, 12, Go(12)},
     {M(KKSeireiLbl0), 152, 3, 31, 12, Go(12)}, {M(KKTimeLbl0), 183, 3, 55, 12, Go(12)},
     {M(KKAgariLbl0), 238, 3, 38, 12, Pg(12)},  {M(KKKishuLbl0), 276, 3, 71, 12, Pg(12)},
     {M(KKIchiLbl0), 347, 3, 57, 12, Go(12)},   {M(KKNinkiLbl0), 404, 3, 53, 12, Go(12)},
     {M(KKTaijuLbl0), 457, 3, 35, 12, Pg(12)},
 };
-const TemplateSpec kKakoTemplates[] = {
+const TemplateLayout kKakoTemplates[] = {
     {M(KKSeisekiPnl), 189, 18, 492, 45, kKKSeisekiLabels},
 };
-const LabelSpec kAverageLabels[] = {
+const LabelLayout kAverageLabels[] = {
     {M(KKHeikinTanLbl), 3, 2, 0, 0, Go(12)},
     {M(KKHeikinRenLbl), 3, 16, 0, 0, Go(12)},
     {nullptr, "KKChuuiLbl", 6, 29, 0, 0, Ui(11), "※馬連未発売の年は枠連"},  // fits the panel
@@ -856,14 +733,14 @@ const LabelSpec kAverageLabels[] = {
 
 void BuildKakoPage(TMainForm& f) {
   TTabSheet* s = f.KakoSht;
-  f.KakoImg = AddCardImage(s, "KakoImg", 758, 467);
-  f.KakoHeadingPnls = AddHeadings(f, s, kKakoHeadings);
-  AddTemplates(f, s, kKakoTemplates);
-  f.KKMigiPnl1 = AddPanel(s, "KKMigiPnl1", 759, 0, 1, 468, clGray);
-  f.KKMigiPnl2 = AddPanel(s, "KKMigiPnl2", 760, 0, 2, 469, kBarGrey);
-  f.KKShitaPnl = AddPanel(s, "KKShitaPnl", 0, 468, 760, 1, kBarGrey);
-  f.KKHeikinPnl = AddPanel(s, "KKHeikinPnl", 1, 507, 133, 41, clWhite);
-  AddLabels(f, f.KKHeikinPnl, kAverageLabels);
+  f.KakoImg = MakeImage(s, "KakoImg", 758, 467);
+  f.KakoHeadingPnls = MakeHeadings(f, s, kKakoHeadings);
+  MakeTemplates(f, s, kKakoTemplates);
+  f.KKMigiPnl1 = MakePanel(s, "KKMigiPnl1", 759, 0, 1, 468, bvNone, clGray);
+  f.KKMigiPnl2 = MakePanel(s, "KKMigiPnl2", 760, 0, 2, 469, bvNone, kBarGrey);
+  f.KKShitaPnl = MakePanel(s, "KKShitaPnl", 0, 468, 760, 1, bvNone, kBarGrey);
+  f.KKHeikinPnl = MakePanel(s, "KKHeikinPnl", 1, 507, 133, 41, bvNone, clWhite);
+  MakeLabels<CardPages>(f, f.KKHeikinPnl, kAverageLabels);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -879,25 +756,25 @@ constexpr int kTaisen2Widths[] = {52, 296, 52};
 
 void BuildTaisenPage(TMainForm& f) {
   TTabSheet* s = f.TaisenSht;
-  AddLabel(f, s, {nullptr, "TaisenHanreiLbl", 4, 3, 0, 0, White(12),
+  MakeLabel<CardPages>(f, s, {nullptr, "TaisenHanreiLbl", 4, 3, 0, 0, White(12),
                   "◎…２勝以上勝ち越し ○…勝ち越し □…互角 △…負け越し ×…２敗以上負け越し"});
   const int gridTop = 19;
-  f.TaisenGrid = AddGrid(s, "TaisenGrid", 3, gridTop, 918, 321, kTaisenWidths, 20, kHeadingBlue, false);
+  f.TaisenGrid = MakeGridIn(s, "TaisenGrid", Bounds(3, gridTop, 918, 321), kTaisenWidths, 20, CardGrid(kHeadingBlue, false));
   // Row 19 holds the selection while no pair is chosen; the panel hides it.
-  f.TaisenGridShitaPnl = AddPanel(s, "TaisenGridShitaPnl", 3, gridTop + 19 * kGridRowPitch, 918, 17, clGreen);
-  AddLabel(f, s, {nullptr, "TaisenShousaiLbl", 4, 341, 0, 0, White(12), "↓選択箇所の詳細"});
-  f.TaisenBameiPnl = AddPanel(s, "TaisenBameiPnl", 3, 357, 403, 17, Hex(0xFFFFB0));
-  const LabelSpec pair[] = {
+  f.TaisenGridShitaPnl = MakePanel(s, "TaisenGridShitaPnl", 3, gridTop + 19 * kGridRowPitch, 918, 17, bvNone, clGreen);
+  MakeLabel<CardPages>(f, s, {nullptr, "TaisenShousaiLbl", 4, 341, 0, 0, White(12), "↓選択箇所の詳細"});
+  f.TaisenBameiPnl = MakePanel(s, "TaisenBameiPnl", 3, 357, 403, 17, bvNone, Hex(0xFFFFB0));
+  const LabelLayout pair[] = {
       {M(TaisenBameiLbl1), 4, 2, 0, 0, Pg(12, fsBold)},
       {nullptr, "TaisenVsLbl", 195, 2, 0, 0, Pg(12), "vs"},
       {M(TaisenBameiLbl2), 394, 2, 0, 0, Pg(12, fsBold)},  // ends at x 398 when set
   };
-  AddLabels(f, f.TaisenBameiPnl, pair);
+  MakeLabels<CardPages>(f, f.TaisenBameiPnl, pair);
   const int grid2Top = 374;
-  f.TaisenGrid2 = AddGrid(s, "TaisenGrid2", 3, grid2Top, 403, 193, kTaisen2Widths, 12, kHeadingBlue, true);
+  f.TaisenGrid2 = MakeGridIn(s, "TaisenGrid2", Bounds(3, grid2Top, 403, 193), kTaisen2Widths, 12, CardGrid(kHeadingBlue, true));
   // Row 11 likewise; it lies at the sheet's foot.
-  f.TaisenGrid2ShitaPnl = AddPanel(s, "TaisenGrid2ShitaPnl", 3, grid2Top + 11 * kGridRowPitch, 403, 17, clGreen);
-  AddLabel(f, s, {nullptr, "TaisenChuuiLbl", 420, 360, 0, 0, White(12),
+  f.TaisenGrid2ShitaPnl = MakePanel(s, "TaisenGrid2ShitaPnl", 3, grid2Top + 11 * kGridRowPitch, 403, 17, bvNone, clGreen);
+  MakeLabel<CardPages>(f, s, {nullptr, "TaisenChuuiLbl", 420, 360, 0, 0, White(12),
                   "※勝敗は、前５走の「入線着順」で決定しています。"});
 }
 
@@ -927,11 +804,11 @@ const std::vector<std::vector<const char*>> kDayNotes = {
 
 void BuildAllYosouPage(TMainForm& f) {
   TTabSheet* s = f.AllYosouSht;
-  f.Panel50 = AddPanel(s, "Panel50", 0, 0, 3, 639, kBarGrey);
+  f.Panel50 = MakePanel(s, "Panel50", 0, 0, 3, 639, bvNone, kBarGrey);
   // The date heading is wider than its 150 pixels of old, so that a whole date fits.
-  f.Panel49 = AddPanel(s, "Panel49", 3, 0, 200, 15, kHeadingGreen);
-  AddLabel(f, f.Panel49, {M(AYHidukeLbl), 5, 2, 0, 0, Pg(11, fsBold)});
-  AddLabel(f, s, {nullptr, "AYSankouLbl", 206, 1, 0, 0, Ui(12, 0, clWhite),
+  f.Panel49 = MakePanel(s, "Panel49", 3, 0, 200, 15, bvNone, kHeadingGreen);
+  MakeLabel<CardPages>(f, f.Panel49, {M(AYHidukeLbl), 5, 2, 0, 0, Pg(11, fsBold)});
+  MakeLabel<CardPages>(f, s, {nullptr, "AYSankouLbl", 206, 1, 0, 0, Ui(12, 0, clWhite),
                   "※参考買い目は、◎から○▲△×への流しです。荒れそうなときは、注（ﾁ）？まで流し。あくまでも参考です。"});
 
   TPanel* CardPages::*venues[] = {&CardPages::JouPnl1, &CardPages::JouPnl2, &CardPages::JouPnl3};
@@ -943,41 +820,38 @@ void BuildAllYosouPage(TMainForm& f) {
   for (int k = 0; k < 3; ++k) {
     const std::string n = std::to_string(k + 1);
     const int top = 15 + 208 * k;
-    TPanel* venue = AddPanel(s, "JouPnl" + n, 3, top, 52, 208, kYellowBar);
+    TPanel* venue = MakePanel(s, "JouPnl" + n, 3, top, 52, 208, bvNone, kYellowBar);
     ApplyFont(venue->Font(), Pg(13));
     f.*venues[k] = venue;
-    f.*names[k] = AddLabel(f, venue, {nullptr, ("AYJouLbl" + n).c_str(), 3, 4, 0, 0, Pg(13, fsBold)});
-    AddLabel(f, venue, {nullptr, ("AYShibaLbl" + n).c_str(), 2, 21, 0, 0, Pg(12), "芝"});
-    f.*turf[k] = AddDropDown(venue, "AYBabaBox" + n, 2, 34, 48, {"各Ｒ", "良", "稍重", "重", "不良"}, goingHint);
-    AddLabel(f, venue, {nullptr, ("AYDartLbl" + n).c_str(), 4, 55, 0, 0, Pg(12), "ダ"});
-    f.*dirt[k] = AddDropDown(venue, "AYBabaBox" + n + "D", 2, 68, 48, {"各Ｒ", "良", "稍重", "重", "不良"}, goingHint);
+    f.*names[k] = MakeLabel<CardPages>(f, venue, {nullptr, ("AYJouLbl" + n).c_str(), 3, 4, 0, 0, Pg(13, fsBold)});
+    MakeLabel<CardPages>(f, venue, {nullptr, ("AYShibaLbl" + n).c_str(), 2, 21, 0, 0, Pg(12), "芝"});
+    f.*turf[k] = CardBox(venue, "AYBabaBox" + n, 2, 34, 48, Texts({"各Ｒ", "良", "稍重", "重", "不良"}), goingHint);
+    MakeLabel<CardPages>(f, venue, {nullptr, ("AYDartLbl" + n).c_str(), 4, 55, 0, 0, Pg(12), "ダ"});
+    f.*dirt[k] = CardBox(venue, "AYBabaBox" + n + "D", 2, 68, 48, Texts({"各Ｒ", "良", "稍重", "重", "不良"}), goingHint);
     // Row 13 lies under the next grid (below the sheet for the third): the parked selection.
-    f.*grids[k] = AddGrid(s, "AYosouGrid" + n, 55, top, 842, 228, kAYosouWidths, 14, kHeadingBlue, true);
+    f.*grids[k] = MakeGridIn(s, "AYosouGrid" + n, Bounds(55, top, 842, 228), kAYosouWidths, 14, CardGrid(kHeadingBlue, true));
   }
   // The sheet's design ends at 639; below lies the third grid's parked row.
-  AddPanel(s, "AYosouShitaPnl", 0, 639, s->ClientWidth(), s->ClientHeight() - 639, clGreen);
-  f.AYosouGridMigiPnl2 = AddPanel(s, "AYosouGridMigiPnl2", 897, 15, 1, 624, clGray);
-  f.AYosouGridMigiPnl = AddPanel(s, "AYosouGridMigiPnl", 898, 15, 2, 624, kBarGrey);
+  MakePanel(s, "AYosouShitaPnl", 0, 639, s->ClientWidth(), s->ClientHeight() - 639, bvNone, clGreen);
+  f.AYosouGridMigiPnl2 = MakePanel(s, "AYosouGridMigiPnl2", 897, 15, 1, 624, bvNone, clGray);
+  f.AYosouGridMigiPnl = MakePanel(s, "AYosouGridMigiPnl", 898, 15, 2, 624, bvNone, kBarGrey);
 
   int y = 24;
   int line = 0;
   for (const auto& group : kDayNotes) {
     for (const char* text : group) {
       const std::string name = "AYChuuiLbl" + std::to_string(++line);
-      AddLabel(f, s, {nullptr, name.c_str(), 903, y, 0, 0, Ui(12, 0, clWhite), text});
+      MakeLabel<CardPages>(f, s, {nullptr, name.c_str(), 903, y, 0, 0, Ui(12, 0, clWhite), text});
       y += 15;
     }
     y += 8;
   }
 
-  f.AYHirakuBtn = AddButton(s, "AYHirakuBtn", 958, 0, 42, 21, "開く", "他の日の出馬表を読み込みます。", true);
-  f.AYKenkyuBtn = AddButton(s, "AYKenkyuBtn", 902, 566, 42, 23, "研究",
-                            "「翠駆予想」の的中率・回収率を、買い目点数ごとに表示します。");
-  f.AYOutputBtn = AddButton(s, "AYOutputBtn", 945, 566, 42, 23, "出力",
-                            "１日ぶんの予想を印刷したり、ファイルに出力したりします。");
-  f.IPatYosouBtn = AddButton(s, "IPatYosouBtn", 902, 591, 85, 23, "オッズ＋予想",
-                             "１日ぶん全レースのオッズ等を取得＆予想をします。", true);
-  f.AllYosouBtn = AddButton(s, "AllYosouBtn", 902, 616, 85, 23, "1日全Ｒ予想", "１日ぶん全レースの予想をします。", true);
+  f.AYHirakuBtn = Bold(MakeButton(s, "AYHirakuBtn", "開く", 958, 0, 42, 21, "他の日の出馬表を読み込みます。"));
+  f.AYKenkyuBtn = MakeButton(s, "AYKenkyuBtn", "研究", 902, 566, 42, 23, "「翠駆予想」の的中率・回収率を、買い目点数ごとに表示します。");
+  f.AYOutputBtn = MakeButton(s, "AYOutputBtn", "出力", 945, 566, 42, 23, "１日ぶんの予想を印刷したり、ファイルに出力したりします。");
+  f.IPatYosouBtn = Bold(MakeButton(s, "IPatYosouBtn", "オッズ＋予想", 902, 591, 85, 23, "１日ぶん全レースのオッズ等を取得＆予想をします。"));
+  f.AllYosouBtn = Bold(MakeButton(s, "AllYosouBtn", "1日全Ｒ予想", 902, 616, 85, 23, "１日ぶん全レースの予想をします。"));
 }
 
 #undef M
@@ -1006,15 +880,6 @@ void BuildCardPages(TMainForm& form) {
 
 namespace {
 
-void Empty(std::initializer_list<TLabel*> labels) {
-  for (TLabel* label : labels) label->SetCaption({});
-}
-
-void SetHeadings(TStringGrid* grid, std::initializer_list<const char*> headings) {
-  int col = 0;
-  for (const char* heading : headings) grid->SetCells(col++, 0, J(heading));
-}
-
 // The three labels of each field of a past-ten-years result line: copies of the field's
 // template on the same panel, hidden, at the template's top and 14 and 28 pixels lower.
 void MakePastTenYearsLineLabels(TMainForm& f) {
@@ -1041,7 +906,7 @@ void MakePastTenYearsLineLabels(TMainForm& f) {
 
 void InitCardPages(TMainForm& f) {
   // Race header.
-  Empty({f.ShimekiriLbl, f.RaceHidukeLbl, f.RaceTimeLbl, f.RaceJouLbl, f.RaceYoubiLbl, f.RaceYoubiLbl2,
+  ClearCaptions({f.ShimekiriLbl, f.RaceHidukeLbl, f.RaceTimeLbl, f.RaceJouLbl, f.RaceYoubiLbl, f.RaceYoubiLbl2,
          f.RaceBangouLbl, f.RaceKaisuLbl, f.RaceNameLbl, f.RaceClassLbl, f.RaceGradeLbl, f.RaceCourseLbl,
          f.RaceMawariLbl, f.RaceNameLLbl, f.RecordLbl1, f.RecordLbl2, f.Shoukin1Lbl, f.SouShoukin1Lbl});
   f.RaceCourseLbl->SetVisible(false);
@@ -1095,14 +960,14 @@ void InitCardPages(TMainForm& f) {
   Predict.DayPredictionDone = 0;
 
   // Odds and training.
-  Empty({f.OOddsLbl, f.GouseiBameiLbl, f.HyouAllLbl, f.HyouTanLbl, f.HyouFukuLbl, f.HyouUmaRenLbl, f.HyouUmaTanLbl,
+  ClearCaptions({f.OOddsLbl, f.GouseiBameiLbl, f.HyouAllLbl, f.HyouTanLbl, f.HyouFukuLbl, f.HyouUmaRenLbl, f.HyouUmaTanLbl,
          f.HyouWakuLbl, f.HyouWideLbl, f.Hyou3RenPukuLbl, f.Hyou3RenTanLbl});
   (gSettings.TrainingSource == 1 ? f.ChoukyouJBtn : f.ChoukyouKBtn)->SetChecked(true);
 
   // Development and course pages.
-  Empty({f.NigeLbl1, f.NigeLbl2, f.NigeLbl3, f.NigeLbl4, f.NigeLbl5, f.PaceLbl, f.PaceLbl2, f.YNigeLbl, f.YSenkouLbl,
+  ClearCaptions({f.NigeLbl1, f.NigeLbl2, f.NigeLbl3, f.NigeLbl4, f.NigeLbl5, f.PaceLbl, f.PaceLbl2, f.YNigeLbl, f.YSenkouLbl,
          f.YKouiLbl, f.YSashiLbl, f.YOikomiLbl, f.YBameiLbl, f.YYuuriLbl});
-  Empty({f.CSCourseMidashiLbl, f.CSMawariLbl, f.CSChokusenLbl, f.CSSakaLbl, f.CSSensekiLbl, f.CSKikanLbl,
+  ClearCaptions({f.CSCourseMidashiLbl, f.CSMawariLbl, f.CSChokusenLbl, f.CSSakaLbl, f.CSSensekiLbl, f.CSKikanLbl,
          f.CSKikanLbl2, f.HeikinTanHaitouLbl, f.HeikinRenHaitouLbl, f.HeikinFukuHaitouLbl, f.SPaceSenpouLbl,
          f.MPaceSenpouLbl, f.HPaceSenpouLbl, f.OmoSenpouLbl});
   for (int h = 1; h <= 18; ++h) f.ChakudoLbls[h]->SetCaption({});
@@ -1111,7 +976,7 @@ void InitCardPages(TMainForm& f) {
   }
 
   // One-day prediction page.
-  Empty({f.AYHidukeLbl, f.AYJouLbl1, f.AYJouLbl2, f.AYJouLbl3});
+  ClearCaptions({f.AYHidukeLbl, f.AYJouLbl1, f.AYJouLbl2, f.AYJouLbl3});
   for (TComboBox* box : {f.AYBabaBox1, f.AYBabaBox1D, f.AYBabaBox2, f.AYBabaBox2D, f.AYBabaBox3, f.AYBabaBox3D}) {
     box->SetItemIndex(0);
   }
@@ -1119,10 +984,10 @@ void InitCardPages(TMainForm& f) {
   Predict.DayPredictionGridRows = {13, 13, 13};
 
   // Prediction page.
-  Empty({f.KaimeLbl1, f.KaimeLbl2, f.KaimeLbl3, f.YInfoLbl});
+  ClearCaptions({f.KaimeLbl1, f.KaimeLbl2, f.KaimeLbl3, f.YInfoLbl});
   f.NiniKaimeMemo->SetBounds(kBetPanelLeft - kBetMemoWidening, f.NiniKaimeMemo->Top(),
                              kBetPanelWidth + kBetMemoWidening, f.NiniKaimeMemo->Height());
-  Empty({f.ShoubudoLbl});
+  ClearCaptions({f.ShoubudoLbl});
   f.YKirikaeLbl->SetCaption(J(gSettings.PredictionColumnMode == 1 ? "コメント" : "先行指数 複勝ｵｯｽﾞ 馬体重"));
   Predict.CardSortKey = 0;
 
@@ -1136,7 +1001,7 @@ void InitCardPages(TMainForm& f) {
   f.TaisenGrid->SetRow(19);
   SetHeadings(f.TaisenGrid2, {"  着順", " レース名", "  着順"});
   f.TaisenGrid2->SetRow(11);
-  Empty({f.TaisenBameiLbl1, f.TaisenBameiLbl2});
+  ClearCaptions({f.TaisenBameiLbl1, f.TaisenBameiLbl2});
 }
 
 }  // namespace zk

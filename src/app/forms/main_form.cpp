@@ -4,7 +4,9 @@
 #include "app/forms/help_form.h"
 #include "app/forms/pending_services.h"
 #include "app/forms/program.h"
+#include "app/settings.h"
 #include "app/startup.h"
+#include "betting/balance_state.h"
 #include "core/dialogs.h"
 #include "core/forms/window_family.h"
 #include "core/window_flags.h"
@@ -84,7 +86,10 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
 
   BuildMainMenu();
   BuildCardPages(*this);
-  BuildDatabasePages(*this);
+  BuildBalancePage(*this, ShuushiSht);
+  BuildDatabasePages(*this, {SeisekiSht, UmaSht, KishuSht, ChouSht, BunsekiSht});
+  BuildGamePage(*this, GameSht);
+  BuildSettingsPage(*this, SetteiSht);
   // Buttons of the pages whose commands the main window routes.
   auto whenReady = [](void (*action)()) {
     return [action](TObject*) {
@@ -157,6 +162,16 @@ void TMainForm::BuildMainMenu() {
 }
 
 // --- Pages and keys ----------------------------------------------------------------------
+
+void InitPages(TMainForm& f, SecretStore* accountStore) {
+  InitCardPages(f);
+  InitDatabasePages(f);
+  InitGamePage(f);
+  InitSettingsPage(f, accountStore);
+  // A grouping the settings file holds out of range takes the file's default.
+  gSettings.BalanceGrouping = ValidBalanceGrouping(gSettings.BalanceGrouping);
+  InitBalancePage(f, gSettings.BalanceGrouping, gSettings.BalanceMarkOption == 1);
+}
 
 void RefreshMainTab() {
   TMainForm& f = *MainForm;

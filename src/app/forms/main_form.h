@@ -1,18 +1,29 @@
 #pragma once
 // The main window: the page control MainPage with its ten pages, the main menu, the two
 // window-family buttons, the hidden shared line buffers and the keyboard commands. The pages'
-// components are declared by the page groups it derives from (card_pages.h, database_pages.h).
+// components are declared by the page groups it derives from: the race card's here
+// (card_pages.h), the others with their subsystems' forms.
 
 #include <string>
 
+#include "analysis/forms/database_pages.h"
 #include "app/forms/card_pages.h"
-#include "app/forms/database_pages.h"
+#include "app/forms/settings_page.h"
+#include "betting/forms/balance_page.h"
 #include "core/forms/shell_components.h"
+#include "game/forms/game_page.h"
 #include "platform/vcl/vcl.h"
 
 namespace zk {
 
-class TMainForm : public TForm, public CardPages, public DatabasePages {
+class SecretStore;
+
+class TMainForm : public TForm,
+                  public CardPages,
+                  public DatabasePages,
+                  public BalancePage,
+                  public GamePage,
+                  public SettingsPage {
  public:
   explicit TMainForm(TComponent* owner);
   ~TMainForm() override;
@@ -102,6 +113,10 @@ struct MainKeyState {
   TShiftState LastShiftState = 0;
 };
 extern MainKeyState MainKeys;
+
+// The starting values of every page, set by the main window's creation before the ready flag
+// (the voting account's identifiers from accountStore when given).
+void InitPages(TMainForm& form, SecretStore* accountStore = nullptr);
 
 // Initialises or refreshes the active page of MainPage (with UiReady cleared meanwhile).
 void RefreshMainTab();

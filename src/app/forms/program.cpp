@@ -185,8 +185,7 @@ void TMainForm::FormCreate(TObject*) {
   MainKeys = MainKeyState{};
   MainPage->SetActivePage(ShutsuSht);
   ShutsuPage->SetActivePage(GosouSht);
-  InitCardPages(*this);
-  InitDatabasePages(*this, &ProgramSecrets());
+  InitPages(*this, &ProgramSecrets());
 
   Dialogs.ConfirmDefaultYes = 1;
   Core.UiReady = 1;

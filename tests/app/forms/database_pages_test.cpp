@@ -1,4 +1,4 @@
-#include "app/forms/database_pages.h"
+#include "analysis/forms/database_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ class DatabasePagesTest : public ::testing::Test {
 
   TMainForm& Form(SecretStore* store = nullptr) {
     form_ = std::make_unique<TMainForm>(nullptr);
-    InitDatabasePages(*form_, store);
+    InitPages(*form_, store);
     return *form_;
   }
 

@@ -1,17 +1,14 @@
 #pragma once
-// The components of the database and settings pages of the main window: "収支", "成績", "競走馬",
-// "騎手", "調教師", "ゲーム", "データ分析" and "設定". TMainForm holds them as a base, so they are
-// reached as MainForm->URankGrid. Numbered families are arrays indexed by their number
-// (SChakuLbl[1] is the label "SChakuLbl1"; index 0 unused).
+// The components of the database pages of the main window: "成績", "競走馬", "騎手", "調教師" and
+// "データ分析". The main window holds them as a base, so they are reached as
+// MainForm->URankGrid. Numbered families are arrays indexed by their number (SChakuLbl[1] is
+// the label "SChakuLbl1"; index 0 unused).
 
 #include <array>
 
 #include "platform/vcl/vcl.h"
 
 namespace zk {
-
-class TMainForm;
-class SecretStore;
 
 // The controls of one analysis condition set. The upper set's components carry the names below
 // (BKeibajouBox); the lower set's the same name followed by 2 (BKeibajouBox2), except the clear
@@ -93,28 +90,6 @@ struct AnalysisSetControls {
 };
 
 struct DatabasePages {
-  // ---- 収支 (ShuushiSht) ----
-  TComboBox* ISeirekiBox = nullptr;
-  TStringGrid* IShutsuGrid = nullptr;
-  TButton* ISeisekiTourokuBtn = nullptr;
-  TLabel* Label31 = nullptr;
-  TLabel* IHidukeLbl = nullptr;
-  TPanel* ShuushiPnl = nullptr;
-  TLabel* IKounyuuLbl = nullptr;
-  TLabel* IHaraimodoshiLbl = nullptr;
-  TLabel* IKaishuuLbl = nullptr;
-  TLabel* IRaceNLbl = nullptr;
-  TLabel* ITekichuuNLbl = nullptr;
-  TLabel* ITekichuuLbl = nullptr;
-  TCheckBox* ShuukeiMarkChk = nullptr;
-  TLabel* ShuukeiMarkChkLbl = nullptr;
-  TComboBox* IKoumokuBox = nullptr;
-  TButton* ShuushiKoushinBtn = nullptr;
-  TButton* IOutputBtn = nullptr;
-  TStringGrid* ShuushiGrid = nullptr;
-  TLabel* IKoushinHidukeLbl = nullptr;
-  TLabel* Label146 = nullptr;
-
   // ---- 成績 (SeisekiSht) ----
   TComboBox* SSeirekiBox = nullptr;
   TButton* STourokuBtn = nullptr;
@@ -208,50 +183,6 @@ struct DatabasePages {
   TListBox* CChoumeiLst = nullptr;
   TButton* CTourokuBtn = nullptr;
 
-  // ---- ゲーム (GameSht) ----
-  TButton* NewGameBtn = nullptr;
-  TListBox* GFileLst = nullptr;
-  TButton* GFileUpBtn = nullptr;
-  TButton* GFileDownBtn = nullptr;
-  TButton* GFileDelBtn = nullptr;
-  TListBox* GTeamLst = nullptr;
-  TButton* GTeamAddBtn = nullptr;
-  TButton* GTeamUpBtn = nullptr;
-  TButton* GTeamDownBtn = nullptr;
-  TButton* GTeamDelBtn = nullptr;
-  TButton* GTeamOutputBtn = nullptr;
-  TButton* GTeamInputBtn = nullptr;
-  TLabel* GFileNameLbl = nullptr;
-  TRadioButton* GShoukinChk = nullptr;
-  TRadioButton* GKachikuraChk = nullptr;
-  TRadioButton* GOkiniChk = nullptr;
-  TCheckBox* GUmaChk = nullptr;
-  TCheckBox* GKishuChk = nullptr;
-  TCheckBox* GChouChk = nullptr;
-  TLabel* GKikanLbl = nullptr;
-  TButton* GKikanBtn = nullptr;
-  TButton* GRankingBtn = nullptr;
-  TStringGrid* GUmaGrid = nullptr;
-  TButton* GUmaAddBtn = nullptr;
-  TButton* GUmaUpBtn = nullptr;
-  TButton* GUmaDownBtn = nullptr;
-  TButton* GUmaDelBtn = nullptr;
-  TStringGrid* GShubobaGrid = nullptr;
-  TButton* GShubobaAddBtn = nullptr;
-  TButton* GShubobaUpBtn = nullptr;
-  TButton* GShubobaDownBtn = nullptr;
-  TButton* GShubobaDelBtn = nullptr;
-  TStringGrid* GKishuGrid = nullptr;
-  TButton* GKishuAddBtn = nullptr;
-  TButton* GKishuUpBtn = nullptr;
-  TButton* GKishuDownBtn = nullptr;
-  TButton* GKishuDelBtn = nullptr;
-  TStringGrid* GChouGrid = nullptr;
-  TButton* GChouAddBtn = nullptr;
-  TButton* GChouUpBtn = nullptr;
-  TButton* GChouDownBtn = nullptr;
-  TButton* GChouDelBtn = nullptr;
-
   // ---- データ分析 (BunsekiSht) ----
   // The page's own page control: "着度数" shows both condition sets; "タイム" and "馬券" are hidden.
   TPageControl* BunsekiPage = nullptr;
@@ -262,55 +193,24 @@ struct DatabasePages {
   TButton* DoujouBtn = nullptr;                     // "上段の分析条件をコピー", lower set only
   // The controls of condition set 1 (upper) or 2 (lower).
   AnalysisSetControls& AnalysisSet(int set) { return AnalysisSets.at(static_cast<std::size_t>(set - 1)); }
-
-  // ---- 設定 (SetteiSht) ----
-  TButton* HomepageBtn = nullptr;
-  TButton* HelpBtn = nullptr;
-  TGroupBox* WindowGrp = nullptr;
-  TButton* WinIniBtn = nullptr;
-  TGroupBox* FolderGrp = nullptr;
-  TPageControl* FolderPage = nullptr;
-  TTabSheet* JraVanSheet = nullptr;
-  TLabel* JVTorikomiLbl = nullptr;
-  TButton* JVSetteiBtn = nullptr;
-  TButton* JVTorikomiBtn = nullptr;
-  TTabSheet* KolSheet = nullptr;
-  TEdit* ReadEditK = nullptr;
-  TButton* ReadHenkouBtnK = nullptr;
-  TEdit* OReadEditK = nullptr;
-  TButton* OReadHenkouBtnK = nullptr;
-  TEdit* SReadEditK = nullptr;
-  TButton* SReadHenkouBtnK = nullptr;
-  TLabel* KOLUnlhaLbl = nullptr;
-  TLabel* KOLUnlhaLbl2 = nullptr;
-  TGroupBox* IPatGrp = nullptr;
-  TEdit* INetEdit = nullptr;
-  TEdit* KanyushaEdit = nullptr;
-  TEdit* PArsEdit = nullptr;
-  TButton* IPatNyuryokuBtn = nullptr;
-  TGroupBox* IrowakeGrp = nullptr;
-  TCheckBox* IroUmaChk = nullptr;
-  TCheckBox* IroKishuChk = nullptr;
-  TGroupBox* VerUpGrp = nullptr;
-  TCheckBox* VerUpChk = nullptr;
-  TGroupBox* Zerka2Grp = nullptr;
-  TButton* Zerka2Btn = nullptr;
-  TGroupBox* VantorGrp = nullptr;
-  TButton* VantorBtn = nullptr;
-  // Where the voting account's identifiers are read from, and whether they have been.
-  SecretStore* AccountStore = nullptr;
-  bool AccountShown = false;
 };
 
-// Creates the components of the database and settings pages on the main window's sheets.
-void BuildDatabasePages(TMainForm& form);
+// The sheets the database pages are built on.
+struct DatabaseSheets {
+  TTabSheet* Results;   // 成績
+  TTabSheet* Horse;     // 競走馬
+  TTabSheet* Jockey;    // 騎手
+  TTabSheet* Trainer;   // 調教師
+  TTabSheet* Analysis;  // データ分析
+};
+
+// Creates the components of the database pages on their sheets.
+void BuildDatabasePages(DatabasePages& pages, const DatabaseSheets& sheets);
 
 // Their starting values, set by the main window's creation before the ready flag: headings,
-// emptied labels, remembered selections, the cohort box, the analysis distance lists and the
-// settings page's values (from gSettings and Core; the voting account's store is kept for
-// ShowVotingAccount, and not asked here). Resets the state of the balance page, the database pages and the
-// analysis (Balance, Analysis) and of the game (Game).
-void InitDatabasePages(TMainForm& form, SecretStore* accountStore = nullptr);
+// emptied labels, remembered selections, the cohort box and the analysis distance lists.
+// Resets the state of the database pages and the analysis (Analysis).
+void InitDatabasePages(DatabasePages& pages);
 
 // Fills the settings page's voting-account edits from the store given to InitDatabasePages,
 // once (the keyring is asked only when the page is first shown); nothing without a store.
@@ -319,6 +219,6 @@ void ShowVotingAccount(TMainForm& form);
 // Rebuilds the distance boxes of analysis condition set 1 or 2 for the chosen racecourse and
 // course kind, keeping the old distances where the new lists hold them (old indexes -1: none);
 // colours them and remembers the from-box's index.
-void FillAnalysisChoices(TMainForm& form, int set, int oldFromIndex, int oldToIndex);
+void FillAnalysisChoices(DatabasePages& pages, int set, int oldFromIndex, int oldToIndex);
 
 }  // namespace zk

@@ -6,17 +6,22 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/forms/analysis_page.h"
+
 #include "analysis/analysis_state.h"
 #include "analysis/condition_items.h"
 #include "analysis/distance_lists.h"
-#include "app/forms/database_page_parts.h"
-#include "app/forms/main_form.h"
+#include "core/forms/page_builder.h"
 
 namespace zk {
 
 using namespace pages;
 
 namespace {
+
+// Condition boxes: white on their none item, light red while a condition is set.
+constexpr TColor kConditionOff = clWhite;
+constexpr TColor kConditionOn = RGB(255, 208, 208);
 
 constexpr int kRowPitch = 19;  // rows of the condition panels
 constexpr int kSetHeight = 300;
@@ -175,7 +180,7 @@ void BuildPreviousRunConditions(AnalysisSetControls& c, TWinControl* page, int s
   ConditionRow(p, 5, set).Text("クラス").Box(c.BZClassBox, "BZClassBox", L::Class, 72);
 }
 
-void BuildAnalysisPanel(TMainForm& f, AnalysisSetControls& c, TWinControl* page, int set, int y0) {
+void BuildAnalysisPanel(DatabasePages& f, AnalysisSetControls& c, TWinControl* page, int set, int y0) {
   const std::string suffix = set == 2 ? "2" : "";
   TPanel* p = c.BBunsekiPnl = MakePanel(page, "BBunsekiPnl" + suffix, 772, y0, 228, 9 * kRowPitch + 6);
   if (set == 1) {
@@ -234,10 +239,11 @@ void RefillDistanceBox(TComboBox* box, const std::vector<std::string>& items, in
 
 // ---- Building and starting ------------------------------------------------------------------
 
-void BuildAnalysisPage(TMainForm& f) {
+void BuildAnalysisPage(DatabasePages& f, TTabSheet* sheet) {
   // The page's own page control fills the sheet (the sheet's frame takes a pixel or two).
-  f.BunsekiPage = new TPageControl(f.BunsekiSht, "BunsekiPage");
-  f.BunsekiPage->SetBounds(0, 0, f.MainPage->Width() - 4, f.MainPage->Height() - f.MainPage->TabHeight() - 4);
+  TPageControl* outer = sheet->PageControl();
+  f.BunsekiPage = new TPageControl(sheet, "BunsekiPage");
+  f.BunsekiPage->SetBounds(0, 0, outer->Width() - 4, outer->Height() - outer->TabHeight() - 4);
   f.BChakudoSht = new TTabSheet(f.BunsekiPage, "BChakudoSht");
   f.BChakudoSht->SetCaption(J("着度数"));
   f.BTimeSht = new TTabSheet(f.BunsekiPage, "BTimeSht");
@@ -258,7 +264,7 @@ void BuildAnalysisPage(TMainForm& f) {
   }
 }
 
-void FillAnalysisChoices(TMainForm& form, int set, int oldFromIndex, int oldToIndex) {
+void FillAnalysisChoices(DatabasePages& form, int set, int oldFromIndex, int oldToIndex) {
   AnalysisSetControls& c = form.AnalysisSet(set);
   const std::vector<std::string> items =
       AnalysisDistanceItems(c.BKeibajouBox->ItemIndex(), c.BCourseBox->ItemIndex());
@@ -267,7 +273,7 @@ void FillAnalysisChoices(TMainForm& form, int set, int oldFromIndex, int oldToIn
   RefillDistanceBox(c.BKyoriBoxB, items, oldToIndex);
 }
 
-void InitAnalysisPage(TMainForm& f) {
+void InitAnalysisPage(DatabasePages& f) {
   for (int set = 1; set <= 2; ++set) {
     AnalysisSetControls& c = f.AnalysisSet(set);
     AnalysisSetState& state = Analysis.Set(set);

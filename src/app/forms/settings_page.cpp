@@ -1,0 +1,154 @@
+#include "app/forms/settings_page.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/secret_store.h"
+#include "app/settings.h"
+#include "core/forms/page_builder.h"
+
+namespace zk {
+
+using namespace pages;
+
+void BuildSettingsPage(SettingsPage& p, TTabSheet* s) {
+  // Left column.
+  MakeLabel(s, "HomepageLbl", "サポート掲示板や予想コーナー等", 8, 14);
+  p.HomepageBtn = MakeButton(s, "HomepageBtn", "「翠駆３」ホームページへ", 190, 8, 180, 25,
+                             "「翠駆３」のホームページ、また、JRA-VAN、競馬道OnLine、のホームぺージへ行くために、ブラウザを開きます。");
+  p.HelpBtn = MakeButton(s, "HelpBtn", "ヘルプ", 378, 8, 80, 25, "ヘルプを表示します。");
+
+  p.FolderGrp = MakeGroup(s, "FolderGrp", "「JRA-VAN Data Lab.（データラボ）」「競馬道OnLine」データの設定", 8,
+                          42, 488, 334);
+  p.FolderPage = new TPageControl(p.FolderGrp, "FolderPage");
+  p.FolderPage->SetBounds(10, 22, 468, 300);
+  p.JraVanSheet = new TTabSheet(p.FolderPage, "JraVanSheet");
+  p.JraVanSheet->SetCaption(J("  JRA-VAN Data Lab.  "));
+  p.KolSheet = new TTabSheet(p.FolderPage, "KolSheet");
+  p.KolSheet->SetCaption(J("   競馬道OnLine   "));
+
+  TTabSheet* jv = p.JraVanSheet;
+  p.JVTorikomiLbl = MakeLabel(jv, "JVTorikomiLbl", "", 12, 10);
+  SetFont(p.JVTorikomiLbl, 12, fsBold, kTitleColour);
+  SetFont(MakeLabel(jv, "JVStep1Lbl", "１.サービスキーの入力", 12, 36), 12, fsBold);
+  p.JVSetteiBtn = MakeButton(jv, "JVSetteiBtn", "JVLink設定", 12, 56, 140, 25);
+  MakeInfoMemo(jv, "JVSetteiMemo", 162, 56, 290, 70,
+               {"JRA-VAN Data Lab.の利用キー（サービスキー）を", "入力します。JRA-VANデータを使うには、",
+                "最初に必ず設定してください。"});
+  SetFont(MakeLabel(jv, "JVStep2Lbl", "２.JRA-VANデータのセットアップ", 12, 140), 12, fsBold);
+  p.JVTorikomiBtn = MakeButton(jv, "JVTorikomiBtn", "初期データ全取り込み", 12, 160, 140, 25);
+  MakeInfoMemo(jv, "JVTorikomiMemo", 162, 160, 290, 100,
+               {"これまでのレースや競走馬などのデータを、", "まとめて取り込みます（セットアップ）。",
+                "データの量によっては、数時間かかることが", "あります。取り込みは途中で止めて、",
+                "あとから続けることもできます。"});
+
+  TTabSheet* kol = p.KolSheet;
+  struct FolderRow {
+    std::string_view caption, edit, button;
+    TEdit* SettingsPage::*editMember;
+    TButton* SettingsPage::*buttonMember;
+  };
+  const FolderRow rows[] = {
+      {"「競馬道OnLine 出馬表 ファイル」のあるフォルダ", "ReadEditK", "ReadHenkouBtnK",
+       &SettingsPage::ReadEditK, &SettingsPage::ReadHenkouBtnK},
+      {"「競馬道OnLine 予想オッズ ファイル」のあるフォルダ", "OReadEditK", "OReadHenkouBtnK",
+       &SettingsPage::OReadEditK, &SettingsPage::OReadHenkouBtnK},
+      {"「競馬道OnLine コメント ファイル」のあるフォルダ", "SReadEditK", "SReadHenkouBtnK",
+       &SettingsPage::SReadEditK, &SettingsPage::SReadHenkouBtnK},
+  };
+  int y = 8;
+  for (const FolderRow& r : rows) {
+    MakeLabel(kol, std::string(r.edit) + "Lbl", r.caption, 12, y);
+    p.*r.editMember = MakeEdit(kol, r.edit, 12, y + 16, 366, true);
+    p.*r.buttonMember = MakeButton(kol, r.button, "変更", 384, y + 15, 64, kButtonHeight);
+    y += 46;
+  }
+  p.KOLUnlhaLbl = MakeLabel(kol, "KOLUnlhaLbl", "競馬道データのご使用には", 12, 148);
+  p.KOLUnlhaLbl2 = MakeLabel(kol, "KOLUnlhaLbl2", "UNLHA32.DLLが必要です。", 12, 164);
+  for (TLabel* l : {p.KOLUnlhaLbl, p.KOLUnlhaLbl2}) {
+    SetFont(l, 12, fsUnderline, kLinkColour);
+    l->SetCursor(crHandPoint);
+    l->SetHint(J("UNLHA32.DLLについて詳しくはここをクリックしてください。"));
+  }
+  MakeInfoMemo(kol, "KolMemo", 12, 188, 436, 72,
+               {"競馬道OnLineからダウンロードした出馬表・予想オッズ・コメントの",
+                "圧縮ファイルを置いておくフォルダを指定してください。",
+                "出馬表を開くときに、そのフォルダのファイルが読み込まれます。"});
+
+  p.WindowGrp = MakeGroup(s, "WindowGrp", "ウィンドウの位置", 8, 386, 488, 86);
+  MakeNote(p.WindowGrp, "WindowLbl",
+           "競走馬ウィンドウ、成績ウィンドウ、買い目ウィンドウ等の位置は、お好みの位置にドラッグできます。", 12,
+           20, 464);
+  p.WinIniBtn = MakeButton(p.WindowGrp, "WinIniBtn", "競走馬ウィンドウ・成績ウィンドウ等の位置を初期化", 12, 52,
+                           320, 25);
+
+  p.IrowakeGrp = MakeGroup(s, "IrowakeGrp", "出馬表の色分け", 8, 482, 488, 68);
+  p.IroUmaChk = MakeCheck(p.IrowakeGrp, "IroUmaChk", "関東馬・関西馬を色分けする", 12, 22, 300);
+  p.IroKishuChk = MakeCheck(p.IrowakeGrp, "IroKishuChk", "関東騎手・関西騎手を色分けする", 12, 44, 300);
+
+  // Right column.
+  p.IPatGrp = MakeGroup(s, "IPatGrp", "ＩＰＡＴ（インターネット投票）の設定", 508, 8, 492, 196);
+  struct AccountRow {
+    std::string_view caption, name;
+    TEdit* SettingsPage::*member;
+  };
+  const AccountRow accounts[] = {{"ＩＮＥＴ－ＩＤ", "INetEdit", &SettingsPage::INetEdit},
+                                 {"加入者番号", "KanyushaEdit", &SettingsPage::KanyushaEdit},
+                                 {"Ｐ－ＡＲＳ番号", "PArsEdit", &SettingsPage::PArsEdit}};
+  y = 24;
+  for (const AccountRow& a : accounts) {
+    MakeLabel(p.IPatGrp, std::string(a.name) + "Lbl", a.caption, 12, y + 4);
+    p.*a.member = MakeEdit(p.IPatGrp, a.name, 112, y, 170, true);
+    y += 28;
+  }
+  p.IPatNyuryokuBtn = MakeButton(p.IPatGrp, "IPatNyuryokuBtn", "入力", 292, 23, 72, 25);
+  MakeLabel(p.IPatGrp, "IPatNoteLbl1", "セキュリティ保持のため、暗証番号の設定はできません。", 12, 112);
+  MakeLabel(p.IPatGrp, "IPatNoteLbl2", "暗証番号は、起動するたびに御入力ください。", 12, 130);
+  MakeNote(p.IPatGrp, "IPatNoteLbl3",
+           "※番号は、このパソコンの安全な保管場所（キーリング）に保存され、設定ファイルには書き込まれません。", 12,
+           154, 466);
+
+  p.Zerka2Grp = MakeGroup(s, "Zerka2Grp", "前作「翠駆２」のデータをコンバート", 508, 214, 492, 92);
+  p.Zerka2Btn = MakeButton(p.Zerka2Grp, "Zerka2Btn", "前作「翠駆２」のデータをコンバート", 12, 22, 260, 25);
+  MakeNote(p.Zerka2Grp, "Zerka2NoteLbl",
+           "前作「翠駆２」で入力した予想印・メモ・買い目などを、「翠駆３」で使えるように変換します。", 12, 56, 466);
+
+  p.VantorGrp = MakeGroup(s, "VantorGrp", "後継作「ヴァントル-Vantor of Zerka-」とセットアップデータを共用する",
+                          508, 316, 492, 136);
+  p.VantorBtn = MakeButton(p.VantorGrp, "VantorBtn", "後継作「ヴァントル」のJRA-VANデータを使う", 12, 22, 300, 25);
+  MakeNote(p.VantorGrp, "VantorNoteLbl1",
+           "後継作「ヴァントル」でセットアップしたJRA-VANデータを、「翠駆３」でも使います。", 12, 56, 466);
+  MakeNote(p.VantorGrp, "VantorNoteLbl2", "データを共用すると、ハードディスクの使用量を抑えられます。", 12, 84, 466);
+  MakeNote(p.VantorGrp, "VantorNoteLbl3", "（「ヴァントル」でセットアップが済んでいる場合に使えます）", 12, 104, 466);
+
+  p.VerUpGrp = MakeGroup(s, "VerUpGrp", "バージョンアップのチェック", 508, 462, 492, 48);
+  p.VerUpChk = MakeCheck(p.VerUpGrp, "VerUpChk", "起動時に新しいバージョンが公開されていないかチェック", 12, 22, 420);
+}
+
+
+void InitSettingsPage(SettingsPage& p, SecretStore* accountStore) {
+  p.FolderPage->SetActivePage(p.JraVanSheet);
+  p.ReadEditK->SetText(gSettings.KeibadouCardArchiveFolder);
+  p.SReadEditK->SetText(gSettings.KeibadouCommentArchiveFolder);
+  p.OReadEditK->SetText(gSettings.KeibadouOddsArchiveFolder);
+  // The voting account's identifiers live in the secret store, never in the settings file;
+  // they are read when the page is first shown (ShowVotingAccount), not at start-up.
+  p.AccountStore = accountStore;
+  p.AccountShown = false;
+  for (TEdit* edit : {p.INetEdit, p.KanyushaEdit, p.PArsEdit}) edit->SetText({});
+  p.VerUpChk->SetChecked(gSettings.DeclinedVersion != -1);
+  p.IroUmaChk->SetChecked(gSettings.ColourTrainersByRegion == 1);
+  p.IroKishuChk->SetChecked(gSettings.ColourJockeysByRegion == 1);
+}
+
+void ShowVotingAccount(SettingsPage& p) {
+  if (p.AccountShown || !p.AccountStore) return;
+  p.AccountShown = true;
+  TEdit* accountEdits[] = {p.INetEdit, p.KanyushaEdit, p.PArsEdit};
+  for (std::size_t i = 0; i < kBettingAccountSecretNames.size(); ++i) {
+    SecretResult r = p.AccountStore->Get(kBettingAccountSecretNames[i]);
+    accountEdits[i]->SetText(r.Status == SecretStatus::Ok ? r.Value : std::string());
+  }
+}
+
+}  // namespace zk

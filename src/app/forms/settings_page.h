@@ -1,0 +1,59 @@
+#pragma once
+// The components of the main window's settings page "設定". The main window holds them as a
+// base, so they are reached as MainForm->VerUpChk.
+
+#include "platform/vcl/vcl.h"
+
+namespace zk {
+
+class SecretStore;
+
+struct SettingsPage {
+  TButton* HomepageBtn = nullptr;
+  TButton* HelpBtn = nullptr;
+  TGroupBox* WindowGrp = nullptr;
+  TButton* WinIniBtn = nullptr;
+  TGroupBox* FolderGrp = nullptr;
+  TPageControl* FolderPage = nullptr;
+  TTabSheet* JraVanSheet = nullptr;
+  TLabel* JVTorikomiLbl = nullptr;
+  TButton* JVSetteiBtn = nullptr;
+  TButton* JVTorikomiBtn = nullptr;
+  TTabSheet* KolSheet = nullptr;
+  TEdit* ReadEditK = nullptr;
+  TButton* ReadHenkouBtnK = nullptr;
+  TEdit* OReadEditK = nullptr;
+  TButton* OReadHenkouBtnK = nullptr;
+  TEdit* SReadEditK = nullptr;
+  TButton* SReadHenkouBtnK = nullptr;
+  TLabel* KOLUnlhaLbl = nullptr;
+  TLabel* KOLUnlhaLbl2 = nullptr;
+  TGroupBox* IPatGrp = nullptr;
+  TEdit* INetEdit = nullptr;
+  TEdit* KanyushaEdit = nullptr;
+  TEdit* PArsEdit = nullptr;
+  TButton* IPatNyuryokuBtn = nullptr;
+  TGroupBox* IrowakeGrp = nullptr;
+  TCheckBox* IroUmaChk = nullptr;
+  TCheckBox* IroKishuChk = nullptr;
+  TGroupBox* VerUpGrp = nullptr;
+  TCheckBox* VerUpChk = nullptr;
+  TGroupBox* Zerka2Grp = nullptr;
+  TButton* Zerka2Btn = nullptr;
+  TGroupBox* VantorGrp = nullptr;
+  TButton* VantorBtn = nullptr;
+  // Where the voting account's identifiers are read from, and whether they have been.
+  SecretStore* AccountStore = nullptr;
+  bool AccountShown = false;
+};
+
+// Creates the page's components on its sheet.
+void BuildSettingsPage(SettingsPage& page, TTabSheet* sheet);
+// Its starting values from gSettings; the voting account's store is kept for
+// ShowVotingAccount, and not asked here.
+void InitSettingsPage(SettingsPage& page, SecretStore* accountStore);
+// Fills the voting-account edits from the store given to InitSettingsPage, once (the keyring
+// is asked only when the page is first shown); nothing without a store.
+void ShowVotingAccount(SettingsPage& page);
+
+}  // namespace zk
