@@ -60,8 +60,9 @@ TMenuItem* TMenuItem::Find(std::string_view caption) const {
 void TMenuItem::SetCaption(std::string_view cp932) {
   caption_ = std::string(cp932);
   if (!d_->action) return;
-  d_->action->setSeparator(caption_ == "-");
-  d_->action->setText(qt::ToQ(caption_));
+  // A separator carries no text: styles draw a separator's text as a section heading.
+  d_->action->setSeparator(IsSeparator());
+  d_->action->setText(IsSeparator() ? QString() : qt::ToQ(caption_));
 }
 
 void TMenuItem::SetEnabled(bool enabled) {

@@ -294,6 +294,8 @@ TEST(Forms, ClientSizeMenuAndOuterSize) {
   EXPECT_EQ(form.ClientHeight(), 674);  // the menu bar comes on top of the client area
   EXPECT_GT(form.Height(), 674);
   EXPECT_TRUE(sep->IsSeparator());
+  EXPECT_EQ(testing::ShownText(*sep), "");  // a line, no "-" drawn on it
+  EXPECT_EQ(testing::ShownText(*kakushu), J("各種設定"));
   EXPECT_EQ(menu->Items()->Find(J("設定")), settei);
   kakushu->Click();
   kakushu->SetEnabled(false);

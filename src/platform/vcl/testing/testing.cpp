@@ -1,5 +1,6 @@
 #include "platform/vcl/testing/testing.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -466,6 +467,11 @@ void SelectTab(TPageControl& pages, int index) {
 void CloseWindow(TForm& form) {
   QCloseEvent event;
   QApplication::sendEvent(qt::WidgetOf(form), &event);
+}
+
+std::string ShownText(const TMenuItem& item) {
+  const QAction* action = item.Data().action.get();
+  return action ? qt::FromQ(action->text()) : std::string();
 }
 
 std::string TextOf(const TControl& control) {

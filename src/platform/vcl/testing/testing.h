@@ -117,6 +117,8 @@ void CloseWindow(TForm& form);
 
 // Reading: the caption or text of any control.
 std::string TextOf(const TControl& control);
+// The text a menu draws for an item (a separator line draws none).
+std::string ShownText(const TMenuItem& item);
 
 // Pictures: what the control shows (a form with its menu) or a bitmap, as a PNG file; the
 // colour at a point of a control's client area as shown.
