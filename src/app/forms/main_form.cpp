@@ -22,6 +22,25 @@ MainKeyState MainKeys;
 
 namespace {
 
+bool IsOnSheet(const TControl* control, const TTabSheet* sheet) {
+  for (const TControl* c = control; c; c = c->Parent()) {
+    if (c == sheet) return true;
+  }
+  return false;
+}
+
+void ConnectUnbuiltButtons(TWinControl* parent) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* control = parent->Controls(i);
+    if (auto* button = dynamic_cast<TButton*>(control); button && !button->OnClick) {
+      button->OnClick = [button](TObject*) {
+        if (Core.UiReady == 1) ShowNotAvailableYet(button->Caption());
+      };
+    }
+    if (auto* inner = dynamic_cast<TWinControl*>(control)) ConnectUnbuiltButtons(inner);
+  }
+}
+
 TTabSheet* AddSheet(TPageControl* pages, std::string_view name, std::string_view caption) {
   auto* sheet = new TTabSheet(pages, name);
   sheet->SetCaption(caption);
@@ -90,21 +109,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   BuildDatabasePages(*this, {SeisekiSht, UmaSht, KishuSht, ChouSht, BunsekiSht});
   BuildGamePage(*this, GameSht);
   BuildSettingsPage(*this, SetteiSht);
-  // Buttons of the pages whose commands the main window routes.
-  auto whenReady = [](void (*action)()) {
-    return [action](TObject*) {
-      if (Core.UiReady == 1) action();
-    };
-  };
-  HirakuBtn->OnClick = whenReady(&OpenRaceDayDialog);
-  // Settings page buttons whose actions the shell already has.
-  HomepageBtn->OnClick = whenReady(&OpenHomepageFile);
-  HelpBtn->OnClick = whenReady(&ShowHowToUse);
-  WinIniBtn->OnClick = whenReady(&AskResetWindowPositions);
-  JVTorikomiBtn->OnClick = whenReady(&RunInitialSetup);
-  TorikeshiBtn->OnClick = whenReady(&OpenCardChangesDialog);
-  InsatsuBtn->OnClick = whenReady(&DrawNewspaper);
-
+  ConnectPageButtons();
   MainPage->OnChanging = Handler(this, &TMainForm::MainPageChanging);
   MainPage->OnChange = Handler(this, &TMainForm::MainPageChange);
   ShutsuPage->OnChanging = Handler(this, &TMainForm::MainPageChanging);
@@ -119,46 +124,76 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   OnKeyDown = Handler(this, &TMainForm::FormKeyDown);
 }
 
+void TMainForm::ConnectPageButtons() {
+  // Commands of the pages that are built, each acting only while no long work runs (the
+  // settings page's first take the focus from the button, as every control of that page does).
+  const std::pair<TButton*, void (*)()> commands[] = {
+      {HirakuBtn, &OpenRaceDayDialog},           {TorikeshiBtn, &OpenCardChangesDialog},
+      {InsatsuBtn, &DrawNewspaper},              {IPatNyuryokuBtn, &EditBettingAccount},
+      {Zerka2Btn, &ConvertPreviousEdition},      {HomepageBtn, &OpenHomepageFile},
+      {HelpBtn, &ShowHowToUse},                  {WinIniBtn, &AskResetWindowPositions},
+      {JVTorikomiBtn, &RunInitialSetup},
+  };
+  for (const auto& [button, action] : commands) {
+    const bool settingsPage = IsOnSheet(button, SetteiSht);
+    button->OnClick = [this, action, settingsPage](TObject*) {
+      if (Core.UiReady != 1) return;
+      if (settingsPage) MainPage->SetFocus();
+      action();
+    };
+  }
+  // Every other button of the pages names its command and says that it is not available yet,
+  // until its subsystem connects it.
+  ConnectUnbuiltButtons(MainPage);
+}
+
 void TMainForm::BuildMainMenu() {
+  enum Guard { kAlways, kWhenReady };  // kWhenReady: only while no long work runs (UiReady 1)
   struct Entry {
     const char* caption;  // "-" for a separator
     void (TMainForm::*handler)(TObject*);
+    Guard guard;
   };
+  constexpr Entry kLine{"-", nullptr, kAlways};
   auto add = [this](TMenuItem* parent, const Entry& e) {
     auto* item = new TMenuItem(parent);
     item->SetCaption(J(e.caption));
-    if (e.handler) item->OnClick = Handler(this, e.handler);
+    if (e.handler) {
+      item->OnClick = [this, handler = e.handler, guard = e.guard](TObject* sender) {
+        if (guard == kAlways || Core.UiReady == 1) (this->*handler)(sender);
+      };
+    }
     return item;
   };
   TMenuItem* root = MainMenu->Items();
-  add(root, {"初めて使う方へ", &TMainForm::HajimeteMnuClick});
+  add(root, {"初めて使う方へ", &TMainForm::HajimeteMnuClick, kWhenReady});
   auto menu = [&](const char* caption, std::initializer_list<Entry> entries) {
-    TMenuItem* top = add(root, {caption, nullptr});
+    TMenuItem* top = add(root, {caption, nullptr, kAlways});
     for (const Entry& e : entries) add(top, e);
   };
-  menu("ヘルプ", {{"「翠駆３」マニュアルブック", &TMainForm::ManualMenuClick},
-                  {"JRA-VAN＆競馬道データについて", &TMainForm::N3Click}});
-  menu("設定", {{"各種設定", &TMainForm::KakushuMnuClick},
-                {"ＩＰＡＴ（インターネット投票）の設定", &TMainForm::IPatMenuClick},
-                {"ウィンドウの位置を初期化", &TMainForm::WinIniMnuClick},
-                {"-", nullptr},
-                {"JRA-VANデータ取り込み状況確認", &TMainForm::JVDataKakuninMenuClick},
-                {"JV-Linkキャッシュデータの削除", &TMainForm::JVLinkClearMenuClick},
-                {"-", nullptr},
-                {"「翠駆２」のデータをコンバート", &TMainForm::ConvertMenuClick}});
-  menu("ＩＰＡＴ", {{"ＩＰＡＴ照会を開く", &TMainForm::IPatShoukaiMenuClick},
-                   {"「即ＰＡＴ」入出金", &TMainForm::SokuPatNyuukinMenuClick},
-                   {"-", nullptr},
-                   {"ＩＰＡＴ情報を開く", &TMainForm::IPatOshiraseMenuClick},
-                   {"「Club A-PAT」ホームページ", &TMainForm::ClubAPatMenuClick},
-                   {"-", nullptr},
-                   {"ＩＰＡＴ馬券道場", &TMainForm::IPatDoujouMenuClick}});
-  menu("旧データ生成", {{"旧JRA-VANデータを生成", &TMainForm::OldJravanMenuClick},
-                        {"-", nullptr},
-                        {"注意点など（必ずお読みください）", &TMainForm::OJChuuiMenuClick}});
-  menu("ホームページ", {{"ブラウザを起動", &TMainForm::N5Click},
-                        {"ホームページのURL", &TMainForm::N6Click}});
-  menu("お知らせ", {{"バージョン情報", &TMainForm::VersionMnuClick}});
+  menu("ヘルプ", {{"「翠駆３」マニュアルブック", &TMainForm::ManualMenuClick, kAlways},
+                  {"JRA-VAN＆競馬道データについて", &TMainForm::N3Click, kWhenReady}});
+  menu("設定", {{"各種設定", &TMainForm::KakushuMnuClick, kWhenReady},
+                {"ＩＰＡＴ（インターネット投票）の設定", &TMainForm::IPatMenuClick, kWhenReady},
+                {"ウィンドウの位置を初期化", &TMainForm::WinIniMnuClick, kWhenReady},
+                kLine,
+                {"JRA-VANデータ取り込み状況確認", &TMainForm::JVDataKakuninMenuClick, kWhenReady},
+                {"JV-Linkキャッシュデータの削除", &TMainForm::JVLinkClearMenuClick, kWhenReady},
+                kLine,
+                {"「翠駆２」のデータをコンバート", &TMainForm::ConvertMenuClick, kWhenReady}});
+  menu("ＩＰＡＴ", {{"ＩＰＡＴ照会を開く", &TMainForm::IPatShoukaiMenuClick, kWhenReady},
+                   {"「即ＰＡＴ」入出金", &TMainForm::SokuPatNyuukinMenuClick, kWhenReady},
+                   kLine,
+                   {"ＩＰＡＴ情報を開く", &TMainForm::IPatOshiraseMenuClick, kWhenReady},
+                   {"「Club A-PAT」ホームページ", &TMainForm::ClubAPatMenuClick, kAlways},
+                   kLine,
+                   {"ＩＰＡＴ馬券道場", &TMainForm::IPatDoujouMenuClick, kWhenReady}});
+  menu("旧データ生成", {{"旧JRA-VANデータを生成", &TMainForm::OldJravanMenuClick, kAlways},
+                        kLine,
+                        {"注意点など（必ずお読みください）", &TMainForm::OJChuuiMenuClick, kWhenReady}});
+  menu("ホームページ", {{"ブラウザを起動", &TMainForm::N5Click, kWhenReady},
+                        {"ホームページのURL", &TMainForm::N6Click, kWhenReady}});
+  menu("お知らせ", {{"バージョン情報", &TMainForm::VersionMnuClick, kAlways}});
 }
 
 // --- Pages and keys ----------------------------------------------------------------------
@@ -287,74 +322,49 @@ void OpenHomepageFile() { ShellOpen(Core.ProgramFolder + "/Homepage.html"); }
 
 // --- Menu entries --------------------------------------------------------------------------
 
-void TMainForm::HajimeteMnuClick(TObject*) {
-  if (Core.UiReady == 1) ShowHowToUse();
-}
+// The menu's table holds which entries act only while no long work runs.
+void TMainForm::HajimeteMnuClick(TObject*) { ShowHowToUse(); }
 
 void TMainForm::ManualMenuClick(TObject*) { ShellOpen(Core.ProgramFolder + "/Manual/index.html"); }
 
 void TMainForm::N3Click(TObject*) {
-  if (Core.UiReady != 1) return;
   ShowHelpText(J("◎JRA-VANデータ＆競馬道OnLineデータについて"), Core.ProgramFolder + "/Zerdat/NetData.txt");
 }
 
-void TMainForm::KakushuMnuClick(TObject*) {
-  if (Core.UiReady == 1) ShowPage(SetteiSht);
-}
+void TMainForm::KakushuMnuClick(TObject*) { ShowPage(SetteiSht); }
 
 void TMainForm::IPatMenuClick(TObject*) {
-  if (Core.UiReady != 1) return;
   ShowPage(SetteiSht);
   EditBettingAccount();
 }
 
-void TMainForm::WinIniMnuClick(TObject*) {
-  if (Core.UiReady == 1) AskResetWindowPositions();
-}
+void TMainForm::WinIniMnuClick(TObject*) { AskResetWindowPositions(); }
 
-void TMainForm::JVDataKakuninMenuClick(TObject*) {
-  if (Core.UiReady == 1) ShowRecordCounts();
-}
+void TMainForm::JVDataKakuninMenuClick(TObject*) { ShowRecordCounts(); }
 
-void TMainForm::JVLinkClearMenuClick(TObject*) {
-  if (Core.UiReady == 1) DeleteLinkCache();
-}
+void TMainForm::JVLinkClearMenuClick(TObject*) { DeleteLinkCache(); }
 
-void TMainForm::ConvertMenuClick(TObject*) {
-  if (Core.UiReady == 1) ConvertPreviousEdition();
-}
+void TMainForm::ConvertMenuClick(TObject*) { ConvertPreviousEdition(); }
 
-void TMainForm::IPatShoukaiMenuClick(TObject*) {
-  if (Core.UiReady == 1) OpenBettingInquiry();
-}
+void TMainForm::IPatShoukaiMenuClick(TObject*) { OpenBettingInquiry(); }
 
-void TMainForm::SokuPatNyuukinMenuClick(TObject*) {
-  if (Core.UiReady == 1) OpenInstantPayTransfer();
-}
+void TMainForm::SokuPatNyuukinMenuClick(TObject*) { OpenInstantPayTransfer(); }
 
-void TMainForm::IPatOshiraseMenuClick(TObject*) {
-  if (Core.UiReady == 1) OpenBettingInformation();
-}
+void TMainForm::IPatOshiraseMenuClick(TObject*) { OpenBettingInformation(); }
 
 void TMainForm::ClubAPatMenuClick(TObject*) { ShellOpen(kBettingSitePage); }
 
-void TMainForm::IPatDoujouMenuClick(TObject*) {
-  if (Core.UiReady == 1) OpenBettingPractice();
-}
+void TMainForm::IPatDoujouMenuClick(TObject*) { OpenBettingPractice(); }
 
 void TMainForm::OldJravanMenuClick(TObject*) { OpenLegacyExportWindow(); }
 
 void TMainForm::OJChuuiMenuClick(TObject*) {
-  if (Core.UiReady != 1) return;
   ShowHelpText(J("◎旧JRA-VANデータ生成機能について"), Core.ProgramFolder + "/Zerdat/OldData.txt");
 }
 
-void TMainForm::N5Click(TObject*) {
-  if (Core.UiReady == 1) OpenHomepageFile();
-}
+void TMainForm::N5Click(TObject*) { OpenHomepageFile(); }
 
 void TMainForm::N6Click(TObject*) {
-  if (Core.UiReady != 1) return;
   ShowLines({J("競馬総合ソフト「翠駆３」のホームページ"), J("『") + kMakerHomePage + J("』")});
 }
 

@@ -105,6 +105,7 @@ class TMainForm : public TForm,
 
  private:
   void BuildMainMenu();
+  void ConnectPageButtons();
 };
 
 // The key code and shift state of the last key pressed on the main window.

@@ -4,12 +4,15 @@
 #include "platform/text/cp932.h"
 
 namespace zk {
-namespace {
 
 // What the user sees when a command leads to a part of the program that is not there yet.
-void NotAvailableYet(const char* what) {
-  ShowLines({J(what), J("この機能は、まだお使いいただけません。")});
+void ShowNotAvailableYet(std::string_view what) {
+  ShowLines({std::string(what), J("この機能は、まだお使いいただけません。")});
 }
+
+namespace {
+
+void NotAvailableYet(const char* what) { ShowNotAvailableYet(J(what)); }
 
 }  // namespace
 

@@ -4,7 +4,12 @@
 // action the user asked for says that it is not available yet. When a subsystem lands, it
 // takes its functions from here into its own library.
 
+#include <string_view>
+
 namespace zk {
+
+// Tells the user that the command named (CP932) is not available yet.
+void ShowNotAvailableYet(std::string_view what);
 
 // Race card views and the race card model.
 void RefreshCardTab();        // draws the active inner page of the race card

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/forms/command_form.h"
 #include "app/forms/help_form.h"
@@ -143,6 +146,126 @@ TEST_F(MainWindow, SettingsPageButtonsReachTheirCommands) {
   Core.UiReady = 0;  // while work runs, the buttons do nothing
   testing::Click(*form.JVTorikomiBtn);
   EXPECT_EQ(dialogs.shown().size(), 2u);
+}
+
+// Every button on the pages, in creation order.
+void CollectButtons(TWinControl* parent, std::vector<TButton*>& buttons) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    if (auto* b = dynamic_cast<TButton*>(parent->Controls(i))) buttons.push_back(b);
+    if (auto* w = dynamic_cast<TWinControl*>(parent->Controls(i))) CollectButtons(w, buttons);
+  }
+}
+
+const char kNotAvailable[] = "この機能は、まだお使いいただけません。";
+
+TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
+  THelpForm help(nullptr);
+  HelpForm = &help;
+  // The buttons whose commands are built and what each does for the user; every other button
+  // says that its command is not available yet.
+  struct Acting {
+    std::function<void()> answer;  // the questions it asks, answered
+    std::function<bool()> acted;
+  };
+  const std::size_t& opened = testing::ShellOpened().size();
+  std::size_t openedBefore = 0;
+  std::size_t boxesBefore = 0;
+  const std::map<std::string, Acting> acting = {
+      {"HomepageBtn", {[] {}, [&] { return testing::ShellOpened().size() == openedBefore + 1; }}},
+      {"HelpBtn", {[] {}, [&] { return help.Visible(); }}},
+      {"WinIniBtn",
+       {[&] { dialogs.Answer(2); },
+        [&] {
+          return dialogs.shown().size() == boxesBefore + 1 &&
+                 dialogs.shown().back().lines[0] == J("競走馬ウィンドウ、成績ウィンドウ等の位置を");
+        }}},
+  };
+  std::vector<TButton*> buttons;
+  CollectButtons(form.MainPage, buttons);
+  ASSERT_FALSE(buttons.empty());
+  std::size_t actingSeen = 0;
+  for (TButton* button : buttons) {
+    SCOPED_TRACE(button->Name());
+    openedBefore = opened;
+    boxesBefore = dialogs.shown().size();
+    help.Hide();
+    if (auto it = acting.find(button->Name()); it != acting.end()) {
+      ++actingSeen;
+      it->second.answer();
+      button->Click();
+      EXPECT_TRUE(it->second.acted());
+      continue;
+    }
+    button->Click();
+    ASSERT_EQ(dialogs.shown().size(), boxesBefore + 1) << "the button does nothing";
+    const std::vector<std::string>& lines = dialogs.shown().back().lines;
+    EXPECT_EQ(lines.back(), J(kNotAvailable));
+    EXPECT_FALSE(lines.front().empty());  // names the command
+  }
+  EXPECT_EQ(actingSeen, acting.size());
+
+  // While long work runs, no button does anything.
+  Core.UiReady = 0;
+  boxesBefore = dialogs.shown().size();
+  openedBefore = opened;
+  for (TButton* button : buttons) button->Click();
+  EXPECT_EQ(dialogs.shown().size(), boxesBefore);
+  EXPECT_EQ(opened, openedBefore);
+  HelpForm = nullptr;
+}
+
+TEST_F(MainWindow, EveryMenuEntryActsAndTheGuardedOnesWaitForTheReadyFlag) {
+  THelpForm help(nullptr);
+  HelpForm = &help;
+  struct Case {
+    const char* menu;   // null: a top-level entry
+    const char* entry;
+    bool guarded;       // does nothing while long work runs
+    int answers = 0;    // a yes/no question it asks, answered "no"
+  } cases[] = {
+      {nullptr, "初めて使う方へ", true},
+      {"ヘルプ", "「翠駆３」マニュアルブック", false},
+      {"ヘルプ", "JRA-VAN＆競馬道データについて", true},
+      {"設定", "各種設定", true},
+      {"設定", "ＩＰＡＴ（インターネット投票）の設定", true},
+      {"設定", "ウィンドウの位置を初期化", true, 1},
+      {"設定", "JRA-VANデータ取り込み状況確認", true},
+      {"設定", "JV-Linkキャッシュデータの削除", true},
+      {"設定", "「翠駆２」のデータをコンバート", true},
+      {"ＩＰＡＴ", "ＩＰＡＴ照会を開く", true},
+      {"ＩＰＡＴ", "「即ＰＡＴ」入出金", true},
+      {"ＩＰＡＴ", "ＩＰＡＴ情報を開く", true},
+      {"ＩＰＡＴ", "「Club A-PAT」ホームページ", false},
+      {"ＩＰＡＴ", "ＩＰＡＴ馬券道場", true},
+      {"旧データ生成", "旧JRA-VANデータを生成", false},
+      {"旧データ生成", "注意点など（必ずお読みください）", true},
+      {"ホームページ", "ブラウザを起動", true},
+      {"ホームページ", "ホームページのURL", true},
+      {"お知らせ", "バージョン情報", false},
+  };
+  // What a user could see happen: a box, an opened page or file, the help window, another page.
+  auto seen = [&] {
+    return std::tuple(dialogs.shown().size(), testing::ShellOpened().size(), help.Visible(),
+                      form.MainPage->ActivePage());
+  };
+  for (const bool ready : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.entry) + (ready ? "" : " (busy)"));
+      TMenuItem* root = form.MainMenu->Items();
+      TMenuItem* item = c.menu ? root->Find(J(c.menu))->Find(J(c.entry)) : root->Find(J(c.entry));
+      ASSERT_NE(item, nullptr);
+      Core.UiReady = ready ? 1 : 0;
+      help.Hide();
+      form.MainPage->SetActivePage(form.ShutsuSht);
+      const auto before = seen();
+      if (ready || !c.guarded) {
+        for (int i = 0; i < c.answers; ++i) dialogs.Answer(2);
+      }
+      item->Click();
+      EXPECT_EQ(seen() != before, ready || !c.guarded);
+    }
+  }
+  HelpForm = nullptr;
 }
 
 TEST_F(MainWindow, QuitCommandClosesTheMainWindow) {
