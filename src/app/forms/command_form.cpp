@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/forms/window_family.h"
+
 namespace zk {
 
 std::string CommandLetter;
@@ -67,6 +69,7 @@ TCommandForm::TCommandForm(TComponent* owner) : TForm(owner, "CommandForm") {
 void TCommandForm::FormShow(TObject*) {
   if (TForm* main = Application.MainForm(); main && main != this) CenterOn(*main);
   KeepOnScreen();
+  ShowHelpIfOpen();  // the help window, hidden while the command was asked for, beside it
   CommandLetter.clear();
 }
 

@@ -110,6 +110,11 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   BuildGamePage(*this, GameSht);
   BuildSettingsPage(*this, SetteiSht);
   ConnectPageButtons();
+  // A press on an empty part of a page puts the focus where typing is expected.
+  UmaSht->OnMouseDown = Handler(this, &TMainForm::UmaShtMouseDown);
+  KishuSht->OnMouseDown = Handler(this, &TMainForm::KishuShtMouseDown);
+  ChouSht->OnMouseDown = Handler(this, &TMainForm::ChouShtMouseDown);
+  SetteiSht->OnMouseDown = Handler(this, &TMainForm::SetteiShtMouseDown);
   MainPage->OnChanging = Handler(this, &TMainForm::MainPageChanging);
   MainPage->OnChange = Handler(this, &TMainForm::MainPageChange);
   ShutsuPage->OnChanging = Handler(this, &TMainForm::MainPageChanging);
@@ -242,6 +247,14 @@ void RefreshMainTab() {
 void TMainForm::MainPageChanging(TObject*, bool& AllowChange) { AllowChange = Core.UiReady != 0; }
 
 void TMainForm::MainPageChange(TObject*) { RefreshMainTab(); }
+
+void TMainForm::UmaShtMouseDown(TObject*, TMouseButton, TShiftState, int, int) { UBameiEdit->SetFocus(); }
+
+void TMainForm::KishuShtMouseDown(TObject*, TMouseButton, TShiftState, int, int) { KKishumeiEdit->SetFocus(); }
+
+void TMainForm::ChouShtMouseDown(TObject*, TMouseButton, TShiftState, int, int) { CChoumeiEdit->SetFocus(); }
+
+void TMainForm::SetteiShtMouseDown(TObject*, TMouseButton, TShiftState, int, int) { MainPage->SetFocus(); }
 
 void TMainForm::FormKeyDown(TObject*, int& Key, TShiftState Shift) {
   if (Core.UiReady == 0) return;

@@ -81,6 +81,10 @@ class TMainForm : public TForm,
   void FormKeyDown(TObject*, int& Key, TShiftState Shift);
   void MainPageChanging(TObject*, bool& AllowChange);
   void MainPageChange(TObject*);
+  void UmaShtMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y);
+  void KishuShtMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y);
+  void ChouShtMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y);
+  void SetteiShtMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y);
   void TamadoBtnClick(TObject*);
   void KakusuBtnClick(TObject*);
   void HajimeteMnuClick(TObject*);

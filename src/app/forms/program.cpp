@@ -24,6 +24,7 @@
 #include "core/state.h"
 #include "core/version.h"
 #include "core/wait.h"
+#include "core/window_flags.h"
 #include "import/forms/jv_download_form.h"
 #include "import/update_runs.h"
 #include "platform/jvlink/local_jvlink.h"
@@ -157,7 +158,7 @@ void TMainForm::FormCreate(TObject*) {
 
   SettingsEnvironment env;
   env.DesktopFolder = Core.DesktopFolder;
-  env.CentredMainWindow = CentreOnScreen(Screen.Width(), Screen.Height(), 960, 728);
+  env.CentredMainWindow = CentreOnScreen(Screen.Width(), Screen.Height(), Width(), Height());
   env.ProgramVersion = ProgramVersion;
   const SettingsLoadReport report = LoadSettingsAtStart(Core.ProgramFolder, env, ProgramSecrets());
   if (std::vector<std::string> lines = DescribeSettingsLoad(report); !lines.empty()) {
@@ -212,6 +213,8 @@ void ShowWelcomeOnce() {
 
 void TMainForm::FormActivate(TObject*) {
   Update();
+  // Long work keeps its wait window above the main window.
+  if (WaitForm && WaitForm->Visible()) WaitForm->BringToFront();
   // The start-up sequence belongs to the program's own main window (not to a main window
   // made on its own, as tests do).
   if (Core.StartupDone == 1 || Application.MainForm() != this) return;
@@ -241,6 +244,8 @@ void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
   SaveUserPrediction();
   SaveRaceMemos();
   SaveSettings();
+  WindowFlags.HorseHistoryDepth = 1;
+  WindowFlags.ResultHistoryDepth = 1;
   Core.JVLinkControl = nullptr;
   gControl.reset();
   Screen.SetCursor(crDefault);  // closing the main window ends the program

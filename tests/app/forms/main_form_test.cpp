@@ -10,6 +10,8 @@
 
 #include "app/forms/command_form.h"
 #include "app/forms/help_form.h"
+#include "core/forms/window_family.h"
+#include "core/window_flags.h"
 #include "platform/system/whole_file.h"
 #include "core/state.h"
 #include "platform/vcl/testing/testing.h"
@@ -265,6 +267,47 @@ TEST_F(MainWindow, EveryMenuEntryActsAndTheGuardedOnesWaitForTheReadyFlag) {
       EXPECT_EQ(seen() != before, ready || !c.guarded);
     }
   }
+  HelpForm = nullptr;
+}
+
+TEST_F(MainWindow, APressOnAnEmptyPartOfAPageFocusesWhereTypingIsExpected) {
+  struct Case {
+    TTabSheet* TMainForm::*page;
+    TWinControl* focused;
+  } cases[] = {
+      {&TMainForm::UmaSht, form.UBameiEdit},
+      {&TMainForm::KishuSht, form.KKishumeiEdit},
+      {&TMainForm::ChouSht, form.CChoumeiEdit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((form.*c.page)->Name());
+    form.MainPage->SetActivePage(form.*c.page);
+    form.MainPage->SetFocus();
+    testing::MouseDownAt(*(form.*c.page), 4, 4);
+    EXPECT_TRUE(c.focused->Focused());
+  }
+  // The settings page takes the focus from its controls to the page control.
+  form.MainPage->SetActivePage(form.SetteiSht);
+  form.VerUpChk->SetFocus();
+  ASSERT_TRUE(form.VerUpChk->Focused());
+  testing::MouseDownAt(*form.SetteiSht, 4, 4);
+  EXPECT_FALSE(form.VerUpChk->Focused());
+}
+
+TEST_F(MainWindow, TheOpenHelpWindowStaysInViewWhileTheCommandWindowAsks) {
+  THelpForm help(nullptr);
+  HelpForm = &help;
+  Family.HelpForm = &help;
+  help.Show();
+  ASSERT_EQ(WindowFlags.HelpWindowOpen, 1);
+  bool helpShownWithCommands = false;
+  testing::ModalDriver driver;
+  driver.Answer("CommandForm").Do([&](TForm&) { helpShownWithCommands = help.Visible(); }).Key(VK_ESCAPE);
+  testing::PressKey(form, VK_ESCAPE);
+  EXPECT_TRUE(helpShownWithCommands);
+  EXPECT_TRUE(help.Visible());
+  help.Close();
+  Family.HelpForm = nullptr;
   HelpForm = nullptr;
 }
 

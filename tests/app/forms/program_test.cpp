@@ -15,6 +15,8 @@
 #include "app/forms/main_form.h"
 #include "app/settings.h"
 #include "core/dialogs.h"
+#include "core/forms/wait_form.h"
+#include "core/window_flags.h"
 #include "app/startup.h"
 #include "core/state.h"
 #include "platform/system/instance_lock.h"
@@ -123,6 +125,48 @@ TEST_F(MainWindowCreation, AShortSettingsFileWithABadNumberStartsAndIsRewrittenW
   EXPECT_EQ(gSettings.TimeSeriesOdds, 0);
   EXPECT_EQ(Core.WelcomePending, 0);  // a store that is set up has no welcome message
   delete form;
+}
+
+TEST_F(MainWindowCreation, WithoutASettingsFileTheWindowIsCentredOnTheScreenAtItsOwnSize) {
+  testing::SetScreenSize(1920, 1080);
+  TMainForm form(nullptr);
+  MainForm = &form;
+  form.FormCreate(nullptr);
+  EXPECT_EQ(form.Left(), 1920 / 2 - form.Width() / 2);
+  EXPECT_EQ(form.Top(), 1080 / 2 - form.Height() / 2);
+  EXPECT_EQ(gSettings.WindowPositions[0].Left, form.Left());
+}
+
+TEST_F(MainWindowCreation, ClosingLeavesTheHorseAndResultHistoriesOneDeep) {
+  TMainForm form(nullptr);
+  MainForm = &form;
+  form.FormCreate(nullptr);
+  WindowFlags.HorseHistoryDepth = 4;
+  WindowFlags.ResultHistoryDepth = 0;
+  bool canClose = true;
+  form.FormCloseQuery(nullptr, canClose);
+  EXPECT_TRUE(canClose);
+  EXPECT_EQ(WindowFlags.HorseHistoryDepth, 1);
+  EXPECT_EQ(WindowFlags.ResultHistoryDepth, 1);
+  WindowFlags.Reset();
+}
+
+TEST_F(MainWindowCreation, ActivatingTheMainWindowBringsAShownWaitWindowBackOnTop) {
+  TMainForm form(nullptr);
+  MainForm = &form;
+  form.FormCreate(nullptr);
+  TWaitForm wait(nullptr);
+  WaitForm = &wait;
+  form.Show();
+  wait.Show();
+  form.BringToFront();  // the user clicks the main window during long work
+  testing::ProcessEventsFor(50);
+  EXPECT_TRUE(wait.Active());
+  wait.Hide();
+  form.BringToFront();  // with no wait window shown, the main window keeps the focus
+  testing::ProcessEventsFor(50);
+  EXPECT_TRUE(form.Active());
+  WaitForm = nullptr;
 }
 
 TEST_F(MainWindowCreation, TheTwentyStartUpWindowsAreCreatedInOrderWithTheirCaptions) {
