@@ -39,6 +39,11 @@ struct CardState {
   // panel; the detail strip shows the race's prize money.
   std::uint8_t CareerPanelRedraw = 1;
   std::uint8_t PrizePanelShown = 0;
+  // The race-day list's remembered selection, kept between its showings: the year box's item
+  // (-1 none yet) and the chosen line of the year's race days.
+  int RaceDayYearIndex = -1;
+  int RaceDayGridRow = 0;
+
   // The design left edge of the header's turning label; the header places the label
   // relative to it for each kind of turn.
   int RaceTurnLabelLeft = 0;

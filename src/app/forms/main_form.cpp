@@ -7,12 +7,14 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "betting/balance_state.h"
+#include "betting/voting_state.h"
 #include "core/dialogs.h"
 #include "core/forms/window_family.h"
 #include "core/window_flags.h"
 #include "core/state.h"
 #include "core/version.h"
 #include "core/wait.h"
+#include "export/export_state.h"
 #include "platform/system/shell.h"
 
 namespace zk {
@@ -204,6 +206,9 @@ void TMainForm::BuildMainMenu() {
 // --- Pages and keys ----------------------------------------------------------------------
 
 void InitPages(TMainForm& f, SecretStore* accountStore) {
+  // The legacy export's remembered selection; no voting PIN, site texts or second browser yet.
+  Export.Reset();
+  Voting.Reset();
   InitCardPages(f);
   InitDatabasePages(f);
   InitGamePage(f);

@@ -14,7 +14,9 @@
 
 #include "app/forms/main_form.h"
 #include "app/settings.h"
+#include "betting/voting_state.h"
 #include "core/dialogs.h"
+#include "export/export_state.h"
 #include "core/forms/wait_form.h"
 #include "core/window_flags.h"
 #include "app/startup.h"
@@ -135,6 +137,22 @@ TEST_F(MainWindowCreation, WithoutASettingsFileTheWindowIsCentredOnTheScreenAtIt
   EXPECT_EQ(form.Left(), 1920 / 2 - form.Width() / 2);
   EXPECT_EQ(form.Top(), 1080 / 2 - form.Height() / 2);
   EXPECT_EQ(gSettings.WindowPositions[0].Left, form.Left());
+}
+
+TEST_F(MainWindowCreation, ARunStartsWithoutVotingValuesOrARememberedExportSelection) {
+  Voting.BettingPin = "1234";
+  Voting.BettingSessionValues[1] = "session";
+  Voting.SecondBrowserOpen = 1;
+  Export.ExportYearIndex = 3;
+  Export.ExportGridRow = 7;
+  TMainForm form(nullptr);
+  MainForm = &form;
+  form.FormCreate(nullptr);
+  EXPECT_EQ(Voting.BettingPin, "");
+  EXPECT_EQ(Voting.BettingSessionValues[1], "");
+  EXPECT_EQ(Voting.SecondBrowserOpen, 0);
+  EXPECT_EQ(Export.ExportYearIndex, -1);
+  EXPECT_EQ(Export.ExportGridRow, 0);
 }
 
 TEST_F(MainWindowCreation, ClosingLeavesTheHorseAndResultHistoriesOneDeep) {

@@ -1,0 +1,7 @@
+#include "betting/voting_state.h"
+
+namespace zk {
+
+VotingState Voting;
+
+}  // namespace zk
