@@ -149,6 +149,33 @@ void TMainForm::ConnectPageButtons() {
       action();
     };
   }
+  // The settings page's archive folders (whatever UiReady is), check boxes and archiver labels.
+  const std::pair<TButton*, ArchiveFolderRow> folderRows[] = {{ReadHenkouBtnK, ArchiveFolderRow::kCard},
+                                                              {OReadHenkouBtnK, ArchiveFolderRow::kOdds},
+                                                              {SReadHenkouBtnK, ArchiveFolderRow::kComment}};
+  for (const auto& [button, row] : folderRows) {
+    button->OnClick = [this, row](TObject*) {
+      MainPage->SetFocus();
+      ChangeArchiveFolder(*this, *FolderDlg, row);
+      MainPage->SetFocus();
+    };
+  }
+  const std::pair<TCheckBox*, SettingsCheck> checks[] = {{VerUpChk, SettingsCheck::kVersionCheck},
+                                                         {IroUmaChk, SettingsCheck::kColourTrainers},
+                                                         {IroKishuChk, SettingsCheck::kColourJockeys}};
+  for (const auto& [box, check] : checks) {
+    box->OnClick = [this, check](TObject*) {
+      const bool ready = Core.UiReady == 1;
+      if (ready) MainPage->SetFocus();
+      PressSettingsCheck(*this, check, ready);
+      if (ready) Repaint();
+    };
+  }
+  for (TLabel* label : {KOLUnlhaLbl, KOLUnlhaLbl2}) {
+    label->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
+      if (Core.UiReady == 1) ShowArchiverState();
+    };
+  }
   // Every other button of the pages names its command and says that it is not available yet,
   // until its subsystem connects it.
   ConnectUnbuiltButtons(MainPage);

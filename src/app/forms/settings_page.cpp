@@ -5,7 +5,13 @@
 
 #include "app/secret_store.h"
 #include "app/settings.h"
+#include "core/dialogs.h"
 #include "core/forms/page_builder.h"
+#include "core/forms/shell_components.h"
+#include "core/state.h"
+#include "platform/system/file_system.h"
+#include "platform/system/platform_facts.h"
+#include "platform/system/shell.h"
 
 namespace zk {
 
@@ -148,6 +154,97 @@ void ShowVotingAccount(SettingsPage& p) {
   for (std::size_t i = 0; i < kBettingAccountSecretNames.size(); ++i) {
     SecretResult r = p.AccountStore->Get(kBettingAccountSecretNames[i]);
     accountEdits[i]->SetText(r.Status == SecretStatus::Ok ? r.Value : std::string());
+  }
+}
+
+namespace {
+
+// Where the archiver library for the second data service's archives can be had (for a program
+// without the built-in archiver).
+constexpr char kArchiverDownloadPage[] = "https://www.vector.co.jp/";
+
+struct ArchiveRowParts {
+  std::string Settings::*folder;
+  TEdit* SettingsPage::*edit;
+  const char* title;
+};
+
+ArchiveRowParts PartsOf(ArchiveFolderRow row) {
+  switch (row) {
+    case ArchiveFolderRow::kCard:
+      return {&Settings::KeibadouCardArchiveFolder, &SettingsPage::ReadEditK,
+              "「競馬道OnLine 出馬表 ファイル」のあるフォルダ"};
+    case ArchiveFolderRow::kOdds:
+      return {&Settings::KeibadouOddsArchiveFolder, &SettingsPage::OReadEditK,
+              "「競馬道OnLine 予想オッズ ファイル」のあるフォルダ"};
+    case ArchiveFolderRow::kComment:
+      break;
+  }
+  return {&Settings::KeibadouCommentArchiveFolder, &SettingsPage::SReadEditK,
+          "「競馬道OnLine コメント ファイル」のあるフォルダ"};
+}
+
+}  // namespace
+
+void ChangeArchiveFolder(SettingsPage& p, TFolderDlg& dialog, ArchiveFolderRow row) {
+  const ArchiveRowParts parts = PartsOf(row);
+  std::string& folder = gSettings.*parts.folder;
+  if (!FolderExists(folder)) folder = Core.DesktopFolder;
+  dialog.Title = J(parts.title);
+  dialog.Root = folder != Core.DesktopFolder ? folder : std::string();
+  if (!dialog.Execute()) return;  // nothing saved; a desktop put in above stays in memory only
+  folder = dialog.FolderName;
+  (p.*parts.edit)->SetText(folder);
+  if (row == ArchiveFolderRow::kCard &&
+      AskYesNo({J("その他の「競馬道OnLineファイル」"), J("を置いておくフォルダ"), J("も同じ場所にしますか？")}) == 1) {
+    for (ArchiveFolderRow other : {ArchiveFolderRow::kComment, ArchiveFolderRow::kOdds}) {
+      const ArchiveRowParts o = PartsOf(other);
+      gSettings.*o.folder = folder;
+      (p.*o.edit)->SetText(folder);
+    }
+  }
+  SaveSettings();
+}
+
+void PressSettingsCheck(SettingsPage& p, SettingsCheck check, bool ready) {
+  TCheckBox* box = check == SettingsCheck::kVersionCheck     ? p.VerUpChk
+                   : check == SettingsCheck::kColourTrainers ? p.IroUmaChk
+                                                             : p.IroKishuChk;
+  auto shown = [&] {
+    switch (check) {
+      case SettingsCheck::kVersionCheck: return gSettings.DeclinedVersion != -1;
+      case SettingsCheck::kColourTrainers: return gSettings.ColourTrainersByRegion == 1;
+      case SettingsCheck::kColourJockeys: break;
+    }
+    return gSettings.ColourJockeysByRegion == 1;
+  };
+  if (ready) {
+    switch (check) {
+      case SettingsCheck::kVersionCheck:
+        gSettings.DeclinedVersion = gSettings.DeclinedVersion == -1 ? 0 : -1;
+        break;
+      case SettingsCheck::kColourTrainers:
+        gSettings.ColourTrainersByRegion = gSettings.ColourTrainersByRegion == 1 ? 0 : 1;
+        break;
+      case SettingsCheck::kColourJockeys:
+        gSettings.ColourJockeysByRegion = gSettings.ColourJockeysByRegion == 1 ? 0 : 1;
+        break;
+    }
+  }
+  box->SetChecked(shown());
+  if (ready) SaveSettings();
+}
+
+void ShowArchiverState() {
+  if (CurrentPlatformFacts().archiverPresent) {
+    ShowLines({J("このコンピューターには、すでにUNLHA32.DLLが"), J("インストールされていますので"),
+               J("競馬道OnLineデータが利用できる状態です。")});
+    return;
+  }
+  if (AskYesNo({J("競馬道OnLineデータのご利用には"), J("「UNLHA32.DLL（フリーソフト）」が必要です。"),
+                J("ソフトウェア配布サイト「Vector」"), J("で入手してインストール後、翠駆３を再起動してください。"),
+                J("「Vector」のページを今開きますか？")}) == 1) {
+    ShellOpen(kArchiverDownloadPage);
   }
 }
 

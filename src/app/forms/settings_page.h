@@ -7,6 +7,7 @@
 namespace zk {
 
 class SecretStore;
+class TFolderDlg;
 
 struct SettingsPage {
   TButton* HomepageBtn = nullptr;
@@ -55,5 +56,20 @@ void InitSettingsPage(SettingsPage& page, SecretStore* accountStore);
 // Fills the voting-account edits from the store given to InitSettingsPage, once (the keyring
 // is asked only when the page is first shown); nothing without a store.
 void ShowVotingAccount(SettingsPage& page);
+
+// The rows of the second data service's archive folders.
+enum class ArchiveFolderRow { kCard, kOdds, kComment };
+// "変更" of a row: the folder dialog picks the row's folder (opening on it unless it is the
+// desktop; a folder that no longer exists counts as the desktop); for the card row the user is
+// offered the same folder for the other two rows. Saves the settings when a folder was picked.
+void ChangeArchiveFolder(SettingsPage& page, TFolderDlg& dialog, ArchiveFolderRow row);
+
+// The page's check boxes. A press flips the box's setting and saves the settings while ready
+// (no long work runs); the box always shows the setting, never a state of its own.
+enum class SettingsCheck { kVersionCheck, kColourTrainers, kColourJockeys };
+void PressSettingsCheck(SettingsPage& page, SettingsCheck check, bool ready);
+
+// A press on the archiver labels: whether the second data service's archives can be read.
+void ShowArchiverState();
 
 }  // namespace zk

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 
 #include "app/forms/command_form.h"
 #include "app/forms/help_form.h"
+#include "app/settings.h"
 #include "core/forms/window_family.h"
 #include "core/window_flags.h"
 #include "platform/system/whole_file.h"
@@ -172,7 +174,7 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
   const std::size_t& opened = testing::ShellOpened().size();
   std::size_t openedBefore = 0;
   std::size_t boxesBefore = 0;
-  const std::map<std::string, Acting> acting = {
+  std::map<std::string, Acting> acting = {
       {"HomepageBtn", {[] {}, [&] { return testing::ShellOpened().size() == openedBefore + 1; }}},
       {"HelpBtn", {[] {}, [&] { return help.Visible(); }}},
       {"WinIniBtn",
@@ -182,6 +184,11 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
                  dialogs.shown().back().lines[0] == J("競走馬ウィンドウ、成績ウィンドウ等の位置を");
         }}},
   };
+  testing::ModalDriver driver;
+  for (const char* name : {"ReadHenkouBtnK", "OReadHenkouBtnK", "SReadHenkouBtnK"}) {
+    acting.emplace(name, Acting{[&] { driver.Answer().Cancel(); },
+                                [&] { return driver.Pending() == 0 && dialogs.shown().size() == boxesBefore; }});
+  }
   std::vector<TButton*> buttons;
   CollectButtons(form.MainPage, buttons);
   ASSERT_FALSE(buttons.empty());
@@ -206,7 +213,10 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
   }
   EXPECT_EQ(actingSeen, acting.size());
 
-  // While long work runs, no button does anything.
+  // While long work runs, no button does anything (but the archive folders', which act always).
+  for (const char* name : {"ReadHenkouBtnK", "OReadHenkouBtnK", "SReadHenkouBtnK"}) {
+    std::erase_if(buttons, [&](TButton* b) { return b->Name() == name; });
+  }
   Core.UiReady = 0;
   boxesBefore = dialogs.shown().size();
   openedBefore = opened;
@@ -309,6 +319,139 @@ TEST_F(MainWindow, TheOpenHelpWindowStaysInViewWhileTheCommandWindowAsks) {
   help.Close();
   Family.HelpForm = nullptr;
   HelpForm = nullptr;
+}
+
+// The settings page's own controls, with the settings file in a temporary folder.
+class SettingsPageControls : public MainWindow {
+ protected:
+  void SetUp() override {
+    MainWindow::SetUp();
+    folder = testing::TempDir() + "/settings" + std::to_string(++counter);
+    std::filesystem::create_directories(folder + "/picked");
+    gSettings = Settings();
+    gSettingsFile.Reset();
+    gSettingsFile.Path = folder + "/Zerka3-ini.dat";
+    Core.DesktopFolder = folder;
+    form.MainPage->SetActivePage(form.SetteiSht);
+  }
+  void TearDown() override {
+    gSettingsFile.Reset();
+    gSettings = Settings();
+    MainWindow::TearDown();
+  }
+  // The lines of the settings file.
+  std::vector<std::string> FileLines() {
+    const WholeFile file = ReadWholeFile(gSettingsFile.Path);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = file.bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+      lines.push_back(file.bytes.substr(start, end - start));
+    }
+    return lines;
+  }
+  static inline int counter = 0;
+  std::string folder;
+};
+
+TEST_F(SettingsPageControls, AFolderPickedForTheCardArchivesCanServeAllThreeRows) {
+  struct Case {
+    TButton* SettingsPage::*button;
+    int sameForAll;  // the answer to "the other rows too?" (0: not asked)
+    std::string Settings::*changed[3];
+  } cases[] = {
+      {&SettingsPage::ReadHenkouBtnK, 1,
+       {&Settings::KeibadouCardArchiveFolder, &Settings::KeibadouOddsArchiveFolder,
+        &Settings::KeibadouCommentArchiveFolder}},
+      {&SettingsPage::ReadHenkouBtnK, 2, {&Settings::KeibadouCardArchiveFolder}},
+      {&SettingsPage::OReadHenkouBtnK, 0, {&Settings::KeibadouOddsArchiveFolder}},
+      {&SettingsPage::SReadHenkouBtnK, 0, {&Settings::KeibadouCommentArchiveFolder}},
+  };
+  const std::string picked = folder + "/picked";
+  const std::pair<std::string Settings::*, TEdit*> rows[] = {
+      {&Settings::KeibadouCardArchiveFolder, form.ReadEditK},
+      {&Settings::KeibadouOddsArchiveFolder, form.OReadEditK},
+      {&Settings::KeibadouCommentArchiveFolder, form.SReadEditK}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE((form.*c.button)->Name() + " " + std::to_string(c.sameForAll));
+    for (const auto& [member, edit] : rows) {
+      gSettings.*member = folder;  // the desktop
+      edit->SetText(folder);
+    }
+    std::filesystem::remove(gSettingsFile.Path);
+    testing::ModalDriver driver;
+    driver.Answer().Folder(picked);
+    if (c.sameForAll) dialogs.Answer(c.sameForAll);
+    (form.*c.button)->Click();
+    EXPECT_EQ(dialogs.unansweredLeft(), 0);
+    int changed = 0;
+    for (const auto& [member, edit] : rows) {
+      const bool expected = std::find(std::begin(c.changed), std::end(c.changed), member) != std::end(c.changed);
+      changed += expected;
+      EXPECT_EQ(gSettings.*member, expected ? picked : folder);
+      EXPECT_EQ(edit->Text(), expected ? picked : folder);
+    }
+    const std::vector<std::string> lines = FileLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), picked), changed);
+  }
+}
+
+TEST_F(SettingsPageControls, AFolderThatIsGoneOpensTheDialogAtTheTopAndACancelSavesNothing) {
+  gSettings.KeibadouOddsArchiveFolder = folder + "/gone";
+  testing::ModalDriver driver;
+  driver.Answer().Cancel();
+  form.OReadHenkouBtnK->Click();
+  EXPECT_EQ(form.FolderDlg->Root, "");
+  EXPECT_EQ(form.FolderDlg->Title, J("「競馬道OnLine 予想オッズ ファイル」のあるフォルダ"));
+  EXPECT_FALSE(std::filesystem::exists(gSettingsFile.Path));
+
+  gSettings.KeibadouOddsArchiveFolder = folder + "/picked";  // an existing folder: opened on it
+  driver.Answer().Cancel();
+  form.OReadHenkouBtnK->Click();
+  EXPECT_EQ(form.FolderDlg->Root, folder + "/picked");
+}
+
+TEST_F(SettingsPageControls, ACheckBoxShowsItsSettingWhichAPressFlipsOnlyWhileReady) {
+  // The version check: a press turns it off (-1) or on again (0, any version declined before
+  // is forgotten).
+  for (const auto& [start, first, second] : {std::tuple(168, -1, 0), std::tuple(-1, 0, -1)}) {
+    SCOPED_TRACE(start);
+    gSettings.DeclinedVersion = start;
+    form.VerUpChk->SetChecked(start != -1);
+    testing::Click(*form.VerUpChk);
+    EXPECT_EQ(gSettings.DeclinedVersion, first);
+    EXPECT_EQ(form.VerUpChk->Checked(), first != -1);
+    const std::vector<std::string> lines = FileLines();
+    ASSERT_GT(lines.size(), 55u);
+    EXPECT_EQ(lines[55], std::to_string(first));  // saved at once
+    testing::Click(*form.VerUpChk);
+    EXPECT_EQ(gSettings.DeclinedVersion, second);
+    EXPECT_EQ(form.VerUpChk->Checked(), second != -1);
+  }
+  // The colour switches, and a press while long work runs.
+  const std::pair<TCheckBox*, std::uint8_t Settings::*> colours[] = {
+      {form.IroUmaChk, &Settings::ColourTrainersByRegion}, {form.IroKishuChk, &Settings::ColourJockeysByRegion}};
+  for (const auto& [box, member] : colours) {
+    SCOPED_TRACE(box->Name());
+    gSettings.*member = 0;
+    box->SetChecked(false);
+    testing::Click(*box);
+    EXPECT_EQ(gSettings.*member, 1);
+    EXPECT_TRUE(box->Checked());
+    Core.UiReady = 0;
+    testing::Click(*box);
+    EXPECT_EQ(gSettings.*member, 1);
+    EXPECT_TRUE(box->Checked());
+    Core.UiReady = 1;
+  }
+}
+
+TEST_F(SettingsPageControls, TheArchiverLabelsSayTheArchivesCanBeRead) {
+  for (TLabel* label : {form.KOLUnlhaLbl, form.KOLUnlhaLbl2}) {
+    const std::size_t before = dialogs.shown().size();
+    testing::MouseDownAt(*label, 2, 2);
+    ASSERT_EQ(dialogs.shown().size(), before + 1);
+    EXPECT_EQ(dialogs.shown().back().lines[2], J("競馬道OnLineデータが利用できる状態です。"));
+  }
 }
 
 TEST_F(MainWindow, QuitCommandClosesTheMainWindow) {
