@@ -78,8 +78,8 @@ TPanel* MakeHeading(CardPages& cards, TWinControl* sheet, const HeadingLayout& s
     std::string labelName = s.labelName ? s.labelName : s.name;
     if (!s.labelName) labelName.replace(labelName.rfind("Pnl"), 3, "Lbl");
     const int top = s.captionPx < 12 ? 4 : 3;
-    TLabel* label =
-        MakeLabel<CardPages>(cards, panel, {nullptr, labelName.c_str(), s.captionX, top, 0, 0, Pg(s.captionPx), s.caption});
+    TLabel* label = MakeLabel<CardPages>(
+        cards, panel, {nullptr, labelName.c_str(), s.captionX, top, 0, 0, Pg(s.captionPx), s.caption});
     if (s.label) cards.*s.label = label;
   }
   return panel;
@@ -119,7 +119,8 @@ const LabelLayout kHeaderLabels[] = {
 void BuildHeader(TMainForm& f) {
   TTabSheet* s = f.ShutsuSht;
   f.HirakuBtn = Bold(MakeButton(s, "HirakuBtn", "開く", 2, 1, 44, 21, "出馬表を開きます。"));
-  f.KeibajouBox = CardBox(s, "KeibajouBox", 50, 1, 64, {}, "競馬場を選択します。「Ctrl」キーを押しながら、「Ｆ11」「Ｆ12」キーでも選択できます。");
+  f.KeibajouBox = CardBox(s, "KeibajouBox", 50, 1, 64, {},
+                          "競馬場を選択します。「Ctrl」キーを押しながら、「Ｆ11」「Ｆ12」キーでも選択できます。");
   f.JouUpBtn = MakeButton(s, "JouUpBtn", "▲", 116, 1, 20, 21);
   f.JouDownBtn = MakeButton(s, "JouDownBtn", "▼", 136, 1, 20, 21);
   f.RaceBox = CardBox(s, "RaceBox", 160, 1, 196, {}, "レースを選択します。「F11」「Ｆ12」キーでも選択できます。");
@@ -127,8 +128,9 @@ void BuildHeader(TMainForm& f) {
   f.RaceDownBtn = MakeButton(s, "RaceDownBtn", "▼", 378, 1, 20, 21);
   f.BabaBox = CardBox(s, "BabaBox", 402, 1, 52, Texts({" 良", "稍重", " 重", "不良"}), "馬場状態を選びます。");
   f.InsatsuBtn = MakeButton(s, "InsatsuBtn", "新聞印刷", 458, 1, 68, 21, "競馬新聞を印刷します。");
-  f.TorikeshiBtn = MakeButton(s, "TorikeshiBtn", "取り消し馬", 528, 1, 76, 21, "出走取消馬・騎手変更の確認ができます。週初めに配信される「特別登録馬の出馬表」を"
-                             "読み込んでいる際には、その想定出走メンバーを変更できます。");
+  f.TorikeshiBtn = MakeButton(s, "TorikeshiBtn", "取り消し馬", 528, 1, 76, 21,
+                              "出走取消馬・騎手変更の確認ができます。週初めに配信される「特別登録馬の出馬表」を"
+                              "読み込んでいる際には、その想定出走メンバーを変更できます。");
   f.KekkaBtn = MakeButton(s, "KekkaBtn", "レース結果", 606, 1, 80, 21);
   f.OddsBtn = MakeButton(s, "OddsBtn", "オッズ更新", 691, 1, 80, 19, "オッズ・馬体重等のデータを最新に更新します。");
   f.MemoBtn = MakeButton(s, "MemoBtn", "レースメモ", 926, 1, 76, 21, "レースについてのメモを書くことができます。");
@@ -272,8 +274,9 @@ void BuildGosouPage(TMainForm& f) {
   f.GosouImg = MakeImage(s, "GosouImg", 991, 550);
   f.GosouHeadingPnls = MakeHeadings(f, s, kGosouHeadings);
   MakeTemplates(f, s, kGosouTemplates);
-  TLabel* note = MakeLabel<CardPages>(f, s, {M(InfoLbl), 666, 535, 0, 0, Ui(13, fsBold, clWhite),
-                                 "右クリックで前５走成績の表示内容の切り替えができます。"});
+  TLabel* note = MakeLabel<CardPages>(
+      f, s,
+      {M(InfoLbl), 666, 535, 0, 0, Ui(13, fsBold, clWhite), "右クリックで前５走成績の表示内容の切り替えができます。"});
   note->SetVisible(false);  // drawn on the image under fewer than 18 rows
 }
 
@@ -511,10 +514,13 @@ const LabelLayout kSalesLabels[] = {
 
 void BuildOddsPage(TMainForm& f) {
   TTabSheet* s = f.OddsSht;
-  f.OHanroBtn = MakeButton(s, "OHanroBtn", "坂路更新", 0, 0, 84, 21, "「JRA-VAN 坂路調教データ」の更新をおこないます。");
-  f.KOLKoushinBtn = MakeButton(s, "KOLKoushinBtn", "競馬道更新", 84, 0, 84, 21, "「競馬道OnLine 調教（出馬表）・コメント」圧縮ファイルをフォルダに入れてこのボタンを"
-                              "押してください。");
-  f.OKoushinBtn = Bold(MakeButton(s, "OKoushinBtn", "オッズ更新", 168, 0, 84, 21, "オッズ・馬体重等のデータを最新に更新します。"));
+  f.OHanroBtn =
+      MakeButton(s, "OHanroBtn", "坂路更新", 0, 0, 84, 21, "「JRA-VAN 坂路調教データ」の更新をおこないます。");
+  f.KOLKoushinBtn = MakeButton(s, "KOLKoushinBtn", "競馬道更新", 84, 0, 84, 21,
+                               "「競馬道OnLine 調教（出馬表）・コメント」圧縮ファイルをフォルダに入れてこのボタンを"
+                               "押してください。");
+  f.OKoushinBtn =
+      Bold(MakeButton(s, "OKoushinBtn", "オッズ更新", 168, 0, 84, 21, "オッズ・馬体重等のデータを最新に更新します。"));
   MakeLabel<CardPages>(f, s, {M(OOddsLbl), 253, 4, 131, 12, White(12, fsBold)});
   f.OOddsLbl->SetHint(J("「競馬道OnLine 予想オッズ」および「JRA-VAN 速報オッズ」の両方が登録されている場合は、"
                         "「JRA-VAN 速報オッズ」が優先されます。"));
@@ -599,12 +605,15 @@ void BuildTenkaiPage(TMainForm& f) {
   f.YIchiMigiPnl = MakePanel(s, "YIchiMigiPnl", 999, 4, 2, 156, bvNone, clGray);
 
   const int gridTop = 166;
-  f.ShussouGrid = MakeGridIn(s, "ShussouGrid", Bounds(3, gridTop, 998, 321), kShussouWidths, 20, CardGrid(kHeadingBlue, true));
+  f.ShussouGrid =
+      MakeGridIn(s, "ShussouGrid", Bounds(3, gridTop, 998, 321), kShussouWidths, 20, CardGrid(kHeadingBlue, true));
   // Row 19 holds the selection while no runner is chosen; the panel hides it.
-  f.ShussouGridShitaPnl = MakePanel(s, "ShussouGridShitaPnl", 3, gridTop + 19 * kGridRowPitch, 998, 17, bvNone, clGreen);
+  f.ShussouGridShitaPnl =
+      MakePanel(s, "ShussouGridShitaPnl", 3, gridTop + 19 * kGridRowPitch, 998, 17, bvNone, clGreen);
   f.TenkaiInfoPnl = MakePanel(s, "TenkaiInfoPnl", 3, gridTop + 324, 400, 18, bvNone, clGreen);
-  MakeLabel<CardPages>(f, f.TenkaiInfoPnl, {nullptr, "TenkaiInfoLbl", 2, 3, 0, 0, White(12),
-                                "馬・騎手・調教師名を２回クリックすると、詳細が見られます。"});
+  MakeLabel<CardPages>(
+      f, f.TenkaiInfoPnl,
+      {nullptr, "TenkaiInfoLbl", 2, 3, 0, 0, White(12), "馬・騎手・調教師名を２回クリックすると、詳細が見られます。"});
   f.TShisuBtn = MakeButton(s, "TShisuBtn", "指数計算", 914, 529, 78, 22);
   ApplyFont(f.TShisuBtn->Font(), Pg(15, fsBold));
 }
@@ -668,12 +677,14 @@ void BuildCoursePage(TMainForm& f) {
   f.CSKikanBox = CardBox(f.ChakudoPnl, "CSKikanBox", 32, 3, 110, {});
   for (const char* period : kPeriods) f.CSKikanBox->Items().Add(J(period));
   f.CSKikanBox->SetItemIndex(0);
-  f.CSBabaBox = CardBox(f.ChakudoPnl, "CSBabaBox", 180, 3, 60, Texts({"全て", "良稍", "重不", "良", "稍重", "重", "不良"}));
+  f.CSBabaBox =
+      CardBox(f.ChakudoPnl, "CSBabaBox", 180, 3, 60, Texts({"全て", "良稍", "重不", "良", "稍重", "重", "不良"}));
   f.CSBabaBox->SetItemIndex(1);
   MakeLabels<CardPages>(f, f.ChakudoPnl, kStatsLabels);
   for (int h = 1; h <= 18; ++h) {
     const std::string name = "ChakudoLbl" + std::to_string(h);
-    f.ChakudoLbls[h] = MakeLabel<CardPages>(f, f.ChakudoPnl, {nullptr, name.c_str(), 4, 44 + 14 * (h - 1), 0, 0, Go(12)});
+    f.ChakudoLbls[h] =
+        MakeLabel<CardPages>(f, f.ChakudoPnl, {nullptr, name.c_str(), 4, 44 + 14 * (h - 1), 0, 0, Go(12)});
   }
   // Styles of the first two finishers: overall, by pace and under the other going.
   const int blockX[] = {0, 4, 110, 180, 250, 320};
@@ -756,10 +767,12 @@ constexpr int kTaisen2Widths[] = {52, 296, 52};
 
 void BuildTaisenPage(TMainForm& f) {
   TTabSheet* s = f.TaisenSht;
-  MakeLabel<CardPages>(f, s, {nullptr, "TaisenHanreiLbl", 4, 3, 0, 0, White(12),
-                  "◎…２勝以上勝ち越し ○…勝ち越し □…互角 △…負け越し ×…２敗以上負け越し"});
+  MakeLabel<CardPages>(f, s,
+                       {nullptr, "TaisenHanreiLbl", 4, 3, 0, 0, White(12),
+                        "◎…２勝以上勝ち越し ○…勝ち越し □…互角 △…負け越し ×…２敗以上負け越し"});
   const int gridTop = 19;
-  f.TaisenGrid = MakeGridIn(s, "TaisenGrid", Bounds(3, gridTop, 918, 321), kTaisenWidths, 20, CardGrid(kHeadingBlue, false));
+  f.TaisenGrid =
+      MakeGridIn(s, "TaisenGrid", Bounds(3, gridTop, 918, 321), kTaisenWidths, 20, CardGrid(kHeadingBlue, false));
   // Row 19 holds the selection while no pair is chosen; the panel hides it.
   f.TaisenGridShitaPnl = MakePanel(s, "TaisenGridShitaPnl", 3, gridTop + 19 * kGridRowPitch, 918, 17, bvNone, clGreen);
   MakeLabel<CardPages>(f, s, {nullptr, "TaisenShousaiLbl", 4, 341, 0, 0, White(12), "↓選択箇所の詳細"});
@@ -771,11 +784,13 @@ void BuildTaisenPage(TMainForm& f) {
   };
   MakeLabels<CardPages>(f, f.TaisenBameiPnl, pair);
   const int grid2Top = 374;
-  f.TaisenGrid2 = MakeGridIn(s, "TaisenGrid2", Bounds(3, grid2Top, 403, 193), kTaisen2Widths, 12, CardGrid(kHeadingBlue, true));
+  f.TaisenGrid2 =
+      MakeGridIn(s, "TaisenGrid2", Bounds(3, grid2Top, 403, 193), kTaisen2Widths, 12, CardGrid(kHeadingBlue, true));
   // Row 11 likewise; it lies at the sheet's foot.
-  f.TaisenGrid2ShitaPnl = MakePanel(s, "TaisenGrid2ShitaPnl", 3, grid2Top + 11 * kGridRowPitch, 403, 17, bvNone, clGreen);
-  MakeLabel<CardPages>(f, s, {nullptr, "TaisenChuuiLbl", 420, 360, 0, 0, White(12),
-                  "※勝敗は、前５走の「入線着順」で決定しています。"});
+  f.TaisenGrid2ShitaPnl =
+      MakePanel(s, "TaisenGrid2ShitaPnl", 3, grid2Top + 11 * kGridRowPitch, 403, 17, bvNone, clGreen);
+  MakeLabel<CardPages>(
+      f, s, {nullptr, "TaisenChuuiLbl", 420, 360, 0, 0, White(12), "※勝敗は、前５走の「入線着順」で決定しています。"});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -808,8 +823,10 @@ void BuildAllYosouPage(TMainForm& f) {
   // The date heading is wider than its 150 pixels of old, so that a whole date fits.
   f.Panel49 = MakePanel(s, "Panel49", 3, 0, 200, 15, bvNone, kHeadingGreen);
   MakeLabel<CardPages>(f, f.Panel49, {M(AYHidukeLbl), 5, 2, 0, 0, Pg(11, fsBold)});
-  MakeLabel<CardPages>(f, s, {nullptr, "AYSankouLbl", 206, 1, 0, 0, Ui(12, 0, clWhite),
-                  "※参考買い目は、◎から○▲△×への流しです。荒れそうなときは、注（ﾁ）？まで流し。あくまでも参考です。"});
+  MakeLabel<CardPages>(
+      f, s,
+      {nullptr, "AYSankouLbl", 206, 1, 0, 0, Ui(12, 0, clWhite),
+       "※参考買い目は、◎から○▲△×への流しです。荒れそうなときは、注（ﾁ）？まで流し。あくまでも参考です。"});
 
   TPanel* CardPages::*venues[] = {&CardPages::JouPnl1, &CardPages::JouPnl2, &CardPages::JouPnl3};
   TLabel* CardPages::*names[] = {&CardPages::AYJouLbl1, &CardPages::AYJouLbl2, &CardPages::AYJouLbl3};
@@ -827,9 +844,11 @@ void BuildAllYosouPage(TMainForm& f) {
     MakeLabel<CardPages>(f, venue, {nullptr, ("AYShibaLbl" + n).c_str(), 2, 21, 0, 0, Pg(12), "芝"});
     f.*turf[k] = CardBox(venue, "AYBabaBox" + n, 2, 34, 48, Texts({"各Ｒ", "良", "稍重", "重", "不良"}), goingHint);
     MakeLabel<CardPages>(f, venue, {nullptr, ("AYDartLbl" + n).c_str(), 4, 55, 0, 0, Pg(12), "ダ"});
-    f.*dirt[k] = CardBox(venue, "AYBabaBox" + n + "D", 2, 68, 48, Texts({"各Ｒ", "良", "稍重", "重", "不良"}), goingHint);
+    f.*dirt[k] =
+        CardBox(venue, "AYBabaBox" + n + "D", 2, 68, 48, Texts({"各Ｒ", "良", "稍重", "重", "不良"}), goingHint);
     // Row 13 lies under the next grid (below the sheet for the third): the parked selection.
-    f.*grids[k] = MakeGridIn(s, "AYosouGrid" + n, Bounds(55, top, 842, 228), kAYosouWidths, 14, CardGrid(kHeadingBlue, true));
+    f.*grids[k] =
+        MakeGridIn(s, "AYosouGrid" + n, Bounds(55, top, 842, 228), kAYosouWidths, 14, CardGrid(kHeadingBlue, true));
   }
   // The sheet's design ends at 639; below lies the third grid's parked row.
   MakePanel(s, "AYosouShitaPnl", 0, 639, s->ClientWidth(), s->ClientHeight() - 639, bvNone, clGreen);
@@ -848,10 +867,14 @@ void BuildAllYosouPage(TMainForm& f) {
   }
 
   f.AYHirakuBtn = Bold(MakeButton(s, "AYHirakuBtn", "開く", 958, 0, 42, 21, "他の日の出馬表を読み込みます。"));
-  f.AYKenkyuBtn = MakeButton(s, "AYKenkyuBtn", "研究", 902, 566, 42, 23, "「翠駆予想」の的中率・回収率を、買い目点数ごとに表示します。");
-  f.AYOutputBtn = MakeButton(s, "AYOutputBtn", "出力", 945, 566, 42, 23, "１日ぶんの予想を印刷したり、ファイルに出力したりします。");
-  f.IPatYosouBtn = Bold(MakeButton(s, "IPatYosouBtn", "オッズ＋予想", 902, 591, 85, 23, "１日ぶん全レースのオッズ等を取得＆予想をします。"));
-  f.AllYosouBtn = Bold(MakeButton(s, "AllYosouBtn", "1日全Ｒ予想", 902, 616, 85, 23, "１日ぶん全レースの予想をします。"));
+  f.AYKenkyuBtn = MakeButton(s, "AYKenkyuBtn", "研究", 902, 566, 42, 23,
+                             "「翠駆予想」の的中率・回収率を、買い目点数ごとに表示します。");
+  f.AYOutputBtn = MakeButton(s, "AYOutputBtn", "出力", 945, 566, 42, 23,
+                             "１日ぶんの予想を印刷したり、ファイルに出力したりします。");
+  f.IPatYosouBtn = Bold(MakeButton(s, "IPatYosouBtn", "オッズ＋予想", 902, 591, 85, 23,
+                                   "１日ぶん全レースのオッズ等を取得＆予想をします。"));
+  f.AllYosouBtn =
+      Bold(MakeButton(s, "AllYosouBtn", "1日全Ｒ予想", 902, 616, 85, 23, "１日ぶん全レースの予想をします。"));
 }
 
 #undef M

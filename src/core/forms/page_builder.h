@@ -47,9 +47,15 @@ struct FontLayout {
   bool points = false;
 };
 constexpr FontLayout Go(int px, TFontStyles style = 0, TColor colour = clBlack) { return {kGothic, px, style, colour}; }
-constexpr FontLayout Pg(int px, TFontStyles style = 0, TColor colour = clBlack) { return {kPGothic, px, style, colour}; }
-constexpr FontLayout Ui(int px, TFontStyles style = 0, TColor colour = clBlack) { return {kUIGothic, px, style, colour}; }
-constexpr FontLayout Mn(int px, TFontStyles style = 0, TColor colour = clBlack) { return {kPMincho, px, style, colour}; }
+constexpr FontLayout Pg(int px, TFontStyles style = 0, TColor colour = clBlack) {
+  return {kPGothic, px, style, colour};
+}
+constexpr FontLayout Ui(int px, TFontStyles style = 0, TColor colour = clBlack) {
+  return {kUIGothic, px, style, colour};
+}
+constexpr FontLayout Mn(int px, TFontStyles style = 0, TColor colour = clBlack) {
+  return {kPMincho, px, style, colour};
+}
 constexpr FontLayout White(int px, TFontStyles style = 0) { return Pg(px, style, clWhite); }
 
 void ApplyFont(TFont& font, const FontLayout& layout);
