@@ -212,10 +212,6 @@ void BuildDatabasePages(DatabasePages& pages, const DatabaseSheets& sheets);
 // Resets the state of the database pages and the analysis (Analysis).
 void InitDatabasePages(DatabasePages& pages);
 
-// Fills the settings page's voting-account edits from the store given to InitDatabasePages,
-// once (the keyring is asked only when the page is first shown); nothing without a store.
-void ShowVotingAccount(TMainForm& form);
-
 // Rebuilds the distance boxes of analysis condition set 1 or 2 for the chosen racecourse and
 // course kind, keeping the old distances where the new lists hold them (old indexes -1: none);
 // colours them and remembers the from-box's index.
