@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/forms/main_form.h"
-#include "app/settings.h"
 #include "card/card_state.h"
 #include "predict/predict_state.h"
+#include "settings/settings.h"
 
 namespace zk {
 namespace {

@@ -9,11 +9,11 @@
 #include "analysis/ranking_files.h"
 #include "app/forms/database_page_parts.h"
 #include "app/forms/main_form.h"
-#include "app/secret_store.h"
-#include "app/settings.h"
 #include "betting/balance_state.h"
 #include "core/state.h"
 #include "game/game_state.h"
+#include "settings/secret_store.h"
+#include "settings/settings.h"
 
 namespace zk {
 

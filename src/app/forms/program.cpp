@@ -13,8 +13,6 @@
 #include "app/forms/title_form.h"
 #include "app/forms/web_form.h"
 #include "app/keychain_secret_store.h"
-#include "app/secret_store.h"
-#include "app/settings.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
 #include "core/forms/core_forms.h"
@@ -35,6 +33,8 @@
 #include "platform/system/shell_files.h"
 #include "platform/system/special_folders.h"
 #include "platform/system/system_state.h"
+#include "settings/secret_store.h"
+#include "settings/settings.h"
 
 namespace zk {
 namespace {

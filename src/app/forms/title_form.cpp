@@ -1,11 +1,11 @@
 #include "app/forms/title_form.h"
 
 #include "app/forms/web_form.h"
-#include "app/settings.h"
 #include "core/forms/shell_components.h"
 #include "core/state.h"
 #include "import/update_runs.h"
 #include "platform/system/clock.h"
+#include "settings/settings.h"
 
 namespace zk {
 

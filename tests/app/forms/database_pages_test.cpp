@@ -10,13 +10,13 @@
 
 #include "analysis/analysis_state.h"
 #include "app/forms/main_form.h"
-#include "app/secret_store.h"
-#include "app/settings.h"
 #include "betting/balance_state.h"
 #include "core/state.h"
 #include "game/game_state.h"
 #include "platform/system/file_system.h"
 #include "platform/vcl/testing/testing.h"
+#include "settings/secret_store.h"
+#include "settings/settings.h"
 
 namespace zk {
 namespace {

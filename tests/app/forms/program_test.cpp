@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "app/forms/main_form.h"
-#include "app/settings.h"
-#include "core/dialogs.h"
 #include "app/startup.h"
+#include "core/dialogs.h"
 #include "core/state.h"
 #include "platform/system/instance_lock.h"
 #include "platform/system/system_state.h"
 #include "platform/vcl/testing/testing.h"
+#include "settings/settings.h"
 #include "support/scripted_dialogs.h"
 
 namespace zk {
