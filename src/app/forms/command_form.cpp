@@ -4,7 +4,6 @@
 
 namespace zk {
 
-std::string CommandLetter;
 
 namespace {
 

@@ -15,9 +15,6 @@
 
 namespace zk {
 
-TMainForm* MainForm = nullptr;
-MainKeyState MainKeys;
-
 namespace {
 
 TTabSheet* AddSheet(TPageControl* pages, std::string_view name, std::string_view caption) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/forms/app_state.h"
 #include "app/forms/card_pages.h"
 #include "app/forms/database_pages.h"
 #include "core/forms/shell_components.h"
@@ -96,13 +97,6 @@ class TMainForm : public TForm, public CardPages, public DatabasePages {
   void BuildMainMenu();
 };
 
-// The key code and shift state of the last key pressed on the main window.
-struct MainKeyState {
-  int LastKeyCode = 0;
-  TShiftState LastShiftState = 0;
-};
-extern MainKeyState MainKeys;
-
 // Initialises or refreshes the active page of MainPage (with UiReady cleared meanwhile).
 void RefreshMainTab();
 // The command window and the command chosen in it.
@@ -110,6 +104,5 @@ void RunCommand();
 // Opens the program's local home page file with the desktop.
 void OpenHomepageFile();
 
-extern TMainForm* MainForm;
 
 }  // namespace zk

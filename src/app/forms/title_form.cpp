@@ -9,8 +9,6 @@
 
 namespace zk {
 
-TTitleForm* TitleForm = nullptr;
-
 namespace {
 constexpr std::uint32_t kShownMs = 1000;
 // The version file's wait, counted from the start of its fetch.

@@ -79,13 +79,12 @@ class MainWindowCreation : public ::testing::Test {
   void SetUp() override {
     home = FreshFolder("home");
     setenv(kProgramFolderVariable, home.c_str(), 1);
-    Core.Reset();
+    ResetProgramState();
     ResetSystemState();
   }
   void TearDown() override {
     unsetenv(kProgramFolderVariable);
-    gSettingsFile.Reset();
-    MainForm = nullptr;
+    ResetProgramState();
   }
   fs::path home;
 };
