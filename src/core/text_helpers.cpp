@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "core/state.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
