@@ -528,21 +528,14 @@ void InitHorsePage(TMainForm& f) {
   f.UHidukeLbl->SetCaption({});
   SetHeadings(f.URankGrid, {"順位", " 馬名（性齢）", "指数(ﾍﾞｽﾄ)", " 戦", " 勝", "収賞金", " 総賞金", " 所属", " 引退"});
   ParkSelection(f.URankGrid, 34);
-  Analysis.RankingSelectedRow = 0;
   f.UShibaBtn->SetChecked(true);
   f.UChuChouBtn->SetChecked(true);
   f.UZenbaBtn->SetChecked(true);
-  Analysis.RankingSurface = 1;
-  Analysis.RankingDistance = 1;
-  Analysis.RankingSex = 1;
   f.UJraOnlyChk->SetChecked(false);
   f.UGenekiOnlyChk->SetChecked(false);
-  Analysis.RankingJraOnly = false;
-  Analysis.RankingActiveOnly = false;
   const CohortChoices cohorts = StartCohortChoices(Core.TodayYear, Core.TodayMonth);
   f.USeirekiBoxR->Items().Assign(cohorts.Items);
   f.USeirekiBoxR->SetItemIndex(cohorts.Selected);
-  Analysis.RankingCohort = -1;
 }
 
 void InitLeadingPage(TEdit* nameEdit, TListBox* nameList, TComboBox* yearBox, TLabel* asOf,
@@ -561,16 +554,8 @@ void InitLeadingPage(TEdit* nameEdit, TListBox* nameList, TComboBox* yearBox, TL
 void InitLeadingPages(TMainForm& f) {
   InitLeadingPage(f.KKishumeiEdit, f.KKishumeiLst, f.KSeirekiBoxR, f.KHidukeLbl, f.KRankGrid,
                   " 騎手名（年齢）", f.KZenkokuBtn, f.KJraOnlyChk);
-  Analysis.LeadingJockeySelectedRow = 0;
-  Analysis.LeadingJockeyRegion = 1;
-  Analysis.LeadingJockeyJraOnly = false;
-  Analysis.JockeyYearBoxFilled = false;
   InitLeadingPage(f.CChoumeiEdit, f.CChoumeiLst, f.CSeirekiBoxR, f.CHidukeLbl, f.CRankGrid,
                   " 調教師名（年齢）", f.CZenkokuBtn, f.CJraOnlyChk);
-  Analysis.LeadingTrainerSelectedRow = 0;
-  Analysis.LeadingTrainerRegion = 1;
-  Analysis.LeadingTrainerJraOnly = false;
-  Analysis.TrainerYearBoxFilled = false;
 }
 
 void InitResultsPanel(TMainForm& f) {
@@ -644,11 +629,9 @@ void InitBalancePage(TMainForm& f) {
   f.ShuushiGrid->SetCells(5, 0, J(" 的中Ｒ数"));
   f.ShuushiGrid->SetCells(6, 0, J(" 的中率"));
   ParkSelection(f.ShuushiGrid, 36);
-  Balance.BalanceTableRow = 0;
   f.ShuukeiMarkChk->SetChecked(gSettings.BalanceMarkOption == 1);
   f.ShuushiKoushinBtn->SetCaption(J("表示"));
   f.IKoushinHidukeLbl->SetCaption({});
-  Balance.BalanceTableShown = false;
 }
 
 }  // namespace
@@ -664,8 +647,8 @@ void ShowVotingAccount(TMainForm& f) {
 }
 
 void InitDatabasePages(TMainForm& form, SecretStore* accountStore) {
-  // Remembered selections: the results page (year none, first day, first race) and the balance
-  // page (year none, first day); every other value of these states starts fresh as well.
+  // The states behind the pages start from their Reset() values; the page initialisers below
+  // set only the controls (and the values that depend on them).
   Analysis.Reset();
   Balance.Reset();
   InitHorsePage(form);
