@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "app/settings.h"
 #include "core/state.h"
 #include "import/import_controller.h"
 #include "import/import_state.h"
 #include "platform/jvlink/local_jvlink.h"
+#include "settings/settings.h"
 #include "tools/gen/service.h"
 
 namespace zk {

@@ -13,8 +13,8 @@
 #include <chrono>
 #include <string>
 
-#include "app/secret_store.h"
 #include "platform/system/file_system.h"
+#include "settings/secret_store.h"
 
 namespace zk {
 

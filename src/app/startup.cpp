@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <initializer_list>
 
-#include "app/settings.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/version.h"
 #include "platform/system/file_system.h"
 #include "platform/text/cp932.h"
+#include "settings/settings.h"
 
 namespace zk {
 namespace {

@@ -1,8 +1,8 @@
 #include "app/title_checks.h"
 
-#include "app/settings.h"
 #include "core/state.h"
 #include "core/version.h"
+#include "settings/settings.h"
 
 namespace zk {
 

@@ -48,10 +48,6 @@ struct CoreState {
   int TodayMonth = 0;
   int TodayDay = 0;
 
-  // Error position of the last text-to-number conversion by ParseInt (0 = the whole text
-  // was a number).
-  std::int32_t ValErrorCode = 0;
-
   // The shared file variables: each is opened, used and closed within one operation; the
   // second of each kind lets one operation hold two files at once.
   DataFile SharedDataFile;

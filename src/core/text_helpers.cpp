@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "core/state.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
@@ -274,7 +273,12 @@ std::int32_t ParseIntAt(std::string_view text, std::int32_t* errorPosition) {
   return static_cast<std::int32_t>(bits);
 }
 
-std::int32_t ParseInt(std::string_view text) { return ParseIntAt(text, &Core.ValErrorCode); }
+std::optional<std::int32_t> ParseInt(std::string_view text) {
+  std::int32_t error = 0;
+  const std::int32_t value = ParseIntAt(text, &error);
+  if (error != 0) return std::nullopt;
+  return value;
+}
 
 std::int32_t ParseIntStrict(std::string_view text) {
   std::int32_t error = 0;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,8 +39,8 @@ std::string JoinNameHalves(std::string_view field);
 // of the first character that stops the conversion (1 for an empty text); the result is then
 // the value of the digits before it, without its sign. Touches no program-wide state.
 std::int32_t ParseIntAt(std::string_view text, std::int32_t* errorPosition);
-// ParseIntAt that reports through Core.ValErrorCode.
-std::int32_t ParseInt(std::string_view text);
+// The text's number when the whole text is one (as ParseIntAt reads it), else nothing.
+std::optional<std::int32_t> ParseInt(std::string_view text);
 // ParseIntAt that throws std::invalid_argument when the text is not a whole number.
 std::int32_t ParseIntStrict(std::string_view text);
 

@@ -1,17 +1,17 @@
 #include "import/import_controller.h"
 
-#include "app/settings.h"
-#include "core/window_flags.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/wait.h"
+#include "core/window_flags.h"
 #include "import/import_state.h"
 #include "platform/jvlink/jvlink.h"
 #include "platform/system/clock.h"
 #include "platform/system/shell_files.h"
 #include "platform/text/cp932.h"
+#include "settings/settings.h"
 
 namespace zk {
 namespace {

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/settings.h"
 #include "core/course_codes.h"
 #include "core/data_store.h"
 #include "core/horse_codes.h"
@@ -14,6 +13,7 @@
 #include "platform/jvlink/jvlink.h"
 #include "platform/system/file_system.h"
 #include "platform/text/cp932.h"
+#include "settings/settings.h"
 
 namespace zk {
 namespace {

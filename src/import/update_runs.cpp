@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
@@ -17,6 +16,7 @@
 #include "platform/jvlink/jvlink.h"
 #include "platform/system/shell.h"
 #include "platform/text/cp932.h"
+#include "settings/settings.h"
 
 namespace zk {
 

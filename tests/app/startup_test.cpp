@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/state.h"
 #include "platform/jvlink/fake_jvlink.h"
 #include "platform/text/cp932.h"
+#include "settings/settings.h"
 #include "support/scripted_dialogs.h"
 
 namespace zk {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/state.h"
+#include "settings/settings.h"
 
 namespace zk {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
-#include "core/state.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
@@ -119,9 +119,11 @@ TEST(Numbers, ParseIntReportsTheStoppingPosition) {
       {"-2147483648", -2147483647 - 1, 0},  {"2147483648", 214748364, 10},
   };
   for (const Case& c : cases) {
-    Core.ValErrorCode = -99;
-    EXPECT_EQ(ParseInt(c.text), c.value) << '"' << c.text << '"';
-    EXPECT_EQ(Core.ValErrorCode, c.error) << '"' << c.text << '"';
+    SCOPED_TRACE('"' + std::string(c.text) + '"');
+    std::int32_t error = -99;
+    EXPECT_EQ(ParseIntAt(c.text, &error), c.value);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(ParseInt(c.text), c.error == 0 ? std::optional(c.value) : std::nullopt);
   }
   EXPECT_THROW(ParseIntStrict("1x"), std::invalid_argument);
   EXPECT_EQ(ParseIntStrict("0042"), 42);

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
 #include "core/state.h"
@@ -16,6 +15,7 @@
 #include "core/wait.h"
 #include "import/import_state.h"
 #include "platform/text/cp932.h"
+#include "settings/settings.h"
 
 namespace zk::test {
 

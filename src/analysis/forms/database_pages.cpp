@@ -251,21 +251,14 @@ void InitHorsePage(DatabasePages& f) {
   f.UHidukeLbl->SetCaption({});
   SetHeadings(f.URankGrid, {"順位", " 馬名（性齢）", "指数(ﾍﾞｽﾄ)", " 戦", " 勝", "収賞金", " 総賞金", " 所属", " 引退"});
   ParkSelection(f.URankGrid, 34);
-  Analysis.RankingSelectedRow = 0;
   f.UShibaBtn->SetChecked(true);
   f.UChuChouBtn->SetChecked(true);
   f.UZenbaBtn->SetChecked(true);
-  Analysis.RankingSurface = 1;
-  Analysis.RankingDistance = 1;
-  Analysis.RankingSex = 1;
   f.UJraOnlyChk->SetChecked(false);
   f.UGenekiOnlyChk->SetChecked(false);
-  Analysis.RankingJraOnly = false;
-  Analysis.RankingActiveOnly = false;
   const CohortChoices cohorts = StartCohortChoices(Core.TodayYear, Core.TodayMonth);
   f.USeirekiBoxR->Items().Assign(cohorts.Items);
   f.USeirekiBoxR->SetItemIndex(cohorts.Selected);
-  Analysis.RankingCohort = -1;
 }
 
 void InitLeadingPage(TEdit* nameEdit, TListBox* nameList, TComboBox* yearBox, TLabel* asOf,
@@ -284,16 +277,8 @@ void InitLeadingPage(TEdit* nameEdit, TListBox* nameList, TComboBox* yearBox, TL
 void InitLeadingPages(DatabasePages& f) {
   InitLeadingPage(f.KKishumeiEdit, f.KKishumeiLst, f.KSeirekiBoxR, f.KHidukeLbl, f.KRankGrid,
                   " 騎手名（年齢）", f.KZenkokuBtn, f.KJraOnlyChk);
-  Analysis.LeadingJockeySelectedRow = 0;
-  Analysis.LeadingJockeyRegion = 1;
-  Analysis.LeadingJockeyJraOnly = false;
-  Analysis.JockeyYearBoxFilled = false;
   InitLeadingPage(f.CChoumeiEdit, f.CChoumeiLst, f.CSeirekiBoxR, f.CHidukeLbl, f.CRankGrid,
                   " 調教師名（年齢）", f.CZenkokuBtn, f.CJraOnlyChk);
-  Analysis.LeadingTrainerSelectedRow = 0;
-  Analysis.LeadingTrainerRegion = 1;
-  Analysis.LeadingTrainerJraOnly = false;
-  Analysis.TrainerYearBoxFilled = false;
 }
 
 void InitResultsPanel(DatabasePages& f) {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/forms/main_form.h"
-#include "app/settings.h"
 #include "core/forms/page_builder.h"
 #include "card/card_state.h"
 #include "predict/predict_state.h"
+#include "settings/settings.h"
 
 namespace zk {
 namespace {
@@ -935,37 +935,18 @@ void InitCardPages(TMainForm& f) {
   f.RaceCourseLbl->SetVisible(false);
   f.RaceMawariLbl->SetVisible(false);
 
-  // No card open.
-  Card.CardLoaded = 0;
-  Card.RaceDate = "00000000";
-  Card.RaceYear = "0000";
-  Card.RaceStartTime = "00000000";
-  Card.RaceStartHour = 0;
-  Card.RaceStartMinute = 0;
+  // No card open, nothing predicted.
+  Card.Reset();
+  Card.RaceTurnLabelLeft = f.RaceMawariLbl->Left();
+  Predict.Reset();
   f.KeibajouBox->SetItemIndex(-1);
   f.RaceBox->SetItemIndex(-1);
   f.BabaBox->SetItemIndex(0);
-  Card.RaceGoing = J("良");
-  Card.RunnerCount = 0;
-  Card.RaceSurface = J("芝");
-  Card.RaceDistance = 0;
-  Card.CardKind = 0;
-  Card.SelectedCardColumn = 0;
-  Card.SelectedCardRow = 0;
-  Card.MouseX = 0;
-  Card.MouseY = 0;
-  Card.CareerPanelRedraw = 1;
-  Card.PrizePanelShown = 0;
-  Card.RaceTurnLabelLeft = f.RaceMawariLbl->Left();
 
   // Pages.
   f.MainPage->SetActivePage(f.ShutsuSht);
   f.ShutsuPage->SetActivePage(f.GosouSht);
   f.ImageCursor = f.GosouImg;
-
-  // Bet panel of the prediction page.
-  Predict.ReferenceBetKind = 1;
-  Predict.ReferenceBetLimit = 15;
 
   // Past ten years.
   MakePastTenYearsLineLabels(f);
@@ -977,10 +958,6 @@ void InitCardPages(TMainForm& f) {
   SetHeadings(f.RenGrid, {"　目", "馬連", "馬単", " ワイド", " 枠連"});
   SetHeadings(f.Ren3Grid, {" ３連複", " ３連単"});
   f.Ren3Grid->SetRow(19);
-
-  // Whole-day prediction.
-  Predict.DayPredictionRedo = 0;
-  Predict.DayPredictionDone = 0;
 
   // Odds and training.
   ClearCaptions({f.OOddsLbl, f.GouseiBameiLbl, f.HyouAllLbl, f.HyouTanLbl, f.HyouFukuLbl, f.HyouUmaRenLbl, f.HyouUmaTanLbl,
@@ -1004,7 +981,6 @@ void InitCardPages(TMainForm& f) {
     box->SetItemIndex(0);
   }
   for (TStringGrid* grid : {f.AYosouGrid1, f.AYosouGrid2, f.AYosouGrid3}) grid->SetRow(13);
-  Predict.DayPredictionGridRows = {13, 13, 13};
 
   // Prediction page.
   ClearCaptions({f.KaimeLbl1, f.KaimeLbl2, f.KaimeLbl3, f.YInfoLbl});
@@ -1012,7 +988,6 @@ void InitCardPages(TMainForm& f) {
                              kBetPanelWidth + kBetMemoWidening, f.NiniKaimeMemo->Height());
   ClearCaptions({f.ShoubudoLbl});
   f.YKirikaeLbl->SetCaption(J(gSettings.PredictionColumnMode == 1 ? "コメント" : "先行指数 複勝ｵｯｽﾞ 馬体重"));
-  Predict.CardSortKey = 0;
 
   // Runner list of the development page.
   SetHeadings(f.ShussouGrid, {"番", " 馬名", "脚質", "先行指数", " 乗り替わり", " 同厩舎", " 同馬主", "  Ｂ",

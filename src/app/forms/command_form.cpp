@@ -6,7 +6,6 @@
 
 namespace zk {
 
-std::string CommandLetter;
 
 namespace {
 

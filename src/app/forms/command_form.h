@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/forms/app_state.h"
 #include "platform/vcl/vcl.h"
 
 namespace zk {
@@ -18,9 +19,6 @@ class TCommandForm : public TForm {
   void FormShow(TObject*);
   void FormKeyDown(TObject*, int& Key, TShiftState);
 };
-
-// The command chosen in the command window: one letter, empty for none.
-extern std::string CommandLetter;
 
 // The letters of the commands, in the order RunCommand tests them.
 inline constexpr char kCommandLetters[] = "QXOHTASUKCBGYNDREIMFJP";

@@ -7,7 +7,6 @@
 
 namespace zk {
 
-THelpForm* HelpForm = nullptr;
 
 THelpForm::THelpForm(TComponent* owner) : TForm(owner, "HelpForm") {
   SetCaption(J("「翠駆３」ヘルプ　「翠駆３」をお使いいただいてありがとうございます。"));

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/forms/app_state.h"
 #include "platform/vcl/vcl.h"
 
 namespace zk {
@@ -25,7 +26,6 @@ class THelpForm : public TForm {
   void FormKeyDown(TObject*, int& Key, TShiftState);
 };
 
-extern THelpForm* HelpForm;
 
 // Shows a help text file (CP932 path) under a heading in the help window.
 void ShowHelpText(const std::string& heading, const std::string& path);

@@ -4,7 +4,7 @@
 #include "app/forms/help_form.h"
 #include "app/forms/pending_services.h"
 #include "app/forms/program.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "app/startup.h"
 #include "betting/balance_state.h"
 #include "betting/voting_state.h"
@@ -18,9 +18,6 @@
 #include "platform/system/shell.h"
 
 namespace zk {
-
-TMainForm* MainForm = nullptr;
-MainKeyState MainKeys;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/forms/database_pages.h"
+#include "app/forms/app_state.h"
 #include "app/forms/card_pages.h"
 #include "app/forms/settings_page.h"
 #include "betting/forms/balance_page.h"
@@ -112,13 +113,6 @@ class TMainForm : public TForm,
   void ConnectPageButtons();
 };
 
-// The key code and shift state of the last key pressed on the main window.
-struct MainKeyState {
-  int LastKeyCode = 0;
-  TShiftState LastShiftState = 0;
-};
-extern MainKeyState MainKeys;
-
 // The starting values of every page, set by the main window's creation before the ready flag
 // (the voting account's identifiers from accountStore when given).
 void InitPages(TMainForm& form, SecretStore* accountStore = nullptr);
@@ -130,6 +124,5 @@ void RunCommand();
 // Opens the program's local home page file with the desktop.
 void OpenHomepageFile();
 
-extern TMainForm* MainForm;
 
 }  // namespace zk

@@ -2,7 +2,6 @@
 
 namespace zk {
 
-TPrintMemoForm* PrintMemoForm = nullptr;
 
 TPrintMemoForm::TPrintMemoForm(TComponent* owner) : TForm(owner, "PrintMemoForm") {
   SetCaption(J("翠駆３"));

@@ -1,6 +1,7 @@
 #pragma once
 // A text window: a caller puts a text into PPrintMemo and shows the window modally.
 
+#include "app/forms/app_state.h"
 #include "platform/vcl/vcl.h"
 
 namespace zk {
@@ -12,6 +13,5 @@ class TPrintMemoForm : public TForm {
   TButton* TojiruBtn = nullptr;
 };
 
-extern TPrintMemoForm* PrintMemoForm;
 
 }  // namespace zk

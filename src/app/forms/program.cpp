@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_state.h"
+#include "app/forms/app_state.h"
 #include "app/forms/help_form.h"
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"
@@ -13,19 +15,24 @@
 #include "app/forms/title_form.h"
 #include "app/forms/web_form.h"
 #include "app/keychain_secret_store.h"
-#include "app/secret_store.h"
-#include "app/settings.h"
 #include "app/startup.h"
+#include "betting/balance_state.h"
+#include "betting/voting_state.h"
+#include "card/card_state.h"
 #include "core/dialogs.h"
 #include "core/forms/core_forms.h"
+#include "core/forms/core_windows.h"
 #include "core/forms/message_forms.h"
 #include "core/forms/wait_form.h"
 #include "core/forms/window_family.h"
 #include "core/state.h"
+#include "export/export_state.h"
 #include "core/version.h"
 #include "core/wait.h"
 #include "core/window_flags.h"
+#include "game/game_state.h"
 #include "import/forms/jv_download_form.h"
+#include "import/import_state.h"
 #include "import/update_runs.h"
 #include "platform/jvlink/local_jvlink.h"
 #include "platform/system/clock.h"
@@ -36,14 +43,12 @@
 #include "platform/system/shell_files.h"
 #include "platform/system/special_folders.h"
 #include "platform/system/system_state.h"
+#include "predict/predict_state.h"
+#include "settings/secret_store.h"
+#include "settings/settings.h"
 
 namespace zk {
 namespace {
-
-// Messages collected while the main window is created (before the message boxes exist),
-// shown at its first activation.
-std::vector<std::vector<std::string>> gStartupNotes;
-std::unique_ptr<JVLink> gControl;
 
 std::string ExecutableFolder() {
   std::string exe = Application.ExeName();
@@ -148,7 +153,7 @@ void TMainForm::FormCreate(TObject*) {
     std::vector<std::string> lines{J("「翠駆３」のフォルダを作れませんでした。"),
                                    J("書き込みできる場所に「翠駆３」を置いてください。")};
     for (std::size_t i = 0; i < failed.size() && lines.size() < 10; ++i) lines.push_back(failed[i]);
-    gStartupNotes.push_back(lines);
+    App.StartupNotes.push_back(lines);
   }
   // Deletes are allowed inside the program's folder and the data service's (the import
   // clears the service's cache and data folders), wherever that lies.
@@ -162,15 +167,14 @@ void TMainForm::FormCreate(TObject*) {
   env.ProgramVersion = ProgramVersion;
   const SettingsLoadReport report = LoadSettingsAtStart(Core.ProgramFolder, env, ProgramSecrets());
   if (std::vector<std::string> lines = DescribeSettingsLoad(report); !lines.empty()) {
-    gStartupNotes.push_back(lines);
+    App.StartupNotes.push_back(lines);
   }
   gSettingsFile.ReadLiveWindowPositions = [](WindowPositionArray& places) {
     if (MainForm) places[0] = WindowPosition{MainForm->Left(), MainForm->Top()};
   };
   gSettingsFile.OnWriteFailed = [](const SettingsWriteResult& result) {
-    static bool told = false;
-    if (told || !CurrentDialogBackend()) return;
-    told = true;
+    if (App.SettingsWriteFailureTold || !CurrentDialogBackend()) return;
+    App.SettingsWriteFailureTold = true;
     ShowLines(DescribeSettingsWriteFailure(result));
   };
 
@@ -218,14 +222,13 @@ void TMainForm::FormActivate(TObject*) {
   // The start-up sequence belongs to the program's own main window (not to a main window
   // made on its own, as tests do).
   if (Core.StartupDone == 1 || Application.MainForm() != this) return;
-  static bool running = false;  // an activation during the sequence itself runs nothing
-  if (running) return;
-  running = true;
-  for (const auto& lines : gStartupNotes) ShowLines(lines);
-  gStartupNotes.clear();
+  if (App.StartupRunning) return;  // an activation during the sequence itself runs nothing
+  App.StartupRunning = true;
+  for (const auto& lines : App.StartupNotes) ShowLines(lines);
+  App.StartupNotes.clear();
   MainStartupHost host(*this);
-  RunStartupSequence(host, gControl);
-  running = false;
+  RunStartupSequence(host, App.Control);
+  App.StartupRunning = false;
   Repaint();
   ShowWelcomeOnce();
 }
@@ -247,7 +250,7 @@ void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
   WindowFlags.HorseHistoryDepth = 1;
   WindowFlags.ResultHistoryDepth = 1;
   Core.JVLinkControl = nullptr;
-  gControl.reset();
+  App.Control.reset();
   Screen.SetCursor(crDefault);  // closing the main window ends the program
 }
 
@@ -275,6 +278,30 @@ void CreateStartupWindows() {
   Application.CreateForm(JVDownloadForm);
   InstallCoreBackends();
   RegisterFamily();
+}
+
+void ResetProgramState() {
+  App.Reset();
+  CoreWindows.Reset();
+  ImportWindow.Reset();
+  Family.Reset();
+  WindowFlags.Reset();
+  Dialogs.Reset();
+  Wait.Reset();
+  Core.Reset();
+  Import.Reset();
+  Card.Reset();
+  Predict.Reset();
+  Analysis.Reset();
+  Balance.Reset();
+  Game.Reset();
+  Export.Reset();
+  Voting.Reset();
+  WebState.Reset();
+  gSettings.Reset();
+  gSettingsFile.Reset();
+  SetDialogBackend(nullptr);
+  SetWaitBackend(nullptr);
 }
 
 int RunProgram(int argc, char** argv) {

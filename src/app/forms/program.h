@@ -12,6 +12,11 @@ inline constexpr char kBettingSitePage[] = "https://www.ipat.jra.go.jp/";
 // connects the core's windows (message boxes, wait window, window family).
 void CreateStartupWindows();
 
+// Every program-wide state of the program's subsystems back to its start, for tests that make
+// the program's windows more than once in one process. The application and its forms are the
+// component layer's (Application.Reset); the system layer's state is ResetSystemState's.
+void ResetProgramState();
+
 // Runs the program: the single-instance lock, the start-up windows, the message loop.
 // Returns the process exit code.
 int RunProgram(int argc, char** argv);

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/secret_store.h"
-#include "app/settings.h"
+#include "settings/secret_store.h"
+#include "settings/settings.h"
 #include "core/dialogs.h"
 #include "core/forms/page_builder.h"
 #include "core/forms/shell_components.h"

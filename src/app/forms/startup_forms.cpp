@@ -9,15 +9,4 @@ TPendingForm::TPendingForm(TComponent* owner, std::string_view name, const char*
   SetClientSize(480, 320);
 }
 
-TKaimeForm* KaimeForm = nullptr;
-TKettouForm* KettouForm = nullptr;
-TKishuForm* KishuForm = nullptr;
-TKishu2Form* Kishu2Form = nullptr;
-TChouForm* ChouForm = nullptr;
-TChou2Form* Chou2Form = nullptr;
-TSeisekiForm* SeisekiForm = nullptr;
-TShubobaForm* ShubobaForm = nullptr;
-TUma2Form* Uma2Form = nullptr;
-TUmaForm* UmaForm = nullptr;
-
 }  // namespace zk

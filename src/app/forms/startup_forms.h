@@ -2,6 +2,7 @@
 // The start-up windows whose subsystems are not built yet: each is an empty window of its
 // class and caption, created in the start-up order and filled when its subsystem lands.
 
+#include "app/forms/app_state.h"
 #include "platform/vcl/vcl.h"
 
 namespace zk {
@@ -15,8 +16,7 @@ class TPendingForm : public TForm {
   class Class : public TPendingForm {                                           \
    public:                                                                      \
     explicit Class(TComponent* owner) : TPendingForm(owner, #Name, Caption) {}  \
-  };                                                                            \
-  extern Class* Name;
+  };
 
 ZK_PENDING_FORM(TKaimeForm, KaimeForm, "任意の買い目を入力")
 ZK_PENDING_FORM(TKettouForm, KettouForm, "競走馬血統図")

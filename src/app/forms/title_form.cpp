@@ -1,15 +1,13 @@
 #include "app/forms/title_form.h"
 
 #include "app/forms/web_form.h"
-#include "app/settings.h"
 #include "core/forms/shell_components.h"
 #include "core/state.h"
 #include "import/update_runs.h"
 #include "platform/system/clock.h"
+#include "settings/settings.h"
 
 namespace zk {
-
-TTitleForm* TitleForm = nullptr;
 
 namespace {
 constexpr std::uint32_t kShownMs = 1000;

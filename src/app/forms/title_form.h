@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/forms/app_state.h"
 #include "app/title_checks.h"
 #include "platform/vcl/vcl.h"
 
@@ -37,7 +38,5 @@ class TTitleForm : public TForm, private TitleCheckHost {
   std::uint32_t TitleStartTick = 0;
   StartupFindings findings_;
 };
-
-extern TTitleForm* TitleForm;
 
 }  // namespace zk

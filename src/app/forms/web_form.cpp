@@ -3,7 +3,6 @@
 namespace zk {
 
 WebBrowserState WebState;
-TWebForm* WebForm = nullptr;
 
 namespace {
 // The version file is a line of text: a few kilobytes are plenty, and a slow site must not hold

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/forms/app_state.h"
 #include "platform/vcl/vcl.h"
 #include "platform/web/web_browser.h"
 
@@ -27,7 +28,5 @@ class TWebForm : public TForm {
  private:
   void WebBDocumentComplete(TWebBrowser* Sender, const std::string& url);
 };
-
-extern TWebForm* WebForm;
 
 }  // namespace zk

@@ -84,11 +84,9 @@ void InitBalancePage(BalancePage& p, int grouping, bool countUnmarked) {
   p.ShuushiGrid->SetCells(5, 0, J(" 的中Ｒ数"));
   p.ShuushiGrid->SetCells(6, 0, J(" 的中率"));
   ParkSelection(p.ShuushiGrid, 36);
-  Balance.BalanceTableRow = 0;
   p.ShuukeiMarkChk->SetChecked(countUnmarked);
   p.ShuushiKoushinBtn->SetCaption(J("表示"));
   p.IKoushinHidukeLbl->SetCaption({});
-  Balance.BalanceTableShown = false;
 }
 
 }  // namespace zk

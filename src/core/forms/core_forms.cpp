@@ -1,11 +1,14 @@
 #include "core/forms/core_forms.h"
 
+#include "core/forms/core_windows.h"
 #include "core/forms/message_forms.h"
 #include "core/forms/wait_form.h"
 #include "core/forms/window_family.h"
 #include "platform/vcl/vcl.h"
 
 namespace zk {
+
+CoreWindowState CoreWindows;
 
 namespace {
 FormDialogBackend gDialogBackend;

@@ -8,10 +8,6 @@
 
 namespace zk {
 
-TPrintForm* PrintForm = nullptr;
-TKakuninForm* KakuninForm = nullptr;
-TSelectForm* SelectForm = nullptr;
-
 namespace {
 constexpr int kClientWidth = 442;
 constexpr int kLineStep = 24;

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "core/forms/core_windows.h"
 #include "platform/vcl/vcl.h"
 
 namespace zk {
@@ -73,9 +74,5 @@ class TSelectForm : public TLinesBoxForm {
   void FormKeyDown(TObject* Sender, int& Key, TShiftState Shift);
 };
 
-// The start-up instances (null until created; a box clears its own when destroyed).
-extern TPrintForm* PrintForm;
-extern TKakuninForm* KakuninForm;
-extern TSelectForm* SelectForm;
 
 }  // namespace zk

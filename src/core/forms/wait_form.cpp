@@ -5,8 +5,6 @@
 
 namespace zk {
 
-TWaitForm* WaitForm = nullptr;
-
 TWaitForm::TWaitForm(TComponent* owner) : TForm(owner, "WaitForm") {
   SetCaption(J("少しお待ち下さい"));
   SetBorderStyle(bsSingle);

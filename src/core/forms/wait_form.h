@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/forms/core_windows.h"
 #include "platform/vcl/vcl.h"
 
 namespace zk {
@@ -28,7 +29,5 @@ class TWaitForm : public TForm {
   void FormResize(TObject* Sender);
 };
 
-// The start-up instance (null until created; cleared when destroyed).
-extern TWaitForm* WaitForm;
 
 }  // namespace zk

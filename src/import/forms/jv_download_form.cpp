@@ -10,8 +10,7 @@
 
 namespace zk {
 
-ImportWindowHooks ImportHooks;
-TJVDownloadForm* JVDownloadForm = nullptr;
+ImportWindowState ImportWindow;
 
 namespace {
 

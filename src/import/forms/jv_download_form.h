@@ -36,7 +36,21 @@ struct ImportWindowHooks {
   void Reset() { *this = ImportWindowHooks{}; }
 };
 
-extern ImportWindowHooks ImportHooks;
+class TJVDownloadForm;
+
+// The import window's program-wide state, with a Reset() for tests: the hooks and the window
+// (null until created, cleared when destroyed). `ImportHooks` and `JVDownloadForm` refer into it.
+struct ImportWindowState {
+  ImportWindowHooks Hooks;
+  TJVDownloadForm* JVDownloadForm = nullptr;
+
+  void Reset() { *this = ImportWindowState{}; }
+};
+
+extern ImportWindowState ImportWindow;
+
+inline ImportWindowHooks& ImportHooks = ImportWindow.Hooks;
+inline TJVDownloadForm*& JVDownloadForm = ImportWindow.JVDownloadForm;
 
 class TJVDownloadForm : public TForm {
  public:
@@ -91,7 +105,6 @@ class TJVDownloadForm : public TForm {
   std::chrono::steady_clock::time_point lastPump_{}, lastRepaint_{};
 };
 
-extern TJVDownloadForm* JVDownloadForm;
 
 // Shows the import window modally for the inputs already set in `Import` (ImportSpecList,
 // RealtimeKeyList, ImportOpenOption, OverseasOnly, SetupPassFlags), with the resize guard set:

@@ -366,6 +366,24 @@ void TApplication::Finalize() {
   QApp().reset();
 }
 
+void TApplication::Reset() {
+  DestroyComponents();
+  mainForm_ = nullptr;
+  terminated_ = false;
+  SetTitle({});
+  showHint_ = true;
+  hintPause_ = 500;
+  hintHidePause_ = 2500;
+  mouseButtons_ = 0;
+  OnActivate = nullptr;
+  OnDeactivate = nullptr;
+  OnException = nullptr;
+  gFocusWidget = nullptr;
+  gFocusControl = nullptr;
+  gPressControl = nullptr;
+  gDropKeys = false;
+}
+
 void TApplication::Run() {
   if (!QApp()) return;
   if (mainForm_ && !mainForm_->Visible()) mainForm_->Show();
@@ -499,6 +517,11 @@ void TScreen::SetCursor(TCursor cursor) {
   } else {
     QApplication::setOverrideCursor(QCursor(qt::ToQCursor(cursor)));
   }
+}
+
+void TScreen::Reset() {
+  SetCursor(crDefault);
+  ScreenOverride() = QSize();
 }
 
 TPoint TScreen::CursorPos() const {

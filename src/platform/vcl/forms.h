@@ -148,6 +148,9 @@ class TApplication : public TComponent {
   bool Initialized() const;
   // Deletes the application's forms and stops the windowing system.
   void Finalize();
+  // Back to the state after Initialize: the forms it owns deleted, no main form, not
+  // terminated, no title, the default hints, no handlers. The windowing system keeps running.
+  void Reset();
 
   // Makes a form owned by the application; the first one becomes the main form.
   template <class T>
@@ -226,6 +229,8 @@ class TScreen {
   TForm* ActiveForm() const;
   int FormCount() const;
   TForm* Forms(int index) const;
+  // The default cursor and the real screen size (tests may override it).
+  void Reset();
 
  private:
   TCursor cursor_ = crDefault;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/forms/main_form.h"
-#include "app/settings.h"
 #include "card/card_state.h"
 #include "platform/vcl/testing/testing.h"
 #include "predict/predict_state.h"
+#include "settings/settings.h"
 
 namespace zk {
 namespace {

@@ -10,13 +10,13 @@
 
 #include "analysis/analysis_state.h"
 #include "app/forms/main_form.h"
-#include "app/secret_store.h"
-#include "app/settings.h"
 #include "betting/balance_state.h"
 #include "core/state.h"
 #include "game/game_state.h"
 #include "platform/system/file_system.h"
 #include "platform/vcl/testing/testing.h"
+#include "settings/secret_store.h"
+#include "settings/settings.h"
 
 namespace zk {
 namespace {
@@ -202,6 +202,14 @@ TEST_F(DatabasePagesTest, GridsHaveTheirHeadingsAndParkedSelections) {
 TEST_F(DatabasePagesTest, LabelsListsAndChoicesStartAsTheProgramStarts) {
   gSettings.BalanceGrouping = 2;
   gSettings.BalanceMarkOption = 1;
+  // What an earlier main window left behind does not survive the start.
+  Balance.BalanceYearIndex = 3;
+  Balance.BalanceTableShown = true;
+  Analysis.ResultsRaceCol = 4;
+  Analysis.RankingSurface = 2;
+  Analysis.RankingCohort = 5;
+  Analysis.LeadingTrainerRegion = 3;
+  Analysis.TrainerYearBoxFilled = true;
   TMainForm& f = Form();
   // Emptied labels of the results, horse, jockey, trainer, balance and game pages.
   for (TLabel* l : {f.SHidukeLbl, f.SRNameLbl, f.SRCourseLbl, f.SChakuLbl[1], f.SBanLbl[5], f.STanLbl,

@@ -11,7 +11,7 @@
 
 #include "app/forms/command_form.h"
 #include "app/forms/help_form.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "core/forms/window_family.h"
 #include "core/window_flags.h"
 #include "platform/system/whole_file.h"

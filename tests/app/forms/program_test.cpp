@@ -13,17 +13,19 @@
 #include <vector>
 
 #include "app/forms/main_form.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "betting/voting_state.h"
 #include "core/dialogs.h"
 #include "export/export_state.h"
 #include "core/forms/wait_form.h"
 #include "core/window_flags.h"
 #include "app/startup.h"
+#include "core/dialogs.h"
 #include "core/state.h"
 #include "platform/system/instance_lock.h"
 #include "platform/system/system_state.h"
 #include "platform/vcl/testing/testing.h"
+#include "settings/settings.h"
 #include "support/scripted_dialogs.h"
 
 namespace zk {
@@ -83,13 +85,12 @@ class MainWindowCreation : public ::testing::Test {
   void SetUp() override {
     home = FreshFolder("home");
     setenv(kProgramFolderVariable, home.c_str(), 1);
-    Core.Reset();
+    ResetProgramState();
     ResetSystemState();
   }
   void TearDown() override {
     unsetenv(kProgramFolderVariable);
-    gSettingsFile.Reset();
-    MainForm = nullptr;
+    ResetProgramState();
   }
   fs::path home;
 };

@@ -11,12 +11,12 @@
 
 #include "app/forms/title_form.h"
 #include "app/forms/web_form.h"
-#include "app/settings.h"
 #include "core/state.h"
 #include "loopback_server.h"
 #include "platform/system/shell_files.h"
 #include "platform/system/system_state.h"
 #include "platform/vcl/testing/testing.h"
+#include "settings/settings.h"
 
 namespace zk {
 namespace {

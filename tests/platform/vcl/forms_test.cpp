@@ -439,6 +439,38 @@ TEST(Forms, CreateFormRaisesOnCreateOnceTheConstructorBuiltTheComponents) {
   EXPECT_EQ(Application.MainForm(), nullptr);
 }
 
+class TCountedForm : public TForm {
+ public:
+  explicit TCountedForm(TComponent* owner) : TForm(owner, "CountedForm") { ++alive; }
+  ~TCountedForm() override { --alive; }
+  static inline int alive = 0;
+};
+
+TEST(Forms, ApplicationResetDeletesItsFormsAndStartsAgain) {
+  TCountedForm* form = nullptr;
+  Application.CreateForm(form);
+  ASSERT_EQ(TCountedForm::alive, 1);
+  Application.SetTitle("other");
+  Application.SetHintPause(50);
+  Application.OnException = [](const std::exception&) {};
+  Application.Terminate();
+
+  Application.Reset();
+  EXPECT_EQ(TCountedForm::alive, 0);
+  EXPECT_EQ(Application.ComponentCount(), 0);
+  EXPECT_EQ(Application.MainForm(), nullptr);
+  EXPECT_FALSE(Application.Terminated());
+  EXPECT_EQ(Application.Title(), "");
+  EXPECT_EQ(Application.HintPause(), 500);
+  EXPECT_FALSE(Application.OnException);
+
+  // The application works on: the next form made is the main form again.
+  TCreatedForm* next = nullptr;
+  Application.CreateForm(next);
+  EXPECT_EQ(Application.MainForm(), next);
+  delete next;
+}
+
 TEST(Menus, ARightClickPopsUpTheControlsMenuAndItemsRunTheirHandlers) {
   TForm form;
   form.SetClientSize(200, 100);

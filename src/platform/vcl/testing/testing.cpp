@@ -141,17 +141,20 @@ void RecordShellOpens() {
   });
 }
 
+// What every test starts from: the application with no forms and the program's title, the
+// real screen size and cursor, ShellOpen recorded and nothing recorded yet.
+void StartState() {
+  Application.Reset();
+  Application.SetTitle(J("翠駆３"));
+  Screen.Reset();
+  gShellOpened.clear();
+  RecordShellOpens();
+}
+
+// Each test leaves the application as it found it, so that tests pass in any order and
+// repeated in one process.
 class ResetBetweenTests : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override {
-    gShellOpened.clear();
-    RecordShellOpens();
-    qt::SetScreenSizeOverride(0, 0);
-    Screen.SetCursor(crDefault);
-  }
-  void OnTestEnd(const ::testing::TestInfo&) override {
-    qt::SetScreenSizeOverride(0, 0);
-    Screen.SetCursor(crDefault);
-  }
+  void OnTestEnd(const ::testing::TestInfo&) override { StartState(); }
 };
 
 }  // namespace
@@ -165,7 +168,6 @@ void InitTestApplication(int& argc, char** argv) {
   // bus points nowhere. A test that needs a bus starts its own.
   setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zerka3-tests-have-no-session-bus", 1);
   Application.Initialize(argc, argv);
-  Application.SetTitle(J("翠駆３"));
   qt::SetModalHook([](qt::ModalRequest& request) -> std::optional<int> {
     if (!gDriver) {
       ADD_FAILURE() << Describe(request)
@@ -174,7 +176,7 @@ void InitTestApplication(int& argc, char** argv) {
     }
     return gDriver->Take(&request);
   });
-  RecordShellOpens();
+  StartState();
   Printer().SetOutputFile(TempDir() + "/printed.pdf");
   ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);
 }

@@ -1,8 +1,8 @@
-#include "app/secret_store.h"
+#include "settings/secret_store.h"
 
 #include <gtest/gtest.h>
 
-#include "app/failing_secret_store.h"
+#include "settings/failing_secret_store.h"
 
 namespace zk {
 namespace {

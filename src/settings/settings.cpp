@@ -1,11 +1,11 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "app/secret_store.h"
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
+#include "settings/secret_store.h"
 
 namespace zk {
 

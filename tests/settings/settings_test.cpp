@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 #include <random>
 #include <sstream>
 
-#include "app/failing_secret_store.h"
-#include "app/secret_store.h"
 #include "platform/text/cp932.h"
+#include "settings/failing_secret_store.h"
+#include "settings/secret_store.h"
 
 namespace zk {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/secret_store.h"
+#include "settings/secret_store.h"
 
 namespace zk::test {
 

@@ -1,4 +1,4 @@
-#include "app/secret_store.h"
+#include "settings/secret_store.h"
 
 namespace zk {
 

@@ -1,0 +1,7 @@
+#include "app/forms/app_state.h"
+
+namespace zk {
+
+AppState App;
+
+}  // namespace zk
