@@ -15,6 +15,7 @@
 #include "core/version.h"
 #include "core/wait.h"
 #include "export/export_state.h"
+#include "import/update_runs.h"
 #include "platform/system/shell.h"
 
 namespace zk {
@@ -38,6 +39,11 @@ void ConnectUnbuiltButtons(TWinControl* parent) {
     }
     if (auto* inner = dynamic_cast<TWinControl*>(control)) ConnectUnbuiltButtons(inner);
   }
+}
+
+// Every page's data-update button: the page is refreshed only when something was imported.
+void UpdateDataAndRefresh() {
+  if (UpdateRaceData(true)) RefreshMainTab();
 }
 
 TTabSheet* AddSheet(TPageControl* pages, std::string_view name, std::string_view caption) {
@@ -136,7 +142,10 @@ void TMainForm::ConnectPageButtons() {
       {InsatsuBtn, &DrawNewspaper},              {IPatNyuryokuBtn, &EditBettingAccount},
       {Zerka2Btn, &ConvertPreviousEdition},      {HomepageBtn, &OpenHomepageFile},
       {HelpBtn, &ShowHowToUse},                  {WinIniBtn, &AskResetWindowPositions},
-      {JVTorikomiBtn, &RunInitialSetup},
+      {JVTorikomiBtn, &RunInitialSetup},         {JVSetteiBtn, &ShowLinkSettings},
+      {ISeisekiTourokuBtn, &UpdateDataAndRefresh}, {STourokuBtn, &UpdateDataAndRefresh},
+      {UTourokuBtn, &UpdateDataAndRefresh},      {KTourokuBtn, &UpdateDataAndRefresh},
+      {CTourokuBtn, &UpdateDataAndRefresh},
   };
   for (const auto& [button, action] : commands) {
     const bool settingsPage = IsOnSheet(button, SetteiSht);

@@ -12,6 +12,8 @@
 #include "platform/system/file_system.h"
 #include "platform/system/platform_facts.h"
 #include "platform/system/shell.h"
+#include "platform/system/system_state.h"
+#include "app/startup.h"
 
 namespace zk {
 
@@ -246,6 +248,13 @@ void ShowArchiverState() {
                 J("「Vector」のページを今開きますか？")}) == 1) {
     ShellOpen(kArchiverDownloadPage);
   }
+}
+
+void ShowLinkSettings() {
+  if (Core.JVLinkControl) Core.JVLinkControl->LinkSettingsDialog();
+  ShowLines({J("JRA-VANデータは、次のフォルダから読み込んでいます。"), SystemGlobals().serviceFolder,
+             J("別のフォルダを使うときは、環境変数") + kServiceFolderVariable + J("に"),
+             J("そのフォルダを指定して「翠駆３」を起動してください。")});
 }
 
 }  // namespace zk

@@ -71,5 +71,8 @@ void PressSettingsCheck(SettingsPage& page, SettingsCheck check, bool ready);
 
 // A press on the archiver labels: whether the second data service's archives can be read.
 void ShowArchiverState();
+// The data service's own settings ("JVLink設定"); the local service has none to show, so the
+// user is told which service folder the program reads and how to choose another.
+void ShowLinkSettings();
 
 }  // namespace zk

@@ -184,6 +184,16 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
                  dialogs.shown().back().lines[0] == J("競走馬ウィンドウ、成績ウィンドウ等の位置を");
         }}},
   };
+  auto tells = [&](const char* firstLine) {
+    return Acting{[] {}, [&, firstLine] {
+                    return dialogs.shown().size() == boxesBefore + 1 && dialogs.shown().back().lines[0] == J(firstLine);
+                  }};
+  };
+  // Every page's data update: before the set-up it says where to set up.
+  for (const char* name : {"ISeisekiTourokuBtn", "STourokuBtn", "UTourokuBtn", "KTourokuBtn", "CTourokuBtn"}) {
+    acting.emplace(name, tells("設定ページにてJRA-VANセットアップ完了後に"));
+  }
+  acting.emplace("JVSetteiBtn", tells("JRA-VANデータは、次のフォルダから読み込んでいます。"));
   testing::ModalDriver driver;
   for (const char* name : {"ReadHenkouBtnK", "OReadHenkouBtnK", "SReadHenkouBtnK"}) {
     acting.emplace(name, Acting{[&] { driver.Answer().Cancel(); },
