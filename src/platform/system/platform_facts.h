@@ -1,7 +1,6 @@
 #pragma once
-// Facts about the machine that the program checks at start-up. The original asked Windows
-// (library files in the system folder, the OS version, the browser's registry key); here
-// they have Linux answers, and tests override them through SystemGlobals().facts.
+// Facts about the machine that the program checks at start-up. Each has a Linux answer
+// (the control's folder, the built-in archiver, the OS version, the browser's version), and tests override them through SystemGlobals().facts.
 
 #include <string>
 

@@ -217,7 +217,7 @@ class VclApplication : public QApplication {
         if (e->button() == Qt::LeftButton) gPressControl = nullptr;
         if (control->OnMouseUp) control->OnMouseUp(control, button, shift, pos.x(), pos.y());
         if (clicked && alive) detail::Raise(control->OnClick, control);
-        // The context menu follows the right button's release, as on the original platform.
+        // The context menu follows the right button's release.
         if (alive && e->button() == Qt::RightButton && control->PopupMenu()) {
           QPoint global = e->globalPosition().toPoint();
           control->PopupMenu()->SetPopupComponent(control);

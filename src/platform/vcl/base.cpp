@@ -11,7 +11,7 @@ namespace zk {
 
 TColor ColorToRGB(TColor color) {
   if ((static_cast<unsigned>(color) & 0xFF000000u) != 0xFF000000u) return color & 0xFFFFFF;
-  // The classic system colours of the original platform.
+  // The classic system colours the forms are designed with.
   static constexpr std::array<TColor, 25> system = {
       RGB(200, 200, 200),  // scroll bar
       RGB(0, 0, 0),        // background

@@ -34,7 +34,7 @@ class TOpenDialog : public TCommonDialog {
   // Without a dot; added to a chosen name that has no extension.
   const std::string& DefaultExt() const { return defaultExt_; }
   void SetDefaultExt(std::string_view ext) { defaultExt_ = std::string(ext); }
-  // "Description|*.txt|All files|*.*" pairs, as the original's dialogs take them.
+  // "Description|*.txt|All files|*.*" pairs, as the program's forms write them.
   const std::string& Filter() const { return filter_; }
   void SetFilter(std::string_view filter) { filter_ = std::string(filter); }
   int FilterIndex() const { return filterIndex_; }  // 1-based

@@ -112,7 +112,7 @@ class FormWindow : public QWidget {
     QWidget::changeEvent(e);
     if (!form || !detail::Dispatch::CanDispatch(form)) return;
     if (e->type() == QEvent::WindowStateChange) {
-      // OnResize still reads the state from before the change, as on the original platform.
+      // OnResize still reads the state from before the change (the wait and yes/no windows rely on it).
       detail::Raise(form->OnResize, form);
       detail::Dispatch::SetFormWindowState(form, FromQt(windowState()));
     } else if (e->type() == QEvent::ActivationChange && isActiveWindow()) {

@@ -355,7 +355,7 @@ void TButton::SetDefault(bool isDefault) {
 
 void TButton::Click() {
   if (!Enabled()) return;
-  // As on the original platform the form's result is set first; OnClick may take it back.
+  // The form's result is set first; OnClick may take it back.
   if (modalResult_ != mrNone) {
     if (TForm* form = ParentForm()) form->SetModalResult(modalResult_);
   }
@@ -525,7 +525,7 @@ TComboBox::TComboBox(TWinControl* parent, std::string_view name)
   w->setEditable(true);
   w->setInsertPolicy(QComboBox::NoInsert);
   w->SetIndexSilently(-1);
-  // The selection of the original platform: inserting before it moves it, removing it clears
+  // The selection follows the items: inserting before it moves it, removing it clears
   // it; clearing the list also clears an edit text.
   items->before = [w] { w->typed = w->isEditable() ? w->lineEdit()->text() : QString(); };
   items->after = [this, w](detail::ModelStrings::Change change, int index, int count) {

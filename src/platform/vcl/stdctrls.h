@@ -2,7 +2,7 @@
 // Standard controls: labels, buttons, check boxes and radio buttons, edits, memos, combo boxes,
 // list boxes, group boxes, radio groups and scroll bars.
 //
-// Events follow the original platform, with one deliberate rule: setting a check box's or
+// Events follow the component rules, with one deliberate choice: setting a check box's or
 // radio button's Checked, a combo box's or list box's ItemIndex from code raises no event;
 // only the user's action does. An edit's or memo's OnChange fires for every change of the
 // text, also from code.

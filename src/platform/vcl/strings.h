@@ -91,7 +91,7 @@ class TStrings {
   bool changedInUpdate_ = false;
 };
 
-// The plain line list (the original's hidden list boxes used as line buffers).
+// The plain line list (the hidden list boxes the program uses as line buffers).
 class TStringList final : public TStrings {
  public:
   TStringList() = default;

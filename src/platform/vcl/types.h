@@ -74,7 +74,7 @@ constexpr TColor clInfoBk = SystemColor(24);
 TColor ColorToRGB(TColor color);
 
 // ---------------------------------------------------------------------------------------
-// Geometry in pixels. A rectangle's Right and Bottom are exclusive, as on the original platform.
+// Geometry in pixels. A rectangle's Right and Bottom are exclusive.
 struct TPoint {
   int X = 0;
   int Y = 0;

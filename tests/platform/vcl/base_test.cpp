@@ -8,7 +8,7 @@
 namespace zk {
 namespace {
 
-TEST(FontMap, TheOriginalsJapaneseFontsMapToTheIpaFonts) {
+TEST(FontMap, TheFormsJapaneseFontsMapToTheIpaFonts) {
   struct Case {
     const char* name;
     const char* family;

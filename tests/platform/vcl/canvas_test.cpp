@@ -1,4 +1,4 @@
-// Canvases: pixels drawn by the original platform's rules, recordings of painted pages, image
+// Canvases: pixels drawn by the layer's rules, recordings of painted pages, image
 // controls, the form canvas, and a snapshot of a whole form.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ void PaintRow(TCanvas& c, int row, const std::string& odds) {
   c.Font().SetStyle(0);
 }
 
-TEST(Canvas, DrawsByTheOriginalsPixelRules) {
+TEST(Canvas, DrawsByTheLayersPixelRules) {
   TBitmap bmp(60, 40);
   TCanvas& c = bmp.Canvas();
   c.Brush().SetColor(clBlue);

@@ -1,4 +1,4 @@
-// Controls: which changes raise events, selections kept as the original platform kept them,
+// Controls: which changes raise events, selections kept as items change,
 // the page-change veto, texts in characters, label sizes.
 #include <gtest/gtest.h>
 
@@ -107,7 +107,7 @@ TEST_F(ControlsTest, ComboBoxUserPickRaisesDropDownCloseUpAndSelect) {
   EXPECT_EQ(log_, (std::vector<std::string>{"dropdown", "closeup", "change"}));
 }
 
-TEST_F(ControlsTest, ComboBoxSelectionFollowsItemChangesAsOnTheOriginalPlatform) {
+TEST_F(ControlsTest, ComboBoxSelectionFollowsItemChanges) {
   auto* box = new TComboBox(&form_);
   box->SetStyle(csDropDownList);
   box->Items().Assign(std::vector<std::string>{"a", "b", "c"});
