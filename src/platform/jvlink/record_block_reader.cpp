@@ -16,11 +16,12 @@ constexpr std::size_t kMinRecord = 5;
 
 bool IsKindChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
 
+// A whole record: a kind, a data kind and CR LF. Its length is not checked against its kind's:
+// the service delivers records of its older layouts at their own lengths, and the reader of
+// the records decides what to do with them.
 bool IsValidRecord(std::string_view record) {
   if (record.size() < kMinRecord || record[record.size() - 2] != '\r') return false;
-  if (!IsKindChar(record[0]) || !IsKindChar(record[1])) return false;
-  int published = PublishedRecordLength(record.substr(0, 2));
-  return published == 0 || static_cast<std::size_t>(published) == record.size();
+  return IsKindChar(record[0]) && IsKindChar(record[1]);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Hands out the records of one record file, reading it in large blocks so that a file of any
-// size costs a fixed amount of memory. A record ends with CR LF; a record of a kind whose
-// published length is known must have exactly that length.
+// size costs a fixed amount of memory. A record ends with CR LF, whatever its length (records
+// of the service's older layouts are shorter than its published lengths).
 
 #include <cstddef>
 #include <cstdio>
@@ -24,8 +24,8 @@ class RecordBlockReader {
   // 0, or kLinkErrFileMissing / kLinkErrFileUnreadable.
   int Open(const DiskPath& path);
   // The next record (CR LF included) into record and its length; 0 at the end of the file;
-  // kLinkErrFileDamaged for a record that is not whole, not CR LF ended, of no valid kind, of
-  // the wrong length or longer than the read buffer; kLinkErrFileUnreadable on an I/O error.
+  // kLinkErrFileDamaged for a record that is not whole, not CR LF ended, of no valid kind or
+  // longer than the read buffer; kLinkErrFileUnreadable on an I/O error.
   int Next(std::string& record);
   void Close();
 

@@ -202,7 +202,7 @@ TEST_F(LocalJVLinkTest, SkipGoesOnWithTheNextFile) {
 TEST_F(LocalJVLinkTest, DamagedFileIsReportedAndSetAsideByDelete) {
   const std::string um = Record("UM"), ks = Record("KS");
   Write("DIFN/20240101000000_A.jvd", um);
-  Write("DIFN/20240102000000_B.jvd", um + Record("SE", '1', 554) + um);  // one byte short
+  Write("DIFN/20240102000000_B.jvd", um + um + um.substr(0, 800));  // cut inside the last record
   Write("DIFN/20240103000000_C.jvd", ks);
   LocalJVLink link(DiskPath::FromNative(service_));
   Init(link);
@@ -213,6 +213,7 @@ TEST_F(LocalJVLinkTest, DamagedFileIsReportedAndSetAsideByDelete) {
   std::vector<Read> reads = ReadAll(link);
   EXPECT_EQ(reads, (std::vector<Read>{{1609, "20240101000000_A.jvd", um},
                                       {-1, "20240101000000_A.jvd", ""},
+                                      {1609, "20240102000000_B.jvd", um},
                                       {1609, "20240102000000_B.jvd", um},
                                       {kLinkErrFileDamaged, "20240102000000_B.jvd", ""}}));
   EXPECT_EQ(link.LinkDeleteFile("20240102000000_B.jvd"), kLinkOk);
@@ -239,8 +240,6 @@ TEST_F(LocalJVLinkTest, EveryKindOfDamageIsAReadError) {
     const char* what;
     std::string bytes;
   } cases[] = {
-      {"known kind one byte long", Record("RA", '1', 1273)},
-      {"known kind one byte short", Record("HC", '1', 59)},
       {"LF without CR", ra.substr(0, 1270) + "x\n"},
       {"last record cut off", ra + ra.substr(0, 600)},
       {"no record end within the read buffer", std::string(200000, 'A')},
@@ -263,25 +262,29 @@ TEST_F(LocalJVLinkTest, EveryKindOfDamageIsAReadError) {
   }
 }
 
-TEST_F(LocalJVLinkTest, UnknownKindsPassAndLargeFilesStayWholeAcrossBlocks) {
+TEST_F(LocalJVLinkTest, RecordsOfOtherLengthsPassAndLargeFilesStayWholeAcrossBlocks) {
   // 40 trifecta-odds records (3.3 MB) span several read blocks; a record of a kind without a
-  // published length here is delivered at its own length.
+  // published length here, and records of an older layout (shorter than their kind's published
+  // length), are delivered at their own length.
   std::string bytes;
   for (int i = 0; i < 40; ++i) bytes += Record("O6", static_cast<char>('A' + i % 26));
-  const std::string other = "ZZ1some record of our own\r\n";
-  bytes += other;
+  const std::vector<std::string> others = {"ZZ1some record of our own\r\n", Record("UM", '1', 1577),
+                                           Record("HN", '1', 245), Record("O6")};
+  for (const std::string& other : others) bytes += other;
   Write("0B30/2024110305050101.jvd", bytes);
   LocalJVLink link(DiskPath::FromNative(service_));
   Init(link);
   ASSERT_EQ(link.LinkOpenRealtime("0B30", "2024110305050101"), kLinkOk);
   std::vector<Read> reads = ReadAll(link);
-  ASSERT_EQ(reads.size(), 43u);
+  ASSERT_EQ(reads.size(), 46u);
   for (int i = 0; i < 40; ++i) {
     ASSERT_EQ(reads[i].code, 83285) << i;
     ASSERT_EQ(reads[i].record, Record("O6", static_cast<char>('A' + i % 26))) << i;
   }
-  EXPECT_EQ(reads[40], (Read{static_cast<int>(other.size()), "2024110305050101.jvd", other}));
-  EXPECT_EQ(reads[42].code, kLinkAllRead);
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    EXPECT_EQ(reads[40 + i], (Read{static_cast<int>(others[i].size()), "2024110305050101.jvd", others[i]}));
+  }
+  EXPECT_EQ(reads[45].code, kLinkAllRead);
 }
 
 TEST_F(LocalJVLinkTest, CallsOutOfOrderOrWithBadArgumentsGiveErrorCodes) {
