@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/data_store.h"
+#include "import/import_state.h"
 
 namespace zk {
 namespace {
@@ -71,7 +72,7 @@ int PassingOrderPlace(std::string_view s, int n) {
 
 std::string BuildCornerEntry(std::string_view ra) {
   std::string entry;
-  entry.reserve(162);
+  entry.reserve(kCornerEntryLength);
   entry.append(ra.substr(11, 16)).append(ra.substr(881, 2));
   for (int n = 1; n <= 18; ++n) {
     std::string group;
@@ -86,29 +87,41 @@ std::string BuildCornerEntry(std::string_view ra) {
   return entry;
 }
 
-CornerPatch ApplyCornerEntry(std::string& content, std::string_view entry, bool dryRun, DataFile* writeTo) {
-  CornerPatch result;
-  if (entry.size() < 162) return result;
+std::size_t ApplyCornerEntry(std::string& content, std::string_view entry, DataFile* writeTo) {
+  std::size_t changed = 0;
+  if (entry.size() < kCornerEntryLength) return changed;
   const std::string_view key = entry.substr(0, 16);
   const int runnerCount = TwoDigits(entry.substr(16, 2));
   const std::size_t count = content.size() / kRunnerRecordLength;
+  int written = 0;
   for (std::size_t i = 0; i < count; ++i) {
     char* rec = content.data() + i * kRunnerRecordLength;
     if (std::memcmp(rec + 11, key.data(), 16) != 0) continue;
     const int n = TwoDigits(std::string_view(rec + 28, 2));
     if (n < 1 || n > 18) continue;
     const char* group = entry.data() + 18 + 8 * static_cast<std::size_t>(n - 1);
-    ++result.runnersSeen;
     if (std::memcmp(rec + 351, group, 8) != 0) {
-      ++result.changedRecords;
-      if (!dryRun) {
-        std::memcpy(rec + 351, group, 8);
-        if (writeTo) writeTo->Write(static_cast<std::int64_t>(i * kRunnerRecordLength + 351), std::string_view(group, 8));
-      }
+      ++changed;
+      std::memcpy(rec + 351, group, 8);
+      if (writeTo) writeTo->Write(static_cast<std::int64_t>(i * kRunnerRecordLength + 351), std::string_view(group, 8));
     }
-    if (static_cast<int>(result.runnersSeen) == runnerCount) break;
+    if (++written == runnerCount) break;
   }
-  return result;
+  return changed;
+}
+
+bool CornerEntryHoldsPositions(std::string_view entry) {
+  return entry.size() >= kCornerEntryLength && entry.substr(18, 144).find_first_not_of('0') != std::string_view::npos;
+}
+
+bool RaceRunnersHoldPositions(std::string_view content, std::string_view raceKey) {
+  for (std::size_t at = 0; at + kRunnerRecordLength <= content.size(); at += kRunnerRecordLength) {
+    const std::string_view rec = content.substr(at, kRunnerRecordLength);
+    if (rec.substr(11, 16) == raceKey && rec.substr(351, 8).find_first_not_of("0 ") != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string CornerRunnerFile(std::string_view raceKey) { return RunnerRecordFile(raceKey); }

@@ -26,14 +26,16 @@ std::string BuildCornerEntry(std::string_view raceRecord);
 // Writes the groups of a corner entry into the runner records of its race in the day's runner
 // file held in content (whole 555-byte records): each record of the race key whose horse
 // number is 1..18 gets its group at 351, until as many runners as the entry's runner count
-// ("00": all) were written; each changed group is also written to writeTo when given. With
-// dryRun nothing is changed and the result tells whether anything would be.
-struct CornerPatch {
-  std::size_t changedRecords = 0;  // records whose positions differ from the entry
-  std::size_t runnersSeen = 0;     // runner records of the race that take a group
-};
-CornerPatch ApplyCornerEntry(std::string& content, std::string_view entry, bool dryRun,
-                             DataFile* writeTo = nullptr);
+// ("00": all) were written; each changed group is also written to writeTo when given. The
+// number of records changed.
+std::size_t ApplyCornerEntry(std::string& content, std::string_view entry, DataFile* writeTo = nullptr);
+
+// True when a corner entry gives some runner a position at some corner.
+bool CornerEntryHoldsPositions(std::string_view entry);
+
+// True when some runner record of the race in content (a day's runner file) holds a corner
+// position at 351 (a byte other than "0" or blank).
+bool RaceRunnersHoldPositions(std::string_view content, std::string_view raceKey);
 
 // The day's runner file of a race key: SE for racecourses "01".."10", else SEb.
 std::string CornerRunnerFile(std::string_view raceKey);

@@ -54,6 +54,50 @@ std::vector<std::string> ReadFailureLines() {
   return {J("データの読み込みに失敗しました。"), J("ダウンロードしたデータが破損している可能性があります。")};
 }
 
+// The kinds of records counted for a reason, as "UM 12件、BR 3件"; empty when none.
+std::string SkippedKinds(SkipReason why) {
+  std::string text;
+  for (const auto& [reasonAndKind, count] : Import.SkippedByKind) {
+    if (reasonAndKind.first != why) continue;
+    if (!text.empty()) text += J("、");
+    text += reasonAndKind.second + " " + N(count) + J("件");
+  }
+  return text;
+}
+
+// What the run did not store, for its end message (at most seven lines): records by reason
+// and kind, race index entries left out, and the damaged files set aside. None when the run
+// stored everything it read.
+std::vector<std::string> SkipReportLines() {
+  static constexpr struct {
+    SkipReason why;
+    const char* text;
+  } kReasons[] = {
+      {SkipReason::kOtherLength, "長さの違う（別の形式の）レコード："},
+      {SkipReason::kBadName, "ファイル名にできない項目のあるレコード："},
+      {SkipReason::kNoDayFile, "その日のファイルがない変更レコード："},
+      {SkipReason::kBadSexCode, "性別コードが１～３でない繁殖馬："},
+  };
+  std::vector<std::string> lines;
+  for (const auto& reason : kReasons) {
+    const std::string kinds = SkippedKinds(reason.why);
+    if (!kinds.empty()) lines.push_back(J(reason.text) + kinds);
+  }
+  if (Import.SkippedIndexEntries > 0) {
+    lines.push_back(J("コードが不正で加えなかったレース索引：") + N(Import.SkippedIndexEntries) + J("件"));
+  }
+  const std::vector<std::string>& files = Import.SetAsideFiles;
+  if (!files.empty()) {
+    constexpr std::size_t kNamed = 3;
+    std::string names;
+    for (std::size_t i = 0; i < files.size() && i < kNamed; ++i) names += (i > 0 ? J("、") : "") + files[i];
+    if (files.size() > kNamed) names += J(" ほか") + N(static_cast<std::int64_t>(files.size() - kNamed)) + J("件");
+    lines.push_back(J("破損していたため除けたファイル：") + names);
+  }
+  if (!lines.empty()) lines.insert(lines.begin(), J("取り込まなかったデータがあります。"));
+  return lines;
+}
+
 }  // namespace
 
 ImportController::ImportController(JVLink& link, ImportUi& ui)
@@ -81,6 +125,8 @@ void ImportController::OnActivate() {
   Import.ImportShownTick = TickCount();
   Import.ImportActivated = 1;
   WindowFlags.ImportResizeGuard = 0;
+  Import.SetAsideFiles.clear();
+  undeletable_.clear();
   StartImportRun();
 }
 
@@ -150,7 +196,7 @@ void ImportController::Tick() {
     Import.ImportState = kImportIdle;
     link_.LinkClose();
     SaveRoutedQuietly(false);
-    ShowStoreError(e.what());
+    ShowEndMessage(StoreErrorLines(e.what()));
     modalResult_ = ImportModalResult::kCancel;
     ui_.CloseWindow();
   }
@@ -205,8 +251,7 @@ void ImportController::StartImportRun() {
   Import.KeyCount = static_cast<std::int32_t>(Import.RealtimeKeyList.size() / 16);
   Import.KeyIndex = 1;
   Import.ImportState = kImportOpenSpec;
-  Import.SkippedRecords = 0;
-  Import.SkippedIndexEntries = 0;
+  Import.ClearSkips();  // a restart reads everything again
   Wait.WaitDotTick = TickCount();
   router_.Clear();
   running_ = true;
@@ -393,9 +438,19 @@ bool ImportController::ReadRecord() {
 
   // A read error: the damaged file is deleted, or the user chooses what happens.
   KeepImportAlive();
-  if (link_.LinkDeleteFile(fileName_) != kLinkNotDeleted) return true;
+  if (link_.LinkDeleteFile(fileName_) != kLinkNotDeleted) {
+    NoteSetAside();
+    return true;
+  }
   ui_.SetCursor(ImportCursor::kArrow);
   if (Import.CurrentSpec[0] == '0') return FailWithMessage(ReadFailureLines());
+  // A file that could not be deleted before in this showing was met again after the restart:
+  // restarting once more would meet it for ever.
+  if (!undeletable_.insert(fileName_).second) {
+    return FailWithMessage({J("データの読み込みに失敗しました。"),
+                            J("破損したファイルを取り除けないため、取り込みを中止します。"),
+                            J("ファイル：") + fileName_});
+  }
   std::vector<std::string> question = ReadFailureLines();
   question.push_back(J("ダウンロードしたデータを破棄してセットアップし直します。"));
   if (AskYesNo(SetMessageLines(question)) != 1) return EndRun(ImportModalResult::kCancel);
@@ -485,9 +540,9 @@ bool ImportController::RunRealtimeJob(std::int32_t state) {
       reading = false;
     } else if (n < kLinkFileEnded) {
       KeepImportAlive();
-      const int d = link_.LinkDeleteFile(fileName_);
-      if (d == kLinkNotDeleted) return FailWithMessage(ReadFailureLines());
-      if (d == 0) reading = false;
+      // Anything but "not deleted" means the file is gone: the key's other files are read.
+      if (link_.LinkDeleteFile(fileName_) == kLinkNotDeleted) return FailWithMessage(ReadFailureLines());
+      NoteSetAside();
     }
   }
   if (++Import.JobCounter < Import.JobTotal) {
@@ -549,21 +604,31 @@ bool ImportController::FinishImportSpec() {
 // ---------------------------------------------------------------------------------------------
 // Ends of a run
 
-bool ImportController::EndRun(ImportModalResult result) {
+bool ImportController::EndRun(ImportModalResult result, const std::vector<std::string>& message) {
   Import.ImportState = kImportIdle;
   running_ = false;
   timerEnabled_ = false;
   modalResult_ = result;
   if (result != ImportModalResult::kOk) link_.LinkClose();
   SaveRoutedQuietly(true);
+  ShowEndMessage(message);
   ui_.CloseWindow();
   return false;
 }
 
 bool ImportController::FailWithMessage(const std::vector<std::string>& lines) {
+  return EndRun(ImportModalResult::kCancel, lines);
+}
+
+void ImportController::NoteSetAside() {
+  if (!fileName_.empty()) Import.SetAsideFiles.push_back(fileName_);
+}
+
+void ImportController::ShowEndMessage(std::vector<std::string> lines) {
+  for (std::string& line : SkipReportLines()) lines.push_back(std::move(line));
+  if (lines.empty()) return;
   ui_.SetCursor(ImportCursor::kArrow);
   ShowLines(lines);
-  return EndRun(ImportModalResult::kCancel);
 }
 
 bool ImportController::FailOnOpen(int code) { return FailWithMessage(DownloadFailureLines(code, IsBusyCode(code))); }
@@ -586,7 +651,11 @@ void ImportController::SaveRoutedQuietly(bool reportErrors) {
 
 void ImportController::ShowStoreError(const std::string& what) {
   ui_.SetCursor(ImportCursor::kArrow);
-  ShowLines({J("データの書き込みに失敗しました。"), Utf8ToCp932(what), J("取り込みを中止しました。")});
+  ShowLines(StoreErrorLines(what));
+}
+
+std::vector<std::string> ImportController::StoreErrorLines(const std::string& what) {
+  return {J("データの書き込みに失敗しました。"), Utf8ToCp932(what), J("取り込みを中止しました。")};
 }
 
 }  // namespace zk

@@ -12,6 +12,7 @@
 // shared message boxes (core/dialogs.h).
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,8 +96,14 @@ class ImportController {
   void BeginJob(std::int32_t state, std::int32_t total, const std::string& readLbl, const std::string& nameLbl1);
   void ShowJobCounter();
 
-  bool EndRun(ImportModalResult result);
+  // Ends the run; message (if any) is shown with what the run did not store.
+  bool EndRun(ImportModalResult result, const std::vector<std::string>& message = {});
   bool FailWithMessage(const std::vector<std::string>& lines);
+  // Shows lines followed by what the run did not store; nothing when both are empty.
+  void ShowEndMessage(std::vector<std::string> lines);
+  // The file of the failed read was set aside (deleted) by the service: it is named at the end.
+  void NoteSetAside();
+  static std::vector<std::string> StoreErrorLines(const std::string& what);
   bool FailOnOpen(int code);
   void EndStoppedRun();
   void SaveRoutedQuietly(bool reportErrors);
@@ -114,6 +121,8 @@ class ImportController {
   bool inTick_ = false;
   bool stopConfirmed_ = false;
   std::string record_, fileName_;
+  // Damaged files the service could not delete in this showing (the run restarted after them).
+  std::set<std::string> undeletable_;
 };
 
 }  // namespace zk

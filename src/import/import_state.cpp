@@ -12,4 +12,15 @@ void ImportGlobals::EmptyQueues() {
   QuinellaOddsSeriesKeys.clear();
 }
 
+void ImportGlobals::SkipRecord(std::string_view kind, SkipReason why) {
+  ++SkippedRecords;
+  ++SkippedByKind[{why, std::string(kind.substr(0, 2))}];
+}
+
+void ImportGlobals::ClearSkips() {
+  SkippedRecords = 0;
+  SkippedByKind.clear();
+  SkippedIndexEntries = 0;
+}
+
 }  // namespace zk

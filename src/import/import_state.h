@@ -5,7 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zk {
 
@@ -26,6 +30,14 @@ enum ImportStateCode : std::int32_t {
 inline constexpr std::size_t kCornerEntryLength = 162;
 inline constexpr std::size_t kDeferredEntryLength = 30;
 inline constexpr std::size_t kRaceKeyLength = 16;
+
+// Why a record delivered by the service was not stored.
+enum class SkipReason : std::uint8_t {
+  kOtherLength,  // a known kind at another length (a record of an older layout)
+  kBadName,      // a field that would name a bad file or folder
+  kNoDayFile,    // a race-day change for a day the store holds no file of
+  kBadSexCode,   // a breeding horse whose sex code is not 1..3
+};
 
 struct ImportGlobals {
   // ---- Inputs, set by the caller before the window is shown ----
@@ -62,12 +74,20 @@ struct ImportGlobals {
   std::uint32_t ImportShownTick = 0;
   std::uint8_t ImportActivated = 0;
 
-  // Names taken from records that were refused for a path (since the run started): records
-  // not stored, and race index entries not added.
+  // Records not stored since the run started: the total, and the count by reason and record
+  // kind; race index entries left out for a bad code.
   std::int64_t SkippedRecords = 0;
+  std::map<std::pair<SkipReason, std::string>, std::int64_t> SkippedByKind;
   std::int64_t SkippedIndexEntries = 0;
+  // Damaged files of the service set aside during this showing of the window, as the read
+  // named them.
+  std::vector<std::string> SetAsideFiles;
 
   void EmptyQueues();
+  // Counts a record of kind (its first two bytes) as not stored.
+  void SkipRecord(std::string_view kind, SkipReason why);
+  // Clears the skip counts (not the set-aside files).
+  void ClearSkips();
   void Reset() { *this = ImportGlobals{}; }
 };
 

@@ -108,15 +108,17 @@ void RecordRouter::Route(std::string_view rec) {
   cornerPath_.clear();  // routing may change runner files
   if (rec.size() < 3) return;
   const std::string_view kind = rec.substr(0, 2);
+  // A record of a kind the store takes at a length other than its own is of another layout of
+  // the service (an older one): it is skipped and counted, and the rest of its file is read.
   if (const std::size_t changeLength = ChangeRecordLength(kind)) {
-    if (rec.size() < changeLength) {
-      ++Import.SkippedRecords;
+    if (rec.size() != changeLength) {
+      Import.SkipRecord(kind, SkipReason::kOtherLength);
       return;
     }
     RouteChange(kind, rec);
   } else if (const std::size_t length = RecordLength(kind)) {
-    if (rec.size() < length) {
-      ++Import.SkippedRecords;
+    if (rec.size() != length) {
+      Import.SkipRecord(kind, SkipReason::kOtherLength);
       return;
     }
     if (kind == "RA") RouteRace(rec);
@@ -134,7 +136,7 @@ bool RecordRouter::Store(std::string_view rec, std::size_t length, RecordKeyRule
                          WriteOutcome* outcome) {
   const std::string path = RecordFilePath(rec);
   if (path.empty()) {
-    ++Import.SkippedRecords;
+    Import.SkipRecord(rec, SkipReason::kBadName);
     return false;
   }
   WriteOutcome out = store_.Write(path, rec, length, rule, precedence);
@@ -152,7 +154,7 @@ void RecordRouter::RouteRace(std::string_view rec) {
   WriteOutcome out;
   if (!Store(rec, kRaceRecordLength, {16}, Precedence::kRaceOrRunner, &out)) return;
   if (Import.CurrentSpec != "0B12") ListRaceDay(rec);
-  if (rec[2] == '6') QueueCornerJob(rec, out.storedKind);
+  if (rec[2] == '6') QueueCornerJob(rec, out);
 }
 
 void RecordRouter::ListRaceDay(std::string_view rec) {
@@ -171,21 +173,27 @@ void RecordRouter::ListRaceDay(std::string_view rec) {
   lists_.AddYear(year);
 }
 
-void RecordRouter::QueueCornerJob(std::string_view rec, char storedKind) {
-  std::string entry = BuildCornerEntry(rec);
-  if (storedKind == '6' || storedKind == '7') {
-    // The race was stored already: queue it again only when its runners do not all hold the
-    // positions yet (a run stopped before its corner job wrote them).
-    std::string content;
-    DataFile runners;
-    if (runners.Open(RunnerRecordFile(Field(rec, 11, 16)), FileAccess::Read)) {
-      content = runners.Read(0, static_cast<std::size_t>(runners.Size()));
-      content.resize(content.size() / kRunnerRecordLength * kRunnerRecordLength);
-    }
-    const CornerPatch check = ApplyCornerEntry(content, entry, true);
-    const int count = (entry[16] - '0') * 10 + (entry[17] - '0');
-    if (check.runnersSeen > 0 && check.changedRecords == 0 && static_cast<int>(check.runnersSeen) == count) return;
+void RecordRouter::QueueCornerJob(std::string_view rec, const WriteOutcome& stored) {
+  if (stored.storedKind != '6' && stored.storedKind != '7') {
+    Import.CornerJobQueue += BuildCornerEntry(rec);
+    return;
   }
+  // A result read again over the stored one, which won. The stored race's runners get their
+  // positions only while none of them holds any (a run stopped before its corner job wrote
+  // them), and from the stored race record: runners that hold positions, final ones above
+  // all, are never written again.
+  const std::string race = store_.Read(RecordFilePath(rec), kRaceRecordLength, {16},
+                                       stored.storedIndex * static_cast<std::int64_t>(kRaceRecordLength),
+                                       kRaceRecordLength);
+  if (race.size() != kRaceRecordLength) return;
+  const std::string entry = BuildCornerEntry(race);
+  if (!CornerEntryHoldsPositions(entry)) return;  // a race without corners: nothing to write
+  std::string runners;
+  DataFile file;
+  if (file.Open(RunnerRecordFile(Field(race, 11, 16)), FileAccess::Read)) {
+    runners = file.Read(0, static_cast<std::size_t>(file.Size()));
+  }
+  if (RaceRunnersHoldPositions(runners, Field(race, 11, 16))) return;
   Import.CornerJobQueue += entry;
 }
 
@@ -310,20 +318,24 @@ void RecordRouter::RouteOdds(std::string_view rec) {
 
 void RecordRouter::StoreFinalOdds(std::string_view rec) {
   const std::size_t length = RecordLength(rec.substr(0, 2));
-  if (rec[0] != 'O' || length == 0 || rec.size() < length) return;
+  if (rec[0] != 'O' || length == 0) return;
+  if (rec.size() != length) {
+    Import.SkipRecord(rec, SkipReason::kOtherLength);
+    return;
+  }
   SetRaceStatus(Loading("オッズ "), rec, CourseCodeName(Field(rec, 19, 2)) + std::string(Field(rec, 25, 2)) + J("Ｒ」"));
   Store(rec, length, {16}, Precedence::kOdds);
 }
 
 void RecordRouter::StoreSeriesOdds(std::string_view rec, int n) {
   const std::size_t length = kOddsRecordLengths[n];
-  if (rec.size() < length) {
-    ++Import.SkippedRecords;
+  if (rec.size() != length) {
+    Import.SkipRecord(rec, SkipReason::kOtherLength);
     return;
   }
   const std::string path = TimeSeriesOddsFile(n, Field(rec, 11, 16));
   if (path.empty()) {
-    ++Import.SkippedRecords;
+    Import.SkipRecord(rec, SkipReason::kBadName);
     return;
   }
   store_.Write(path, rec, length, {24}, Precedence::kNone);
@@ -337,7 +349,7 @@ void RecordRouter::RouteSpecialRegistration(std::string_view rec) {
   const std::string_view date = Field(rec, 11, 8);
   const std::string path = SpecialRegistrationFile();
   if (path.empty() || !IsDigitField(date, 8)) {
-    ++Import.SkippedRecords;
+    Import.SkipRecord(rec, SkipReason::kBadName);
     return;
   }
   const RecordKeyRule rule{16};
@@ -427,6 +439,10 @@ void RecordRouter::RouteStored(std::string_view kind, std::string_view rec) {
     SetStatus(Loading("レコード "), CourseCodeName(Field(rec, 20, 2)) + J("」"));
   } else if (kind == "HN") {
     width = 10;
+    if (rec[200] < '1' || rec[200] > '3') {  // neither stallion nor mare: no file takes it
+      Import.SkipRecord(kind, SkipReason::kBadSexCode);
+      return;
+    }
     const bool stallion = rec[200] == '1' || rec[200] == '3';
     SetStatus(Loading(stallion ? "種牡馬 " : "繁殖牝馬 "), ShownName(rec, 40, 36, true) + J("」"));
   } else if (kind == "SK") {
@@ -458,7 +474,7 @@ void RecordRouter::RouteStored(std::string_view kind, std::string_view rec) {
 
 void RecordRouter::RouteChange(std::string_view kind, std::string_view rec) {
   if (!IsDigitField(Field(rec, 11, 8), 8)) {
-    ++Import.SkippedRecords;
+    Import.SkipRecord(kind, SkipReason::kBadName);
     return;
   }
   if (kind == "WE") PatchWeather(rec);
@@ -469,12 +485,16 @@ void RecordRouter::RouteChange(std::string_view kind, std::string_view rec) {
 
 namespace {
 
-// A day file opened for patching, read whole; false when the day has no such file.
+// A day file opened for patching, read whole; false when the day has no such file (the change
+// record is counted as skipped then).
 struct DayFile {
   DataFile file;
   std::string content;
-  bool Open(const std::string& path, std::size_t length) {
-    if (path.empty() || !file.Open(path, FileAccess::ReadWrite)) return false;
+  bool Open(std::string_view change, const std::string& path, std::size_t length) {
+    if (path.empty() || !file.Open(path, FileAccess::ReadWrite)) {
+      Import.SkipRecord(change, SkipReason::kNoDayFile);
+      return false;
+    }
     content = file.Read(0, static_cast<std::size_t>(file.Size()));
     content.resize(content.size() / length * length);
     return true;
@@ -485,7 +505,7 @@ struct DayFile {
 
 void RecordRouter::PatchWeather(std::string_view rec) {
   DayFile day;
-  if (!day.Open(JraDayFile("RA", Field(rec, 11, 8)), kRaceRecordLength)) return;
+  if (!day.Open(rec, JraDayFile("RA", Field(rec, 11, 8)), kRaceRecordLength)) return;
   const std::string_view meetingDay = Field(rec, 11, 14);
   const char change = rec[33];
   for (std::size_t at = 0; at < day.content.size(); at += kRaceRecordLength) {
@@ -505,7 +525,7 @@ void RecordRouter::PatchWeather(std::string_view rec) {
 
 void RecordRouter::PatchRace(std::string_view kind, std::string_view rec) {
   DayFile day;
-  if (!day.Open(JraDayFile("RA", Field(rec, 11, 8)), kRaceRecordLength)) return;
+  if (!day.Open(rec, JraDayFile("RA", Field(rec, 11, 8)), kRaceRecordLength)) return;
   const std::string_view key = Field(rec, 11, 16);
   for (std::size_t at = 0; at < day.content.size(); at += kRaceRecordLength) {
     const std::string_view ra = std::string_view(day.content).substr(at, kRaceRecordLength);
@@ -529,7 +549,7 @@ void RecordRouter::PatchRace(std::string_view kind, std::string_view rec) {
 
 void RecordRouter::PatchWeights(std::string_view rec) {
   DayFile day;
-  if (!day.Open(JraDayFile("SE", Field(rec, 11, 8)), kRunnerRecordLength)) return;
+  if (!day.Open(rec, JraDayFile("SE", Field(rec, 11, 8)), kRunnerRecordLength)) return;
   const std::string_view key = Field(rec, 11, 16);
   for (std::size_t at = 0; at < day.content.size(); at += kRunnerRecordLength) {
     const std::string_view se = std::string_view(day.content).substr(at, kRunnerRecordLength);
@@ -545,7 +565,7 @@ void RecordRouter::PatchWeights(std::string_view rec) {
 
 void RecordRouter::PatchRunner(std::string_view kind, std::string_view rec) {
   DayFile day;
-  if (!day.Open(JraDayFile("SE", Field(rec, 11, 8)), kRunnerRecordLength)) return;
+  if (!day.Open(rec, JraDayFile("SE", Field(rec, 11, 8)), kRunnerRecordLength)) return;
   const std::string_view key = Field(rec, 11, 16);
   const std::string_view number = Field(rec, 35, 2);
   for (std::size_t at = 0; at < day.content.size(); at += kRunnerRecordLength) {
@@ -594,7 +614,7 @@ void RecordRouter::ApplyCornerJob(std::string_view entry) {
     cornerPath_ = path;
   }
   if (keepAlive_) keepAlive_();
-  ApplyCornerEntry(cornerContent_, entry, false, &cornerFile_);
+  ApplyCornerEntry(cornerContent_, entry, &cornerFile_);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -95,7 +95,7 @@ class RecordRouter {
   void RunnerAdditions(std::string_view rec);
   void HorseAdditions(std::string_view horseId, std::string_view nameBytes, std::string_view entry);
   const Pedigree* FindPedigree(const std::string& bucketPath, std::string_view horseId);
-  void QueueCornerJob(std::string_view rec, char storedKind);
+  void QueueCornerJob(std::string_view rec, const WriteOutcome& stored);
   void MarkRetired(std::string_view rec);
   void ListRaceDay(std::string_view rec);
 

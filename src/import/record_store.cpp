@@ -134,6 +134,7 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
   if (it != e.keys.end()) {
     out.matched = true;
     out.storedKind = it->second.kind;
+    out.storedIndex = it->second.index;
     if (StoredRecordWins(precedence, kind, it->second.kind)) return out;
     if (beforeWrite_) beforeWrite_();
     e.file.Write(it->second.index * static_cast<std::int64_t>(length), bytes);

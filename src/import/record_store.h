@@ -44,6 +44,7 @@ bool StoredRecordWins(Precedence precedence, char newKind, char storedKind);
 struct WriteOutcome {
   bool matched = false;   // a stored record had the key
   char storedKind = 0;    // its data kind before the write; 0 when no record matched
+  std::int64_t storedIndex = -1;  // its place in the file (records); -1 when none matched
   bool written = false;   // the new record was written (over the stored one or appended)
 };
 

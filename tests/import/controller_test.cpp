@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "controller_fixture.h"
 #include "platform/jvlink/fake_jvlink.h"
 
@@ -208,6 +210,58 @@ TEST_F(Controller, ReadErrors) {
   EXPECT_EQ(Shown().back(), "データの読み込みに失敗しました。\nダウンロードしたデータが破損している可能性があります。");
 }
 
+TEST_F(Controller, AFileThatCannotBeDeletedTwiceEndsTheRunAfterOneQuestion) {
+  link_.AddFile("RACE", "20240105000000_RA1.jvd", {Ra(Key("20240106"), '1'), Ra(Key("20240106", "05", "12"), '1')});
+  // The second record of the file cannot be read, and the service cannot delete the file; the
+  // restart meets it again.
+  std::set<std::size_t> failAfter = {1, 3};  // reads before each failing one
+  ui_.onPump = [&] {
+    if (Import.ImportState == kImportReading && failAfter.erase(link_.CallsTo("LinkReadRecord").size())) {
+      link_.Script("LinkReadRecord", {-403});
+      link_.Script("LinkDeleteFile", {-1});
+    }
+  };
+  dialogs_.Answer(1);
+  EXPECT_EQ(Show("RACE"), ImportModalResult::kCancel);
+  EXPECT_EQ(link_.CallsTo("LinkOpenStored").size(), 2u);
+  ASSERT_EQ(Shown().size(), 2u);
+  EXPECT_EQ(dialogs_.shown()[0].kind, BoxKind::kYesNo);
+  EXPECT_EQ(Shown()[1],
+            "データの読み込みに失敗しました。\n破損したファイルを取り除けないため、取り込みを中止します。\n"
+            "ファイル：20240105000000_RA1.jvd");
+  EXPECT_EQ(gSettings.LastReadStamps[kRace], kNever);
+}
+
+TEST_F(Controller, TheEndOfTheRunTellsWhatWasNotStored) {
+  link_.AddFile("DIFN", "20240105000000_A.jvd",
+                {MakeRecord("UM", 1577, '1', {{11, "2019100001"}}), Um("2019100002"),
+                 MakeRecord("UM", 1577, '1', {{11, "2019100003"}}), MakeRecord("BR", 537, '1', {{11, "88000008"}}),
+                 MakeRecord("KS", kJockeyRecordLength, '1', {{11, "01234"}, {1015, "../x"}})});
+  link_.AddFile("DIFN", "20240106000000_B.jvd", {Um("2019100004"), Um("2019100005")});
+  link_.AddFile("BLDN", "20240105000000_C.jvd",
+                {MakeRecord("HN", kBreedingHorseRecordLength, '1', {{11, "1234567890"}, {200, "0"}})});
+  link_.AddFile("0B14", "20240113.jvd", {MakeRecord("AV", 78, '1', {{11, Key("20240113")}, {35, "01"}})});
+  // File B cannot be read after its first record; the service deletes it.
+  bool scripted = false;
+  ui_.onPump = [&] {
+    if (link_.CallsTo("LinkReadRecord").size() == 7 && !scripted) {
+      scripted = true;
+      link_.Script("LinkReadRecord", {-403});
+    }
+  };
+  EXPECT_EQ(Show("DIFNBLDN0B14", Key("20240113")), ImportModalResult::kOk);
+  EXPECT_THAT(link_.CallsTo("LinkDeleteFile"), ElementsAre("LinkDeleteFile(20240106000000_B.jvd) = 0"));
+  EXPECT_THAT(Shown(), ElementsAre("取り込まなかったデータがあります。\n"
+                                   "長さの違う（別の形式の）レコード：BR 1件、UM 2件\n"
+                                   "ファイル名にできない項目のあるレコード：KS 1件\n"
+                                   "その日のファイルがない変更レコード：AV 1件\n"
+                                   "性別コードが１～３でない繁殖馬：HN 1件\n"
+                                   "破損していたため除けたファイル：20240106000000_B.jvd"));
+  // The stamps move on: reading the files again gives the same.
+  EXPECT_EQ(gSettings.LastReadStamps[kDifn], "20240106000000");
+  EXPECT_EQ(Import.SkippedRecords, 6);
+}
+
 TEST_F(Controller, EscAnsweredNoResumesAndYesStops) {
   std::vector<std::string> records;
   for (int race = 1; race <= 9; ++race) records.push_back(Ra(Key("20240106", "05", "0" + std::to_string(race)), '1'));
@@ -280,6 +334,28 @@ TEST_F(Controller, FollowUpJobsRunAfterTheSpecIsRead) {
                           "LinkOpenRealtime(0B30," + Key("20240106", "05", "12") + ") = 0"));
   EXPECT_GE(FindRecord(OddsRecordFile(1, k), kOddsRecordLengths[1], {{11, Key("20240106", "05", "12")}}), 0);
   EXPECT_EQ(gSettings.LastReadStamps[kDifn], "20240105000000");
+}
+
+TEST_F(Controller, FollowUpJobsReadTheRestOfAKeyAfterADamagedFileWasDeleted) {
+  gSettings.TimeSeriesOdds = 1;
+  const std::string k = Key("20240106", "05", "12");
+  Put("2024/O1/O120240106.dat", Odds(1, k, '1'));  // the stored odds are not final
+  link_.AddFile("0B12", "20240106.jvd", {test::Hr(k, '1')});
+  link_.AddFile("0B30", k + ".jvd", {Odds(1, k, '4')});
+  link_.AddFile("0B30", k + "_2.jvd", {Odds(2, k, '4')});
+  bool scripted = false;
+  ui_.onPump = [&] {
+    if (Import.ImportState == kImportFinalOdds && !scripted) {
+      scripted = true;
+      link_.Script("LinkReadRecord", {-403});
+      link_.Script("LinkDeleteFile", {0});  // deleted
+    }
+  };
+  EXPECT_EQ(Show("0B12", k), ImportModalResult::kOk);
+  EXPECT_TRUE(scripted);
+  EXPECT_EQ(link_.CallsTo("LinkDeleteFile").size(), 1u);
+  EXPECT_EQ(Slurp("2024/O1/O120240106.dat"), Odds(1, k, '4'));
+  EXPECT_EQ(Slurp("2024/O2/O220240106.dat"), Odds(2, k, '4'));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "import/corner_positions.h"
 #include "import/record_router.h"
 #include "import_fixture.h"
 #include "platform/jvlink/fake_jvlink.h"
@@ -74,27 +75,48 @@ TEST_F(Routing, RaceRecordsKeepTheRaceDayListsAndTheYearList) {
   EXPECT_GE(FindRaceRecord(Key("20240110", "05", "11"), path), 0);
 }
 
-TEST_F(Routing, QuickResultsQueueCornerJobsUntilTheirRunnersHoldThePositions) {
-  const std::string k = Key("20240106");
-  test::RaceFields f;
-  f.runners = "02";
-  f.corners = {"2,1", "", "", ""};
-  Route(Ra(k, '5', f));
-  EXPECT_THAT(Import.CornerJobQueue, IsEmpty());
-  Route(Ra(k, '6', f));  // over a stored "5": queued
-  ASSERT_EQ(Import.CornerJobQueue.size(), 162u);
-  Route(Se(k, "01", "2019100001", '6'));
-  Route(Se(k, "02", "2019100002", '6'));
-  Import.CornerJobQueue.clear();
-  Route(Ra(k, '6', f));  // read again before the job ran: the runners still lack them
-  ASSERT_EQ(Import.CornerJobQueue.size(), 162u);
-  router_.ApplyCornerJob(Import.CornerJobQueue);
-  Import.CornerJobQueue.clear();
-  Route(Ra(k, '6', f));  // now they hold them
-  EXPECT_THAT(Import.CornerJobQueue, IsEmpty());
-  std::string path;
-  const std::int64_t at = FindRunnerByNumber(k, "01", path);
-  EXPECT_EQ(ReadFileBytes(path, at + 351, 8), "00000002");
+TEST_F(Routing, QuickResultsQueueCornerJobsFromTheStoredRaceOnlyForRunnersWithoutPositions) {
+  // Each case stores a race with two runners, then routes a quick result (data kind "6") of it
+  // whose passing orders read differently ("1,2": runner 1 leads).
+  struct Case {
+    const char* what;
+    char storedKind;
+    const char* storedOrder;  // corner slot 0 of the stored race
+    const char* runnerCount;  // RA 881 of both records
+    const char* positions;    // SE 351 of both stored runners; nullptr: no runner stored
+    char queued;              // 'n' nothing, 's' the stored race's entry, 'q' the quick result's
+  } cases[] = {
+      {"first quick result over a card", '5', "2,1", "02", "00000000", 'q'},
+      {"read again before its corner job ran", '6', "2,1", "02", "00000000", 's'},
+      {"read again before its runners came", '6', "2,1", "02", nullptr, 's'},
+      {"read again after its corner job ran", '6', "2,1", "02", "00000002", 'n'},
+      {"runner count 00 read again", '6', "2,1", "00", "00000002", 'n'},
+      {"final result read again", '7', "2,1", "02", "00000102", 'n'},
+      {"race without corners read again", '6', "", "02", "00000000", 'n'},
+  };
+  int race = 1;
+  for (const Case& c : cases) {
+    const std::string k = Key("20240106", "05", race < 10 ? "0" + std::to_string(race) : std::to_string(race));
+    ++race;
+    test::RaceFields stored, quick;
+    stored.runners = quick.runners = c.runnerCount;
+    stored.corners = {c.storedOrder, "", "", ""};
+    quick.corners = {"1,2", "", "", ""};
+    Route(Ra(k, c.storedKind, stored));
+    if (c.positions) {
+      for (const char* number : {"01", "02"}) {
+        std::string se = Se(k, number, "20191000" + std::string(number), c.storedKind);
+        se.replace(351, 8, c.positions);
+        Route(se);
+      }
+    }
+    Import.CornerJobQueue.clear();
+    Route(Ra(k, '6', quick), "0B12");
+    const std::string want = c.queued == 'n'   ? std::string()
+                             : c.queued == 's' ? BuildCornerEntry(Ra(k, c.storedKind, stored))
+                                               : BuildCornerEntry(Ra(k, '6', quick));
+    EXPECT_EQ(Import.CornerJobQueue, want) << c.what;
+  }
 }
 
 TEST_F(Routing, RunnersFeedEveryIndexFamily) {
@@ -300,11 +322,14 @@ TEST_F(ChangeRecords, WeightsScratchesAndJockeyChangesOfRunners) {
   EXPECT_THAT(Entries(JockeyRaceIndex("01234")), ElementsAre(Key("20240106", "05", "02") + "01"));
 }
 
-TEST_F(ChangeRecords, ADayThatIsNotStoredIsLeftAlone) {
+TEST_F(ChangeRecords, ADayThatIsNotStoredIsLeftAloneAndTheChangeCounted) {
   Route(MakeRecord("AV", 78, '1', {{11, Key("20240113")}, {35, "01"}}), "0B14");
   Route(MakeRecord("TC", 45, '1', {{11, Key("20240113")}, {35, "15401530"}}), "0B14");
   EXPECT_FALSE(Exists("2024/SE/SE20240113.dat"));
   EXPECT_FALSE(Exists("2024/RA/RA20240113.dat"));
+  EXPECT_EQ(Import.SkippedRecords, 2);
+  EXPECT_EQ(Import.SkippedByKind, (decltype(Import.SkippedByKind){{{SkipReason::kNoDayFile, "AV"}, 1},
+                                                                   {{SkipReason::kNoDayFile, "TC"}, 1}}));
 }
 
 // ---- Refused names ---------------------------------------------------------------------------
@@ -317,6 +342,12 @@ TEST_F(Routing, RecordsNamingBadFilesAreSkippedAndCounted) {
   Route(Tk(Key("2024.106")), "TOKU");
   Route(Ra(Key("20240106", "./"), '1'), "RACE");
   EXPECT_EQ(Import.SkippedRecords, 6);
+  EXPECT_EQ(Import.SkippedByKind, (decltype(Import.SkippedByKind){{{SkipReason::kBadName, "CH"}, 1},
+                                                                   {{SkipReason::kBadName, "KS"}, 1},
+                                                                   {{SkipReason::kBadName, "RA"}, 1},
+                                                                   {{SkipReason::kBadName, "TK"}, 1},
+                                                                   {{SkipReason::kBadName, "UM"}, 1},
+                                                                   {{SkipReason::kBadSexCode, "HN"}, 1}}));
   test::RunnerFields badCodes;
   badCodes.jockey = "01/01";
   badCodes.trainer = "..\\..";
@@ -330,6 +361,32 @@ TEST_F(Routing, RecordsNamingBadFilesAreSkippedAndCounted) {
   }
   std::sort(written.begin(), written.end());
   EXPECT_THAT(written, ElementsAre("2019/UMSE/UMSE2019100001.dat", "2024/SE/SE20240106.dat", "BNSE/BNSE300003.dat"));
+}
+
+TEST_F(Routing, RecordsOfAnotherLengthAreSkippedAndCountedByKind) {
+  // Records of an older layout of the service, shorter (or longer) than the kind's own length;
+  // the last record is of the current layout.
+  const std::string k = Key("20240106");
+  const std::string records[] = {
+      MakeRecord("UM", 1577, '1', {{11, "2019100001"}}), MakeRecord("UM", 1577, '1', {{11, "2019100002"}}),
+      MakeRecord("BR", 537, '1', {{11, "88000008"}}),    MakeRecord("HN", 245, '1', {{11, "1234567890"}}),
+      MakeRecord("SK", 178, '1', {{11, "2019100001"}}),  MakeRecord("RA", kRaceRecordLength + 8, '7', {{11, k}}),
+      MakeRecord("WE", 40, '1', {{11, "20240106050101"}}), Um("2019100003"),
+  };
+  for (const std::string& rec : records) Route(rec, "DIFN");
+  EXPECT_EQ(Import.SkippedRecords, 7);
+  EXPECT_EQ(Import.SkippedByKind, (decltype(Import.SkippedByKind){{{SkipReason::kOtherLength, "BR"}, 1},
+                                                                   {{SkipReason::kOtherLength, "HN"}, 1},
+                                                                   {{SkipReason::kOtherLength, "RA"}, 1},
+                                                                   {{SkipReason::kOtherLength, "SK"}, 1},
+                                                                   {{SkipReason::kOtherLength, "UM"}, 2},
+                                                                   {{SkipReason::kOtherLength, "WE"}, 1}}));
+  std::vector<std::string> written;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root_)) {
+    if (e.is_regular_file()) written.push_back(std::filesystem::relative(e.path(), root_).string());
+  }
+  ASSERT_EQ(written.size(), 1u);  // the current horse record
+  EXPECT_EQ(Slurp(written[0]), records[7]);
 }
 
 TEST_F(Routing, OffspringFilesAreSkippedInSetUps) {

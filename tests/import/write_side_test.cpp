@@ -224,9 +224,7 @@ TEST(CornerPositions, JobPatchesTheRunnersOfItsRaceUpToTheRunnerCount) {
                         Se(k, "03", "2019100003", '6');
   std::string entry = k + "02";
   for (int n = 1; n <= 18; ++n) entry += "0000000" + std::to_string(n % 10);
-  const CornerPatch dry = ApplyCornerEntry(content, entry, true);
-  EXPECT_EQ(dry.changedRecords, 2u);
-  ApplyCornerEntry(content, entry, false);
+  EXPECT_EQ(ApplyCornerEntry(content, entry), 2u);
   auto positions = [&](std::size_t i) { return content.substr(i * kRunnerRecordLength + 351, 8); };
   EXPECT_EQ(positions(0), "00000002");
   EXPECT_EQ(positions(1), "99999999");  // another race
@@ -234,7 +232,7 @@ TEST(CornerPositions, JobPatchesTheRunnersOfItsRaceUpToTheRunnerCount) {
   EXPECT_EQ(positions(3), "00000001");
   EXPECT_EQ(positions(4), "99999999");  // the runner count was reached
   entry.replace(16, 2, "00");           // "00": every runner of the race
-  ApplyCornerEntry(content, entry, false);
+  EXPECT_EQ(ApplyCornerEntry(content, entry), 1u);
   EXPECT_EQ(positions(4), "00000003");
 }
 
