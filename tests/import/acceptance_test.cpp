@@ -7,6 +7,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <tuple>
 #include <map>
@@ -55,6 +60,19 @@ struct StoreFile {
   Hashes records;
 };
 
+// Hashes of the records of a store file by key; duplicate keys are reported.
+Hashes StoredHashes(const std::string& path, std::size_t length, std::string (*key)(std::string_view)) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(bytes.size() % length, 0u) << path;
+  Hashes out;
+  for (std::size_t at = 0; at + length <= bytes.size(); at += length) {
+    const std::string_view rec = std::string_view(bytes).substr(at, length);
+    EXPECT_TRUE(out.emplace(key(rec), Hash(rec)).second) << "key twice in " << path;
+  }
+  return out;
+}
+
 class Acceptance : public test::ImportRun {
  protected:
   static void SetUpTestSuite() {
@@ -73,18 +91,6 @@ class Acceptance : public test::ImportRun {
     link_ = std::make_unique<LocalJVLink>(DiskPath::FromNative(service_));
     ASSERT_EQ(link_->LinkInitialise("SA0"), kLinkOk);
     Window(*link_);
-  }
-  // Hashes of the records of a store file by key; duplicate keys are reported.
-  static Hashes StoredHashes(const std::string& path, std::size_t length, std::string (*key)(std::string_view)) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(bytes.size() % length, 0u) << path;
-    Hashes out;
-    for (std::size_t at = 0; at + length <= bytes.size(); at += length) {
-      const std::string_view rec = std::string_view(bytes).substr(at, length);
-      EXPECT_TRUE(out.emplace(key(rec), Hash(rec)).second) << "key twice in " << path;
-    }
-    return out;
   }
 
   static fs::path service_;
@@ -197,6 +203,150 @@ TEST_F(Acceptance, FourGeneratedMonthsImportedIntoAnEmptyStore) {
 
   std::printf("[ generated %lld races, %.0f MB in %.1f s; %lld records imported in %.1f s ]\n", summary_.races,
               static_cast<double>(summary_.bytes) / 1e6, generateSeconds_, records, importSeconds);
+}
+
+// The runner files of a store (SE and SEb of every year), path -> bytes.
+std::map<std::string, std::string> RunnerFiles(const fs::path& store) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(store)) {
+    const std::string folder = e.path().parent_path().filename().string();
+    if (e.is_regular_file() && (folder == "SE" || folder == "SEb")) {
+      std::ifstream in(e.path(), std::ios::binary);
+      files[e.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return files;
+}
+
+TEST_F(Acceptance, QuickResultsReadAgainOverTheFinalOnesChangeNoRunner) {
+  ASSERT_EQ(Show("RACE"), ImportModalResult::kOk);
+  const auto finals = RunnerFiles(root_);
+  ASSERT_GT(finals.size(), 30u);
+  ASSERT_EQ(Show("0B12", test::DateKeysOf(service_ / "0B12")), ImportModalResult::kOk);
+  EXPECT_TRUE(RunnerFiles(root_) == finals);
+}
+
+// A generated service whose horse and breeding files hold, between their current records,
+// records of the service's older layout.
+class OlderLayouts : public test::ImportRun {
+ protected:
+  static void SetUpTestSuite() {
+    service_ = fs::temp_directory_path() / ("zk_import_layouts_" + std::to_string(::getpid()));
+    fs::remove_all(service_);
+    const gen::Date end = gen::Date::FromYmd(2023, 6, 18);
+    test::GenerateTestService(service_, end - 13, end, 0);
+    const std::map<std::string, std::size_t, std::less<>> older = {{"UM", 1577}, {"BR", 537}, {"HN", 245}, {"SK", 178}};
+    for (const char* spec : {"DIFN", "BLDN"}) {
+      const fs::path file = test::SpecFiles(service_ / spec).front();
+      std::string bytes;
+      int n = 0;
+      for (const std::string& rec : test::FileRecords(file)) {
+        bytes += rec;
+        const auto length = older.find(rec.substr(0, 2));
+        if (length == older.end() || ++n % 40 != 0) continue;
+        bytes += rec.substr(0, length->second - 2) + "\r\n";  // the same record in the older layout
+        ++olderCounts_[rec.substr(0, 2)];
+      }
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(service_, ec);
+  }
+  void SetUp() override {
+    ImportRun::SetUp();
+    link_ = std::make_unique<LocalJVLink>(service_);
+    ASSERT_EQ(link_->LinkInitialise("SA0"), kLinkOk);
+    Window(*link_);
+  }
+
+  static fs::path service_;
+  static std::map<std::string, int> olderCounts_;
+  std::unique_ptr<LocalJVLink> link_;
+};
+
+fs::path OlderLayouts::service_;
+std::map<std::string, int> OlderLayouts::olderCounts_;
+
+TEST_F(OlderLayouts, AreSkippedAndCountedAndEveryCurrentRecordIsStored) {
+  ASSERT_EQ(Show("BLDNDIFN"), ImportModalResult::kOk);
+  ASSERT_EQ(olderCounts_.size(), 4u);
+  std::string kinds;
+  for (const auto& [kind, count] : olderCounts_) kinds += (kinds.empty() ? "" : "、") + kind + " " + std::to_string(count) + "件";
+  EXPECT_THAT(Shown(), ::testing::ElementsAre("取り込まなかったデータがあります。\n長さの違う（別の形式の）レコード：" + kinds));
+
+  std::unordered_map<std::string, StoreFile> expected;
+  for (const char* spec : {"BLDN", "DIFN"}) {
+    ForEachRecord(service_ / spec, [&](std::string_view rec) {
+      if (RecordLength(rec.substr(0, 2)) != rec.size()) return;
+      StoreFile& file = expected[RecordFilePath(rec)];
+      file.length = rec.size();
+      file.records[StoreKey(rec)] = Hash(rec);
+    });
+  }
+  ASSERT_GT(expected.size(), 50u);
+  for (const auto& [path, want] : expected) {
+    EXPECT_TRUE(StoredHashes(path, want.length, StoreKey) == want.records) << path;
+  }
+  for (const auto& e : fs::recursive_directory_iterator(service_)) {
+    EXPECT_NE(e.path().extension(), ".damaged") << e.path();
+  }
+}
+
+// Makes a folder read-only, for root as well where the file system has an immutable flag, or
+// writable again; false when files can still be made in it.
+bool SetReadOnly(const fs::path& folder, bool readOnly) {
+  using fs::perms;
+  const auto mode = [&] {
+    fs::permissions(folder, readOnly ? perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                                           perms::others_read | perms::others_exec
+                                     : perms::owner_all | perms::group_read | perms::group_exec,
+                    fs::perm_options::replace);
+  };
+  if (readOnly) mode();  // an immutable folder takes no new mode: the mode first, the flag last
+  if (::geteuid() == 0) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags = readOnly ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  if (!readOnly) mode();
+  const fs::path probe = folder / "probe";
+  const bool writable = static_cast<bool>(std::ofstream(probe));
+  std::error_code ec;
+  fs::remove(probe, ec);
+  return !writable;
+}
+
+TEST_F(OlderLayouts, ADamagedFileOfAReadOnlyServiceEndsTheRunAfterOneQuestion) {
+  // A schedule file cut inside its last record, in a service folder of its own.
+  const fs::path readOnly = root_ / "service";
+  fs::create_directories(readOnly / "YSCH");
+  const fs::path first = test::SpecFiles(service_ / "YSCH").front();
+  std::string bytes;
+  for (const std::string& rec : test::FileRecords(first)) bytes += rec;
+  std::ofstream(readOnly / "YSCH" / first.filename(), std::ios::binary) << bytes.substr(0, bytes.size() - 100);
+  if (!SetReadOnly(readOnly / "YSCH", true)) {
+    SetReadOnly(readOnly / "YSCH", false);
+    GTEST_SKIP() << "the folder cannot be made read-only here";
+  }
+  LocalJVLink link(readOnly);
+  ASSERT_EQ(link.LinkInitialise("SA0"), kLinkOk);
+  Window(link);
+  dialogs_.Answer(1);  // yes: set up again
+  const ImportModalResult result = Show("YSCH");
+  EXPECT_TRUE(SetReadOnly(readOnly / "YSCH", false) == false);
+  EXPECT_EQ(result, ImportModalResult::kCancel);
+  ASSERT_EQ(dialogs_.shown().size(), 2u);
+  EXPECT_EQ(dialogs_.shown()[0].kind, BoxKind::kYesNo);
+  EXPECT_EQ(dialogs_.shown()[1].kind, BoxKind::kMessage);
+  EXPECT_THAT(Shown()[1], ::testing::EndsWith("ファイル：" + first.filename().string()));
+  EXPECT_TRUE(fs::exists(readOnly / "YSCH" / first.filename()));
+  EXPECT_EQ(gSettings.LastReadStamps[kYsch], "00000000000000");
 }
 
 }  // namespace

@@ -40,16 +40,13 @@ inline std::vector<std::filesystem::path> SpecFiles(const std::filesystem::path&
   return files;
 }
 
-// The records of a service file split at their published lengths.
+// The records of a service file, each ending with CR LF.
 inline std::vector<std::string> FileRecords(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   std::vector<std::string> records;
-  for (std::size_t at = 0; at + 2 <= bytes.size();) {
-    const auto length = static_cast<std::size_t>(PublishedRecordLength(std::string_view(bytes).substr(at, 2)));
-    if (length == 0) break;
-    records.push_back(bytes.substr(at, length));
-    at += length;
+  for (std::size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    records.push_back(bytes.substr(at, end + 2 - at));
   }
   return records;
 }
