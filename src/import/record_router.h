@@ -7,10 +7,12 @@
 // The router works for the import window: it reads the run's inputs and fills its queues in
 // `Import` (import_state.h), shows the record being routed on the status line, and calls
 // keepAlive before every write so the window stays responsive (keepAlive may throw to abandon
-// the record). Input/output errors throw FileError. A record whose fields would name a bad file
-// or folder (a year, date, code or horse id that is not digits or letters of its width) is
-// skipped and counted in Import.SkippedRecords; a race index entry with a bad code is left out
-// and counted in Import.SkippedIndexEntries.
+// the record). Input/output errors throw FileError. A record that is not stored is skipped and
+// counted by reason and kind (Import.SkipRecord): a kind the store takes at another length (an
+// older layout of the service), fields that would name a bad file or folder (a year, date, code
+// or horse id that is not digits or letters of its width), a race-day change for a day without
+// its file, a breeding horse whose sex code is not 1..3. A race index entry with a bad code is
+// left out and counted in Import.SkippedIndexEntries.
 //
 // Race index insertions and list changes are collected and written by Flush (one read and one
 // write per file); the import flushes before it stores a spec's acquired timestamp.
