@@ -272,9 +272,12 @@ std::map<std::string, int> OlderLayouts::olderCounts_;
 TEST_F(OlderLayouts, AreSkippedAndCountedAndEveryCurrentRecordIsStored) {
   ASSERT_EQ(Show("BLDNDIFN"), ImportModalResult::kOk);
   ASSERT_EQ(olderCounts_.size(), 4u);
-  std::string kinds;
-  for (const auto& [kind, count] : olderCounts_) kinds += (kinds.empty() ? "" : "、") + kind + " " + std::to_string(count) + "件";
-  EXPECT_THAT(Shown(), ::testing::ElementsAre("取り込まなかったデータがあります。\n長さの違う（別の形式の）レコード：" + kinds));
+  std::string kinds;  // "BR 2件、HN 5件、…", kinds in name order
+  for (const auto& [kind, count] : olderCounts_) {
+    kinds += (kinds.empty() ? "" : "、") + kind + " " + std::to_string(count) + "件";
+  }
+  EXPECT_THAT(Shown(),
+              ::testing::ElementsAre("取り込まなかったデータがあります。\n長さの違う（別の形式の）レコード：" + kinds));
 
   std::unordered_map<std::string, StoreFile> expected;
   for (const char* spec : {"BLDN", "DIFN"}) {
