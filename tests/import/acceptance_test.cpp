@@ -256,7 +256,7 @@ class OlderLayouts : public test::ImportRun {
   }
   void SetUp() override {
     ImportRun::SetUp();
-    link_ = std::make_unique<LocalJVLink>(service_);
+    link_ = std::make_unique<LocalJVLink>(DiskPath::FromNative(service_));
     ASSERT_EQ(link_->LinkInitialise("SA0"), kLinkOk);
     Window(*link_);
   }
@@ -337,7 +337,7 @@ TEST_F(OlderLayouts, ADamagedFileOfAReadOnlyServiceEndsTheRunAfterOneQuestion) {
     SetReadOnly(readOnly / "YSCH", false);
     GTEST_SKIP() << "the folder cannot be made read-only here";
   }
-  LocalJVLink link(readOnly);
+  LocalJVLink link(DiskPath::FromNative(readOnly));
   ASSERT_EQ(link.LinkInitialise("SA0"), kLinkOk);
   Window(link);
   dialogs_.Answer(1);  // yes: set up again
