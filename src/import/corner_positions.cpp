@@ -1,12 +1,14 @@
 #include "import/corner_positions.h"
 
-#include <cstring>
-
 #include "core/data_store.h"
+#include "core/record_layouts.h"
 #include "import/import_state.h"
 
 namespace zk {
 namespace {
+
+// Horse numbers 1..18 have a group of positions in a corner job entry.
+constexpr int kGroups = static_cast<int>(layout::CornerJobEntry.positions.count);
 
 bool IsDigit1To9(char c) { return c >= '1' && c <= '9'; }
 bool IsGap(char c) { return c == '=' || c == '-' || c == ','; }
@@ -67,17 +69,17 @@ int PassingOrderPlace(std::string_view s, int n) {
       ++k;
     }
   }
-  return k > 18 ? 0 : k;
+  return k > kGroups ? 0 : k;
 }
 
 std::string BuildCornerEntry(std::string_view ra) {
   std::string entry;
   entry.reserve(kCornerEntryLength);
-  entry.append(ra.substr(11, 16)).append(ra.substr(881, 2));
-  for (int n = 1; n <= 18; ++n) {
+  entry.append(Read(ra, layout::RA.raceKey)).append(Read(ra, layout::RA.registered));
+  for (int n = 1; n <= kGroups; ++n) {
     std::string group;
-    for (int c = 0; c < 4; ++c) {
-      const int place = PassingOrderPlace(ra.substr(983 + 72 * static_cast<std::size_t>(c), 70), n);
+    for (std::size_t c = 0; c < layout::RA.passingOrder.count; ++c) {
+      const int place = PassingOrderPlace(Read(ra, layout::RA.passingOrder.At(c)), n);
       const char digits[2] = {static_cast<char>('0' + place / 10), static_cast<char>('0' + place % 10)};
       if (place == 0) group.insert(0, digits, 2);
       else group.append(digits, 2);
@@ -90,20 +92,22 @@ std::string BuildCornerEntry(std::string_view ra) {
 std::size_t ApplyCornerEntry(std::string& content, std::string_view entry, DataFile* writeTo) {
   std::size_t changed = 0;
   if (entry.size() < kCornerEntryLength) return changed;
-  const std::string_view key = entry.substr(0, 16);
-  const int runnerCount = TwoDigits(entry.substr(16, 2));
+  const std::string_view key = Read(entry, layout::CornerJobEntry.raceKey);
+  const int runnerCount = TwoDigits(Read(entry, layout::CornerJobEntry.runners));
+  const Field& corners = layout::SE.corners;
   const std::size_t count = content.size() / kRunnerRecordLength;
   int written = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    char* rec = content.data() + i * kRunnerRecordLength;
-    if (std::memcmp(rec + 11, key.data(), 16) != 0) continue;
-    const int n = TwoDigits(std::string_view(rec + 28, 2));
-    if (n < 1 || n > 18) continue;
-    const char* group = entry.data() + 18 + 8 * static_cast<std::size_t>(n - 1);
-    if (std::memcmp(rec + 351, group, 8) != 0) {
+    const std::string_view rec = std::string_view(content).substr(i * kRunnerRecordLength, kRunnerRecordLength);
+    if (Read(rec, layout::SE.raceKey) != key) continue;
+    const int n = TwoDigits(Read(rec, layout::SE.horseNumber));
+    if (n < 1 || n > kGroups) continue;
+    const std::string_view group = Read(entry, layout::CornerJobEntry.positions.At(static_cast<std::size_t>(n - 1)));
+    if (Read(rec, corners) != group) {
       ++changed;
-      std::memcpy(rec + 351, group, 8);
-      if (writeTo) writeTo->Write(static_cast<std::int64_t>(i * kRunnerRecordLength + 351), std::string_view(group, 8));
+      const std::size_t at = i * kRunnerRecordLength + corners.offset;
+      content.replace(at, corners.width, group);
+      if (writeTo) writeTo->Write(static_cast<std::int64_t>(at), group);
     }
     if (++written == runnerCount) break;
   }
@@ -111,13 +115,16 @@ std::size_t ApplyCornerEntry(std::string& content, std::string_view entry, DataF
 }
 
 bool CornerEntryHoldsPositions(std::string_view entry) {
-  return entry.size() >= kCornerEntryLength && entry.substr(18, 144).find_first_not_of('0') != std::string_view::npos;
+  const Field& positions = layout::CornerJobEntry.positions;
+  return entry.size() >= kCornerEntryLength &&
+         entry.substr(positions.offset, positions.End() - positions.offset).find_first_not_of('0') != std::string_view::npos;
 }
 
 bool RaceRunnersHoldPositions(std::string_view content, std::string_view raceKey) {
   for (std::size_t at = 0; at + kRunnerRecordLength <= content.size(); at += kRunnerRecordLength) {
     const std::string_view rec = content.substr(at, kRunnerRecordLength);
-    if (rec.substr(11, 16) == raceKey && rec.substr(351, 8).find_first_not_of("0 ") != std::string_view::npos) {
+    if (Read(rec, layout::SE.raceKey) == raceKey &&
+        Read(rec, layout::SE.corners).find_first_not_of("0 ") != std::string_view::npos) {
       return true;
     }
   }

@@ -4,13 +4,14 @@
 #include <cstring>
 
 #include "core/data_file.h"
+#include "core/record_layouts.h"
 
 namespace zk {
 namespace {
 
-constexpr std::size_t kEntry = 18;
+constexpr std::size_t kEntry = layout::RaceIndexEntry.kLength;
 
-int CompareKey(const char* a, const char* b) { return std::memcmp(a, b, 16); }
+int CompareKey(const char* a, const char* b) { return std::memcmp(a, b, layout::RaceIndexEntry.raceKey.width); }
 
 std::string ReadIndexFile(const std::string& path) {
   DataFile file;
@@ -25,7 +26,7 @@ std::string ReadIndexFile(const std::string& path) {
 std::size_t InsertIndexEntry(std::string& content, std::string_view entry, bool replace) {
   const std::size_t n = content.size() / kEntry;
   const char* key = entry.data();
-  const std::string_view number = entry.substr(16, 2);
+  const std::string_view number = Read(entry, layout::RaceIndexEntry.horseNumber);
   // The first entry whose race key is not below the new one (most insertions land at the end).
   std::size_t i = n;
   if (n > 0 && CompareKey(content.data() + (n - 1) * kEntry, key) >= 0) {
@@ -38,7 +39,8 @@ std::size_t InsertIndexEntry(std::string& content, std::string_view entry, bool 
     i = lo;
   }
   for (; i < n && CompareKey(content.data() + i * kEntry, key) == 0; ++i) {
-    const std::string_view stored(content.data() + i * kEntry + 16, 2);
+    const std::string_view stored =
+        Read(std::string_view(content).substr(i * kEntry, kEntry), layout::RaceIndexEntry.horseNumber);
     if (stored == number) return std::string::npos;
     if (number == "00") return std::string::npos;
     if (stored == "00" || replace) {

@@ -1,11 +1,11 @@
 #include "import/record_router.h"
 
-#include <cstring>
 #include <filesystem>
 
 #include "core/course_codes.h"
 #include "core/data_store.h"
 #include "core/horse_codes.h"
+#include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
 #include "import/corner_positions.h"
@@ -30,8 +30,12 @@ std::size_t ChangeRecordLength(std::string_view kind) {
   return 0;
 }
 
-std::string_view Field(std::string_view rec, std::size_t offset, std::size_t width) {
-  return rec.substr(offset, width);
+// A field of a record as text.
+std::string Text(std::string_view rec, const Field& field) { return std::string(Read(rec, field)); }
+
+// Writes bytes into a field of the record at byte recordAt of a file.
+void Patch(DataFile& file, std::int64_t recordAt, const Field& field, std::string_view bytes) {
+  file.Write(recordAt + static_cast<std::int64_t>(field.offset), bytes.substr(0, field.width));
 }
 
 bool IsJraCourse(std::string_view course) { return course >= "01" && course <= "10"; }
@@ -60,9 +64,15 @@ std::string CutTrailingBlanks(std::string_view text) {
 }
 
 // A name field for the status line; trimmed cuts trailing blanks before the full-width blanks go.
-std::string ShownName(std::string_view rec, std::size_t offset, std::size_t width, bool trimmed) {
-  std::string_view field = Field(rec, offset, width);
+std::string ShownName(std::string_view rec, const Field& name, bool trimmed) {
+  const std::string_view field = Read(rec, name);
   return trimmed ? RemoveFullWidthBlanks(CutTrailingBlanks(field)) : RemoveFullWidthBlanks(field);
+}
+
+// The racecourse's short name and the race number of a race-keyed record, for the status line
+// (every race-keyed kind has them where RA has).
+std::string RaceName(std::string_view rec) {
+  return CourseCodeName(Read(rec, layout::RA.course)) + Text(rec, layout::RA.raceNumber) + J("Ｒ」");
 }
 
 const std::string& Loading(std::string_view what) { return J(std::string("取り込み中データ…「") + std::string(what)); }
@@ -97,8 +107,9 @@ void RecordRouter::SetStatus(std::string a, std::string b, std::string c, std::s
 }
 
 void RecordRouter::SetRaceStatus(const std::string& head, std::string_view rec, std::string tail) {
-  SetStatus(head, std::string(Field(rec, 11, 4)) + "/", std::string(Field(rec, 15, 2)) + "/",
-            std::string(Field(rec, 17, 2)) + " ", std::move(tail));
+  const std::string_view monthDay = Read(rec, layout::RA.monthDay);
+  SetStatus(head, Text(rec, layout::RA.year) + "/", std::string(monthDay.substr(0, 2)) + "/",
+            std::string(monthDay.substr(2, 2)) + " ", std::move(tail));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -107,7 +118,7 @@ void RecordRouter::SetRaceStatus(const std::string& head, std::string_view rec, 
 void RecordRouter::Route(std::string_view rec) {
   cornerPath_.clear();  // routing may change runner files
   if (rec.size() < 3) return;
-  const std::string_view kind = rec.substr(0, 2);
+  const std::string_view kind = Read(rec, layout::Head.recordKind);
   // A record of a kind the store takes at a length other than its own is of another layout of
   // the service (an older one): it is skipped and counted, and the rest of its file is read.
   if (const std::size_t changeLength = ChangeRecordLength(kind)) {
@@ -148,24 +159,24 @@ bool RecordRouter::Store(std::string_view rec, std::size_t length, RecordKeyRule
 // Race-day records
 
 void RecordRouter::RouteRace(std::string_view rec) {
-  const std::string_view course = Field(rec, 19, 2);
+  const std::string_view course = Read(rec, layout::RA.course);
   if (Import.OverseasOnly == 1 && !IsOverseasCourse(course)) return;
-  SetRaceStatus(Loading("競走 "), rec, CourseCodeFullName(course) + std::string(Field(rec, 25, 2)) + J("Ｒ」"));
+  SetRaceStatus(Loading("競走 "), rec, CourseCodeFullName(course) + Text(rec, layout::RA.raceNumber) + J("Ｒ」"));
   WriteOutcome out;
-  if (!Store(rec, kRaceRecordLength, {16}, Precedence::kRaceOrRunner, &out)) return;
+  if (!Store(rec, kRaceRecordLength, {layout::RA.raceKey.width}, Precedence::kRaceOrRunner, &out)) return;
   if (Import.CurrentSpec != "0B12") ListRaceDay(rec);
-  if (rec[2] == '6') QueueCornerJob(rec, out);
+  if (Read(rec, layout::Head.dataKind) == "6") QueueCornerJob(rec, out);
 }
 
 void RecordRouter::ListRaceDay(std::string_view rec) {
-  const std::string_view date = Field(rec, 11, 8);
-  const std::string_view year = Field(rec, 11, 4);
-  const std::string_view name = Field(rec, 32, 2);
+  const std::string_view date = Read(rec, layout::RA.date);
+  const std::string_view year = Read(rec, layout::RA.year);
+  const std::string_view name = Read(rec, layout::RA.raceName).substr(0, 2);
   std::string list;
-  if (IsJraCourse(Field(rec, 19, 2))) {
+  if (IsJraCourse(Read(rec, layout::RA.course))) {
     const bool named = !(name == J("　") || name[0] == ' ');
     if (named) list = RaceDayListFile(year);
-  } else if (rec[614] != ' ') {
+  } else if (Read(rec, layout::RA.grade) != " ") {
     list = OtherRaceDayListFile(year);
   }
   if (list.empty()) return;
@@ -182,7 +193,7 @@ void RecordRouter::QueueCornerJob(std::string_view rec, const WriteOutcome& stor
   // positions only while none of them holds any (a run stopped before its corner job wrote
   // them), and from the stored race record: runners that hold positions, final ones above
   // all, are never written again.
-  const std::string race = store_.Read(RecordFilePath(rec), kRaceRecordLength, {16},
+  const std::string race = store_.Read(RecordFilePath(rec), kRaceRecordLength, {layout::RA.raceKey.width},
                                        stored.storedIndex * static_cast<std::int64_t>(kRaceRecordLength),
                                        kRaceRecordLength);
   if (race.size() != kRaceRecordLength) return;
@@ -190,16 +201,17 @@ void RecordRouter::QueueCornerJob(std::string_view rec, const WriteOutcome& stor
   if (!CornerEntryHoldsPositions(entry)) return;  // a race without corners: nothing to write
   std::string runners;
   DataFile file;
-  if (file.Open(RunnerRecordFile(Field(race, 11, 16)), FileAccess::Read)) {
+  const std::string_view key = Read(race, layout::RA.raceKey);
+  if (file.Open(RunnerRecordFile(key), FileAccess::Read)) {
     runners = file.Read(0, static_cast<std::size_t>(file.Size()));
   }
-  if (RaceRunnersHoldPositions(runners, Field(race, 11, 16))) return;
+  if (RaceRunnersHoldPositions(runners, key)) return;
   Import.CornerJobQueue += entry;
 }
 
 void RecordRouter::RouteRunner(std::string_view rec) {
-  if (Import.OverseasOnly == 1 && !IsOverseasCourse(Field(rec, 19, 2))) return;
-  SetRaceStatus(Loading("競走 "), rec, ShownName(rec, 40, 36, true) + J("」"));
+  if (Import.OverseasOnly == 1 && !IsOverseasCourse(Read(rec, layout::SE.course))) return;
+  SetRaceStatus(Loading("競走 "), rec, ShownName(rec, layout::SE.horseName, true) + J("」"));
   if (!Store(rec, kRunnerRecordLength, kRunnerKeyRule, Precedence::kRaceOrRunner)) return;
   if (Import.CurrentSpec != "0B12") RunnerAdditions(rec);
 }
@@ -214,21 +226,22 @@ void RecordRouter::AddIndex(const std::string& path, std::string_view entry, boo
 }
 
 void RecordRouter::RunnerAdditions(std::string_view rec) {
-  const std::string entry = std::string(Field(rec, 11, 16)) + std::string(Field(rec, 28, 2));
-  const std::string_view horseId = Field(rec, 30, 10);
-  const std::string_view jockey = Field(rec, 296, 5);
-  const std::string_view trainer = Field(rec, 85, 5);
-  const std::string_view owner = Field(rec, 98, 6);
+  const std::string entry = Text(rec, layout::SE.raceKey) + Text(rec, layout::SE.horseNumber);
+  const std::string_view horseId = Read(rec, layout::SE.horseId);
+  const std::string_view jockey = Read(rec, layout::SE.jockeyCode);
+  const std::string_view trainer = Read(rec, layout::SE.trainerCode);
+  const std::string_view owner = Read(rec, layout::SE.ownerCode);
+  const std::string_view nameKey = Read(rec, layout::SE.horseName).substr(0, 2);
   if (horseId != kZeroHorseId) AddIndex(HorseRaceIndex(horseId), entry, true);
   if (jockey != "00000") AddIndex(JockeyRaceIndex(jockey), entry, true);
   if (trainer != "00000") AddIndex(TrainerRaceIndex(trainer), entry, false);
   if (owner != "000000") AddIndex(OwnerRaceIndex(owner), entry, false);
   if (Import.CurrentSpec == "DIFN") {
-    Import.DeferredIndexQueue.append(entry).append(horseId).append(Field(rec, 40, 2));
+    Import.DeferredIndexQueue.append(entry).append(horseId).append(nameKey);
     return;
   }
   EnsureHorseIndexFolders();
-  HorseAdditions(horseId, Field(rec, 40, 2), entry);
+  HorseAdditions(horseId, nameKey, entry);
 }
 
 void RecordRouter::EnsureHorseIndexFolders() {
@@ -244,12 +257,12 @@ const RecordRouter::Pedigree* RecordRouter::FindPedigree(const std::string& buck
     if (reader.Open(bucketPath, kHorseRecordLength)) {
       for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
         Pedigree p;
-        std::memcpy(p.sire, r.data() + 204, 10);
-        std::memcpy(p.dam, r.data() + 250, 10);
-        std::memcpy(p.sireSire, r.data() + 296, 10);
-        std::memcpy(p.damSire, r.data() + 388, 10);
-        std::memcpy(p.breeder, r.data() + 882, 8);
-        bucket->second.emplace(std::string(r.substr(11, 10)), p);  // the first record of an id
+        Read(r, layout::UM.sireNo).copy(p.sire, sizeof p.sire);
+        Read(r, layout::UM.damNo).copy(p.dam, sizeof p.dam);
+        Read(r, layout::UM.sireSireNo).copy(p.sireSire, sizeof p.sireSire);
+        Read(r, layout::UM.damSireNo).copy(p.damSire, sizeof p.damSire);
+        Read(r, layout::UM.breederCode).copy(p.breeder, sizeof p.breeder);
+        bucket->second.emplace(Text(r, layout::UM.horseId), p);  // the first record of an id
       }
     }
   }
@@ -277,11 +290,12 @@ void RecordRouter::HorseAdditions(std::string_view horseId, std::string_view nam
 
 void RecordRouter::AddDeferredEntry(std::string_view entry) {
   if (entry.size() < kDeferredEntryLength) return;
-  const std::string_view horseId = entry.substr(18, 10);
-  const std::string bucket = HorseRecordFile(horseId.substr(0, 4), NameInitialKey(entry.substr(28, 2)));
+  const std::string_view horseId = Read(entry, layout::DeferredIndexEntry.horseId);
+  const std::string_view nameKey = Read(entry, layout::DeferredIndexEntry.nameKey);
+  const std::string bucket = HorseRecordFile(horseId.substr(0, 4), NameInitialKey(nameKey));
   if (!Exists(bucket)) return;
   if (keepAlive_) keepAlive_();
-  HorseAdditions(horseId, entry.substr(28, 2), entry.substr(0, 18));
+  HorseAdditions(horseId, nameKey, Read(entry, layout::DeferredIndexEntry.entry));
 }
 
 void RecordRouter::RoutePayout(std::string_view rec) {
@@ -289,13 +303,13 @@ void RecordRouter::RoutePayout(std::string_view rec) {
     link_.LinkSkipFile();
     return;
   }
-  SetRaceStatus(Loading("競走 "), rec, CourseCodeName(Field(rec, 19, 2)) + std::string(Field(rec, 25, 2)) + J("Ｒ」"));
-  if (!Store(rec, kPayoutRecordLength, {16}, Precedence::kPayout)) return;
+  SetRaceStatus(Loading("競走 "), rec, RaceName(rec));
+  if (!Store(rec, kPayoutRecordLength, {layout::HR.raceKey.width}, Precedence::kPayout)) return;
   if (Import.CurrentSpec != "0B12") return;
-  const std::string_view key = Field(rec, 11, 16);
+  const std::string_view key = Read(rec, layout::HR.raceKey);
   const std::string odds = OddsRecordFile(1, key);
   if (!Exists(odds)) return;
-  const std::int64_t at = FindRecord(odds, kOddsRecordLengths[1], {{11, key}}, true);
+  const std::int64_t at = FindRecord(odds, kOddsRecordLengths[1], {{layout::O1.raceKey.offset, key}}, true);
   const std::string kind = at < 0 ? std::string() : ReadFileBytes(odds, at + 2, 1);
   if (kind != "4" && kind != "5") Import.FinalOddsKeys.append(key);
 }
@@ -306,25 +320,26 @@ void RecordRouter::RouteOdds(std::string_view rec) {
     return;
   }
   StoreFinalOdds(rec);
-  const std::string_view kind = rec.substr(0, 2);
-  const bool series = gSettings.TimeSeriesOdds == 1 && rec[2] == '5';
+  const std::string_view kind = Read(rec, layout::Head.recordKind);
+  const bool series = gSettings.TimeSeriesOdds == 1 && Read(rec, layout::Head.dataKind) == "5";
   if (kind == "O1") {
     Import.OddsReceived = 1;
-    if (series) Import.WinOddsSeriesKeys.append(Field(rec, 11, 16));
+    if (series) Import.WinOddsSeriesKeys.append(Read(rec, layout::O1.raceKey));
   } else if (kind == "O2" && series) {
-    Import.QuinellaOddsSeriesKeys.append(Field(rec, 11, 16));
+    Import.QuinellaOddsSeriesKeys.append(Read(rec, layout::O2.raceKey));
   }
 }
 
 void RecordRouter::StoreFinalOdds(std::string_view rec) {
-  const std::size_t length = RecordLength(rec.substr(0, 2));
-  if (rec[0] != 'O' || length == 0) return;
+  const std::string_view kind = Read(rec, layout::Head.recordKind);
+  const std::size_t length = RecordLength(kind);
+  if (kind[0] != 'O' || length == 0) return;
   if (rec.size() != length) {
     Import.SkipRecord(rec, SkipReason::kOtherLength);
     return;
   }
-  SetRaceStatus(Loading("オッズ "), rec, CourseCodeName(Field(rec, 19, 2)) + std::string(Field(rec, 25, 2)) + J("Ｒ」"));
-  Store(rec, length, {16}, Precedence::kOdds);
+  SetRaceStatus(Loading("オッズ "), rec, RaceName(rec));
+  Store(rec, length, {layout::O1.raceKey.width}, Precedence::kOdds);
 }
 
 void RecordRouter::StoreSeriesOdds(std::string_view rec, int n) {
@@ -333,36 +348,38 @@ void RecordRouter::StoreSeriesOdds(std::string_view rec, int n) {
     Import.SkipRecord(rec, SkipReason::kOtherLength);
     return;
   }
-  const std::string path = TimeSeriesOddsFile(n, Field(rec, 11, 16));
+  const std::string path = TimeSeriesOddsFile(n, Read(rec, layout::O1.raceKey));
   if (path.empty()) {
     Import.SkipRecord(rec, SkipReason::kBadName);
     return;
   }
-  store_.Write(path, rec, length, {24}, Precedence::kNone);
+  // Keyed on the race key and the announcement time.
+  store_.Write(path, rec, length, {layout::O1.announced.End() - layout::O1.raceKey.offset}, Precedence::kNone);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Master and registration records
 
 void RecordRouter::RouteSpecialRegistration(std::string_view rec) {
-  SetRaceStatus(Loading("特別登録 "), rec, CourseCodeName(Field(rec, 19, 2)) + std::string(Field(rec, 25, 2)) + J("Ｒ」"));
-  const std::string_view date = Field(rec, 11, 8);
+  SetRaceStatus(Loading("特別登録 "), rec, RaceName(rec));
+  const std::string_view date = Read(rec, layout::TK.date);
   const std::string path = SpecialRegistrationFile();
   if (path.empty() || !IsDigitField(date, 8)) {
     Import.SkipRecord(rec, SkipReason::kBadName);
     return;
   }
-  const RecordKeyRule rule{16};
+  const RecordKeyRule rule{layout::TK.raceKey.width};
   if (store_.RecordCount(path, kSpecialRegistrationLength, rule) > 0) {
     // A registration of another week empties the file first, unless it is a later grade-A race.
-    const std::string first = store_.Read(path, kSpecialRegistrationLength, rule, 11, 8);
+    const std::string first =
+        store_.Read(path, kSpecialRegistrationLength, rule, layout::TK.date.offset, layout::TK.date.width);
     bool sameWeek = first == date;
     if (!sameWeek && IsDigitField(first, 8)) {
       for (int n = 1; n <= 5 && !sameWeek; ++n) {
         sameWeek = DateBackDays(first, n) == date || DateForwardDays(first, n) == date;
       }
     }
-    if (!sameWeek && !(rec[614] == 'A' && std::string(date) > first)) {
+    if (!sameWeek && !(Read(rec, layout::TK.grade) == "A" && std::string(date) > first)) {
       store_.Forget(path);
       RemoveFile(path);
     }
@@ -373,15 +390,16 @@ void RecordRouter::RouteSpecialRegistration(std::string_view rec) {
   if (hadDayCache) RemoveFile(dayCache);
   if (out.matched) return;
   if (hadDayCache) RemoveFile(ExpectedRunnersFile());
-  lists_.AddYear(Field(rec, 11, 4));
+  lists_.AddYear(Read(rec, layout::TK.year));
 }
 
 void RecordRouter::RouteHorse(std::string_view rec) {
-  const std::string name = ShownName(rec, 46, 36, false);
+  const std::string name = ShownName(rec, layout::UM.name, false);
   SetStatus(Loading("競走馬 "), name + J("」"));
-  if (!Store(rec, kHorseRecordLength, {10}, Precedence::kNone)) return;
+  if (!Store(rec, kHorseRecordLength, {layout::UM.horseId.width}, Precedence::kNone)) return;
   pedigrees_.erase(RecordFilePath(rec));  // its bucket file changed
-  if (rec[21] == '1' && (rec[848] == '1' || rec[848] == '2')) {
+  const std::string_view region = Read(rec, layout::UM.trainerRegion);
+  if (Read(rec, layout::UM.retired) == "1" && (region == "1" || region == "2")) {
     SetStatus(Loading("競走馬 "), name + J(" 引退」"));
     MarkRetired(rec);
   }
@@ -390,29 +408,32 @@ void RecordRouter::RouteHorse(std::string_view rec) {
 void RecordRouter::MarkRetired(std::string_view rec) {
   // The program's own ranking file (RankingFolder), where the ranking tab keeps and reads it; a
   // shared data folder of the successor program is never written here.
-  const std::string_view year = Field(rec, 11, 4);
+  const std::string_view year = Read(rec, layout::UM.birthYear);
   const std::string& folder = Core.RankingFolder.empty() ? Core.DataFolder : Core.RankingFolder;
   if (!IsDigitField(year, 4) || folder.empty()) return;
   const std::string path = folder + "/" + std::string(year) + "/RankUma" + std::string(year) + ".dat";
   DataFile file;
   if (!file.Open(path, FileAccess::ReadWrite)) return;
   std::int32_t error = 0;
-  const std::string header = file.Read(0, 17);
-  if (ParseIntAt(header.substr(0, 3), &error) != kRankingVersion ||
-      ParseIntAt(header.size() > 5 ? header.substr(5, 3) : std::string(), &error) != kIndexVersion) {
+  const std::string header = file.Read(0, layout::RankingHeader.kLength);
+  if (ParseIntAt(Text(header, layout::RankingHeader.version), &error) != kRankingVersion ||
+      ParseIntAt(Text(header, layout::RankingHeader.indexVersion), &error) != kIndexVersion) {
     file.Close();
     RemoveFile(path);
     return;
   }
+  constexpr auto kHeader = static_cast<std::int64_t>(layout::RankingHeader.kLength);
+  constexpr auto kLine = static_cast<std::int64_t>(layout::RankingLine.kLength);
   const std::int64_t size = file.Size();
-  if (size < 17) return;
-  const std::int64_t lines = (size - 17) / 160;
-  const std::string body = file.Read(17, static_cast<std::size_t>(lines * 160));
-  const std::string_view name = Field(rec, 46, 18);
+  if (size < kHeader) return;
+  const std::int64_t lines = (size - kHeader) / kLine;
+  const std::string body = file.Read(kHeader, static_cast<std::size_t>(lines * kLine));
+  const std::string_view name = Read(rec, layout::UM.name).substr(0, layout::RankingLine.name.width);
   for (std::int64_t i = 0; i < lines; ++i) {
-    if (std::string_view(body).substr(static_cast<std::size_t>(i * 160), 18) == name) {
+    const std::string_view line = std::string_view(body).substr(static_cast<std::size_t>(i * kLine));
+    if (Read(line, layout::RankingLine.name) == name) {
       if (keepAlive_) keepAlive_();
-      file.Write(17 + 160 * i + 54, "1");
+      Patch(file, kHeader + kLine * i, layout::RankingLine.retired, "1");
       return;
     }
   }
@@ -424,45 +445,46 @@ void RecordRouter::RouteStored(std::string_view kind, std::string_view rec) {
     return;
   }
   const std::size_t length = RecordLength(kind);
-  std::size_t width = 0;
+  std::size_t width = 0;  // of the key at 11
   if (kind == "KS" || kind == "CH") {
-    width = 5;
-    SetStatus(Loading(kind == "KS" ? "騎手 " : "調教師 "), ShownName(rec, 41, 34, false) + J("」"));
+    width = layout::KS.code.width;
+    SetStatus(Loading(kind == "KS" ? "騎手 " : "調教師 "), ShownName(rec, layout::KS.name, false) + J("」"));
   } else if (kind == "BR") {
-    width = 8;
-    SetStatus(Loading("生産者 "), ShownName(rec, 91, 72, true) + J("」"));
+    width = layout::BR.code.width;
+    SetStatus(Loading("生産者 "), ShownName(rec, layout::BR.name, true) + J("」"));
   } else if (kind == "BN") {
-    width = 6;
-    SetStatus(Loading("馬主 "), ShownName(rec, 81, 64, true) + J("」"));
+    width = layout::BN.code.width;
+    SetStatus(Loading("馬主 "), ShownName(rec, layout::BN.name, true) + J("」"));
   } else if (kind == "RC") {
-    width = 17;
-    SetStatus(Loading("レコード "), CourseCodeName(Field(rec, 20, 2)) + J("」"));
+    width = layout::RC.key.width;
+    SetStatus(Loading("レコード "), CourseCodeName(Read(rec, layout::RC.course)) + J("」"));
   } else if (kind == "HN") {
-    width = 10;
-    if (rec[200] < '1' || rec[200] > '3') {  // neither stallion nor mare: no file takes it
+    width = layout::HN.breedingNo.width;
+    const std::string_view sex = Read(rec, layout::HN.sex);
+    if (sex != "1" && sex != "2" && sex != "3") {  // neither stallion nor mare: no file takes it
       Import.SkipRecord(kind, SkipReason::kBadSexCode);
       return;
     }
-    const bool stallion = rec[200] == '1' || rec[200] == '3';
-    SetStatus(Loading(stallion ? "種牡馬 " : "繁殖牝馬 "), ShownName(rec, 40, 36, true) + J("」"));
+    SetStatus(Loading(sex != "2" ? "種牡馬 " : "繁殖牝馬 "), ShownName(rec, layout::HN.name, true) + J("」"));
   } else if (kind == "SK") {
-    width = 10;
-    SetStatus(Loading("産駒 コード"), std::string(Field(rec, 11, 2)), std::string(Field(rec, 13, 2)),
-              std::string(Field(rec, 15, 3)), std::string(Field(rec, 18, 3)) + J("」"));
+    width = layout::SK.horseId.width;
+    const std::string_view id = Read(rec, layout::SK.horseId);
+    SetStatus(Loading("産駒 コード"), std::string(id.substr(0, 2)), std::string(id.substr(2, 2)),
+              std::string(id.substr(4, 3)), std::string(id.substr(7, 3)) + J("」"));
   } else if (kind == "HC") {
-    width = 23;
+    width = layout::HC.key.width;
+    const std::string_view date = Read(rec, layout::HC.date), time = Read(rec, layout::HC.time);
     SetStatus(Loading("坂路調教 "),
-              std::string(Field(rec, 12, 4)) + "/" + std::string(Field(rec, 16, 2)) + "/" +
-                  std::string(Field(rec, 18, 2)) + " ",
-              J(rec[11] == '0' ? "美浦" : "栗東"), std::string(Field(rec, 20, 2)) + ":",
-              std::string(Field(rec, 22, 2)) + J("」"));
+              std::string(date.substr(0, 4)) + "/" + std::string(date.substr(4, 2)) + "/" +
+                  std::string(date.substr(6, 2)) + " ",
+              J(Read(rec, layout::HC.centre) == "0" ? "美浦" : "栗東"), std::string(time.substr(0, 2)) + ":",
+              std::string(time.substr(2, 2)) + J("」"));
   } else if (kind == "YS") {
-    width = 14;
-    SetStatus(Loading("開催スケジュール "), std::string(Field(rec, 11, 4)) + J("年」"));
+    width = layout::YS.key.width;
+    SetStatus(Loading("開催スケジュール "), Text(rec, layout::YS.year) + J("年」"));
   } else if (kind == "DM") {
-    width = 16;
-    SetRaceStatus(Loading("マイニング予想 "), rec,
-                  CourseCodeName(Field(rec, 19, 2)) + std::string(Field(rec, 25, 2)) + J("Ｒ」"));
+    width = layout::DM.raceKey.width;
+    SetRaceStatus(Loading("マイニング予想 "), rec, RaceName(rec));
   } else {
     return;
   }
@@ -473,7 +495,7 @@ void RecordRouter::RouteStored(std::string_view kind, std::string_view rec) {
 // Change records: patches of the stored race (RA) and runner (SE) records of the day
 
 void RecordRouter::RouteChange(std::string_view kind, std::string_view rec) {
-  if (!IsDigitField(Field(rec, 11, 8), 8)) {
+  if (!IsDigitField(Read(rec, layout::TC.date), 8)) {  // every change begins its key with the date
     Import.SkipRecord(kind, SkipReason::kBadName);
     return;
   }
@@ -504,43 +526,47 @@ struct DayFile {
 }  // namespace
 
 void RecordRouter::PatchWeather(std::string_view rec) {
+  const std::string_view meetingDay = Read(rec, layout::WE.key);
   DayFile day;
-  if (!day.Open(rec, JraDayFile("RA", Field(rec, 11, 8)), kRaceRecordLength)) return;
-  const std::string_view meetingDay = Field(rec, 11, 14);
-  const char change = rec[33];
+  if (!day.Open(rec, JraDayFile("RA", meetingDay.substr(0, 8)), kRaceRecordLength)) return;
+  const std::string_view change = Read(rec, layout::WE.change);
   for (std::size_t at = 0; at < day.content.size(); at += kRaceRecordLength) {
     const std::string_view ra = std::string_view(day.content).substr(at, kRaceRecordLength);
-    if (ra.substr(11, 14) != meetingDay || (ra[2] != '1' && ra[2] != '2')) continue;
-    const auto offset = static_cast<std::int64_t>(at);
-    if (change == '1' || change == '2') {
-      if (keepAlive_) keepAlive_();
-      day.file.Write(offset + 887, Field(rec, 34, 1));
+    const std::string_view kind = Read(ra, layout::RA.dataKind);
+    if (Read(ra, layout::RA.raceKey).substr(0, meetingDay.size()) != meetingDay || (kind != "1" && kind != "2")) {
+      continue;
     }
-    if (change == '1' || change == '3') {
+    const auto offset = static_cast<std::int64_t>(at);
+    if (change == "1" || change == "2") {
       if (keepAlive_) keepAlive_();
-      day.file.Write(offset + 888, Field(rec, 35, 2));
+      Patch(day.file, offset, layout::RA.weather, Read(rec, layout::WE.weather));
+    }
+    if (change == "1" || change == "3") {
+      if (keepAlive_) keepAlive_();
+      Patch(day.file, offset, layout::RA.going, Read(rec, layout::WE.going));
     }
   }
 }
 
 void RecordRouter::PatchRace(std::string_view kind, std::string_view rec) {
+  const std::string_view key = Read(rec, layout::TC.raceKey);
   DayFile day;
-  if (!day.Open(rec, JraDayFile("RA", Field(rec, 11, 8)), kRaceRecordLength)) return;
-  const std::string_view key = Field(rec, 11, 16);
+  if (!day.Open(rec, JraDayFile("RA", Read(rec, layout::TC.date)), kRaceRecordLength)) return;
   for (std::size_t at = 0; at < day.content.size(); at += kRaceRecordLength) {
     const std::string_view ra = std::string_view(day.content).substr(at, kRaceRecordLength);
-    if (ra.substr(11, 16) != key) continue;
-    if (ra[2] == '1' || ra[2] == '2') {
+    if (Read(ra, layout::RA.raceKey) != key) continue;
+    const std::string_view stored = Read(ra, layout::RA.dataKind);
+    if (stored == "1" || stored == "2") {
       const auto offset = static_cast<std::int64_t>(at);
       if (keepAlive_) keepAlive_();
       if (kind == "TC") {
-        day.file.Write(offset + 873, Field(rec, 35, 4));
-        day.file.Write(offset + 877, Field(rec, 39, 4));
+        Patch(day.file, offset, layout::RA.startTime, Read(rec, layout::TC.startTime));
+        Patch(day.file, offset, layout::RA.startTimeBefore, Read(rec, layout::TC.startTimeBefore));
       } else {
-        day.file.Write(offset + 697, Field(rec, 35, 4));
-        day.file.Write(offset + 701, Field(rec, 41, 4));
-        day.file.Write(offset + 705, Field(rec, 39, 2));
-        day.file.Write(offset + 707, Field(rec, 45, 2));
+        Patch(day.file, offset, layout::RA.distance, Read(rec, layout::CC.distance));
+        Patch(day.file, offset, layout::RA.distanceBefore, Read(rec, layout::CC.distanceBefore));
+        Patch(day.file, offset, layout::RA.track, Read(rec, layout::CC.track));
+        Patch(day.file, offset, layout::RA.trackBefore, Read(rec, layout::CC.trackBefore));
       }
     }
     return;
@@ -548,52 +574,60 @@ void RecordRouter::PatchRace(std::string_view kind, std::string_view rec) {
 }
 
 void RecordRouter::PatchWeights(std::string_view rec) {
+  const std::string_view key = Read(rec, layout::WH.raceKey);
   DayFile day;
-  if (!day.Open(rec, JraDayFile("SE", Field(rec, 11, 8)), kRunnerRecordLength)) return;
-  const std::string_view key = Field(rec, 11, 16);
+  if (!day.Open(rec, JraDayFile("SE", Read(rec, layout::WH.date)), kRunnerRecordLength)) return;
   for (std::size_t at = 0; at < day.content.size(); at += kRunnerRecordLength) {
     const std::string_view se = std::string_view(day.content).substr(at, kRunnerRecordLength);
-    if (se.substr(11, 16) != key || (se[2] != '1' && se[2] != '2')) continue;
-    const std::string_view number = se.substr(28, 2);
+    const std::string_view kind = Read(se, layout::SE.dataKind);
+    if (Read(se, layout::SE.raceKey) != key || (kind != "1" && kind != "2")) continue;
+    const std::string_view number = Read(se, layout::SE.horseNumber);
     if (!IsDigitField(number, 2)) continue;
-    const int n = (number[0] - '0') * 10 + (number[1] - '0');
-    if (n < 1 || n > 18) continue;  // the change record holds horse numbers 1..18 only
+    const std::size_t n = static_cast<std::size_t>((number[0] - '0') * 10 + (number[1] - '0'));
+    if (n < 1 || n > layout::WH.bodyWeights.count) continue;  // the change holds horse numbers 1..18 only
     if (keepAlive_) keepAlive_();
-    day.file.Write(static_cast<std::int64_t>(at) + 324, Field(rec, 45 * static_cast<std::size_t>(n) + 28, 7));
+    Patch(day.file, static_cast<std::int64_t>(at), layout::SE.bodyWeightAndChange,
+          Read(rec, layout::WH.bodyWeights.At(n - 1)));
   }
 }
 
 void RecordRouter::PatchRunner(std::string_view kind, std::string_view rec) {
+  const std::string_view key = Read(rec, layout::JC.raceKey);
+  const std::string_view number = Read(rec, layout::JC.horseNumber);  // AV has it at the same place
   DayFile day;
-  if (!day.Open(rec, JraDayFile("SE", Field(rec, 11, 8)), kRunnerRecordLength)) return;
-  const std::string_view key = Field(rec, 11, 16);
-  const std::string_view number = Field(rec, 35, 2);
+  if (!day.Open(rec, JraDayFile("SE", Read(rec, layout::JC.date)), kRunnerRecordLength)) return;
   for (std::size_t at = 0; at < day.content.size(); at += kRunnerRecordLength) {
     const std::string_view se = std::string_view(day.content).substr(at, kRunnerRecordLength);
-    if (se.substr(11, 16) != key || se.substr(28, 2) != number) continue;
-    if (se[2] < '1' || se[2] > '4') return;
+    if (Read(se, layout::SE.raceKey) != key || Read(se, layout::SE.horseNumber) != number) continue;
+    const std::string_view stored = Read(se, layout::SE.dataKind);
+    if (stored < "1" || stored > "4") return;
     const auto offset = static_cast<std::int64_t>(at);
     if (keepAlive_) keepAlive_();
     if (kind == "AV") {
-      day.file.Write(offset + 331, rec[2] == '2' ? "3" : Field(rec, 2, 1));
+      const std::string_view scratch = Read(rec, layout::AV.dataKind);  // "1" scratched, "2" excluded
+      Patch(day.file, offset, layout::SE.abnormality, scratch == "2" ? "3" : scratch);
       return;
     }
     // JC: the new and previous weight carried, jockey and apprentice code, and short names.
-    day.file.Write(offset + 288, Field(rec, 73, 3));
-    day.file.Write(offset + 291, Field(rec, 116, 3));
-    day.file.Write(offset + 296, Field(rec, 76, 5));
-    day.file.Write(offset + 301, Field(rec, 119, 5));
-    day.file.Write(offset + 322, Field(rec, 115, 1));
-    day.file.Write(offset + 323, Field(rec, 158, 1));
-    const std::string_view date = Field(rec, 11, 8);
-    for (const auto& [code, target] : {std::pair{Field(rec, 76, 5), 306}, std::pair{Field(rec, 119, 5), 314}}) {
+    Patch(day.file, offset, layout::SE.weightCarried, Read(rec, layout::JC.weightCarried));
+    Patch(day.file, offset, layout::SE.weightCarriedBefore, Read(rec, layout::JC.weightCarriedBefore));
+    Patch(day.file, offset, layout::SE.jockeyCode, Read(rec, layout::JC.jockeyCode));
+    Patch(day.file, offset, layout::SE.jockeyCodeBefore, Read(rec, layout::JC.jockeyCodeBefore));
+    Patch(day.file, offset, layout::SE.apprentice, Read(rec, layout::JC.apprentice));
+    Patch(day.file, offset, layout::SE.apprenticeBefore, Read(rec, layout::JC.apprenticeBefore));
+    const std::string_view date = Read(rec, layout::JC.date);
+    for (const auto& [code, target] : {std::pair{Read(rec, layout::JC.jockeyCode), layout::SE.jockeyShortName},
+                                       std::pair{Read(rec, layout::JC.jockeyCodeBefore), layout::SE.jockeyShortNameBefore}}) {
       std::string jockeyFile;
       const std::int64_t found = FindJockeyRecord(date, code, jockeyFile);
-      std::string shortName = found >= 0 ? ReadFileBytes(jockeyFile, found + 139, 8) : std::string();
-      if (shortName.size() != 8) shortName = J("　　　　");
-      day.file.Write(offset + target, shortName);
+      const Field& shortField = layout::KS.shortName;
+      std::string shortName = found >= 0 ? ReadFileBytes(jockeyFile, found + static_cast<std::int64_t>(shortField.offset),
+                                                         shortField.width)
+                                         : std::string();
+      if (shortName.size() != shortField.width) shortName = J("　　　　");
+      Patch(day.file, offset, target, shortName);
     }
-    const std::string_view newJockey = Field(rec, 76, 5);
+    const std::string_view newJockey = Read(rec, layout::JC.jockeyCode);
     if (newJockey != "00000") AddIndex(JockeyRaceIndex(newJockey), std::string(key) + std::string(number), true);
     return;
   }
@@ -604,7 +638,7 @@ void RecordRouter::PatchRunner(std::string_view kind, std::string_view rec) {
 
 void RecordRouter::ApplyCornerJob(std::string_view entry) {
   if (entry.size() < kCornerEntryLength) return;
-  const std::string path = RunnerRecordFile(entry.substr(0, 16));
+  const std::string path = RunnerRecordFile(Read(entry, layout::CornerJobEntry.raceKey));
   if (path != cornerPath_) {
     cornerPath_.clear();
     cornerFile_.Close();

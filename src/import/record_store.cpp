@@ -5,17 +5,19 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/record_layouts.h"
 #include "platform/system/file_system.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
 
 std::string RecordKey(std::string_view record, RecordKeyRule rule) {
-  if (!rule.runner) return std::string(record.substr(11, rule.width));
+  if (!rule.runner) return std::string(record.substr(layout::RA.raceKey.offset, rule.width));  // at 11 in every kind
+  const std::string_view horseId = Read(record, layout::SE.horseId);
   std::string key;
-  key.reserve(28);
-  key.append(record.substr(11, 16)).append(record.substr(30, 10));
-  if (record.substr(30, 10) == "0000000000") key.append(record.substr(28, 2));
+  key.reserve(layout::SE.raceKey.width + horseId.size() + layout::SE.horseNumber.width);
+  key.append(Read(record, layout::SE.raceKey)).append(horseId);
+  if (horseId == "0000000000") key.append(Read(record, layout::SE.horseNumber));
   return key;
 }
 
@@ -62,7 +64,7 @@ void RecordStore::Load(Entry& entry) {
   if (!reader.Open(entry.path, entry.length)) return;
   entry.keys.reserve(static_cast<std::size_t>(entry.count));
   for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) {
-    entry.keys.emplace(RecordKey(rec, entry.rule), Slot{reader.Index(), rec[2]});
+    entry.keys.emplace(RecordKey(rec, entry.rule), Slot{reader.Index(), zk::Read(rec, layout::Head.dataKind)[0]});
   }
 }
 
@@ -129,7 +131,7 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
   WriteOutcome out;
   Entry& e = *Find(path, length, rule, true);
   const std::string_view bytes = record.substr(0, length);
-  const char kind = bytes[2];
+  const char kind = zk::Read(bytes, layout::Head.dataKind)[0];
   auto it = e.keys.find(RecordKey(bytes, rule));
   if (it != e.keys.end()) {
     out.matched = true;
