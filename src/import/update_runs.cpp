@@ -67,7 +67,7 @@ std::map<std::string, char> FirstWinOddsKinds(std::string_view date) {
   RecordReader reader;
   if (!reader.Open(DayFile(date, true), layout::O1.kLength)) return kinds;
   for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) {
-    kinds.emplace(std::string(Read(rec, layout::O1.raceKey)), rec[2]);
+    kinds.emplace(std::string(Read(rec, layout::O1.raceKey)), Read(rec, layout::O1.dataKind)[0]);
   }
   return kinds;
 }
@@ -90,7 +90,7 @@ bool UpdateRaceDay(const std::string& date, bool& imported) {
   RecordReader races;
   if (races.Open(DayFile(date, false), layout::RA.kLength)) {
     for (std::string_view rec = races.Next(); !rec.empty(); rec = races.Next()) {
-      const char kind = rec[2];
+      const char kind = Read(rec, layout::RA.dataKind)[0];
       if (kind < '2' || kind > '6') continue;
       const std::string key(Read(rec, layout::RA.raceKey));
       const auto odds = oddsKinds.find(key);
