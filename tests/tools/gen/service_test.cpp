@@ -333,7 +333,7 @@ TEST_F(GeneratedService, TheLocalControlServesItAsTheImportCallsIt) {
   fs::remove_all(copy);
   fs::create_directories(copy / "RACE");
   std::string damaged = ReadFile(files[0]);
-  damaged.erase(100, 1);  // its first record one byte short
+  damaged[static_cast<std::size_t>(PublishedRecordLength("RA")) - 2] = ' ';  // its first record ends without CR
   WriteFile(copy / "RACE" / files[0].filename(), damaged);
   fs::copy_file(files[1], copy / "RACE" / files[1].filename());
   LocalJVLink damagedLink(DiskPath::FromNative(copy));
