@@ -235,6 +235,7 @@ class OlderLayouts : public test::ImportRun {
     fs::remove_all(service_);
     const gen::Date end = gen::Date::FromYmd(2023, 6, 18);
     test::GenerateTestService(service_, end - 13, end, 0);
+    olderCounts_.clear();
     const std::map<std::string, std::size_t, std::less<>> older = {{"UM", 1577}, {"BR", 537}, {"HN", 245}, {"SK", 178}};
     for (const char* spec : {"DIFN", "BLDN"}) {
       const fs::path file = test::SpecFiles(service_ / spec).front();
