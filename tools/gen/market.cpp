@@ -73,9 +73,9 @@ void FinishPool(Pool& p, int takeout) {
   Rank(p);
 }
 
-std::int64_t Votes(Rng& rng, double pool, double prob) {
+std::int64_t Votes(Rng& rng, double pool, double prob, double noise) {
   if (prob <= 0) return 0;
-  double v = pool * prob * std::exp(rng.Normal(0, 0.12)) + std::max(1.0, pool * 2e-6);
+  double v = pool * prob * std::exp(rng.Normal(0, noise)) + std::max(1.0, pool * 2e-6);
   return static_cast<std::int64_t>(std::llround(v));
 }
 
@@ -238,10 +238,13 @@ void BuildMarket(Race& race, double scale, Rng& rng) {
 
   // Pools in votes of 100 yen: the win pool of an ordinary race is about 25 million yen.
   const double winPool = 250000 * scale;
+  // The win pool follows the public's win shares closely; the other pools add their own
+  // scatter around the chances derived from them.
   auto fill = [&](Pool& p, std::size_t size, double pool, auto chance, bool sold, int takeout) {
     p.votes.assign(size, 0);
+    const double noise = &p == &m.win ? 0.02 : 0.12;
     if (sold) {
-      for (std::size_t i = 0; i < size; ++i) p.votes[i] = Votes(rng, pool, chance(i));
+      for (std::size_t i = 0; i < size; ++i) p.votes[i] = Votes(rng, pool, chance(i), noise);
     }
     FinishPool(p, takeout);
   };

@@ -250,7 +250,7 @@ void Finish(Race& r, Rng& rng) {
     r.cond[2] = code;
     r.cond[3] = code;
   }
-  if (r.grade == ' ' || r.grade == 'L') {
+  if (!IsGraded(r.grade)) {
     char first = (r.maxAge <= 3 && r.cls <= kMaiden) ? (rng.Chance(0.5) ? '0' : 'A') : 'A';
     if (r.cls == kOpen && r.grade == 'L') first = 'N';
     char third = r.cls >= kWin1 ? (rng.Chance(0.6) ? '1' : '0') : '0';
@@ -419,6 +419,7 @@ std::vector<Race> BuildProgramme(const MeetingDay& day, Rng& rng) {
       case 8:
         r.cls = u < 0.45 ? kWin2 : kWin1;
         older(r.cls == kWin1 ? 0.2 : 0.0);
+        r.special = rng.Chance(0.4);
         break;
       case 9:
         r.special = true;
@@ -458,6 +459,7 @@ std::vector<Race> BuildProgramme(const MeetingDay& day, Rng& rng) {
       default:
         r.cls = u < 0.5 ? kWin1 : kWin2;
         older(0.0);
+        r.special = rng.Chance(0.3);
         break;
     }
     if (jumpRace) {
@@ -532,6 +534,8 @@ std::vector<Race> BuildProgramme(const MeetingDay& day, Rng& rng) {
     }
     if (r.surface == kJump) target = rng.Normal(11.5, 2.5);
     r.targetField = std::clamp(static_cast<int>(std::lround(target)), 6, 18);
+    // A named race that is neither graded nor listed is a special ("E").
+    if (r.special && r.grade == ' ') r.grade = 'E';
     races.push_back(std::move(r));
   }
   return races;

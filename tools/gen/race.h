@@ -21,6 +21,12 @@ enum RaceClass {
   kOpen = 5,      // オープン, listed and graded
 };
 
+// Grade codes of the graded races (重賞): GⅠ–GⅢ, other 重賞, J・GⅠ–J・GⅢ. "L" (listed) and
+// "E" (a named special race) are not graded.
+constexpr bool IsGraded(char grade) {
+  return (grade >= 'A' && grade <= 'D') || (grade >= 'F' && grade <= 'H');
+}
+
 struct Runner {
   int horse = -1;
   int jockey = -1, jockeyBefore = -1;  // jockeyBefore: the rider before a jockey change
@@ -33,7 +39,9 @@ struct Runner {
   bool firstRun = false;
   char abnormal = '0';  // 0 none, 1 scratched, 3 excluded, 4 did not finish
   int arrival = 0, place = 0, deadHeat = 0;
-  double expected = 0, perf = 0, market = 0;
+  double expected = 0, perf = 0;
+  double chance = 0;  // real chance of winning
+  double market = 0;  // the public's share of the win votes
   double rawTime = 0;   // seconds, finishers
   int time10 = 0;       // tenths
   std::string margin = "   ";

@@ -282,7 +282,7 @@ std::string RaRecord(const Race& r, char dataKind, Date made) {
   rec.Text(572, 20, r.short10);
   rec.Text(592, 12, r.short6);
   rec.Text(604, 6, r.short3);
-  rec.Num(611, 3, r.grade != ' ' && r.grade != 'L' ? r.edition : 0);
+  rec.Num(611, 3, IsGraded(r.grade) ? r.edition : 0);
   rec.Put(614, r.grade);
   rec.Put(616, r.kind);
   rec.Put(618, r.symbol);
@@ -954,7 +954,7 @@ std::string TkRecord(const Race& r, const std::vector<Nominee>& noms, const Worl
   rec.Text(572, 20, r.short10);
   rec.Text(592, 12, r.short6);
   rec.Text(604, 6, r.short3);
-  rec.Num(611, 3, r.grade != ' ' && r.grade != 'L' ? r.edition : 0);
+  rec.Num(611, 3, IsGraded(r.grade) ? r.edition : 0);
   rec.Put(614, r.grade);
   rec.Put(615, r.kind);
   rec.Put(617, r.symbol);

@@ -90,7 +90,7 @@ double MarketScale(const Race& r) {
         default: s = 1.6; break;
       }
   }
-  if (r.surface == kJump && r.grade == ' ') s *= 0.6;
+  if (r.surface == kJump && !IsGraded(r.grade)) s *= 0.6;
   if (r.raceNo == 11) s *= 1.3;
   if (r.day->date.IsSunday()) s *= 1.1;
   return s;

@@ -54,7 +54,53 @@ double ReferenceTime(const Race& r) {
   return t * (1.0 + cls);
 }
 
+// Spread of a runner's performance on the day around its expectation.
+constexpr double kPerformanceSpread = 1.0;
+// Seconds per 1000 m between runners one performance spread apart.
+constexpr double kSecondsPerSpread = 0.255;
+// Exponent of the public's win shares over the real chances: below 1, longshots are
+// overbacked and favourites pay more than their chances alone would give.
+constexpr double kLongshotBias = 0.85;
+
+double NormalCdf(double z) { return 0.5 * std::erfc(-z * 0.7071067811865476); }
+
 }  // namespace
+
+void WinChances(Race& race, double spread) {
+  // P(i wins) = integral of runner i's performance density times the chance that every
+  // other starter performs worse, on a grid over the performances.
+  std::vector<double> e;
+  double lo = 1e9, hi = -1e9;
+  for (auto& r : race.runners) {
+    r.chance = 0;
+    if (!r.Starts()) continue;
+    e.push_back(r.expected);
+    lo = std::min(lo, r.expected);
+    hi = std::max(hi, r.expected);
+  }
+  if (e.empty()) return;
+  const double step = spread / 6;
+  const double from = hi - 5 * spread, to = hi + 5 * spread;
+  const std::size_t n = e.size();
+  std::vector<double> chance(n, 0.0), logCdf(n);
+  for (double x = std::max(from, lo - 5 * spread); x <= to; x += step) {
+    double all = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+      logCdf[j] = std::log(std::max(1e-300, NormalCdf((x - e[j]) / spread)));
+      all += logCdf[j];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const double z = (x - e[i]) / spread;
+      chance[i] += std::exp(-0.5 * z * z + all - logCdf[i]);
+    }
+  }
+  double sum = 0;
+  for (double c : chance) sum += c;
+  std::size_t k = 0;
+  for (auto& r : race.runners) {
+    if (r.Starts()) r.chance = sum > 0 ? chance[k++] / sum : 1.0 / static_cast<double>(n);
+  }
+}
 
 std::string MarginCode(double s) {
   struct Step {
@@ -638,15 +684,35 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
     e += 0.1 * world_.trainers[static_cast<std::size_t>(r.trainer)].skill;
     e -= 0.08 * (r.weight10 / 10.0 - 55.0);
     r.expected = e;
-    r.perf = e + rng.Normal(0, 0.85);
+  }
+  {
+    // A runner far above the rest of its field does not run away with it: half of its lead
+    // beyond one spread over the second best counts.
+    double best = -1e9, second = -1e9;
+    for (const auto& r : race.runners) {
+      if (!r.Starts()) continue;
+      if (r.expected > best) second = best, best = r.expected;
+      else second = std::max(second, r.expected);
+    }
+    for (auto& r : race.runners) {
+      if (r.Starts() && r.expected == best && second > -1e9 && best - second > kPerformanceSpread) {
+        r.expected = second + kPerformanceSpread + 0.5 * (best - second - kPerformanceSpread);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < race.runners.size(); ++i) {
+    Runner& r = race.runners[i];
+    r.perf = r.expected + rng.Normal(0, kPerformanceSpread);
     if (r.Starts() && rng.Chance(jump ? 0.04 : 0.002)) r.abnormal = '4';
     if (r.Finished()) order.push_back(static_cast<int>(i));
   }
-  // Market chances from what the public can see.
+  // The betting public: each starter's real chance of winning, seen a little blurred, with
+  // longshots backed beyond their chances and favourites short of theirs.
+  WinChances(race, kPerformanceSpread);
   {
     double sum = 0;
     for (auto& r : race.runners) {
-      r.market = r.Starts() ? std::exp(1.7 * r.expected + rng.Normal(0, 0.45)) : 0;
+      r.market = r.Starts() ? std::pow(r.chance * std::exp(rng.Normal(0, 0.05)), kLongshotBias) : 0;
       sum += r.market;
     }
     for (auto& r : race.runners) r.market = sum > 0 ? r.market / sum : 0;
@@ -657,7 +723,7 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
   });
   // Finishing times: the winner from the reference time, the others behind by their
   // performance; now and then two finish together.
-  const double k = 0.30 * race.distance / 1000.0;
+  const double k = kSecondsPerSpread / kPerformanceSpread * race.distance / 1000.0;
   const double best = race.runners[static_cast<std::size_t>(order[0])].perf;
   const double winTime = ReferenceTime(race) - 0.12 * (best - 1.0) * race.distance / 1000.0 + rng.Normal(0, 0.25);
   double prev = 0;
@@ -774,7 +840,7 @@ void Sim::Corners(Race& race, const std::vector<double>& gap, Rng& rng) {
     race.cornerNo[s] = corners[s];
     // Gaps at this corner: the last corner close to the final segment's start, earlier ones
     // more mixed.
-    static const double scale[4] = {1.0, 0.85, 0.75, 0.7}, noise[4] = {0.06, 0.25, 0.35, 0.4};
+    static const double scale[4] = {1.0, 0.85, 0.75, 0.7}, noise[4] = {0.03, 0.25, 0.35, 0.4};
     const std::size_t back = slots - 1 - s;
     struct At {
       int number;
@@ -964,7 +1030,7 @@ void Sim::Settle(Race& race, Date d, Rng& rng) {
     // Class earnings: the fixed amounts of the classes, half the prize in open races.
     if (place == 1 || (place == 2 && (race.grade == 'A' || race.grade == 'B' || race.grade == 'C'))) {
       std::int64_t e = 0;
-      if (race.cls == kOpen || race.grade != ' ') e = race.prizes[static_cast<std::size_t>(place - 1)] / 2 / 1000 * 1000;
+      if (race.cls == kOpen || IsGraded(race.grade)) e = race.prizes[static_cast<std::size_t>(place - 1)] / 2 / 1000 * 1000;
       else if (place == 1) e = race.cls <= kMaiden ? 40000 : race.cls == kWin1 ? 50000 : race.cls == kWin2 ? 60000 : 90000;
       (jump ? st.earningsJump : st.earningsFlat) += e;
     }
@@ -1026,7 +1092,7 @@ void Sim::Settle(Race& race, Date d, Rng& rng) {
     if (j.firstRide[kind].raceKey.empty()) j.firstRide[kind] = ref;
     if (place == 1) {
       if (j.firstWin[kind].raceKey.empty()) j.firstWin[kind] = ref;
-      if (race.grade != ' ' && race.grade != 'L' && race.grade != 'E') {
+      if (IsGraded(race.grade)) {
         j.gradedWins.push_back(ref);
         t.gradedWins.push_back(ref);
       }

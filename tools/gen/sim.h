@@ -95,6 +95,10 @@ class Sim {
   int lastApprenticeYear_ = 0;
 };
 
+// Each starter's real chance of winning (Runner::chance) when its performance on the day is
+// its expectation plus a normal spread.
+void WinChances(Race& race, double spread);
+
 // Margin code for a gap in seconds between two finishers.
 std::string MarginCode(double seconds);
 

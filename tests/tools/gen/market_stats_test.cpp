@@ -1,0 +1,161 @@
+// The shape of the generated market over one year of races: how often favourites win, how
+// short they are priced and what each odds range returns.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "tools/gen/records.h"
+#include "tools/gen/service.h"
+
+namespace zk::gen {
+namespace {
+
+namespace fs = std::filesystem;
+
+int Num(const std::string& r, int off, int w) {
+  const std::string f = r.substr(static_cast<std::size_t>(off), static_cast<std::size_t>(w));
+  return f.find_first_not_of(' ') == std::string::npos ? 0 : std::stoi(f);
+}
+
+struct YearStats {
+  int races = 0, gradeE = 0;
+  int favourites = 0, favouriteWins = 0, favouritesAtOne = 0;
+  double favouritePlaceReturn = 0;
+  std::vector<int> winPayouts;
+  // Win bets by odds range: stakes (100 yen each) and yen returned.
+  std::map<int, std::pair<long long, long long>> byOdds;  // key: lower odds bound in tenths
+
+  static int Range(int odds10) {
+    static const int bounds[] = {10, 20, 50, 100, 200, 500, 1000};
+    int r = 0;
+    for (int b : bounds) r = odds10 >= b ? b : r;
+    return r;
+  }
+  double Return(int range) const {
+    auto it = byOdds.find(range);
+    return it == byOdds.end() || it->second.first == 0
+               ? 0
+               : static_cast<double>(it->second.second) / (100.0 * static_cast<double>(it->second.first));
+  }
+};
+
+YearStats Measure(const fs::path& service) {
+  struct Race {
+    std::string ra, hr;
+    std::vector<std::string> se;
+  };
+  YearStats s;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(service / "RACE")) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  long long placeStakes = 0, placeReturn = 0;
+  for (const auto& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    const std::string b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::map<std::string, Race> races;
+    for (std::size_t i = 0; i + 2 <= b.size();) {
+      const int len = RecordLength(std::string_view(b).substr(i, 2));
+      if (len == 0) break;
+      const std::string r = b.substr(i, static_cast<std::size_t>(len));
+      i += static_cast<std::size_t>(len);
+      const std::string kind = r.substr(0, 2), key = r.substr(11, 16);
+      if (kind == "RA" && r[2] == '7') races[key].ra = r;
+      if (kind == "SE" && r[2] == '7') races[key].se.push_back(r);
+      if (kind == "HR" && r[2] == '2') races[key].hr = r;
+    }
+    for (const auto& [key, race] : races) {
+      if (race.ra.empty()) continue;
+      ++s.races;
+      s.gradeE += race.ra[614] == 'E' ? 1 : 0;
+      auto winPay = [&](int number) {
+        for (int i = 0; i < 3; ++i) {
+          if (Num(race.hr, 102 + 13 * i, 2) == number) return Num(race.hr, 104 + 13 * i, 9);
+        }
+        return 0;
+      };
+      auto placePay = [&](int number) {
+        for (int i = 0; i < 5; ++i) {
+          if (Num(race.hr, 141 + 13 * i, 2) == number) return Num(race.hr, 143 + 13 * i, 9);
+        }
+        return 0;
+      };
+      for (int i = 0; i < 3 && Num(race.hr, 102 + 13 * i, 2) > 0; ++i) s.winPayouts.push_back(Num(race.hr, 104 + 13 * i, 9));
+      for (const auto& se : race.se) {
+        if (se[331] == '1' || se[331] == '3') continue;
+        const int number = Num(se, 28, 2), odds10 = Num(se, 359, 4), popularity = Num(se, 363, 2);
+        auto& bucket = s.byOdds[YearStats::Range(odds10)];
+        ++bucket.first;
+        bucket.second += winPay(number);
+        if (popularity == 1) {
+          ++s.favourites;
+          s.favouriteWins += Num(se, 334, 2) == 1 ? 1 : 0;
+          s.favouritesAtOne += odds10 == 10 ? 1 : 0;
+          ++placeStakes;
+          placeReturn += placePay(number);
+        }
+      }
+    }
+  }
+  s.favouritePlaceReturn = placeStakes ? static_cast<double>(placeReturn) / (100.0 * static_cast<double>(placeStakes)) : 0;
+  std::sort(s.winPayouts.begin(), s.winPayouts.end());
+  return s;
+}
+
+// One year of results, generated once for every case of this file.
+const YearStats& Year() {
+  static const YearStats stats = [] {
+    const fs::path dir = fs::temp_directory_path() / ("zerka-gen-stats-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    ServiceOptions o;
+    o.out = dir.string();
+    o.seed = 5;
+    o.start = Date::FromYmd(2023, 1, 1);
+    o.end = Date::FromYmd(2023, 12, 31);
+    o.realtime = false;
+    o.oddsDays = 0;
+    o.warmupYears = 1;
+    GenerateService(o);
+    YearStats s = Measure(dir);
+    fs::remove_all(dir, ec);
+    std::printf("races %d, grade E %d; favourites win %.1f%%, %d at 1.0, place return %.3f; median win payout %d yen\n",
+                s.races, s.gradeE, 100.0 * s.favouriteWins / std::max(1, s.favourites), s.favouritesAtOne,
+                s.favouritePlaceReturn, s.winPayouts.empty() ? 0 : s.winPayouts[s.winPayouts.size() / 2]);
+    for (const auto& [range, b] : s.byOdds) {
+      std::printf("  win odds from %5.1f: %6lld bets, return %.3f\n", range / 10.0, b.first, s.Return(range));
+    }
+    return s;
+  }();
+  return stats;
+}
+
+TEST(MarketShape, FavouritesWinAsOftenAsInTheRealMarket) {
+  const YearStats& s = Year();
+  ASSERT_GT(s.races, 3000);
+  ASSERT_GE(s.favourites, s.races);  // runners of equal votes share a popularity
+  const double rate = static_cast<double>(s.favouriteWins) / s.favourites;
+  EXPECT_GE(rate, 0.29);
+  EXPECT_LE(rate, 0.35);
+  EXPECT_LE(s.favouritesAtOne, 5);
+}
+
+TEST(MarketShape, LongshotsReturnLessThanFavourites) {
+  const YearStats& s = Year();
+  const double shortReturn = s.Return(10);
+  EXPECT_GE(shortReturn, 0.72);
+  EXPECT_GT(shortReturn, s.Return(500));
+}
+
+TEST(MarketShape, NamedSpecialRacesCarryGradeE) {
+  EXPECT_GE(Year().gradeE, 800);
+}
+
+}  // namespace
+}  // namespace zk::gen
