@@ -1,5 +1,7 @@
 #include "names.h"
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/text/cp932.h"
@@ -253,20 +255,48 @@ PersonName NameMaker::Foreigner(Rng& rng) {
   }
 }
 
-std::string NameMaker::Owner(Rng& rng) {
-  if (rng.Chance(0.6)) return Person(rng, rng.Chance(0.15)).Full();
-  std::string name = rng.Chance(0.7) ? J("（株）") : J("（有）");
-  name += rng.Pick(Words());
-  name += rng.Pick(CompanyTails());
+std::string NameMaker::Owner(Rng& rng, std::string* kana) {
+  if (rng.Chance(0.6)) {
+    PersonName p = Person(rng, rng.Chance(0.15));
+    if (kana) *kana = p.familyKana + " " + p.givenKana;
+    return p.Full();
+  }
+  const bool stock = rng.Chance(0.7);
+  std::string name = stock ? J("（株）") : J("（有）");
+  const std::string& word = rng.Pick(Words());
+  const std::size_t tail = rng.Index(CompanyTails().size());
+  name += word;
+  name += CompanyTails()[tail];
+  static const Table tailKana = Convert({"", "ﾎｰﾙﾃﾞｨﾝｸﾞｽ", "ﾚｰｼﾝｸﾞ", "ﾌｧｰﾑ", "ｻﾗﾌﾞﾚｯﾄﾞｸﾗﾌﾞ", "ﾎｰｽｸﾗﾌﾞ", "ｼｮｳｼﾞ", "ｺｳｻﾝ"});
+  if (kana) *kana = HalfWidthKana(word) + (tail ? " " + tailKana[tail] : std::string());
   return FirstChars(name, 32);
 }
 
-std::string NameMaker::Breeder(Rng& rng) {
+std::string NameMaker::Breeder(Rng& rng, std::string* kana) {
+  static const std::string& farm = J("ﾎﾞｸｼﾞｮｳ");
+  static const Table placeKana = Convert({"ﾋﾀﾞｶ", "ｳﾗｶﾜ", "ﾆｲｶｯﾌﾟ", "ｼｽﾞﾅｲ", "ﾓﾝﾍﾞﾂ", "ﾋﾞﾗﾄﾘ", "ｻﾏﾆ", "ﾐﾂｲｼ", "ｵｷﾞﾌｼ",
+                                          "ﾑｶﾜ", "ﾊﾔｷﾀ", "ﾁﾄｾ", "ｵｲﾜｹ", "ｼﾗｵｲ", "ﾀﾞﾃ", "ｴﾘﾓ", "ﾎﾛﾍﾞﾂ", "ﾄﾖｻﾄ"});
   double r = rng.Uniform();
-  if (r < 0.35) return Person(rng).Full();
-  if (r < 0.70) return rng.Pick(Families()).kanji + J("牧場");
-  if (r < 0.85) return rng.Pick(FarmPlaces()) + J("牧場");
-  return rng.Pick(Words()) + J("ファーム");
+  std::string k, name;
+  if (r < 0.35) {
+    PersonName p = Person(rng);
+    k = p.familyKana + " " + p.givenKana;
+    name = p.Full();
+  } else if (r < 0.70) {
+    const Reading& f = rng.Pick(Families());
+    k = f.kana + " " + farm;
+    name = f.kanji + J("牧場");
+  } else if (r < 0.85) {
+    const std::size_t i = rng.Index(FarmPlaces().size());
+    k = placeKana[i] + " " + farm;
+    name = FarmPlaces()[i] + J("牧場");
+  } else {
+    const std::string& word = rng.Pick(Words());
+    k = HalfWidthKana(word) + " " + J("ﾌｧｰﾑ");
+    name = word + J("ファーム");
+  }
+  if (kana) *kana = k;
+  return name;
 }
 
 std::string NameMaker::BirthPlace(Rng& rng) { return rng.Pick(BirthPlaces()); }
@@ -279,6 +309,153 @@ std::string NameMaker::SpecialRaceName(int course, std::uint64_t hash, int kind)
   const Table& suffixes = RaceSuffixes();
   std::size_t s = kind == 0 ? ((hash >> 8) % 3 == 0 ? 2 : 0) : ((hash >> 8) % 4 == 0 ? 3 : 1);
   return place + suffixes[s];
+}
+
+}  // namespace zk::gen
+
+namespace zk::gen {
+
+namespace {
+
+struct Kana {
+  const char* full;
+  const char* half;
+  const char* roman;
+};
+
+// Full-width katakana, their half-width forms and Hepburn readings (UTF-8).
+const std::vector<Kana>& KanaTable() {
+  static const std::vector<Kana> t = {
+      {"ア", "ｱ", "a"},    {"イ", "ｲ", "i"},    {"ウ", "ｳ", "u"},    {"エ", "ｴ", "e"},    {"オ", "ｵ", "o"},
+      {"カ", "ｶ", "ka"},   {"キ", "ｷ", "ki"},   {"ク", "ｸ", "ku"},   {"ケ", "ｹ", "ke"},   {"コ", "ｺ", "ko"},
+      {"サ", "ｻ", "sa"},   {"シ", "ｼ", "shi"},  {"ス", "ｽ", "su"},   {"セ", "ｾ", "se"},   {"ソ", "ｿ", "so"},
+      {"タ", "ﾀ", "ta"},   {"チ", "ﾁ", "chi"},  {"ツ", "ﾂ", "tsu"},  {"テ", "ﾃ", "te"},   {"ト", "ﾄ", "to"},
+      {"ナ", "ﾅ", "na"},   {"ニ", "ﾆ", "ni"},   {"ヌ", "ﾇ", "nu"},   {"ネ", "ﾈ", "ne"},   {"ノ", "ﾉ", "no"},
+      {"ハ", "ﾊ", "ha"},   {"ヒ", "ﾋ", "hi"},   {"フ", "ﾌ", "fu"},   {"ヘ", "ﾍ", "he"},   {"ホ", "ﾎ", "ho"},
+      {"マ", "ﾏ", "ma"},   {"ミ", "ﾐ", "mi"},   {"ム", "ﾑ", "mu"},   {"メ", "ﾒ", "me"},   {"モ", "ﾓ", "mo"},
+      {"ヤ", "ﾔ", "ya"},   {"ユ", "ﾕ", "yu"},   {"ヨ", "ﾖ", "yo"},   {"ラ", "ﾗ", "ra"},   {"リ", "ﾘ", "ri"},
+      {"ル", "ﾙ", "ru"},   {"レ", "ﾚ", "re"},   {"ロ", "ﾛ", "ro"},   {"ワ", "ﾜ", "wa"},   {"ヲ", "ｦ", "o"},
+      {"ン", "ﾝ", "n"},    {"ガ", "ｶﾞ", "ga"},  {"ギ", "ｷﾞ", "gi"},  {"グ", "ｸﾞ", "gu"},  {"ゲ", "ｹﾞ", "ge"},
+      {"ゴ", "ｺﾞ", "go"},  {"ザ", "ｻﾞ", "za"},  {"ジ", "ｼﾞ", "ji"},  {"ズ", "ｽﾞ", "zu"},  {"ゼ", "ｾﾞ", "ze"},
+      {"ゾ", "ｿﾞ", "zo"},  {"ダ", "ﾀﾞ", "da"},  {"ヂ", "ﾁﾞ", "ji"},  {"ヅ", "ﾂﾞ", "zu"},  {"デ", "ﾃﾞ", "de"},
+      {"ド", "ﾄﾞ", "do"},  {"バ", "ﾊﾞ", "ba"},  {"ビ", "ﾋﾞ", "bi"},  {"ブ", "ﾌﾞ", "bu"},  {"ベ", "ﾍﾞ", "be"},
+      {"ボ", "ﾎﾞ", "bo"},  {"パ", "ﾊﾟ", "pa"},  {"ピ", "ﾋﾟ", "pi"},  {"プ", "ﾌﾟ", "pu"},  {"ペ", "ﾍﾟ", "pe"},
+      {"ポ", "ﾎﾟ", "po"},  {"ヴ", "ｳﾞ", "vu"},  {"ァ", "ｧ", "a"},    {"ィ", "ｨ", "i"},    {"ゥ", "ｩ", "u"},
+      {"ェ", "ｪ", "e"},    {"ォ", "ｫ", "o"},    {"ャ", "ｬ", "ya"},   {"ュ", "ｭ", "yu"},   {"ョ", "ｮ", "yo"},
+      {"ッ", "ｯ", ""},     {"ー", "ｰ", ""},     {"　", " ", " "},     {"・", "･", " "},
+  };
+  return t;
+}
+
+// The entry whose full or half-width form begins the text, longest half-width match first.
+const Kana* KanaAt(std::string_view s) {
+  const Kana* best = nullptr;
+  std::size_t bestLen = 0;
+  for (const Kana& k : KanaTable()) {
+    for (std::string_view f : {std::string_view(k.full), std::string_view(k.half)}) {
+      if (f.size() > bestLen && s.substr(0, f.size()) == f) {
+        best = &k;
+        bestLen = f.size();
+      }
+    }
+  }
+  return best;
+}
+
+std::size_t MatchLength(const Kana& k, std::string_view s) {
+  std::size_t n = 0;
+  for (std::string_view f : {std::string_view(k.full), std::string_view(k.half)}) {
+    if (f.size() > n && s.substr(0, f.size()) == f) n = f.size();
+  }
+  return n;
+}
+
+std::size_t Utf8Length(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
+
+}  // namespace
+
+std::string HalfWidthKana(const std::string& cp932) {
+  const std::string u = Cp932ToUtf8(cp932);
+  std::string out;
+  for (std::size_t i = 0; i < u.size();) {
+    const Kana* k = KanaAt(std::string_view(u).substr(i));
+    if (k) {
+      out += k->half;
+      i += MatchLength(*k, std::string_view(u).substr(i));
+    } else {
+      std::size_t n = Utf8Length(static_cast<unsigned char>(u[i]));
+      out += u.substr(i, n);
+      i += n;
+    }
+  }
+  return Utf8ToCp932(out);
+}
+
+std::string Romanised(const std::string& cp932) {
+  const std::string u = Cp932ToUtf8(cp932);
+  std::string out;
+  bool doubleNext = false;
+  for (std::size_t i = 0; i < u.size();) {
+    const std::string_view rest = std::string_view(u).substr(i);
+    const Kana* k = KanaAt(rest);
+    if (!k) {
+      std::size_t n = Utf8Length(static_cast<unsigned char>(u[i]));
+      if (n == 1) out += u[i];
+      i += n;
+      continue;
+    }
+    i += MatchLength(*k, rest);
+    std::string r = k->roman;
+    const std::string full = k->full;
+    if (full == "ッ") {
+      doubleNext = true;
+      continue;
+    }
+    const bool smallY = full == "ャ" || full == "ュ" || full == "ョ";
+    const bool smallV = full == "ァ" || full == "ィ" || full == "ゥ" || full == "ェ" || full == "ォ";
+    if ((smallY || smallV) && !out.empty() && out.back() != ' ') {
+      // A small kana joins the syllable before it: キャ kya, シャ sha, ファ fa, ウィ wi.
+      char vowel = out.back();
+      out.pop_back();
+      const bool palatal = out.size() >= 2 && (out.compare(out.size() - 2, 2, "sh") == 0 ||
+                                               out.compare(out.size() - 2, 2, "ch") == 0);
+      const bool j = !out.empty() && out.back() == 'j';
+      if (smallY && vowel == 'i') {
+        out += (palatal || j) ? r.substr(1) : r;
+      } else {
+        if (out.empty() || out.back() == ' ') out += 'w';
+        out += r;
+      }
+      continue;
+    }
+    if (doubleNext && !r.empty() && r[0] != ' ') {
+      out += r[0] == 'c' ? 't' : r[0];
+      doubleNext = false;
+    }
+    out += r;
+  }
+  // Capitalise each word.
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if ((i == 0 || out[i - 1] == ' ') && out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 32);
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::string Silks(const std::string& ownerCode) {
+  static const Table colours = Convert({"黒", "白", "赤", "青", "黄", "緑", "紫", "桃", "水色", "橙", "茶", "えんじ"});
+  static const Table patterns = Convert({"", "縦縞", "山形一本輪", "襷", "星散らし", "一本輪", "元禄",
+                                         "菱山形", "二本輪", "格子縞", "蛇目散らし"});
+  std::uint64_t h = 1469598103934665603ull;
+  for (char c : ownerCode) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  const std::string& base = colours[h % colours.size()];
+  const std::string& other = colours[(h >> 8) % colours.size()];
+  const std::string& pattern = patterns[(h >> 16) % patterns.size()];
+  const std::string& sleeves = colours[(h >> 24) % colours.size()];
+  std::string s = base;
+  if (!pattern.empty()) s += J("，") + other + pattern;
+  s += J("，") + sleeves + J("袖");
+  return s;
 }
 
 }  // namespace zk::gen

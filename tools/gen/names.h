@@ -27,10 +27,10 @@ class NameMaker {
   PersonName Person(Rng& rng, bool female = false);
   // A foreign rider's or trainer's name: family name in katakana and its initial.
   PersonName Foreigner(Rng& rng);
-  // An owner: a person or a company.
-  std::string Owner(Rng& rng);
-  // A breeder: a farm or a person.
-  std::string Breeder(Rng& rng);
+  // An owner: a person or a company; kana receives its reading in half-width katakana.
+  std::string Owner(Rng& rng, std::string* kana = nullptr);
+  // A breeder: a farm or a person, with its reading.
+  std::string Breeder(Rng& rng, std::string* kana = nullptr);
   // Place of production of a horse bred in Japan (a town of the breeding districts).
   std::string BirthPlace(Rng& rng);
   // Place of production of an imported horse (a country in katakana, for example アメリカ).
@@ -46,5 +46,17 @@ class NameMaker {
 
 // The first n characters of CP932 text (full-width).
 std::string FirstChars(const std::string& cp932, std::size_t n);
+
+}  // namespace zk::gen
+
+namespace zk::gen {
+
+// Katakana text (CP932, full-width or half-width, with full-width blanks) in half-width
+// katakana; characters without a half-width form are kept.
+std::string HalfWidthKana(const std::string& cp932);
+// Katakana text romanised (Hepburn), each word capitalised: "スターライト" is "Sutaraito".
+std::string Romanised(const std::string& cp932);
+// Silks of an owner: colours and pattern (CP932), the same for the same code.
+std::string Silks(const std::string& ownerCode);
 
 }  // namespace zk::gen

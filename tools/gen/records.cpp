@@ -52,9 +52,9 @@ const std::vector<Layout>& Layouts() {
       {"RA",
        Join({{{32, 60, 'W'}, {92, 60, 'W'}, {152, 60, 'W'}, {212, 120, 'X'}, {332, 120, 'X'}, {452, 120, 'X'},
               {572, 20, 'W'}, {592, 12, 'W'}, {604, 6, 'W'}, {614, 2, 'X'}, {637, 60, 'W'}, {709, 4, 'X'}},
-             Repeat(981, 4, 72, {{0, 2, 'X'}, {2, 70, 'X'}})})},
+             Repeat(981, 4, 72, {{2, 70, 'X'}})})},
       {"SE",
-       Join({{{40, 36, 'W'}, {90, 8, 'W'}, {104, 64, 'W'}, {168, 60, 'W'}, {228, 60, 'X'}, {295, 1, 'X'},
+       Join({{{40, 36, 'W'}, {90, 8, 'W'}, {104, 64, 'W'}, {168, 60, 'W'}, {228, 60, 'W'}, {295, 1, 'X'},
               {306, 8, 'W'}, {314, 8, 'W'}, {327, 1, 'X'}, {342, 9, 'X'}},
              Repeat(393, 3, 46, {{10, 36, 'W'}})})},
       {"HR", {}},
@@ -77,7 +77,7 @@ const std::vector<Layout>& Layouts() {
        Join({{{41, 34, 'W'}, {75, 30, 'X'}, {105, 8, 'W'}, {113, 80, 'X'}, {195, 20, 'W'}}, GradedBlocks(215)})},
       {"BR", {{19, 72, 'W'}, {91, 72, 'W'}, {163, 72, 'X'}, {235, 168, 'X'}, {403, 20, 'W'}}},
       {"BN", {{17, 64, 'W'}, {81, 64, 'W'}, {145, 50, 'X'}, {195, 100, 'X'}, {295, 60, 'W'}}},
-      {"HN", {{21, 8, 'X'}, {40, 36, 'W'}, {76, 40, 'X'}, {116, 80, 'X'}, {209, 20, 'W'}}},
+      {"HN", {{40, 36, 'W'}, {76, 40, 'X'}, {116, 80, 'X'}, {209, 20, 'W'}}},
       {"SK", {{46, 20, 'W'}}},
       {"RC",
        Join({{{32, 60, 'W'}, {92, 1, 'X'}}, Repeat(109, 3, 130, {{10, 36, 'W'}, {54, 34, 'W'}, {96, 34, 'W'}})})},
@@ -198,6 +198,12 @@ void PutSmallBlock(Rec& rec, int off, const SmallStats* s, int year) {
   PutCounts(rec, off + 24, 6, s->counts);
 }
 
+// A person's name in Latin letters: given name first.
+std::string EnglishName(const Person& p) {
+  if (p.foreign) return Romanised(p.name.family);
+  return Romanised(p.name.givenKana) + " " + Romanised(p.name.familyKana);
+}
+
 // Odds text of a width: tenths, all nines above the field, "-" when the horse is out.
 std::string OddsText(int width, int odds10, bool scratched) {
   if (scratched) return std::string(static_cast<std::size_t>(width), '-');
@@ -299,14 +305,12 @@ std::string RaRecord(const Race& r, char dataKind, Date made) {
     rec.Put(707, r.trackBefore);
   }
   for (int j = 0; j < 7; ++j) rec.Num(713 + 8 * j, 8, r.prizes[static_cast<std::size_t>(j)]);
-  for (int j = 0; j < 5; ++j) rec.Num(769 + 8 * j, 8, r.prizes[static_cast<std::size_t>(j)]);
   for (int j = 0; j < 5; ++j) rec.Num(809 + 8 * j, 8, r.added[static_cast<std::size_t>(j)]);
-  for (int j = 0; j < 3; ++j) rec.Num(849 + 8 * j, 8, r.added[static_cast<std::size_t>(j)]);
   rec.Num(873, 4, r.startBefore > 0 && !changedTime ? r.startBefore : r.startTime);
   if (changedTime) rec.Num(877, 4, r.startBefore);
   rec.Num(881, 2, r.registered);
   const bool card = !r.run || dataKind == '1' || dataKind == '2';
-  rec.Num(883, 2, card ? r.registered : r.starters);
+  rec.Num(883, 2, card ? 0 : r.starters);
   rec.Num(885, 2, card ? 0 : r.finishers);
   if (!card) {
     rec.Num(887, 1, r.weather);
@@ -349,6 +353,7 @@ std::string SeRecord(const Race& r, const Runner& x, const World& w, char dataKi
   const Entity& owner = w.owners[static_cast<std::size_t>(x.owner)];
   rec.Put(98, owner.code);
   rec.Text(104, 64, owner.name);
+  rec.Text(168, 60, Silks(owner.code));
   const bool card = !r.run || dataKind == '1' || dataKind == '2';
   // A card shows the rider as booked; a jockey change arrives later as its own record.
   const bool changed = x.jockeyBefore >= 0 && !card;
@@ -469,7 +474,9 @@ std::string HrRecord(const Race& r, char dataKind, Date made) {
     if (anyRefund && t != 2) rec.Put(49 + t, '1');
     if (t == 2 && bracketRefund && m.sold[2]) rec.Put(49 + t, '1');
   }
+  // Entries without a payout are blank.
   auto put = [&](int start, int stride, int slots, const std::vector<Payout>& pays, int digitsPer, int popDigits) {
+    for (int i = static_cast<int>(pays.size()); i < slots; ++i) rec.Blank(start + i * stride, stride);
     for (int i = 0; i < slots && i < static_cast<int>(pays.size()); ++i) {
       const Payout& p = pays[static_cast<std::size_t>(i)];
       int off = start + i * stride;
@@ -705,6 +712,8 @@ std::string UmRecord(const Horse& h, const World& w, char dataKind, Date made) {
   if (retired) rec.Put(30, h.retired.Text());
   rec.Put(38, h.birth.Text());
   rec.Text(46, 36, h.name);
+  rec.Half(82, 36, HalfWidthKana(h.name));
+  rec.Half(118, 60, Romanised(h.name));
   rec.Put(178, retired ? '0' : '1');
   rec.Put(198, h.mark);
   rec.Put(200, h.sex);
@@ -732,10 +741,15 @@ std::string UmRecord(const Horse& h, const World& w, char dataKind, Date made) {
                                    damOf(sireOf(d)),
                                    sireOf(damOf(d)),
                                    damOf(damOf(d))};
+  // Ancestors of a horse bred abroad were abroad too: their names are in ASCII.
+  bool abroad[14] = {};
   for (int k = 0; k < 14; ++k) {
     if (!line[k]) continue;
+    const int child = (k - 2) / 2;
+    abroad[k] = k >= 2 && line[child] && (line[child]->imported || abroad[child]);
     rec.Put(204 + 46 * k, line[k]->number);
-    rec.Text(214 + 46 * k, 36, line[k]->name);
+    if (abroad[k]) rec.Half(214 + 46 * k, 36, Romanised(line[k]->name));
+    else rec.Text(214 + 46 * k, 36, line[k]->name);
   }
   const Person& t = w.trainers[static_cast<std::size_t>(h.trainer)];
   rec.Put(848, t.east ? '1' : '2');
@@ -760,6 +774,7 @@ std::string UmRecord(const Horse& h, const World& w, char dataKind, Date made) {
   for (int i = 0; i < 7; ++i) PutCounts(rec, 1142 + 18 * i, 3, st.byTrack[static_cast<std::size_t>(i)]);
   for (int i = 0; i < 12; ++i) PutCounts(rec, 1268 + 18 * i, 3, st.byGoing[static_cast<std::size_t>(i)]);
   for (int i = 0; i < 6; ++i) PutCounts(rec, 1484 + 18 * i, 3, st.byDistance[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 4; ++i) rec.Num(1592 + 3 * i, 3, st.styles[static_cast<std::size_t>(i)]);
   rec.Num(1604, 3, h.starts);
   return rec.Take();
 }
@@ -773,9 +788,10 @@ std::string KsRecord(const Person& p, const World& w, int year, char dataKind, D
   if (retired) rec.Put(25, p.retired.Text());
   rec.Put(33, p.birth.Text());
   rec.Text(41, 34, p.foreign ? p.name.family : p.name.FullSpaced());
-  rec.Half(109, 15, p.name.familyKana);
+  rec.Half(109, 15, p.foreign ? HalfWidthKana(p.name.family) : p.name.familyKana);
   rec.Half(124, 15, p.name.givenKana);
   rec.Text(139, 8, p.shortName);
+  rec.Half(147, 80, EnglishName(p));
   rec.Put(227, p.female ? '2' : '1');
   rec.Put(228, p.jumps ? '1' : '2');
   rec.Num(229, 1, p.Allowance(made));
@@ -807,6 +823,7 @@ std::string ChRecord(const Person& p, int year, char dataKind, Date made) {
   rec.Half(75, 15, p.name.familyKana);
   rec.Half(90, 15, p.name.givenKana);
   rec.Text(105, 8, p.shortName);
+  rec.Half(113, 80, EnglishName(p));
   rec.Put(193, p.female ? '2' : '1');
   rec.Put(194, p.east ? '1' : '2');
   PutGraded(rec, 215, p.gradedWins);
@@ -821,6 +838,8 @@ std::string BrRecord(const Entity& e, int year, char dataKind, Date made) {
   rec.Put(11, e.code);
   rec.Text(19, 72, e.name);
   rec.Text(91, 72, e.name);
+  rec.Half(163, 72, e.kana);
+  rec.Half(235, 168, Romanised(e.kana));
   rec.Text(403, 20, e.address);
   PutSmallBlock(rec, 423, e.FindYear(year), year);
   PutSmallBlock(rec, 483, &e.career, 0);
@@ -832,6 +851,9 @@ std::string BnRecord(const Entity& e, int year, char dataKind, Date made) {
   rec.Put(11, e.code);
   rec.Text(17, 64, e.name);
   rec.Text(81, 64, e.name);
+  rec.Half(145, 50, e.kana);
+  rec.Half(195, 100, Romanised(e.kana));
+  rec.Text(295, 60, Silks(e.code));
   PutSmallBlock(rec, 355, e.FindYear(year), year);
   PutSmallBlock(rec, 415, &e.career, 0);
   return rec.Take();
@@ -843,6 +865,8 @@ std::string HnRecord(const BreedingHorse& b, const World& w, char dataKind, Date
   rec.Put(29, b.regNo);
   rec.Put(39, '0');
   rec.Text(40, 36, b.name);
+  rec.Half(76, 40, HalfWidthKana(b.name));
+  rec.Half(116, 80, Romanised(b.name));
   rec.Num(196, 4, b.birthYear);
   rec.Put(200, b.stallion ? '1' : '2');
   rec.Put(201, '1');
@@ -981,6 +1005,7 @@ std::string TkRecord(const Race& r, const std::vector<Nominee>& noms, const Worl
     rec.Num(off + 66, 3, nm.weight10);
     rec.Put(off + 69, '0');
   }
+  for (int k = count; k < 300; ++k) rec.Blank(655 + 70 * k, 70);  // unused nominees
   return rec.Take();
 }
 

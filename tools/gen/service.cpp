@@ -144,7 +144,7 @@ class Generator {
   std::map<int, std::vector<Training>> training_;  // by training day
   std::size_t recordsDelivered_ = 0;
   std::vector<bool> hnDone_, skDone_;
-  std::string tokuStamp_;
+  Date tokuMade_;
   Date firstCard_;
   std::string toku_;
 };
@@ -192,7 +192,10 @@ ServiceSummary Generator::Run() {
     if (inWindow) FlushTraining(d - 15);
   }
   FlushTraining(last + 30);
-  if (!toku_.empty()) out_.Write("TOKU", StoredFileName(tokuStamp_, "TK" + o_.end.Text()), toku_);
+  // The registrations are delivered on the evening of the day the last of them was made.
+  if (!toku_.empty()) {
+    out_.Write("TOKU", StoredFileName(Stamp(std::max(tokuMade_, o_.start), "200000"), "TK" + o_.end.Text()), toku_);
+  }
   return out_.summary;
 }
 
@@ -208,7 +211,7 @@ void Generator::Schedules() {
       std::vector<Race> graded = GradedOf(m);
       std::vector<const Race*> refs;
       for (const auto& r : graded) refs.push_back(&r);
-      data += YsRecord(m, refs, '1', made);
+      data += YsRecord(m, refs, '3', made);
     }
     out_.Write("YSCH", StoredFileName(Stamp(made, "120000"), "YS" + std::to_string(y)), data);
   }
@@ -228,24 +231,24 @@ void Generator::InitialMasters(Date day) {
   }
   for (Person& p : world_->jockeys) {
     if (p.licence > day) continue;
-    data += KsRecord(p, w, day.Year() - 1, '1', day);
-    data += KsRecord(p, w, day.Year(), '1', day);
+    data += KsRecord(p, w, day.Year() - 1, '2', day);
+    data += KsRecord(p, w, day.Year(), '2', day);
     p.dirty = false;
   }
   for (Person& p : world_->trainers) {
     if (p.licence > day) continue;
-    data += ChRecord(p, day.Year() - 1, '1', day);
-    data += ChRecord(p, day.Year(), '1', day);
+    data += ChRecord(p, day.Year() - 1, '2', day);
+    data += ChRecord(p, day.Year(), '2', day);
     p.dirty = false;
   }
   for (Entity& e : world_->breeders) {
-    data += BrRecord(e, day.Year() - 1, '1', day);
-    data += BrRecord(e, day.Year(), '1', day);
+    data += BrRecord(e, day.Year() - 1, '2', day);
+    data += BrRecord(e, day.Year(), '2', day);
     e.dirty = false;
   }
   for (Entity& e : world_->owners) {
-    data += BnRecord(e, day.Year() - 1, '1', day);
-    data += BnRecord(e, day.Year(), '1', day);
+    data += BnRecord(e, day.Year() - 1, '2', day);
+    data += BnRecord(e, day.Year(), '2', day);
     e.dirty = false;
   }
   for (const auto& r : sim_->records) data += RcRecord(r, '1', day);
@@ -302,7 +305,7 @@ void Generator::WeeklyMasters(Date monday, bool last) {
       for (Person& p : list) {
         if (p.licence > monday) continue;
         if (p.retired.days != 0 && p.retired < monday - 40) continue;
-        const char kind = p.licence > monday - 40 ? '1' : '4';
+        const char kind = '2';
         if (newYear) data += jockeys ? KsRecord(p, w, year, kind, made) : ChRecord(p, year, kind, made);
         int y = monday.Year();
         data += jockeys ? KsRecord(p, w, y, kind, made) : ChRecord(p, y, kind, made);
@@ -314,8 +317,8 @@ void Generator::WeeklyMasters(Date monday, bool last) {
     auto entities = [&](std::vector<Entity>& list, bool breeders) {
       for (Entity& e : list) {
         if (!e.dirty && !newYear) continue;
-        if (newYear) data += breeders ? BrRecord(e, year, '4', made) : BnRecord(e, year, '4', made);
-        data += breeders ? BrRecord(e, monday.Year(), '4', made) : BnRecord(e, monday.Year(), '4', made);
+        if (newYear) data += breeders ? BrRecord(e, year, '2', made) : BnRecord(e, year, '2', made);
+        data += breeders ? BrRecord(e, monday.Year(), '2', made) : BnRecord(e, monday.Year(), '2', made);
         e.dirty = false;
       }
     };
@@ -340,13 +343,14 @@ void Generator::ResultsDay(Date d, std::vector<RaceDay>& days) {
       out_.summary.runners += static_cast<long long>(r.runners.size());
       race += RaRecord(r, '7', d);
       for (const auto& x : r.runners) race += SeRecord(r, x, w, '7', d);
-      race += HrRecord(r, '2', d);
+      // The final payouts and odds are made two days after the race.
+      race += HrRecord(r, '2', d + 2);
       if (odds) {
         // Confirmed odds: kind 5 where the time series is kept, else 4.
         const char kind = realtime ? '5' : '4';
         const std::string at = Announce(d, r.startTime);
         race += H1Record(r, '4', d);
-        for (int n = 1; n <= 6; ++n) race += OddsRecord(n, r, kind, d, at);
+        for (int n = 1; n <= 6; ++n) race += OddsRecord(n, r, kind, d + 2, at);
       }
       if (realtime) {
         quick += RaRecord(r, '6', d);
@@ -387,13 +391,7 @@ void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::ve
   const World& w = *world_;
   std::string cards;
   std::size_t n = 0;
-  if (tokuStamp_.empty()) {
-    firstCard_ = d;
-    Date sunday = d;
-    while (!sunday.IsSunday()) sunday = sunday - 1;
-    if (sunday >= d) sunday = sunday - 7;
-    tokuStamp_ = Stamp(std::max(sunday, o_.start), "200000");
-  }
+  if (firstCard_.days == 0) firstCard_ = d;
   for (auto& day : days) {
     for (Race& r : day.races) {
       BuildMarket(r, MarketScale(r) * 0.3, rng);
@@ -401,9 +399,9 @@ void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::ve
       for (const auto& x : r.runners) cards += SeRecord(r, x, w, '2', d - 1);
       // Special registrations cover the coming weekend (its days lie within three days).
       if (r.special && d <= firstCard_ + 3 && n < noms.size() && !noms[n].empty()) {
-        Date made;
-        Date::Parse(tokuStamp_.substr(0, 8), made);
-        toku_ += TkRecord(r, noms[n], w, r.weightRule == '1' ? '2' : '1', made);
+        // Made five days before the race.
+        toku_ += TkRecord(r, noms[n], w, r.weightRule == '1' ? '2' : '1', r.day->date - 5);
+        tokuMade_ = std::max(tokuMade_, r.day->date - 5);
       }
       ++n;
       if (o_.realtime) {

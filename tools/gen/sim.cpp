@@ -1019,6 +1019,7 @@ void Sim::Settle(Race& race, Date d, Rng& rng) {
     ++h.starts;
     h.lastRun = d;
     HorseStats& st = h.stats;
+    if (place > 0) ++st.styles[static_cast<std::size_t>(std::clamp(h.style, 0, 3))];
     st.total.Add(place);
     st.central.Add(place);
     st.byTrack[static_cast<std::size_t>(tc)].Add(place);

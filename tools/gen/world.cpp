@@ -320,13 +320,13 @@ void World::MakePeople(Rng& rng) {
   for (int i = 0; i < 1500; ++i) {
     Entity e;
     e.code = Digits("%06lld", 100001 + i);
-    e.name = names.Owner(rng);
+    e.name = names.Owner(rng, &e.kana);
     owners.push_back(std::move(e));
   }
   for (int i = 0; i < 800; ++i) {
     Entity e;
     e.code = Digits("%08lld", 10100001 + i);
-    e.name = names.Breeder(rng);
+    e.name = names.Breeder(rng, &e.kana);
     e.address = names.BirthPlace(rng);
     breeders.push_back(std::move(e));
   }

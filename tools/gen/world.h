@@ -37,6 +37,7 @@ struct HorseStats {
   std::array<Counts6, 6> byDistance;
   std::int64_t prizeFlat = 0, prizeJump = 0, addedFlat = 0, addedJump = 0;  // 100 yen
   std::int64_t earningsFlat = 0, earningsJump = 0;                          // class earnings
+  std::array<int, 4> styles{};  // finishes run as 逃げ, 先行, 差し, 追込
 };
 
 // Statistics of a person (jockey, trainer) for one year or a career.

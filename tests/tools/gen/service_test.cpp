@@ -73,7 +73,11 @@ std::vector<fs::path> Files(const fs::path& dir) {
   return v;
 }
 
-int Num(const std::string& r, int off, int w) { return std::stoi(r.substr(static_cast<std::size_t>(off), static_cast<std::size_t>(w))); }
+// A number field; blanks (an unused entry) read as 0.
+int Num(const std::string& r, int off, int w) {
+  const std::string f = r.substr(static_cast<std::size_t>(off), static_cast<std::size_t>(w));
+  return f.find_first_not_of(' ') == std::string::npos ? 0 : std::stoi(f);
+}
 std::string Field(const std::string& r, int off, int w) { return r.substr(static_cast<std::size_t>(off), static_cast<std::size_t>(w)); }
 int Tenths(const std::string& mssst) { return Num(mssst, 0, 1) * 600 + Num(mssst, 1, 3); }
 
