@@ -1,6 +1,7 @@
 #include "check.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -171,6 +172,7 @@ class Checker {
       std::string key = KeyOf(kind, r, series);
       if (!keys.insert(std::string(kind) + key).second) Problem(at + ": duplicate " + std::string(kind) + " key " + key);
       Collect(kind, r, at);
+      if (std::string_view(spec.spec) != "0B41" && std::string_view(spec.spec) != "0B42") Form(kind, r, at, spec.realtime);
       if (!fileKey.empty() && r.substr(11, fileKey.size()) != fileKey) {
         Problem(at + ": record key " + std::string(r.substr(11, fileKey.size())) + " is not the file's " + fileKey);
       }
@@ -192,6 +194,118 @@ class Checker {
     }
   }
 
+  // The form the service gives its records: codes, zero and blank padding, the data kinds
+  // and made dates of each kind.
+  void Form(std::string_view kind, std::string_view r, const std::string& at, bool realtime) {
+    auto bad = [&](const std::string& what) { Problem(at + ": " + std::string(kind) + " " + what); };
+    auto field = [&](std::size_t off, std::size_t n) { return r.substr(off, n); };
+    auto blank = [](std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; };
+    auto zeros = [](std::string_view s) { return s.find_first_not_of('0') == std::string_view::npos; };
+    auto fullWidthBlanks = [](std::string_view s) {
+      for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+        if (static_cast<unsigned char>(s[i]) != 0x81 || s[i + 1] != 0x40) return false;
+      }
+      return true;
+    };
+    auto ascii = [](std::string_view s) {
+      return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    };
+    const char dk = r[2];
+    if (dk == '0') return;  // a deletion carries only its key
+    Date made, raceDay;
+    Date::Parse(std::string(field(3, 8)), made);
+    const bool raceKeyed = kind == "RA" || kind == "SE" || kind == "HR" || kind == "TK" || kind == "DM" ||
+                           (kind[0] == 'O' && kind[1] >= '1' && kind[1] <= '6');
+    if (raceKeyed) Date::Parse(std::string(field(11, 8)), raceDay);
+    const bool jra = field(19, 2) >= "01" && field(19, 2) <= "10";
+    if (kind == "RA") {
+      const char g = r[614];
+      if (std::string_view(" ABCDEFGHL").find(g) == std::string_view::npos) bad("grade code \"" + std::string(1, g) + "\"");
+      // A named race of the JRA is graded, listed or a special ("E"); an unnamed one has no grade.
+      const bool named = !fullWidthBlanks(field(32, 60));
+      if (jra && named != (g != ' ')) bad(named ? "named race without a grade code" : "grade code of an unnamed race");
+      if (!zeros(field(769, 40)) && field(769, 40) == field(713, 40)) bad("prizes before a change without a change");
+      if (!zeros(field(849, 24)) && field(849, 24) == field(809, 24)) bad("added money before a change without a change");
+      if ((dk == '1' || dk == '2') && field(883, 2) != "00") bad("starters on a card");
+      for (std::size_t c = 0; c < 4; ++c) {
+        if (blank(field(983 + 72 * c, 70)) && field(981 + 72 * c, 2) != "00") bad("corner and laps without a passing order");
+      }
+      if (jra && !realtime && (dk == '6' || dk == '7')) passing_[std::string(field(11, 16))] = std::string(field(981, 288));
+    } else if (kind == "SE") {
+      if (blank(field(168, 60)) || fullWidthBlanks(field(168, 60))) bad("without silks");
+      if (!fullWidthBlanks(field(228, 60))) bad("reserve at 228 not full-width blanks");
+      const char ab = r[331];
+      const int arrival = std::atoi(std::string(field(332, 2)).c_str()), place = std::atoi(std::string(field(334, 2)).c_str());
+      if (dk >= '3' && dk <= '7') {
+        if ((ab == '0' || ab == '7') != (place > 0)) bad("final place against abnormality " + std::string(1, ab));
+        if ((ab == '0' || ab == '5' || ab == '7') != (arrival > 0)) bad("arrival against abnormality " + std::string(1, ab));
+        if (ab == '0' && arrival != place && r[336] == '0') bad("arrival and final place differ without a cause");
+      }
+      // Every starter found in a passing order has corner positions, one never found has none.
+      auto it = passing_.find(std::string(field(11, 16)));
+      if (it != passing_.end() && (dk == '6' || dk == '7') && ab != '1' && ab != '2' && ab != '3') {
+        const int n = std::atoi(std::string(field(28, 2)).c_str());
+        bool seen = false;
+        for (std::size_t c = 0; c < 4; ++c) seen = seen || InPassingOrder(std::string_view(it->second).substr(2 + 72 * c, 70), n);
+        if (seen == zeros(field(351, 8))) bad(seen ? "without the corner positions it passed" : "corner positions without a passing order");
+      }
+    } else if (kind == "HR") {
+      // Payout lists: entries used from the front, the rest blank.
+      static const int lists[][3] = {{102, 13, 3}, {141, 13, 5}, {206, 13, 3}, {245, 16, 3}, {293, 16, 7},
+                                     {453, 16, 6}, {549, 18, 3}, {603, 19, 6}};
+      for (const auto& l : lists) {
+        bool ended = false;
+        for (int i = 0; i < l[2]; ++i) {
+          const std::string_view e = field(static_cast<std::size_t>(l[0] + l[1] * i), static_cast<std::size_t>(l[1]));
+          if (blank(e)) ended = true;
+          else if (ended || zeros(e.substr(0, 2))) bad("payout entry at " + std::to_string(l[0] + l[1] * i) + " neither used nor blank");
+        }
+      }
+      if (dk == '2' && !realtime && made != raceDay + 2) bad("final payouts not made two days after the race");
+    } else if (kind[0] == 'O' && kind[1] >= '1' && kind[1] <= '6') {
+      if ((dk == '4' || dk == '5') && !realtime && made != raceDay + 2) bad("final odds not made two days after the race");
+    } else if (kind == "TK") {
+      const int count = std::atoi(std::string(field(652, 3)).c_str());
+      for (int k = count; k < 300; ++k) {
+        if (!blank(field(655 + 70 * static_cast<std::size_t>(k), 70))) {
+          bad("unused nominee " + std::to_string(k + 1) + " not blank");
+          break;
+        }
+      }
+      if (made != raceDay - 5) bad("not made five days before the race");
+    } else if (kind == "HN") {
+      if (field(21, 8) != "00000000") bad("reserve at 21 not zeros");
+      if (blank(field(76, 40)) || blank(field(116, 80)) || !ascii(field(116, 80))) bad("without its kana and Latin names");
+    } else if (kind == "UM") {
+      if (blank(field(82, 36)) || blank(field(118, 60)) || !ascii(field(118, 60))) bad("without its kana and Latin names");
+      for (std::size_t k = 0; k < 14; ++k) {
+        const std::string_view name = field(214 + 46 * k, 36);
+        if (static_cast<unsigned char>(name[0]) < 0x80 && !ascii(name)) bad("pedigree name " + std::to_string(k) + " of mixed width");
+      }
+      int styles = 0;
+      for (std::size_t i = 0; i < 4; ++i) styles += std::atoi(std::string(field(1592 + 3 * i, 3)).c_str());
+      if (styles > std::atoi(std::string(field(1604, 3)).c_str())) bad("more running styles than races");
+    } else if (kind == "KS" || kind == "CH" || kind == "BR" || kind == "BN") {
+      if (dk != '2') bad("data kind " + std::string(1, dk) + ", expected 2");
+      static const std::map<std::string_view, std::pair<int, int>> latin = {
+          {"KS", {147, 80}}, {"CH", {113, 80}}, {"BR", {235, 168}}, {"BN", {195, 100}}};
+      const auto [off, width] = latin.at(kind);
+      if (blank(field(static_cast<std::size_t>(off), static_cast<std::size_t>(width)))) bad("without its Latin name");
+    } else if (kind == "YS") {
+      if (dk != '3') bad("data kind " + std::string(1, dk) + ", expected 3");
+    }
+  }
+
+  static bool InPassingOrder(std::string_view s, int n) {
+    const std::string num = std::to_string(n);
+    for (std::size_t p = s.find(num); p != std::string_view::npos; p = s.find(num, p + 1)) {
+      const bool digitBefore = p > 0 && s[p - 1] >= '0' && s[p - 1] <= '9';
+      const bool digitAfter = p + num.size() < s.size() && s[p + num.size()] >= '0' && s[p + num.size()] <= '9';
+      if (!digitBefore && !digitAfter) return true;
+    }
+    return false;
+  }
+
   void CrossReferences() {
     for (const auto& [id, at] : seHorses_) {
       if (!horses_.count(id)) Problem(at + ": horse " + id + " has no UM record");
@@ -211,6 +325,7 @@ class Checker {
 
  private:
   std::unordered_set<std::string> horses_, races_;
+  std::map<std::string, std::string> passing_;  // corners of the results read so far, by race key
   // First place each reference was seen (one per key keeps the report short).
   std::map<std::string, std::string> seHorses_, raceRefs_;
   long long total_ = 0;

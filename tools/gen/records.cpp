@@ -393,9 +393,10 @@ std::string SeRecord(const Race& r, const Runner& x, const World& w, char dataKi
   rec.Num(337, 1, x.deadHeat);
   rec.Put(338, finished ? TimeText(x.time10) : "0000");
   rec.Put(342, finished ? x.margin : "   ");
-  if (finished) {
+  if (x.Starts()) {
     // Positions at corners 1 to 4 as the passing orders give them: the slots a runner was
-    // found in, right-aligned, "00" in front for each slot it was not found in.
+    // found in, right-aligned, "00" in front for each slot it was not found in (a runner
+    // that did not finish has the corners it passed).
     std::string groups;
     for (int s = 0; s < 4; ++s) {
       int p = x.cornerPos[static_cast<std::size_t>(s)];

@@ -243,6 +243,22 @@ TEST_F(GeneratedService, CheckReportsDamage) {
     d.replace(hr + 25, 2, "99");  // payouts of a race that is not there
     cases.push_back({"payout without race", d, "has no RA record"});
   }
+  // Records out of the service's form.
+  {
+    std::string d = day;
+    d.replace(hr + 141 + 13 * 4, 13, std::string(13, '0'));  // the fifth place entry: zeros, not blank
+    cases.push_back({"unused payout not blank", d, "neither used nor blank"});
+  }
+  {
+    std::string d = day;
+    d.replace(se + 228, 60, std::string(60, ' '));
+    cases.push_back({"half-width padding", d, "reserve at 228 not full-width blanks"});
+  }
+  {
+    std::string d = day;
+    d.replace(se + 351, 8, "00000000");  // a runner that passed the corners without positions
+    cases.push_back({"corners lost", d, "without the corner positions it passed"});
+  }
   for (const auto& c : cases) {
     const fs::path copy = TempRoot() / "damaged";
     fs::remove_all(copy);
@@ -427,7 +443,7 @@ TEST_F(GeneratedService, FinishesAgreeWithTimesMarginsFurlongsAndCorners) {
     // Corner positions are what the passing orders give; on the flat the runners ahead at the
     // last corner were ahead when the final 600 m began (time − last 3F).
     for (const auto& se : race.se) {
-      if (Num(se, 334, 2) == 0) continue;
+      if (se[331] == '1' || se[331] == '2' || se[331] == '3') continue;  // did not start
       const int n = Num(se, 28, 2);
       std::string groups;
       for (int c = 0; c < 4; ++c) {
