@@ -239,7 +239,6 @@ class Checker {
       if (dk >= '3' && dk <= '7') {
         if ((ab == '0' || ab == '7') != (place > 0)) bad("final place against abnormality " + std::string(1, ab));
         if ((ab == '0' || ab == '5' || ab == '7') != (arrival > 0)) bad("arrival against abnormality " + std::string(1, ab));
-        if (ab == '0' && arrival != place && r[336] == '0') bad("arrival and final place differ without a cause");
       }
       // Every starter found in a passing order has corner positions, one never found has none.
       auto it = passing_.find(std::string(field(11, 16)));

@@ -37,7 +37,7 @@ struct Runner {
   bool blinker = false;
   int bodyWeight = 0, bodyDiff = 0;
   bool firstRun = false;
-  char abnormal = '0';  // 0 none, 1 scratched, 3 excluded, 4 did not finish
+  char abnormal = '0';  // 0 none, 1 scratched, 3 excluded, 4 did not finish, 5 disqualified, 7 placed lower
   int arrival = 0, place = 0, deadHeat = 0;
   double expected = 0, perf = 0;
   double chance = 0;  // real chance of winning
@@ -52,7 +52,10 @@ struct Runner {
   int age = 0;
 
   bool Starts() const { return abnormal != '1' && abnormal != '3'; }
-  bool Finished() const { return Starts() && abnormal != '4'; }
+  // Crossed the line: has an arrival, a time and a margin.
+  bool Arrived() const { return Starts() && abnormal != '4'; }
+  // Has a final place (a disqualified runner has none).
+  bool Finished() const { return Arrived() && abnormal != '5'; }
 };
 
 // Votes and odds of every combination of one bet type.

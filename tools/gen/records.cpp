@@ -386,13 +386,14 @@ std::string SeRecord(const Race& r, const Runner& x, const World& w, char dataKi
   }
   if (card) return rec.Take();
   rec.Put(331, x.abnormal);
-  const bool finished = x.Finished();
-  rec.Num(332, 2, finished ? x.arrival : 0);
+  // A disqualified runner keeps its arrival, time and margin, without a final place.
+  const bool finished = x.Finished(), arrived = x.Arrived();
+  rec.Num(332, 2, arrived ? x.arrival : 0);
   rec.Num(334, 2, finished ? x.place : 0);
   rec.Put(336, x.deadHeat > 0 ? '1' : '0');
   rec.Num(337, 1, x.deadHeat);
-  rec.Put(338, finished ? TimeText(x.time10) : "0000");
-  rec.Put(342, finished ? x.margin : "   ");
+  rec.Put(338, arrived ? TimeText(x.time10) : "0000");
+  rec.Put(342, arrived ? x.margin : "   ");
   if (x.Starts()) {
     // Positions at corners 1 to 4 as the passing orders give them: the slots a runner was
     // found in, right-aligned, "00" in front for each slot it was not found in (a runner
@@ -414,7 +415,7 @@ std::string SeRecord(const Race& r, const Runner& x, const World& w, char dataKi
   }
   rec.Num(365, 8, x.prize);
   rec.Num(373, 8, x.added);
-  if (finished) {
+  if (arrived) {
     rec.Num(387, 3, r.surface == kJump ? 999 : x.last4f10);
     rec.Num(390, 3, x.last3f10);
   } else {
@@ -441,13 +442,13 @@ std::string SeRecord(const Race& r, const Runner& x, const World& w, char dataKi
     if (!first) first = &o;
     ++k;
   }
-  if (finished && first) {
+  if (arrived && first) {
     int diff = x.time10 - first->time10;
     rec.Put(531, std::string(1, diff < 0 || (x.place == 1 && diff == 0) ? '-' : '+') + Num(3, std::abs(diff)));
   } else {
     rec.Put(531, "9999");
   }
-  rec.Num(552, 1, finished ? std::clamp(h.style + 1, 1, 4) : 0);
+  rec.Num(552, 1, arrived ? std::clamp(h.style + 1, 1, 4) : 0);
   return rec.Take();
 }
 

@@ -704,7 +704,7 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
     Runner& r = race.runners[i];
     r.perf = r.expected + rng.Normal(0, kPerformanceSpread);
     if (r.Starts() && rng.Chance(jump ? 0.04 : 0.002)) r.abnormal = '4';
-    if (r.Finished()) order.push_back(static_cast<int>(i));
+    if (r.Arrived()) order.push_back(static_cast<int>(i));
   }
   // The betting public: each starter's real chance of winning, seen a little blurred, with
   // longshots backed beyond their chances and favourites short of theirs.
@@ -731,7 +731,7 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
     Runner& r = race.runners[static_cast<std::size_t>(order[p])];
     double t = winTime + (best - r.perf) * k;
     if (p > 0) {
-      if (rng.Chance(0.0008)) t = prev;         // dead heat
+      if (rng.Chance(0.0015)) t = prev;         // dead heat
       else t = std::max(t, prev + 0.01);
     }
     r.rawTime = t;
@@ -761,6 +761,7 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
     r.deadHeat = tied;
   }
   race.finishers = static_cast<int>(order.size());
+  Stewards(race, order, rng);
   // Final furlongs. Each finisher's time is its time to the start of the final segment
   // (600 m, 200 m over jumps) plus its time over the segment; the leader there passes at S.
   const Runner& winner = race.runners[static_cast<std::size_t>(order[0])];
@@ -817,12 +818,38 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
   }
   // Runners that did not finish were at the back and dropped out on the way.
   for (std::size_t i = 0; i < race.runners.size(); ++i) {
-    if (race.runners[i].Starts() && !race.runners[i].Finished()) gap[i] = -2.0 - rng.Uniform(0, 3);
+    if (race.runners[i].Starts() && !race.runners[i].Arrived()) gap[i] = -2.0 - rng.Uniform(0, 3);
   }
   Corners(race, gap, rng);
   if (!jump) Laps(race, winner.rawTime, winner.rawTime - S, rng);
   else race.jumpMile10 = static_cast<int>(std::lround(winner.rawTime * 1600.0 / race.distance * 10 + rng.Normal(0, 20)));
   race.run = true;
+}
+
+void Sim::Stewards(Race& race, const std::vector<int>& order, Rng& rng) {
+  // Now and then the stewards place a runner below one it interfered with (placed lower),
+  // or disqualify it; the runners behind move up. Races with a dead heat are left alone.
+  const int n = static_cast<int>(order.size());
+  bool deadHeat = false;
+  for (int i : order) deadHeat = deadHeat || race.runners[static_cast<std::size_t>(i)].deadHeat > 0;
+  if (deadHeat || n < 3) return;
+  const double u = rng.Uniform();
+  if (u >= 0.0045) return;
+  auto at = [&](int arrival) -> Runner& { return race.runners[static_cast<std::size_t>(order[static_cast<std::size_t>(arrival - 1)])]; };
+  if (u < 0.0012) {
+    const int a = rng.Int(1, n);
+    Runner& x = at(a);
+    x.abnormal = '5';
+    x.place = 0;
+    for (int k = a + 1; k <= n; ++k) at(k).place = k - 1;
+  } else {
+    const int a = rng.Int(1, std::min(5, n - 1));
+    const int to = a + rng.Int(1, std::min(3, n - a));
+    Runner& x = at(a);
+    x.abnormal = '7';
+    for (int k = a + 1; k <= to; ++k) at(k).place = k - 1;
+    x.place = to;
+  }
 }
 
 void Sim::Corners(Race& race, const std::vector<double>& gap, Rng& rng) {
@@ -1019,7 +1046,7 @@ void Sim::Settle(Race& race, Date d, Rng& rng) {
     ++h.starts;
     h.lastRun = d;
     HorseStats& st = h.stats;
-    if (place > 0) ++st.styles[static_cast<std::size_t>(std::clamp(h.style, 0, 3))];
+    if (r.Arrived()) ++st.styles[static_cast<std::size_t>(std::clamp(h.style, 0, 3))];
     st.total.Add(place);
     st.central.Add(place);
     st.byTrack[static_cast<std::size_t>(tc)].Add(place);

@@ -77,6 +77,7 @@ class Sim {
   void AssignJockeys(RaceDay& day, Rng& rng, const std::vector<int>& riders);
   void SetWeights(Race& race, Date d, Rng& rng);
   void Run(Race& race, Date d, Rng& rng);
+  void Stewards(Race& race, const std::vector<int>& order, Rng& rng);
   void Corners(Race& race, const std::vector<double>& gap, Rng& rng);
   void Laps(Race& race, double winTime, double lastSeg, Rng& rng);
   void Settle(Race& race, Date d, Rng& rng);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tools/gen/check.h"
 #include "tools/gen/records.h"
 #include "tools/gen/service.h"
 
@@ -26,6 +27,9 @@ int Num(const std::string& r, int off, int w) {
 
 struct YearStats {
   int races = 0, gradeE = 0;
+  int disqualified = 0, placedLower = 0, deadHeatRaces = 0, winDeadHeats = 0;
+  long long checkProblems = 0;
+  std::string firstProblem;
   int favourites = 0, favouriteWins = 0, favouritesAtOne = 0;
   double favouritePlaceReturn = 0;
   std::vector<int> winPayouts;
@@ -87,6 +91,14 @@ YearStats Measure(const fs::path& service) {
         return 0;
       };
       for (int i = 0; i < 3 && Num(race.hr, 102 + 13 * i, 2) > 0; ++i) s.winPayouts.push_back(Num(race.hr, 104 + 13 * i, 9));
+      bool deadHeat = false;
+      for (const auto& se : race.se) {
+        s.disqualified += se[331] == '5' ? 1 : 0;
+        s.placedLower += se[331] == '7' ? 1 : 0;
+        deadHeat = deadHeat || se[337] != '0';
+        s.winDeadHeats += se[337] != '0' && Num(se, 334, 2) == 1 && se[342] == 'D' ? 1 : 0;
+      }
+      s.deadHeatRaces += deadHeat ? 1 : 0;
       for (const auto& se : race.se) {
         if (se[331] == '1' || se[331] == '3') continue;
         const int number = Num(se, 28, 2), odds10 = Num(se, 359, 4), popularity = Num(se, 363, 2);
@@ -124,7 +136,12 @@ const YearStats& Year() {
     o.warmupYears = 1;
     GenerateService(o);
     YearStats s = Measure(dir);
+    const CheckReport check = CheckService(dir.string());
+    s.checkProblems = check.count;
+    if (!check.problems.empty()) s.firstProblem = check.problems.front();
     fs::remove_all(dir, ec);
+    std::printf("disqualified %d, placed lower %d, races with a dead heat %d (for first %d)\n", s.disqualified,
+                s.placedLower, s.deadHeatRaces, s.winDeadHeats);
     std::printf("races %d, grade E %d; favourites win %.1f%%, %d at 1.0, place return %.3f; median win payout %d yen\n",
                 s.races, s.gradeE, 100.0 * s.favouriteWins / std::max(1, s.favourites), s.favouritesAtOne,
                 s.favouritePlaceReturn, s.winPayouts.empty() ? 0 : s.winPayouts[s.winPayouts.size() / 2]);
@@ -153,8 +170,23 @@ TEST(MarketShape, LongshotsReturnLessThanFavourites) {
   EXPECT_GT(shortReturn, s.Return(500));
 }
 
-TEST(MarketShape, NamedSpecialRacesCarryGradeE) {
-  EXPECT_GE(Year().gradeE, 800);
+TEST(YearOfResults, PassesTheCheckOfFormAndReferences) {
+  EXPECT_EQ(Year().checkProblems, 0) << Year().firstProblem;
+}
+
+TEST(YearOfResults, NamedSpecialRacesCarryGradeE) { EXPECT_GE(Year().gradeE, 800); }
+
+TEST(YearOfResults, StewardsAndDeadHeatsAtTheirRates) {
+  // A few disqualifications and a dozen runners placed lower a year; dead heats in about
+  // one race in fifty, a few of them for first place.
+  const YearStats& s = Year();
+  EXPECT_GE(s.disqualified, 1);
+  EXPECT_LE(s.disqualified, 12);
+  EXPECT_GE(s.placedLower, 5);
+  EXPECT_LE(s.placedLower, 30);
+  EXPECT_GE(s.deadHeatRaces, s.races / 100);
+  EXPECT_LE(s.deadHeatRaces, s.races / 25);
+  EXPECT_GE(s.winDeadHeats, 1);
 }
 
 }  // namespace

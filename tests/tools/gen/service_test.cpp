@@ -376,7 +376,7 @@ TEST_F(GeneratedService, TheLocalControlServesItAsTheImportCallsIt) {
 
 TEST_F(GeneratedService, FinishesAgreeWithTimesMarginsFurlongsAndCorners) {
   ASSERT_GT(races_.size(), 280u);
-  int deadHeats = 0;
+  int deadHeats = 0, stewards = 0;
   for (const auto& [key, race] : races_) {
     const std::string& ra = race.ra;
     ASSERT_FALSE(ra.empty()) << key;
@@ -385,19 +385,47 @@ TEST_F(GeneratedService, FinishesAgreeWithTimesMarginsFurlongsAndCorners) {
     ASSERT_LE(registered, 18) << key;
     ASSERT_EQ(static_cast<int>(race.se.size()), registered) << key;
     const bool jump = Num(ra, 705, 2) > 50;
-    // Finishers in finishing order.
+    // Runners that crossed the line, in the order of arrival.
     std::vector<const std::string*> fin;
     for (const auto& se : race.se) {
-      if (Num(se, 334, 2) > 0) fin.push_back(&se);
+      if (Num(se, 332, 2) > 0) fin.push_back(&se);
     }
     // In a dead heat the runner with the margin code "D" comes after its partner.
     std::stable_sort(fin.begin(), fin.end(), [](const std::string* a, const std::string* b) {
-      if (Num(*a, 334, 2) != Num(*b, 334, 2)) return Num(*a, 334, 2) < Num(*b, 334, 2);
+      if (Num(*a, 332, 2) != Num(*b, 332, 2)) return Num(*a, 332, 2) < Num(*b, 332, 2);
       return Field(*a, 342, 1) != "D" && Field(*b, 342, 1) == "D";
     });
     ASSERT_EQ(Num(ra, 885, 2), static_cast<int>(fin.size())) << key;
     ASSERT_FALSE(fin.empty());
     const int win = Tenths(Field(*fin[0], 338, 4));
+    // Final places: the arrival order, but for a runner placed lower (7), which drops behind
+    // runners that arrived after it, and a disqualified one (5), which has none; the runners
+    // behind them move up.
+    bool deadHeat = false;
+    for (const std::string* a : fin) deadHeat = deadHeat || Num(*a, 337, 1) > 0;
+    std::vector<int> places;
+    int winTime = -1;
+    for (const std::string* a : fin) {
+      const char abnormal = (*a)[331];
+      const int arrival = Num(*a, 332, 2), place = Num(*a, 334, 2);
+      if (place == 1 && winTime < 0) winTime = Tenths(Field(*a, 338, 4));
+      if (abnormal == '5') {
+        ++stewards;
+        EXPECT_EQ(place, 0) << key;
+        continue;
+      }
+      if (abnormal == '7') {
+        ++stewards;
+        EXPECT_GT(place, arrival) << key;
+      } else {
+        EXPECT_LE(place, arrival) << key;
+      }
+      places.push_back(place);
+    }
+    if (!deadHeat) {
+      std::sort(places.begin(), places.end());
+      for (std::size_t i = 0; i < places.size(); ++i) EXPECT_EQ(places[i], static_cast<int>(i) + 1) << key;
+    }
     if (!jump) {
       // The leader's furlongs sum to the winner's time; the last three are the race's last 600 m.
       int laps = 0, n = 0;
@@ -420,10 +448,10 @@ TEST_F(GeneratedService, FinishesAgreeWithTimesMarginsFurlongsAndCorners) {
       if (margin == "D  ") {
         ++deadHeats;
         EXPECT_EQ(dt, 0) << key;
-        EXPECT_EQ(Num(a, 334, 2), Num(prev, 334, 2)) << key;
+        EXPECT_EQ(Num(a, 332, 2), Num(prev, 332, 2)) << key;
         EXPECT_EQ(Num(a, 337, 1), 1) << key;
       } else {
-        EXPECT_EQ(Num(a, 334, 2), static_cast<int>(i) + 1) << key;
+        EXPECT_EQ(Num(a, 332, 2), static_cast<int>(i) + 1) << key;
         // About a sixth of a second per length, within the rounding of the times; ten
         // lengths and more are a second and a half and more.
         const double lengths = MarginLengths(margin);
@@ -434,8 +462,9 @@ TEST_F(GeneratedService, FinishesAgreeWithTimesMarginsFurlongsAndCorners) {
         }
       }
       // The time difference to the winner (for a winner in a dead heat, to the runner-up).
-      if (Num(a, 334, 2) > 1) {
-        EXPECT_EQ(Field(a, 531, 4), "+" + std::string(3 - std::to_string(t - win).size(), '0') + std::to_string(t - win)) << key;
+      if (Num(a, 334, 2) != 1) {
+        const int d = std::abs(t - winTime);
+        EXPECT_EQ(Field(a, 531, 4), (t < winTime ? "-" : "+") + std::string(3 - std::to_string(d).size(), '0') + std::to_string(d)) << key;
       } else {
         EXPECT_EQ(a[531], '-') << key;
       }
@@ -464,6 +493,7 @@ TEST_F(GeneratedService, FinishesAgreeWithTimesMarginsFurlongsAndCorners) {
     }
   }
   (void)deadHeats;
+  (void)stewards;
 }
 
 TEST_F(GeneratedService, PayoutsAgreeWithTheFinishAndTheOdds) {
