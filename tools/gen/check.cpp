@@ -28,7 +28,7 @@ struct SpecRule {
 
 const std::vector<SpecRule>& Specs() {
   static const std::vector<SpecRule> t = {
-      {"RACE", false, 0, {"RA", "SE", "HR", "H1", "O1", "O2", "O3", "O4", "O5", "O6"}},
+      {"RACE", false, 0, {"RA", "SE", "HR", "H1", "O1", "O2", "O3", "O4", "O5", "O6", "DM"}},
       {"DIFN", false, 0, {"UM", "KS", "CH", "BR", "BN", "RC"}},
       {"BLDN", false, 0, {"HN", "SK"}},
       {"YSCH", false, 0, {"YS"}},
@@ -188,7 +188,7 @@ class Checker {
       std::string id(r.substr(30, 10));
       if (id != "0000000000") seHorses_.emplace(id, at);
       raceRefs_.emplace(std::string(r.substr(11, 16)), at + " (SE)");
-    } else if (kind == "HR" || kind == "H1" || kind == "WH" || kind == "AV" || kind == "JC" || kind == "TC" ||
+    } else if (kind == "HR" || kind == "H1" || kind == "DM" || kind == "WH" || kind == "AV" || kind == "JC" || kind == "TC" ||
                kind == "CC" || (kind[0] == 'O' && kind[1] >= '1' && kind[1] <= '6')) {
       raceRefs_.emplace(std::string(r.substr(11, 16)), at + " (" + std::string(kind) + ")");
     }

@@ -48,6 +48,7 @@ struct Runner {
   int last3f10 = 0, last4f10 = 0;
   std::array<int, 4> cornerPos{};  // position in each passing-order slot (0 = absent)
   int odds10 = 0, popularity = 0;
+  int predicted100 = 0, predictedError100 = 0;  // mining prediction of the time, hundredths
   std::int64_t prize = 0, added = 0;  // 100 yen
   int age = 0;
 

@@ -87,6 +87,7 @@ const std::vector<Layout>& Layouts() {
        Join({{{32, 60, 'W'}, {92, 60, 'W'}, {152, 60, 'W'}, {212, 120, 'X'}, {332, 120, 'X'}, {452, 120, 'X'},
               {572, 20, 'W'}, {592, 12, 'W'}, {604, 6, 'W'}, {614, 1, 'X'}, {642, 2, 'X'}},
              Repeat(655, 300, 70, {{13, 36, 'W'}, {58, 8, 'W'}, {69, 1, 'X'}})})},
+      {"DM", {}},
       {"WE", {}},
       {"TC", {}},
       {"CC", {}},
@@ -449,6 +450,25 @@ std::string SeRecord(const Race& r, const Runner& x, const World& w, char dataKi
     rec.Put(531, "9999");
   }
   rec.Num(552, 1, arrived ? std::clamp(h.style + 1, 1, 4) : 0);
+  return rec.Take();
+}
+
+std::string DmRecord(const Race& r, char dataKind, Date made, int hhmm) {
+  Rec rec("DM", dataKind, made);
+  rec.Put(11, r.key);
+  rec.Num(27, 4, hhmm);
+  // Predicted time (m ss hh) and the errors either way (ss hh) of each starter.
+  int k = 0;
+  for (const Runner& x : r.runners) {
+    if (!x.Starts() || k >= 18) continue;
+    const int off = 31 + 15 * k++;
+    const int t = x.predicted100;
+    rec.Num(off, 2, x.number);
+    rec.Num(off + 2, 1, t / 6000);
+    rec.Num(off + 3, 4, t % 6000);
+    rec.Num(off + 7, 4, x.predictedError100);
+    rec.Num(off + 11, 4, x.predictedError100);
+  }
   return rec.Take();
 }
 

@@ -20,7 +20,7 @@ struct RecordKind {
 };
 
 // Every record kind the generator writes, with its length from the service's table of
-// published lengths (platform/jvlink); the mining predictions (DM) are not generated.
+// published lengths (platform/jvlink).
 const std::vector<RecordKind>& RecordKinds();
 // Length of a record kind; 0 when the kind is not one of the service's.
 int RecordLength(std::string_view kind);
@@ -54,6 +54,8 @@ std::string Key14(const MeetingDay& m);
 std::string RaRecord(const Race& r, char dataKind, Date made);
 std::string SeRecord(const Race& r, const Runner& x, const World& w, char dataKind, Date made);
 std::string HrRecord(const Race& r, char dataKind, Date made);
+// The mining prediction of the runners' times, made at hhmm.
+std::string DmRecord(const Race& r, char dataKind, Date made, int hhmm);
 std::string H1Record(const Race& r, char dataKind, Date made);
 // Odds of one bet type (1..6 = O1..O6) at an announcement time MMDDhhmm.
 std::string OddsRecord(int n, const Race& r, char dataKind, Date made, const std::string& announce);

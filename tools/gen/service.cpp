@@ -343,6 +343,7 @@ void Generator::ResultsDay(Date d, std::vector<RaceDay>& days) {
       out_.summary.runners += static_cast<long long>(r.runners.size());
       race += RaRecord(r, '7', d);
       for (const auto& x : r.runners) race += SeRecord(r, x, w, '7', d);
+      race += DmRecord(r, '3', d, AddMinutes(r.startTime, -30));
       // The final payouts and odds are made two days after the race.
       race += HrRecord(r, '2', d + 2);
       if (odds) {
@@ -397,6 +398,7 @@ void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::ve
       BuildMarket(r, MarketScale(r) * 0.3, rng);
       cards += RaRecord(r, '2', d - 1);
       for (const auto& x : r.runners) cards += SeRecord(r, x, w, '2', d - 1);
+      cards += DmRecord(r, '1', d - 1, 1700);
       // Special registrations cover the coming weekend (its days lie within three days).
       if (r.special && d <= firstCard_ + 3 && n < noms.size() && !noms[n].empty()) {
         // Made five days before the race.

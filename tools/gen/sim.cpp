@@ -717,6 +717,18 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
     }
     for (auto& r : race.runners) r.market = sum > 0 ? r.market / sum : 0;
   }
+  // The mining prediction: each starter's time from its expectation, with the margin of error.
+  {
+    double top = -1e9;
+    for (const auto& r : race.runners) top = r.Starts() ? std::max(top, r.expected) : top;
+    const double base = ReferenceTime(race) - 0.12 * (top - 1.0) * race.distance / 1000.0;
+    for (auto& r : race.runners) {
+      if (!r.Starts()) continue;
+      const double t = base + (top - r.expected) * kSecondsPerSpread / kPerformanceSpread * race.distance / 1000.0;
+      r.predicted100 = static_cast<int>(std::lround(t * 100));
+      r.predictedError100 = static_cast<int>(std::lround((0.4 + 0.25 * race.distance / 1000.0 + rng.Uniform(0, 0.3)) * 100));
+    }
+  }
   if (order.empty()) return;
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     return race.runners[static_cast<std::size_t>(a)].perf > race.runners[static_cast<std::size_t>(b)].perf;

@@ -692,7 +692,6 @@ TEST(Generator, WritesThePublishedKindsAtTheirPublishedLengths) {
         << k.kind;
   }
   for (const PublishedRecord& r : kPublishedRecords) published.insert(std::string(r.kind));
-  published.erase("DM");
   EXPECT_EQ(generated, published);
 }
 
