@@ -28,7 +28,8 @@ constexpr bool IsGraded(char grade) {
 }
 
 struct Runner {
-  int horse = -1;
+  int horse = -1;            // -1: a horse trained abroad, known only by its name
+  std::string visitorName;   // CP932, for a horse trained abroad
   int jockey = -1, jockeyBefore = -1;  // jockeyBefore: the rider before a jockey change
   int trainer = 0, owner = 0;
   int number = 0, bracket = 0;
@@ -89,6 +90,7 @@ struct Race {
   const MeetingDay* day = nullptr;
   int raceNo = 0;
   std::string key;  // 16: date, racecourse, meeting, day, race number
+  std::string abroadCourse;  // racecourse code of a race abroad ("A8" …); empty for the JRA
 
   RaceClass cls = kMaiden;
   int minAge = 3, maxAge = 99;  // ages that may run (2 = two-year-olds only …)

@@ -334,27 +334,41 @@ std::string RaRecord(const Race& r, char dataKind, Date made) {
   return rec.Take();
 }
 
+// A runner's horse id and name; a horse trained abroad has no id.
+std::string HorseIdOf(const Runner& x, const World& w) {
+  return x.horse >= 0 ? w.horses[static_cast<std::size_t>(x.horse)].id : "0000000000";
+}
+const std::string& HorseNameOf(const Runner& x, const World& w) {
+  return x.horse >= 0 ? w.horses[static_cast<std::size_t>(x.horse)].name : x.visitorName;
+}
+
 std::string SeRecord(const Race& r, const Runner& x, const World& w, char dataKind, Date made) {
-  const Horse& h = w.horses[static_cast<std::size_t>(x.horse)];
-  const Person& t = w.trainers[static_cast<std::size_t>(x.trainer)];
+  static const Horse visitor;
+  const Horse& h = x.horse >= 0 ? w.horses[static_cast<std::size_t>(x.horse)] : visitor;
   Rec rec("SE", dataKind, made);
   rec.Put(11, r.key);
   rec.Num(27, 1, x.bracket);
   rec.Num(28, 2, x.number);
-  rec.Put(30, h.id);
-  rec.Text(40, 36, h.name);
+  rec.Put(30, HorseIdOf(x, w));
+  rec.Text(40, 36, HorseNameOf(x, w));
   rec.Put(76, h.mark);
   rec.Put(78, h.sex);
   rec.Put(79, '1');
   rec.Num(80, 2, h.coat);
   rec.Num(82, 2, x.age);
-  rec.Put(84, t.east ? '1' : '2');
-  rec.Put(85, t.code);
-  rec.Text(90, 8, t.shortName);
-  const Entity& owner = w.owners[static_cast<std::size_t>(x.owner)];
-  rec.Put(98, owner.code);
-  rec.Text(104, 64, owner.name);
-  rec.Text(168, 60, Silks(owner.code));
+  if (x.horse >= 0) {
+    const Person& t = w.trainers[static_cast<std::size_t>(x.trainer)];
+    rec.Put(84, t.east ? '1' : '2');
+    rec.Put(85, t.code);
+    rec.Text(90, 8, t.shortName);
+    const Entity& owner = w.owners[static_cast<std::size_t>(x.owner)];
+    rec.Put(98, owner.code);
+    rec.Text(104, 64, owner.name);
+    rec.Text(168, 60, Silks(owner.code));
+  } else {
+    rec.Put(84, '4');  // trained abroad
+    rec.Text(168, 60, Silks(x.visitorName));
+  }
   const bool card = !r.run || dataKind == '1' || dataKind == '2';
   // A card shows the rider as booked; a jockey change arrives later as its own record.
   const bool changed = x.jockeyBefore >= 0 && !card;
@@ -374,7 +388,7 @@ std::string SeRecord(const Race& r, const Runner& x, const World& w, char dataKi
     rec.Num(323, 1, x.apprenticeBefore);
   }
   rec.Num(322, 1, x.jockeyBefore >= 0 && card ? x.apprenticeBefore : x.apprentice);
-  if (card || !x.Starts()) {
+  if (card || !x.Starts() || !r.abroadCourse.empty()) {
     rec.Blank(324, 7);
   } else {
     rec.Num(324, 3, x.bodyWeight);
@@ -437,9 +451,8 @@ std::string SeRecord(const Race& r, const Runner& x, const World& w, char dataKi
   const Runner* first = nullptr;
   for (const auto& o : r.runners) {
     if (&o == &x || !o.Finished() || o.place != ref || k >= 3) continue;
-    const Horse& oh = w.horses[static_cast<std::size_t>(o.horse)];
-    rec.Put(393 + 46 * k, oh.id);
-    rec.Text(403 + 46 * k, 36, oh.name);
+    rec.Put(393 + 46 * k, HorseIdOf(o, w));
+    rec.Text(403 + 46 * k, 36, HorseNameOf(o, w));
     if (!first) first = &o;
     ++k;
   }
@@ -449,7 +462,7 @@ std::string SeRecord(const Race& r, const Runner& x, const World& w, char dataKi
   } else {
     rec.Put(531, "9999");
   }
-  rec.Num(552, 1, arrived ? std::clamp(h.style + 1, 1, 4) : 0);
+  rec.Num(552, 1, arrived && x.horse >= 0 ? std::clamp(h.style + 1, 1, 4) : 0);
   return rec.Take();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -131,6 +132,7 @@ class Generator {
   void WeeklyMasters(Date monday, bool last);
   void ResultsDay(Date d, std::vector<RaceDay>& days);
   void CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::vector<Nominee>>& noms);
+  void Abroad(Date d, bool write);
   void Changes(Date d, const std::vector<RaceDay>& days, bool results);
   void Train(const Race& r, Rng& rng);
   void FlushTraining(Date before);
@@ -145,6 +147,7 @@ class Generator {
   std::size_t recordsDelivered_ = 0;
   std::vector<bool> hnDone_, skDone_;
   Date tokuMade_;
+  std::deque<MeetingDay> abroadDays_;
   Date firstCard_;
   std::string toku_;
 };
@@ -183,6 +186,7 @@ ServiceSummary Generator::Run() {
       if (d <= o_.end) {
         auto days = sim_->RaceDate(d, it->second, true);
         if (inWindow) ResultsDay(d, days);
+        Abroad(d, inWindow);
       } else {
         std::vector<std::vector<Nominee>> noms;
         auto days = sim_->RaceDate(d, it->second, false, &noms);
@@ -417,6 +421,18 @@ void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::ve
   }
   out_.Write("RACE", StoredFileName(Stamp(d - 1, "100000"), "DN" + d.Text()), cards);
   if (o_.realtime) Changes(d, days, false);
+}
+
+void Generator::Abroad(Date d, bool write) {
+  // Graded races abroad with runners of the country: results only (data kind "B").
+  std::vector<Race> races = sim_->RaceAbroad(d, abroadDays_);
+  if (!write || races.empty()) return;
+  std::string data;
+  for (const Race& r : races) {
+    data += RaRecord(r, 'B', d);
+    for (const Runner& x : r.runners) data += SeRecord(r, x, *world_, 'B', d);
+  }
+  out_.Write("RACE", StoredFileName(Stamp(d, "200000"), "OS" + d.Text()), data);
 }
 
 void Generator::Changes(Date d, const std::vector<RaceDay>& days, bool results) {

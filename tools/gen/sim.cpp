@@ -838,6 +838,160 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
   race.run = true;
 }
 
+namespace {
+
+struct AbroadRace {
+  const char* name;    // UTF-8
+  const char* short3;
+  const char* course;  // racecourse code abroad
+  int month, weekday, nth;  // nth weekday (0 Sunday … 6 Saturday) of the month; -1 the last
+  int raceNo;
+  Surface surface;
+  int distance;
+  const char* track;
+  const char* kind;
+  int prize;  // first prize, 10,000 yen
+};
+
+const std::vector<AbroadRace>& AbroadRaces() {
+  static const std::vector<AbroadRace> t = {
+      {"サウジカップ", "サウジ", "K6", 2, 6, -1, 10, kDirt, 1800, "23", "14", 150000},
+      {"ドバイターフ", "Ｄターフ", "C7", 3, 6, -1, 7, kTurf, 1800, "11", "13", 70000},
+      {"ドバイシーマクラシック", "シーマ", "C7", 3, 6, -1, 8, kTurf, 2410, "11", "13", 50000},
+      {"ドバイワールドカップ", "ＤＷＣ", "C7", 3, 6, -1, 9, kDirt, 2000, "23", "13", 100000},
+      {"凱旋門賞", "凱旋門", "A8", 10, 0, 1, 4, kTurf, 2400, "17", "13", 40000},
+      {"ブリーダーズカップクラシック", "ＢＣク", "A4", 11, 6, 1, 12, kDirt, 2000, "23", "13", 45000},
+      {"香港ヴァーズ", "香港ヴ", "G0", 12, 0, 2, 4, kTurf, 2400, "17", "13", 14000},
+      {"香港マイル", "香港マ", "G0", 12, 0, 2, 7, kTurf, 1600, "17", "13", 18000},
+      {"香港カップ", "香港カ", "G0", 12, 0, 2, 8, kTurf, 2000, "17", "13", 22000},
+  };
+  return t;
+}
+
+bool IsNthWeekday(Date d, int month, int weekday, int nth) {
+  if (d.Month() != month || d.Weekday() != weekday) return false;
+  if (nth < 0) return (d + 7).Month() != month;
+  return (d.Day() - 1) / 7 + 1 == nth;
+}
+
+}  // namespace
+
+std::vector<Race> Sim::RaceAbroad(Date d, std::deque<MeetingDay>& days) {
+  std::vector<Race> out;
+  Rng rng(MixSeed(seed_, static_cast<std::uint64_t>(d.days), 0xAB0AD));
+  const int year = d.Year();
+  for (const AbroadRace& a : AbroadRaces()) {
+    if (!IsNthWeekday(d, a.month, a.weekday, a.nth)) continue;
+    MeetingDay& day = days.emplace_back();
+    day.date = d;
+    Race r;
+    r.day = &day;
+    r.abroadCourse = a.course;
+    r.raceNo = a.raceNo;
+    char key[32];
+    std::snprintf(key, sizeof key, "%s%s0000%02d", d.Text().c_str(), a.course, a.raceNo);
+    r.key = key;
+    r.cls = kOpen;
+    r.grade = 'A';
+    r.special = true;
+    r.name = Utf8ToCp932(a.name);
+    r.short3 = Utf8ToCp932(a.short3);
+    r.short6 = FirstChars(r.name, 6);
+    r.short10 = FirstChars(r.name, 10);
+    r.kind = a.kind;
+    r.symbol = "000";
+    r.weightRule = '4';
+    r.cond = {"000", "000", "999", "999", "999"};
+    if (std::string(a.kind) == "13") r.cond[1] = "999";
+    r.conditionName = Utf8ToCp932(std::string(a.kind) == "13" ? "３歳以上オープン" : "４歳以上オープン");
+    r.surface = a.surface;
+    r.distance = a.distance;
+    r.track = a.track;
+    r.startTime = 0;
+    r.prizes[0] = static_cast<std::int64_t>(a.prize) * 100;
+    for (int j = 1; j < 5; ++j) r.prizes[static_cast<std::size_t>(j)] = r.prizes[0] * (6 - j) / 12;
+    // The country's best ready horses of the surface go, one to three of them.
+    const int minAge = std::string(a.kind) == "13" ? 3 : 4;
+    std::vector<std::pair<double, int>> best;
+    for (int i : active_) {
+      const Horse& h = world_.horses[static_cast<std::size_t>(i)];
+      const int age = year - h.birthYear;
+      if (h.jumper || h.cls < 4 || age < minAge || h.ready > d || enteredOn_[static_cast<std::size_t>(i)] == d.days) continue;
+      best.push_back({h.Rating(d) + 0.45 * (a.surface == kTurf ? h.turf : -h.turf), i});
+    }
+    std::sort(best.begin(), best.end(), std::greater<>());
+    const int ours = std::min<int>(static_cast<int>(best.size()), rng.Int(1, 3));
+    if (ours == 0) {
+      days.pop_back();
+      continue;
+    }
+    const int field = rng.Int(8, 14);
+    const double level = best.front().first;
+    const Person* rider = nullptr;
+    for (const Person& j : world_.jockeys) {
+      if (j.retired.days == 0 && j.licence <= d && (!rider || j.skill > rider->skill)) rider = &j;
+    }
+    for (int k = 0; k < field; ++k) {
+      Runner x;
+      x.number = k + 1;
+      x.weight10 = 570;
+      if (k < ours) {
+        const int i = best[static_cast<std::size_t>(k)].second;
+        const Horse& h = world_.horses[static_cast<std::size_t>(i)];
+        x.horse = i;
+        x.trainer = h.trainer;
+        x.owner = h.owner;
+        x.jockey = k == 0 && rider ? static_cast<int>(rider - world_.jockeys.data()) : -1;
+        x.age = year - h.birthYear;
+        x.expected = best[static_cast<std::size_t>(k)].first;
+        enteredOn_[static_cast<std::size_t>(i)] = d.days;
+      } else {
+        x.visitorName = world_.names.HorseName(rng);
+        x.age = rng.Int(minAge, 6);
+        x.expected = level + rng.Normal(0.3, 0.5);
+      }
+      x.perf = x.expected + rng.Normal(0, kPerformanceSpread);
+      r.runners.push_back(std::move(x));
+    }
+    // The visiting horses are drawn among the others: the numbers are shuffled.
+    std::vector<int> numbers(static_cast<std::size_t>(field));
+    for (int k = 0; k < field; ++k) numbers[static_cast<std::size_t>(k)] = k + 1;
+    rng.Shuffle(numbers);
+    for (int k = 0; k < field; ++k) r.runners[static_cast<std::size_t>(k)].number = numbers[static_cast<std::size_t>(k)];
+    std::sort(r.runners.begin(), r.runners.end(), [](const Runner& p, const Runner& q) { return p.number < q.number; });
+    std::vector<int> order(static_cast<std::size_t>(field));
+    for (int k = 0; k < field; ++k) order[static_cast<std::size_t>(k)] = k;
+    std::sort(order.begin(), order.end(), [&](int p, int q) {
+      return r.runners[static_cast<std::size_t>(p)].perf > r.runners[static_cast<std::size_t>(q)].perf;
+    });
+    double t = PacePerMetre(a.surface, a.distance) * a.distance * 0.985 + rng.Normal(0, 0.5);
+    for (std::size_t p = 0; p < order.size(); ++p) {
+      Runner& x = r.runners[static_cast<std::size_t>(order[p])];
+      const double gap = p == 0 ? 0 : rng.Uniform(0.02, 0.5);
+      t += gap;
+      x.rawTime = t;
+      x.time10 = static_cast<int>(std::lround(t * 10));
+      x.margin = p == 0 ? "   " : MarginCode(gap);
+      x.place = x.arrival = static_cast<int>(p) + 1;
+      if (x.place <= 5) x.prize = r.prizes[static_cast<std::size_t>(x.place - 1)];
+    }
+    r.registered = r.starters = r.finishers = field;
+    r.run = true;
+    // Our runners rest at home afterwards.
+    for (const Runner& x : r.runners) {
+      if (x.horse < 0) continue;
+      Horse& h = world_.horses[static_cast<std::size_t>(x.horse)];
+      ++h.starts;
+      h.stats.total.Add(x.place);
+      h.lastRun = d;
+      h.ready = d + rng.Int(45, 90);
+      h.dirty = true;
+    }
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
 void Sim::Stewards(Race& race, const std::vector<int>& order, Rng& rng) {
   // Now and then the stewards place a runner below one it interfered with (placed lower),
   // or disqualify it; the runners behind move up. Races with a dead heat are left alone.

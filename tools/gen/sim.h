@@ -5,6 +5,7 @@
 // records, retirements).
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ class Sim {
   // date. With nominees set, each special race also gets its list of nominees.
   std::vector<RaceDay> RaceDate(Date d, const std::vector<const MeetingDay*>& days, bool results,
                                 std::vector<std::vector<Nominee>>* nominees = nullptr);
+
+  // The graded races abroad on the date that the best horses of the country run in, with
+  // their results; days receives the meeting day each race points to.
+  std::vector<Race> RaceAbroad(Date d, std::deque<MeetingDay>& days);
 
   std::vector<CourseRecord> records;  // every record, initial ones first, then as they fall
   std::size_t initialRecords = 0;
