@@ -224,6 +224,7 @@ class Checker {
       // A named race of the JRA is graded, listed or a special ("E"); an unnamed one has no grade.
       const bool named = !fullWidthBlanks(field(32, 60));
       if (jra && named != (g != ' ')) bad(named ? "named race without a grade code" : "grade code of an unnamed race");
+      if (named && (blank(field(212, 120)) || !ascii(field(212, 120)))) bad("named race without its Latin name");
       if (!zeros(field(769, 40)) && field(769, 40) == field(713, 40)) bad("prizes before a change without a change");
       if (!zeros(field(849, 24)) && field(849, 24) == field(809, 24)) bad("added money before a change without a change");
       if ((dk == '1' || dk == '2') && field(883, 2) != "00") bad("starters on a card");
@@ -272,6 +273,7 @@ class Checker {
         }
       }
       if (made != raceDay - 5) bad("not made five days before the race");
+      if (blank(field(212, 120)) || !ascii(field(212, 120))) bad("race without its Latin name");
     } else if (kind == "HN") {
       if (field(21, 8) != "00000000") bad("reserve at 21 not zeros");
       if (blank(field(76, 40)) || blank(field(116, 80)) || !ascii(field(116, 80))) bad("without its kana and Latin names");

@@ -193,6 +193,23 @@ const std::vector<Table>& LocalPlaces() {
   return t;
 }
 
+// The same places in Latin letters.
+const std::vector<std::vector<const char*>>& LocalPlacesLatin() {
+  static const std::vector<std::vector<const char*>> t = {
+      {"Moiwayama", "Okurayama", "Jozankei", "Hitsujigaoka", "Shikotsuko", "Teine", "Ishikari", "Tokachi", "Furano", "Taisetsu"},
+      {"Yunokawa", "Onuma", "Esan", "Goryokaku", "Komagatake", "Yakumo", "Matsumae", "Funkawan", "Tsugaru Kaikyo", "Okushiri"},
+      {"Adatara", "Inawashiro", "Bandaisan", "Azuma", "Shinobuyama", "Abukuma", "Aizu", "Iwaki", "Jododaira", "Yonezawa"},
+      {"Tsukioka", "Yahiko", "Sado", "Senami", "Shinanogawa", "Myoko", "Uonuma", "Echigo", "Nihonkai", "Nagaoka"},
+      {"Fuchu", "Tamagawa", "Musashino", "Chichibu", "Takao", "Ome", "Hachioji", "Chofu", "Sagamiko", "Tanzawa"},
+      {"Funabashi", "Narashino", "Boso", "Kujukuri", "Tonegawa", "Kamagaya", "Joso", "Tateyama", "Sotobo", "Imbanuma"},
+      {"Chita", "Inuyama", "Okazaki", "Owari", "Mikawa", "Irago", "Toyoake", "Nagaragawa", "Kisogawa", "Korankei"},
+      {"Kamogawa", "Arashiyama", "Hiei", "Uji", "Sagano", "Ohara", "Katsuragawa", "Kiyomizu", "Narutaki", "Daigo"},
+      {"Rokko", "Suma", "Mukogawa", "Konan", "Shukugawa", "Nishinomiya", "Akashi", "Yodoyabashi", "Midosuji", "Namba"},
+      {"Genkai", "Moji", "Sarakurayama", "Kammon", "Hikosan", "Chikugogawa", "Hibikinada", "Yufuin", "Dannoura", "Hiraodai"},
+  };
+  return t;
+}
+
 const Table& RaceSuffixes() {
   static const Table t = Convert({"特別", "ステークス", "賞", "カップ"});
   return t;
@@ -302,13 +319,25 @@ std::string NameMaker::Breeder(Rng& rng, std::string* kana) {
 std::string NameMaker::BirthPlace(Rng& rng) { return rng.Pick(BirthPlaces()); }
 std::string NameMaker::ForeignCountry(Rng& rng) { return rng.Pick(Countries()); }
 
+namespace {
+
+// Place and suffix of a special race name: kind 0 a special of the lower classes, 1 an
+// open race (named "ステークス" or "カップ").
+std::pair<std::size_t, std::size_t> SpecialRaceParts(std::uint64_t hash, int kind) {
+  return {hash % 10, kind == 0 ? ((hash >> 8) % 3 == 0 ? 2 : 0) : ((hash >> 8) % 4 == 0 ? 3 : 1)};
+}
+
+}  // namespace
+
 std::string NameMaker::SpecialRaceName(int course, std::uint64_t hash, int kind) {
-  const Table& places = LocalPlaces()[static_cast<std::size_t>(course - 1)];
-  const std::string& place = places[hash % places.size()];
-  // kind: 0 a special of the lower classes, 1 an open race (named "ステークス" or "カップ").
-  const Table& suffixes = RaceSuffixes();
-  std::size_t s = kind == 0 ? ((hash >> 8) % 3 == 0 ? 2 : 0) : ((hash >> 8) % 4 == 0 ? 3 : 1);
-  return place + suffixes[s];
+  const auto [place, suffix] = SpecialRaceParts(hash, kind);
+  return LocalPlaces()[static_cast<std::size_t>(course - 1)][place] + RaceSuffixes()[suffix];
+}
+
+std::string NameMaker::SpecialRaceLatin(int course, std::uint64_t hash, int kind) {
+  static const char* const suffixes[] = {" Tokubetsu", " Stakes", " Sho", " Cup"};
+  const auto [place, suffix] = SpecialRaceParts(hash, kind);
+  return std::string(LocalPlacesLatin()[static_cast<std::size_t>(course - 1)][place]) + suffixes[suffix];
 }
 
 }  // namespace zk::gen

@@ -38,6 +38,8 @@ class NameMaker {
 
   // The name of a special race at a racecourse: the same arguments give the same name.
   static std::string SpecialRaceName(int course, std::uint64_t hash, int kind);
+  // The same name in Latin letters.
+  static std::string SpecialRaceLatin(int course, std::uint64_t hash, int kind);
 
  private:
   std::unordered_set<std::string> used_;

@@ -12,6 +12,7 @@ namespace zk::gen {
 
 struct GradedRace {
   const char* name;    // UTF-8
+  const char* english;  // the name in Latin letters
   const char* short3;  // three-character short name (UTF-8)
   int course;
   int period;

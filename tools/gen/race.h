@@ -103,6 +103,7 @@ struct Race {
   std::array<std::string, 5> cond;  // condition codes: 2yo, 3yo, 4yo, 5yo+, youngest
   char grade = ' ';
   std::string name, sub, short10, short6, short3;  // CP932, unpadded
+  std::string latinName;                           // the name in Latin letters
   int edition = 0, specialNo = 0;
   std::string conditionName;  // CP932
   Surface surface = kTurf;

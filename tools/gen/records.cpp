@@ -286,6 +286,7 @@ std::string RaRecord(const Race& r, char dataKind, Date made) {
   rec.Num(28, 4, r.specialNo);
   rec.Text(32, 60, r.name);
   rec.Text(92, 60, r.sub);
+  rec.Half(212, 120, r.latinName);
   rec.Text(572, 20, r.short10);
   rec.Text(592, 12, r.short6);
   rec.Text(604, 6, r.short3);
@@ -1010,6 +1011,7 @@ std::string TkRecord(const Race& r, const std::vector<Nominee>& noms, const Worl
   rec.Put(27, r.day->WeekdayCode());
   rec.Num(28, 4, r.specialNo);
   rec.Text(32, 60, r.name);
+  rec.Half(212, 120, r.latinName);
   rec.Text(572, 20, r.short10);
   rec.Text(592, 12, r.short6);
   rec.Text(604, 6, r.short3);

@@ -842,6 +842,7 @@ namespace {
 
 struct AbroadRace {
   const char* name;    // UTF-8
+  const char* latin;
   const char* short3;
   const char* course;  // racecourse code abroad
   int month, weekday, nth;  // nth weekday (0 Sunday … 6 Saturday) of the month; -1 the last
@@ -855,15 +856,15 @@ struct AbroadRace {
 
 const std::vector<AbroadRace>& AbroadRaces() {
   static const std::vector<AbroadRace> t = {
-      {"サウジカップ", "サウジ", "K6", 2, 6, -1, 10, kDirt, 1800, "23", "14", 150000},
-      {"ドバイターフ", "Ｄターフ", "C7", 3, 6, -1, 7, kTurf, 1800, "11", "13", 70000},
-      {"ドバイシーマクラシック", "シーマ", "C7", 3, 6, -1, 8, kTurf, 2410, "11", "13", 50000},
-      {"ドバイワールドカップ", "ＤＷＣ", "C7", 3, 6, -1, 9, kDirt, 2000, "23", "13", 100000},
-      {"凱旋門賞", "凱旋門", "A8", 10, 0, 1, 4, kTurf, 2400, "17", "13", 40000},
-      {"ブリーダーズカップクラシック", "ＢＣク", "A4", 11, 6, 1, 12, kDirt, 2000, "23", "13", 45000},
-      {"香港ヴァーズ", "香港ヴ", "G0", 12, 0, 2, 4, kTurf, 2400, "17", "13", 14000},
-      {"香港マイル", "香港マ", "G0", 12, 0, 2, 7, kTurf, 1600, "17", "13", 18000},
-      {"香港カップ", "香港カ", "G0", 12, 0, 2, 8, kTurf, 2000, "17", "13", 22000},
+      {"サウジカップ", "Saudi Cup", "サウジ", "K6", 2, 6, -1, 10, kDirt, 1800, "23", "14", 150000},
+      {"ドバイターフ", "Dubai Turf", "Ｄターフ", "C7", 3, 6, -1, 7, kTurf, 1800, "11", "13", 70000},
+      {"ドバイシーマクラシック", "Dubai Sheema Classic", "シーマ", "C7", 3, 6, -1, 8, kTurf, 2410, "11", "13", 50000},
+      {"ドバイワールドカップ", "Dubai World Cup", "ＤＷＣ", "C7", 3, 6, -1, 9, kDirt, 2000, "23", "13", 100000},
+      {"凱旋門賞", "Prix de l'Arc de Triomphe", "凱旋門", "A8", 10, 0, 1, 4, kTurf, 2400, "17", "13", 40000},
+      {"ブリーダーズカップクラシック", "Breeders' Cup Classic", "ＢＣク", "A4", 11, 6, 1, 12, kDirt, 2000, "23", "13", 45000},
+      {"香港ヴァーズ", "Hong Kong Vase", "香港ヴ", "G0", 12, 0, 2, 4, kTurf, 2400, "17", "13", 14000},
+      {"香港マイル", "Hong Kong Mile", "香港マ", "G0", 12, 0, 2, 7, kTurf, 1600, "17", "13", 18000},
+      {"香港カップ", "Hong Kong Cup", "香港カ", "G0", 12, 0, 2, 8, kTurf, 2000, "17", "13", 22000},
   };
   return t;
 }
@@ -895,6 +896,7 @@ std::vector<Race> Sim::RaceAbroad(Date d, std::deque<MeetingDay>& days) {
     r.grade = 'A';
     r.special = true;
     r.name = Utf8ToCp932(a.name);
+    r.latinName = a.latin;
     r.short3 = Utf8ToCp932(a.short3);
     r.short6 = FirstChars(r.name, 6);
     r.short10 = FirstChars(r.name, 10);
