@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/text/cp932.h"
@@ -376,14 +377,29 @@ const std::vector<Kana>& KanaTable() {
   return t;
 }
 
-// The entry whose full or half-width form begins the text, longest half-width match first.
+std::size_t Utf8Length(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
+
+// The entry whose full or half-width form begins the text, the longest match.
 const Kana* KanaAt(std::string_view s) {
+  // Entries by the first character of each of their forms.
+  static const std::unordered_map<std::string, std::vector<const Kana*>> byFirst = [] {
+    std::unordered_map<std::string, std::vector<const Kana*>> m;
+    for (const Kana& k : KanaTable()) {
+      for (std::string_view f : {std::string_view(k.full), std::string_view(k.half)}) {
+        m[std::string(f.substr(0, Utf8Length(static_cast<unsigned char>(f[0]))))].push_back(&k);
+      }
+    }
+    return m;
+  }();
+  if (s.empty()) return nullptr;
+  auto it = byFirst.find(std::string(s.substr(0, Utf8Length(static_cast<unsigned char>(s[0])))));
+  if (it == byFirst.end()) return nullptr;
   const Kana* best = nullptr;
   std::size_t bestLen = 0;
-  for (const Kana& k : KanaTable()) {
-    for (std::string_view f : {std::string_view(k.full), std::string_view(k.half)}) {
+  for (const Kana* k : it->second) {
+    for (std::string_view f : {std::string_view(k->full), std::string_view(k->half)}) {
       if (f.size() > bestLen && s.substr(0, f.size()) == f) {
-        best = &k;
+        best = k;
         bestLen = f.size();
       }
     }
@@ -398,8 +414,6 @@ std::size_t MatchLength(const Kana& k, std::string_view s) {
   }
   return n;
 }
-
-std::size_t Utf8Length(unsigned char c) { return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4; }
 
 }  // namespace
 

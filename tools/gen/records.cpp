@@ -748,8 +748,8 @@ std::string UmRecord(const Horse& h, const World& w, char dataKind, Date made) {
   if (retired) rec.Put(30, h.retired.Text());
   rec.Put(38, h.birth.Text());
   rec.Text(46, 36, h.name);
-  rec.Half(82, 36, HalfWidthKana(h.name));
-  rec.Half(118, 60, Romanised(h.name));
+  rec.Half(82, 36, h.kana);
+  rec.Half(118, 60, h.latin);
   rec.Put(178, retired ? '0' : '1');
   rec.Put(198, h.mark);
   rec.Put(200, h.sex);
@@ -784,7 +784,7 @@ std::string UmRecord(const Horse& h, const World& w, char dataKind, Date made) {
     const int child = (k - 2) / 2;
     abroad[k] = k >= 2 && line[child] && (line[child]->imported || abroad[child]);
     rec.Put(204 + 46 * k, line[k]->number);
-    if (abroad[k]) rec.Half(214 + 46 * k, 36, Romanised(line[k]->name));
+    if (abroad[k]) rec.Half(214 + 46 * k, 36, line[k]->latin);
     else rec.Text(214 + 46 * k, 36, line[k]->name);
   }
   const Person& t = w.trainers[static_cast<std::size_t>(h.trainer)];
@@ -875,7 +875,7 @@ std::string BrRecord(const Entity& e, int year, char dataKind, Date made) {
   rec.Text(19, 72, e.name);
   rec.Text(91, 72, e.name);
   rec.Half(163, 72, e.kana);
-  rec.Half(235, 168, Romanised(e.kana));
+  rec.Half(235, 168, e.latin);
   rec.Text(403, 20, e.address);
   PutSmallBlock(rec, 423, e.FindYear(year), year);
   PutSmallBlock(rec, 483, &e.career, 0);
@@ -888,7 +888,7 @@ std::string BnRecord(const Entity& e, int year, char dataKind, Date made) {
   rec.Text(17, 64, e.name);
   rec.Text(81, 64, e.name);
   rec.Half(145, 50, e.kana);
-  rec.Half(195, 100, Romanised(e.kana));
+  rec.Half(195, 100, e.latin);
   rec.Text(295, 60, Silks(e.code));
   PutSmallBlock(rec, 355, e.FindYear(year), year);
   PutSmallBlock(rec, 415, &e.career, 0);
@@ -901,8 +901,8 @@ std::string HnRecord(const BreedingHorse& b, const World& w, char dataKind, Date
   rec.Put(29, b.regNo);
   rec.Put(39, '0');
   rec.Text(40, 36, b.name);
-  rec.Half(76, 40, HalfWidthKana(b.name));
-  rec.Half(116, 80, Romanised(b.name));
+  rec.Half(76, 40, b.kana);
+  rec.Half(116, 80, b.latin);
   rec.Num(196, 4, b.birthYear);
   rec.Put(200, b.stallion ? '1' : '2');
   rec.Put(201, '1');

@@ -183,6 +183,8 @@ void World::MakeBreedingPool(Rng& rng) {
       b.popularity = b.stallion ? std::exp(1.0 * b.merit + rng.Normal(0, 0.6)) : 1.0;
       b.imported = rng.Chance(b.stallion ? 0.3 : 0.12);
       b.name = names.HorseName(rng);
+      b.kana = HalfWidthKana(b.name);
+      b.latin = Romanised(b.name);
       if (b.stallion) {
         b.number = Digits("11%08lld", 100000 + stallionSerial++);
       } else {
@@ -321,12 +323,14 @@ void World::MakePeople(Rng& rng) {
     Entity e;
     e.code = Digits("%06lld", 100001 + i);
     e.name = names.Owner(rng, &e.kana);
+    e.latin = Romanised(e.kana);
     owners.push_back(std::move(e));
   }
   for (int i = 0; i < 800; ++i) {
     Entity e;
     e.code = Digits("%08lld", 10100001 + i);
     e.name = names.Breeder(rng, &e.kana);
+    e.latin = Romanised(e.kana);
     e.address = names.BirthPlace(rng);
     breeders.push_back(std::move(e));
   }
@@ -360,6 +364,8 @@ void World::MakeCohort(Rng& rng, int year) {
     h.birth = Date::FromYmd(year, 1, 20) + rng.Int(0, 120);
     h.id = Digits("%04lld", year) + Digits("1%05lld", 101 + k);
     h.name = names.HorseName(rng);
+    h.kana = HalfWidthKana(h.name);
+    h.latin = Romanised(h.name);
     double r = rng.Uniform();
     h.sex = r < 0.50 ? '1' : r < 0.97 ? '2' : '3';
     // The busiest sires cover about 190 mares a year.

@@ -74,6 +74,7 @@ struct BreedingHorse {
   std::string number;   // breeding number, 10 digits
   std::string regNo;    // horse registration number or "0000000000"
   std::string name;     // CP932
+  std::string kana, latin;  // the name in half-width katakana and in Latin letters
   int birthYear = 0;
   bool stallion = true;
   int coat = 3;
@@ -113,7 +114,8 @@ struct Person {
 struct Entity {  // owner or breeder
   std::string code;
   std::string name;
-  std::string kana;
+  std::string kana;   // half-width katakana
+  std::string latin;
   std::string address;
   std::vector<SmallStats> years;
   SmallStats career;
@@ -125,6 +127,7 @@ struct Entity {  // owner or breeder
 struct Horse {
   std::string id;     // horse registration number (10)
   std::string name;   // CP932, at most 9 characters
+  std::string kana, latin;  // the name in half-width katakana and in Latin letters
   int birthYear = 0;
   Date birth;
   char sex = '1';     // 1 牡, 2 牝, 3 ｾﾝ
