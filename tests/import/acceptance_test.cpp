@@ -36,7 +36,7 @@ std::size_t KeyWidth(std::string_view kind) {
   static const std::map<std::string, std::size_t, std::less<>> widths = {
       {"RA", 16}, {"HR", 16}, {"O1", 16}, {"O2", 16}, {"O3", 16}, {"O4", 16}, {"O5", 16},
       {"O6", 16}, {"TK", 16}, {"UM", 10}, {"KS", 5},  {"CH", 5},  {"BR", 8},  {"BN", 6},
-      {"RC", 17}, {"HN", 10}, {"SK", 10}, {"HC", 23}, {"YS", 14}};
+      {"RC", 17}, {"HN", 10}, {"SK", 10}, {"HC", 23}, {"YS", 14}, {"DM", 16}};
   const auto found = widths.find(kind);
   return found == widths.end() ? 0 : found->second;
 }
@@ -125,7 +125,7 @@ TEST_F(Acceptance, FourGeneratedMonthsImportedIntoAnEmptyStore) {
   // compared by a hash of their bytes).
   std::unordered_map<std::string, StoreFile> expected;  // by store path
   std::unordered_map<std::string, std::string> pedigrees;  // horse id -> UM bytes 0..890
-  std::set<std::string> listedDays, years;
+  std::set<std::string> listedDays, otherDays, years;
   std::unordered_map<std::string, std::vector<std::string>> indexes;  // index file -> entries
   long long records = 0;
   for (const char* spec : {"YSCH", "TOKU", "BLDN", "DIFN", "0B12", "RACE", "SLOP"}) {
@@ -138,16 +138,21 @@ TEST_F(Acceptance, FourGeneratedMonthsImportedIntoAnEmptyStore) {
       if (kind == "UM") pedigrees[std::string(rec.substr(11, 10))] = rec.substr(0, 890);
       if (kind == "TK") years.insert(std::string(rec.substr(11, 4)));
       if (kind == "RA" && specName == "RACE") {
+        // Named JRA races list their day; races elsewhere with a grade list it apart.
         const std::string_view name = rec.substr(32, 2);
-        if (!(name == J("　") || name[0] == ' ')) {
-          listedDays.insert(std::string(rec.substr(11, 8)));
+        const bool jra = rec.substr(19, 2) >= "01" && rec.substr(19, 2) <= "10";
+        if (jra ? !(name == J("　") || name[0] == ' ') : rec[614] != ' ') {
+          (jra ? listedDays : otherDays).insert(std::string(rec.substr(11, 8)));
           years.insert(std::string(rec.substr(11, 4)));
         }
       }
       if (kind == "SE" && specName == "RACE") {
         const std::string entry = race + std::string(rec.substr(28, 2));
-        const std::string_view um = pedigrees.at(std::string(rec.substr(30, 10)));
-        indexes[HorseRaceIndex(rec.substr(30, 10))].push_back(entry);
+        // A horse trained abroad (id "0000000000") has no horse record and no indexes.
+        static const std::string noPedigree(890, '0');
+        const auto found = pedigrees.find(std::string(rec.substr(30, 10)));
+        const std::string_view um = found == pedigrees.end() ? noPedigree : found->second;
+        if (rec.substr(30, 10) != "0000000000") indexes[HorseRaceIndex(rec.substr(30, 10))].push_back(entry);
         using Family = std::tuple<std::string (*)(std::string_view), std::string_view, std::string_view>;
         for (const auto& [index, code, none] : std::initializer_list<Family>{
                  {&JockeyRaceIndex, rec.substr(296, 5), "00000"}, {&TrainerRaceIndex, rec.substr(85, 5), "00000"},
@@ -196,6 +201,10 @@ TEST_F(Acceptance, FourGeneratedMonthsImportedIntoAnEmptyStore) {
   std::map<std::string, std::string> lists;  // year -> file text
   for (auto day = listedDays.rbegin(); day != listedDays.rend(); ++day) lists[day->substr(0, 4)] += *day + "\r\n";
   for (const auto& [year, text] : lists) EXPECT_EQ(Slurp(year + "/RA/RAList" + year + ".dat"), text) << year;
+  std::map<std::string, std::string> otherLists;
+  for (auto day = otherDays.rbegin(); day != otherDays.rend(); ++day) otherLists[day->substr(0, 4)] += *day + "\r\n";
+  EXPECT_FALSE(otherLists.empty());  // graded races abroad
+  for (const auto& [year, text] : otherLists) EXPECT_EQ(Slurp(year + "/RAb/RAbList" + year + ".dat"), text) << year;
   std::string yearList;
   for (auto year = years.rbegin(); year != years.rend(); ++year) yearList += " " + *year + J("年") + " \r\n";
   EXPECT_EQ(Slurp("Seireki.dat"), yearList);
