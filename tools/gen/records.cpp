@@ -12,7 +12,12 @@
 
 namespace zk::gen {
 
+namespace L = zk::layout;
+
 namespace {
+
+// Byte i of a field (a flag of a flag list).
+Field Char(const Field& f, std::size_t i) { return {f.offset + i, 1, f.name}; }
 
 // Text regions of a kind: 'W' full-width text (full-width blanks), 'X' half-width text
 // (blanks). Every other byte is a digit field and starts as "0".
@@ -156,38 +161,44 @@ void PutGraded(Rec& rec, int start, const std::vector<RunRef>& wins) {
   // Newest first.
   for (std::size_t i = 0; i < 3 && i < wins.size(); ++i) {
     const RunRef& r = wins[wins.size() - 1 - i];
-    int w = start + static_cast<int>(i) * 163;
-    rec.Put(w, r.raceKey);
+    const int w = start + static_cast<int>(i * L::GradedWinEntry.kLength);
+    auto at = [&](const Field& f) { return Field{static_cast<std::size_t>(w) + f.offset, f.width, f.name}; };
+    rec.Put(at(L::GradedWinEntry.raceKey), r.raceKey);
     rec.Text(w + 16, 60, r.raceName);
     rec.Text(w + 76, 20, r.short10);
-    rec.Text(w + 96, 12, r.short6);
+    rec.Text(at(L::GradedWinEntry.shortRaceName), r.short6);
     rec.Text(w + 108, 6, r.short3);
-    rec.Put(w + 114, r.grade);
-    rec.Num(w + 115, 2, r.starters);
+    rec.Put(at(L::GradedWinEntry.grade), r.grade);
+    rec.Num(at(L::GradedWinEntry.starters), r.starters);
     rec.Put(w + 117, r.horseId);
-    rec.Text(w + 127, 36, r.horseName);
+    rec.Text(at(L::GradedWinEntry.horseName), r.horseName);
   }
 }
 
 void PutCounts(Rec& rec, int off, int digits, const Counts6& c) {
   for (int i = 0; i < 6; ++i) rec.Num(off + i * digits, digits, c.c[static_cast<std::size_t>(i)]);
 }
+// Six counts: a field of six entries, or one group field holding all six.
+void PutCounts(Rec& rec, const Field& group, const Counts6& c) {
+  const std::size_t digits = group.count == 6 ? group.width : group.width / 6;
+  PutCounts(rec, static_cast<int>(group.offset), static_cast<int>(digits), c);
+}
 
-void PutPersonBlock(Rec& rec, int off, const PersonStats* s, int year, bool distances) {
-  rec.Num(off, 4, year);
+// Statistics block n (0 this year, 1 last year, 2 career) of the blocks at stats.
+void PutPersonBlock(Rec& rec, const Field& stats, std::size_t n, const PersonStats* s, int year, bool distances) {
+  const L::StatsBlock& b = L::StatsBlockEntry;
+  rec.Num(stats.At(n, b.year), year);
   if (!s) return;
-  rec.Num(off + 4, 10, s->prizeFlat);
-  rec.Num(off + 14, 10, s->prizeJump);
-  rec.Num(off + 24, 10, s->addedFlat);
-  rec.Num(off + 34, 10, s->addedJump);
-  PutCounts(rec, off + 44, 6, s->flat);
-  PutCounts(rec, off + 80, 6, s->jump);
-  for (int l = 0; l < 10; ++l) {
-    PutCounts(rec, off + 116 + 72 * l, 6, s->turfByCourse[static_cast<std::size_t>(l)]);
-    PutCounts(rec, off + 152 + 72 * l, 6, s->dirtByCourse[static_cast<std::size_t>(l)]);
+  const std::int64_t money[4] = {s->prizeFlat, s->prizeJump, s->addedFlat, s->addedJump};
+  for (std::size_t i = 0; i < 4; ++i) rec.Num(stats.At(n, b.money).At(i), money[i]);
+  PutCounts(rec, stats.At(n, b.flatCounts), s->flat);
+  PutCounts(rec, stats.At(n, b.jumpCounts), s->jump);
+  for (std::size_t l = 0; l < 10; ++l) {
+    PutCounts(rec, stats.At(n, b.courseCountsA).At(l), s->turfByCourse[l]);
+    PutCounts(rec, stats.At(n, b.courseCountsB).At(l), s->dirtByCourse[l]);
   }
   if (distances) {
-    for (int l = 0; l < 6; ++l) PutCounts(rec, off + 836 + 36 * l, 6, s->byDistance[static_cast<std::size_t>(l)]);
+    for (std::size_t l = 0; l < 6; ++l) PutCounts(rec, stats.At(n, b.distanceCounts).At(l), s->byDistance[l]);
   }
 }
 
@@ -281,55 +292,54 @@ std::string Key14(const MeetingDay& m) {
 
 std::string RaRecord(const Race& r, char dataKind, Date made) {
   Rec rec("RA", dataKind, made);
-  rec.Put(11, r.key);
-  rec.Put(27, r.day->WeekdayCode());
+  rec.Put(L::RA.raceKey, r.key);
+  rec.Put(L::RA.weekday, r.day->WeekdayCode());
   rec.Num(28, 4, r.specialNo);
-  rec.Text(32, 60, r.name);
+  rec.Text(L::RA.raceName, r.name);
   rec.Text(92, 60, r.sub);
   rec.Half(212, 120, r.latinName);
   rec.Text(572, 20, r.short10);
   rec.Text(592, 12, r.short6);
-  rec.Text(604, 6, r.short3);
-  rec.Num(611, 3, IsGraded(r.grade) ? r.edition : 0);
-  rec.Put(614, r.grade);
-  rec.Put(616, r.kind);
-  rec.Put(618, r.symbol);
-  rec.Put(621, r.weightRule);
-  for (int i = 0; i < 5; ++i) rec.Put(622 + 3 * i, r.cond[static_cast<std::size_t>(i)]);
+  rec.Text(L::RA.shortName3, r.short3);
+  rec.Num(L::RA.edition, IsGraded(r.grade) ? r.edition : 0);
+  rec.Put(L::RA.grade, r.grade);
+  rec.Put(L::RA.raceKind, r.kind);
+  rec.Put(L::RA.raceSymbol, r.symbol);
+  rec.Put(L::RA.weightRule, r.weightRule);
+  for (std::size_t i = 0; i < 5; ++i) rec.Put(L::RA.conditions.At(i), r.cond[i]);
   rec.Text(637, 60, r.conditionName);
   const bool changedCourse = r.distanceBefore > 0 && r.run && dataKind != '1' && dataKind != '2';
   const bool changedTime = r.startBefore > 0 && r.run && dataKind != '1' && dataKind != '2';
   // A card shows the course and time as planned; the changes arrive as their own records.
-  rec.Num(697, 4, r.distanceBefore > 0 && !changedCourse ? r.distanceBefore : r.distance);
-  rec.Put(705, r.distanceBefore > 0 && !changedCourse ? r.trackBefore : r.track);
+  rec.Num(L::RA.distance, r.distanceBefore > 0 && !changedCourse ? r.distanceBefore : r.distance);
+  rec.Put(L::RA.track, r.distanceBefore > 0 && !changedCourse ? r.trackBefore : r.track);
   if (changedCourse) {
-    rec.Num(701, 4, r.distanceBefore);
-    rec.Put(707, r.trackBefore);
+    rec.Num(L::RA.distanceBefore, r.distanceBefore);
+    rec.Put(L::RA.trackBefore, r.trackBefore);
   }
-  for (int j = 0; j < 7; ++j) rec.Num(713 + 8 * j, 8, r.prizes[static_cast<std::size_t>(j)]);
-  for (int j = 0; j < 5; ++j) rec.Num(809 + 8 * j, 8, r.added[static_cast<std::size_t>(j)]);
-  rec.Num(873, 4, r.startBefore > 0 && !changedTime ? r.startBefore : r.startTime);
-  if (changedTime) rec.Num(877, 4, r.startBefore);
-  rec.Num(881, 2, r.registered);
+  for (std::size_t j = 0; j < 7; ++j) rec.Num(L::RA.prizes.At(j), r.prizes[j]);
+  for (std::size_t j = 0; j < 5; ++j) rec.Num(L::RA.addedMoney.At(j), r.added[j]);
+  rec.Num(L::RA.startTime, r.startBefore > 0 && !changedTime ? r.startBefore : r.startTime);
+  if (changedTime) rec.Num(L::RA.startTimeBefore, r.startBefore);
+  rec.Num(L::RA.registered, r.registered);
   const bool card = !r.run || dataKind == '1' || dataKind == '2';
-  rec.Num(883, 2, card ? 0 : r.starters);
-  rec.Num(885, 2, card ? 0 : r.finishers);
+  rec.Num(L::RA.starters, card ? 0 : r.starters);
+  rec.Num(L::RA.finishers, card ? 0 : r.finishers);
   if (!card) {
-    rec.Num(887, 1, r.weather);
-    rec.Num(888, 1, r.goingTurf);
-    rec.Num(889, 1, r.goingDirt);
-    for (int i = 0; i < r.lapCount && i < 25; ++i) rec.Num(890 + 3 * i, 3, r.laps[static_cast<std::size_t>(i)]);
+    rec.Num(L::RA.weather, r.weather);
+    rec.Num(L::RA.turfGoing, r.goingTurf);
+    rec.Num(L::RA.dirtGoing, r.goingDirt);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(r.lapCount) && i < 25; ++i) rec.Num(L::RA.laps.At(i), r.laps[i]);
     if (r.surface == kJump) rec.Put(965, TimeText(r.jumpMile10));
     rec.Num(969, 3, r.first3f10);
     rec.Num(972, 3, r.first4f10);
     rec.Num(975, 3, r.last3f10);
     rec.Num(978, 3, r.last4f10);
-    for (int i = 0; i < 4; ++i) {
-      if (r.cornerNo[static_cast<std::size_t>(i)] == 0) continue;
-      int off = 981 + 72 * i;
-      rec.Put(off, static_cast<char>('0' + r.cornerNo[static_cast<std::size_t>(i)]));
-      rec.Put(off + 1, '1');
-      rec.Half(off + 2, 70, r.passing[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (r.cornerNo[i] == 0) continue;
+      rec.Num(L::RA.cornerNumber.At(i), r.cornerNo[i]);
+      rec.Put(L::RA.cornerLaps.At(i), '1');
+      rec.Half(L::RA.passingOrder.At(i), r.passing[i]);
     }
   }
   return rec.Take();
@@ -347,69 +357,69 @@ std::string SeRecord(const Race& r, const Runner& x, const World& w, char dataKi
   static const Horse visitor;
   const Horse& h = x.horse >= 0 ? w.horses[static_cast<std::size_t>(x.horse)] : visitor;
   Rec rec("SE", dataKind, made);
-  rec.Put(11, r.key);
-  rec.Num(27, 1, x.bracket);
-  rec.Num(28, 2, x.number);
-  rec.Put(30, HorseIdOf(x, w));
-  rec.Text(40, 36, HorseNameOf(x, w));
-  rec.Put(76, h.mark);
-  rec.Put(78, h.sex);
+  rec.Put(L::SE.raceKey, r.key);
+  rec.Num(L::SE.bracket, x.bracket);
+  rec.Num(L::SE.horseNumber, x.number);
+  rec.Put(L::SE.horseId, HorseIdOf(x, w));
+  rec.Text(L::SE.horseName, HorseNameOf(x, w));
+  rec.Put(L::SE.horseMark, h.mark);
+  rec.Put(L::SE.sex, h.sex);
   rec.Put(79, '1');
   rec.Num(80, 2, h.coat);
   rec.Num(82, 2, x.age);
   if (x.horse >= 0) {
     const Person& t = w.trainers[static_cast<std::size_t>(x.trainer)];
-    rec.Put(84, t.east ? '1' : '2');
-    rec.Put(85, t.code);
-    rec.Text(90, 8, t.shortName);
+    rec.Put(L::SE.trainerAffiliation, t.east ? '1' : '2');
+    rec.Put(L::SE.trainerCode, t.code);
+    rec.Text(L::SE.trainerShortName, t.shortName);
     const Entity& owner = w.owners[static_cast<std::size_t>(x.owner)];
-    rec.Put(98, owner.code);
+    rec.Put(L::SE.ownerCode, owner.code);
     rec.Text(104, 64, owner.name);
-    rec.Text(168, 60, Silks(owner.code));
+    rec.Text(L::SE.silks, Silks(owner.code));
   } else {
-    rec.Put(84, '4');  // trained abroad
-    rec.Text(168, 60, Silks(x.visitorName));
+    rec.Put(L::SE.trainerAffiliation, '4');  // trained abroad
+    rec.Text(L::SE.silks, Silks(x.visitorName));
   }
   const bool card = !r.run || dataKind == '1' || dataKind == '2';
   // A card shows the rider as booked; a jockey change arrives later as its own record.
   const bool changed = x.jockeyBefore >= 0 && !card;
   const int rider = x.jockeyBefore >= 0 && card ? x.jockeyBefore : x.jockey;
-  rec.Num(288, 3, x.jockeyBefore >= 0 && card ? x.weightBefore10 : x.weight10);
-  rec.Num(291, 3, changed ? x.weightBefore10 : 0);
-  rec.Put(294, x.blinker ? '1' : '0');
+  rec.Num(L::SE.weightCarried, x.jockeyBefore >= 0 && card ? x.weightBefore10 : x.weight10);
+  rec.Num(L::SE.weightCarriedBefore, changed ? x.weightBefore10 : 0);
+  rec.Put(L::SE.blinker, x.blinker ? '1' : '0');
   if (rider >= 0) {
     const Person& j = w.jockeys[static_cast<std::size_t>(rider)];
-    rec.Put(296, j.code);
-    rec.Text(306, 8, j.shortName);
+    rec.Put(L::SE.jockeyCode, j.code);
+    rec.Text(L::SE.jockeyShortName, j.shortName);
   }
   if (changed) {
     const Person& j = w.jockeys[static_cast<std::size_t>(x.jockeyBefore)];
-    rec.Put(301, j.code);
-    rec.Text(314, 8, j.shortName);
-    rec.Num(323, 1, x.apprenticeBefore);
+    rec.Put(L::SE.jockeyCodeBefore, j.code);
+    rec.Text(L::SE.jockeyShortNameBefore, j.shortName);
+    rec.Num(L::SE.apprenticeBefore, x.apprenticeBefore);
   }
-  rec.Num(322, 1, x.jockeyBefore >= 0 && card ? x.apprenticeBefore : x.apprentice);
+  rec.Num(L::SE.apprentice, x.jockeyBefore >= 0 && card ? x.apprenticeBefore : x.apprentice);
   if (card || !x.Starts() || !r.abroadCourse.empty()) {
-    rec.Blank(324, 7);
+    rec.Blank(L::SE.bodyWeightAndChange);
   } else {
-    rec.Num(324, 3, x.bodyWeight);
+    rec.Num(L::SE.bodyWeight, x.bodyWeight);
     if (x.firstRun) {
-      rec.Blank(327, 4);
+      rec.Blank(L::SE.weightChange);
     } else {
-      rec.Put(327, x.bodyDiff > 0 ? '+' : x.bodyDiff < 0 ? '-' : ' ');
-      rec.Num(328, 3, std::abs(x.bodyDiff));
+      rec.Put(L::SE.weightChangeSign, x.bodyDiff > 0 ? '+' : x.bodyDiff < 0 ? '-' : ' ');
+      rec.Num(L::SE.weightChangeAmount, std::abs(x.bodyDiff));
     }
   }
   if (card) return rec.Take();
-  rec.Put(331, x.abnormal);
+  rec.Put(L::SE.abnormality, x.abnormal);
   // A disqualified runner keeps its arrival, time and margin, without a final place.
   const bool finished = x.Finished(), arrived = x.Arrived();
-  rec.Num(332, 2, arrived ? x.arrival : 0);
-  rec.Num(334, 2, finished ? x.place : 0);
+  rec.Num(L::SE.arrival, arrived ? x.arrival : 0);
+  rec.Num(L::SE.place, finished ? x.place : 0);
   rec.Put(336, x.deadHeat > 0 ? '1' : '0');
-  rec.Num(337, 1, x.deadHeat);
-  rec.Put(338, arrived ? TimeText(x.time10) : "0000");
-  rec.Put(342, arrived ? x.margin : "   ");
+  rec.Num(L::SE.deadHeat, x.deadHeat);
+  rec.Put(L::SE.time, arrived ? TimeText(x.time10) : "0000");
+  rec.Put(L::SE.margin, arrived ? x.margin : "   ");
   if (x.Starts()) {
     // Positions at corners 1 to 4 as the passing orders give them: the slots a runner was
     // found in, right-aligned, "00" in front for each slot it was not found in (a runner
@@ -420,22 +430,23 @@ std::string SeRecord(const Race& r, const Runner& x, const World& w, char dataKi
       if (p == 0) groups = "00" + groups;
       else groups += Num(2, p);
     }
-    rec.Put(351, groups);
+    rec.Put(L::SE.corners, groups);
   }
   if (!x.Starts()) {
-    rec.Put(359, "----");
-    rec.Put(363, "00");
+    rec.Put(L::SE.winOdds, "----");
+    rec.Put(L::SE.popularity, "00");
   } else {
-    rec.Num(359, 4, x.odds10);
-    rec.Num(363, 2, x.popularity);
+    rec.Num(L::SE.winOdds, x.odds10);
+    rec.Num(L::SE.popularity, x.popularity);
   }
-  rec.Num(365, 8, x.prize);
-  rec.Num(373, 8, x.added);
+  rec.Num(L::SE.prize, x.prize);
+  rec.Num(L::SE.addedPrize, x.added);
   if (arrived) {
-    rec.Num(387, 3, r.surface == kJump ? 999 : x.last4f10);
-    rec.Num(390, 3, x.last3f10);
+    rec.Num(L::SE.last4f, r.surface == kJump ? 999 : x.last4f10);
+    rec.Num(L::SE.last3f, x.last3f10);
   } else {
-    rec.Put(387, "999999");
+    rec.Put(L::SE.last4f, "999");
+    rec.Put(L::SE.last3f, "999");
   }
   // The first-place block: the winners, or for a winner the runners-up.
   const int target = finished && x.place == 1 ? 0 : 1;
@@ -452,16 +463,16 @@ std::string SeRecord(const Race& r, const Runner& x, const World& w, char dataKi
   const Runner* first = nullptr;
   for (const auto& o : r.runners) {
     if (&o == &x || !o.Finished() || o.place != ref || k >= 3) continue;
-    rec.Put(393 + 46 * k, HorseIdOf(o, w));
-    rec.Text(403 + 46 * k, 36, HorseNameOf(o, w));
+    rec.Put(L::SE.opponentId.offset + 46 * k, HorseIdOf(o, w));
+    rec.Text(L::SE.opponentName.offset + 46 * k, 36, HorseNameOf(o, w));
     if (!first) first = &o;
     ++k;
   }
   if (arrived && first) {
     int diff = x.time10 - first->time10;
-    rec.Put(531, std::string(1, diff < 0 || (x.place == 1 && diff == 0) ? '-' : '+') + Num(3, std::abs(diff)));
+    rec.Put(L::SE.timeDifference, std::string(1, diff < 0 || (x.place == 1 && diff == 0) ? '-' : '+') + Num(3, std::abs(diff)));
   } else {
-    rec.Put(531, "9999");
+    rec.Put(L::SE.timeDifference, "9999");
   }
   rec.Num(552, 1, arrived && x.horse >= 0 ? std::clamp(h.style + 1, 1, 4) : 0);
   return rec.Take();
@@ -469,7 +480,7 @@ std::string SeRecord(const Race& r, const Runner& x, const World& w, char dataKi
 
 std::string DmRecord(const Race& r, char dataKind, Date made, int hhmm) {
   Rec rec("DM", dataKind, made);
-  rec.Put(11, r.key);
+  rec.Put(L::DM.raceKey, r.key);
   rec.Num(27, 4, hhmm);
   // Predicted time (m ss hh) and the errors either way (ss hh) of each starter.
   int k = 0;
@@ -489,20 +500,20 @@ std::string DmRecord(const Race& r, char dataKind, Date made, int hhmm) {
 std::string HrRecord(const Race& r, char dataKind, Date made) {
   const Market& m = r.market;
   Rec rec("HR", dataKind, made);
-  rec.Put(11, r.key);
-  rec.Num(27, 2, r.registered);
+  rec.Put(L::HR.raceKey, r.key);
+  rec.Num(L::HR.registered, r.registered);
   rec.Num(29, 2, r.starters);
   bool anyRefund = false;
   for (int n = 1; n <= 18; ++n) {
     if (m.refunded[n]) {
-      rec.Put(58 + n - 1, '1');
+      rec.Put(Char(L::HR.refundedHorses, static_cast<std::size_t>(n - 1)), '1');
       anyRefund = true;
     }
   }
   bool bracketRefund = false;
   for (int wv = 1; wv <= 8; ++wv) {
-    if (m.bracketRefund[wv]) rec.Put(86 + wv - 1, '1');
-    if (m.sameBracketRefund[wv]) rec.Put(94 + wv - 1, '1');
+    if (m.bracketRefund[wv]) rec.Put(Char(L::HR.refundedBrackets, static_cast<std::size_t>(wv - 1)), '1');
+    if (m.sameBracketRefund[wv]) rec.Put(Char(L::HR.refundedSameBrackets, static_cast<std::size_t>(wv - 1)), '1');
     bracketRefund = bracketRefund || m.bracketRefund[wv] || m.sameBracketRefund[wv];
   }
   for (int t = 0; t < 9; ++t) {
@@ -511,26 +522,28 @@ std::string HrRecord(const Race& r, char dataKind, Date made) {
     if (t == 2 && bracketRefund && m.sold[2]) rec.Put(49 + t, '1');
   }
   // Entries without a payout are blank.
-  auto put = [&](int start, int stride, int slots, const std::vector<Payout>& pays, int digitsPer, int popDigits) {
-    for (int i = static_cast<int>(pays.size()); i < slots; ++i) rec.Blank(start + i * stride, stride);
-    for (int i = 0; i < slots && i < static_cast<int>(pays.size()); ++i) {
-      const Payout& p = pays[static_cast<std::size_t>(i)];
-      int off = start + i * stride;
+  auto put = [&](const Field& list, const auto& entry, const std::vector<Payout>& pays, int digitsPer) {
+    for (std::size_t i = 0; i < list.count; ++i) {
+      if (i >= pays.size()) {
+        rec.Blank(list.At(i));
+        continue;
+      }
+      const Payout& p = pays[i];
       std::string nums;
       for (int v : p.numbers) nums += Num(digitsPer, v);
-      rec.Put(off, nums);
-      rec.Num(off + static_cast<int>(nums.size()), 9, p.yen);
-      rec.Num(off + static_cast<int>(nums.size()) + 9, popDigits, p.popularity);
+      rec.Put(list.At(i, entry.combination), nums);
+      rec.Num(list.At(i, entry.payout), p.yen);
+      rec.Num(list.At(i, entry.popularity), p.popularity);
     }
   };
-  put(102, 13, 3, m.pays[0], 2, 2);
-  put(141, 13, 5, m.pays[1], 2, 2);
-  put(206, 13, 3, m.pays[2], 1, 2);
-  put(245, 16, 3, m.pays[3], 2, 3);
-  put(293, 16, 7, m.pays[4], 2, 3);
-  put(453, 16, 6, m.pays[6], 2, 3);
-  put(549, 18, 3, m.pays[7], 2, 3);
-  put(603, 19, 6, m.pays[8], 2, 4);
+  put(L::HR.win, L::HRSingleEntry, m.pays[0], 2);
+  put(L::HR.place, L::HRSingleEntry, m.pays[1], 2);
+  put(L::HR.bracketQuinella, L::HRSingleEntry, m.pays[2], 1);
+  put(L::HR.quinella, L::HRPairEntry, m.pays[3], 2);
+  put(L::HR.wide, L::HRPairEntry, m.pays[4], 2);
+  put(L::HR.exacta, L::HRPairEntry, m.pays[6], 2);
+  put(L::HR.trio, L::HRTrioEntry, m.pays[7], 2);
+  put(L::HR.trifecta, L::HRTrifectaEntry, m.pays[8], 2);
   return rec.Take();
 }
 
@@ -595,8 +608,8 @@ std::string OddsRecord(int kind, const Race& r, char dataKind, Date made, const 
   const Market& m = r.market;
   const Combos& C = AllCombos();
   Rec rec(names[kind], dataKind, made);
-  rec.Put(11, r.key);
-  rec.Put(27, announce);
+  rec.Put(L::O1.raceKey, r.key);
+  rec.Put(L::O1.announced, announce);
   rec.Num(35, 2, r.registered);
   rec.Num(37, 2, r.run ? r.starters : r.StartersCount());
   const int n = r.registered;
@@ -628,13 +641,13 @@ std::string OddsRecord(int kind, const Race& r, char dataKind, Date made, const 
         bool out = m.refunded[h];
         std::size_t i = static_cast<std::size_t>(h - 1);
         rec.Num(off, 2, h);
-        rec.Put(off + 2, OddsText(4, m.win.odds10[i], out));
-        if (out) rec.Put(off + 6, "--");
-        else rec.Num(off + 6, 2, m.win.popularity[i]);
+        rec.Put(L::O1.winOdds.At(i), OddsText(4, m.win.odds10[i], out));
+        if (out) rec.Put(L::O1.winPopularity.At(i), "--");
+        else rec.Num(L::O1.winPopularity.At(i), m.win.popularity[i]);
         rec.Num(poff, 2, h);
         if (m.sold[1]) {
-          rec.Put(poff + 2, OddsText(4, m.place.lower10[i], out));
-          rec.Put(poff + 6, OddsText(4, m.place.upper10[i], out));
+          rec.Put(L::O1.placeOddsLow.At(i), OddsText(4, m.place.lower10[i], out));
+          rec.Put(L::O1.placeOddsHigh.At(i), OddsText(4, m.place.upper10[i], out));
           if (out) rec.Put(poff + 10, "--");
           else rec.Num(poff + 10, 2, m.place.popularity[i]);
         }
@@ -650,13 +663,13 @@ std::string OddsRecord(int kind, const Race& r, char dataKind, Date made, const 
         rec.Num(off, 1, w1);
         rec.Num(off + 1, 1, w2);
         bool out = m.bracket.votes[i] <= 0;
-        rec.Put(off + 2, OddsText(5, m.bracket.odds10[i], out));
+        rec.Put(L::O1.bracketQuinellaOdds.At(i), OddsText(5, m.bracket.odds10[i], out));
         if (out) rec.Put(off + 7, "--");
         else rec.Num(off + 7, 2, m.bracket.popularity[i]);
       }
-      rec.Num(927, 11, m.win.total);
-      rec.Num(938, 11, m.place.total);
-      rec.Num(949, 11, m.bracket.total);
+      rec.Num(L::O1.winVotes, m.win.total);
+      rec.Num(L::O1.placeVotes, m.place.total);
+      rec.Num(L::O1.bracketQuinellaVotes, m.bracket.total);
       break;
     }
     case 2:
@@ -673,11 +686,11 @@ std::string OddsRecord(int kind, const Race& r, char dataKind, Date made, const 
         }
         rec.Put(off, Num(2, a) + Num(2, b));
         bool out = scratched({a, b});
-        rec.Put(off + 4, OddsText(6, p.odds10[i], out));
+        rec.Put((kind == 2 ? L::O2.odds : L::O4.odds).At(i), OddsText(6, p.odds10[i], out));
         if (out) rec.Put(off + 10, "---");
         else rec.Num(off + 10, 3, p.popularity[i]);
       }
-      rec.Num(kind == 2 ? 2029 : 4018, 11, p.total);
+      rec.Num(kind == 2 ? L::O2.votes : L::O4.votes, p.total);
       break;
     }
     case 3: {
@@ -691,12 +704,12 @@ std::string OddsRecord(int kind, const Race& r, char dataKind, Date made, const 
         }
         rec.Put(off, Num(2, a) + Num(2, b));
         bool out = scratched({a, b});
-        rec.Put(off + 4, OddsText(5, m.wide.lower10[i], out));
-        rec.Put(off + 9, OddsText(5, m.wide.upper10[i], out));
+        rec.Put(L::O3.oddsLow.At(i), OddsText(5, m.wide.lower10[i], out));
+        rec.Put(L::O3.oddsHigh.At(i), OddsText(5, m.wide.upper10[i], out));
         if (out) rec.Put(off + 14, "---");
         else rec.Num(off + 14, 3, m.wide.popularity[i]);
       }
-      rec.Num(2641, 11, m.wide.total);
+      rec.Num(L::O3.votes, m.wide.total);
       break;
     }
     case 5: {
@@ -710,11 +723,11 @@ std::string OddsRecord(int kind, const Race& r, char dataKind, Date made, const 
         }
         rec.Put(off, Num(2, a) + Num(2, b) + Num(2, c));
         bool out = scratched({a, b, c});
-        rec.Put(off + 6, OddsText(6, m.trio.odds10[i], out));
+        rec.Put(L::O5.odds.At(i), OddsText(6, m.trio.odds10[i], out));
         if (out) rec.Put(off + 12, "---");
         else rec.Num(off + 12, 3, m.trio.popularity[i]);
       }
-      rec.Num(12280, 11, m.trio.total);
+      rec.Num(L::O5.votes, m.trio.total);
       break;
     }
     default: {
@@ -728,11 +741,11 @@ std::string OddsRecord(int kind, const Race& r, char dataKind, Date made, const 
         }
         rec.Put(off, Num(2, a) + Num(2, b) + Num(2, c));
         bool out = scratched({a, b, c});
-        rec.Put(off + 6, OddsText(7, m.trifecta.odds10[i], out));
+        rec.Put(L::O6.odds.At(i), OddsText(7, m.trifecta.odds10[i], out));
         if (out) rec.Put(off + 13, "----");
         else rec.Num(off + 13, 4, m.trifecta.popularity[i]);
       }
-      rec.Num(83272, 11, m.trifecta.total);
+      rec.Num(L::O6.votes, m.trifecta.total);
       break;
     }
   }
@@ -741,20 +754,20 @@ std::string OddsRecord(int kind, const Race& r, char dataKind, Date made, const 
 
 std::string UmRecord(const Horse& h, const World& w, char dataKind, Date made) {
   Rec rec("UM", dataKind, made);
-  rec.Put(11, h.id);
+  rec.Put(L::UM.horseId, h.id);
   const bool retired = h.retired.days != 0 && h.retired <= made;
-  rec.Put(21, retired ? '1' : '0');
+  rec.Put(L::UM.retired, retired ? '1' : '0');
   rec.Put(22, h.registered.Text());
-  if (retired) rec.Put(30, h.retired.Text());
-  rec.Put(38, h.birth.Text());
-  rec.Text(46, 36, h.name);
-  rec.Half(82, 36, h.kana);
-  rec.Half(118, 60, h.latin);
+  if (retired) rec.Put(L::UM.cancelDate, h.retired.Text());
+  rec.Put(L::UM.birthDate, h.birth.Text());
+  rec.Text(L::UM.name, h.name);
+  rec.Half(L::UM.kanaName, h.kana);
+  rec.Half(L::UM.englishName, h.latin);
   rec.Put(178, retired ? '0' : '1');
-  rec.Put(198, h.mark);
-  rec.Put(200, h.sex);
-  rec.Put(201, '1');
-  rec.Num(202, 2, h.coat);
+  rec.Put(L::UM.horseSymbol, h.mark);
+  rec.Put(L::UM.sex, h.sex);
+  rec.Put(L::UM.breed, '1');
+  rec.Num(L::UM.coat, h.coat);
   // Three generations: sire, dam, their sires and dams, then the eight great-grandparents.
   auto b = [&](int i) -> const BreedingHorse* {
     return i >= 0 ? &w.breeding[static_cast<std::size_t>(i)] : nullptr;
@@ -779,145 +792,152 @@ std::string UmRecord(const Horse& h, const World& w, char dataKind, Date made) {
                                    damOf(damOf(d))};
   // Ancestors of a horse bred abroad were abroad too: their names are in ASCII.
   bool abroad[14] = {};
-  for (int k = 0; k < 14; ++k) {
+  for (std::size_t k = 0; k < 14; ++k) {
     if (!line[k]) continue;
-    const int child = (k - 2) / 2;
+    const std::size_t child = (k - 2) / 2;
     abroad[k] = k >= 2 && line[child] && (line[child]->imported || abroad[child]);
-    rec.Put(204 + 46 * k, line[k]->number);
-    if (abroad[k]) rec.Half(214 + 46 * k, 36, line[k]->latin);
-    else rec.Text(214 + 46 * k, 36, line[k]->name);
+    rec.Put(L::UM.pedigree.At(k, L::UMAncestorEntry.breedingNo), line[k]->number);
+    if (abroad[k]) rec.Half(L::UM.pedigree.At(k, L::UMAncestorEntry.name), line[k]->latin);
+    else rec.Text(L::UM.pedigree.At(k, L::UMAncestorEntry.name), line[k]->name);
   }
   const Person& t = w.trainers[static_cast<std::size_t>(h.trainer)];
-  rec.Put(848, t.east ? '1' : '2');
-  rec.Put(849, t.code);
-  rec.Text(854, 8, t.shortName);
+  rec.Put(L::UM.trainerRegion, t.east ? '1' : '2');
+  rec.Put(L::UM.trainerCode, t.code);
+  rec.Text(L::UM.trainerShortName, t.shortName);
   const Entity& br = w.breeders[static_cast<std::size_t>(h.breeder)];
-  rec.Put(882, br.code);
-  rec.Text(890, 72, br.name);
-  rec.Text(962, 20, h.place);
+  rec.Put(L::UM.breederCode, br.code);
+  rec.Text(L::UM.breederName, br.name);
+  rec.Text(L::UM.production, h.place);
   const Entity& ow = w.owners[static_cast<std::size_t>(h.owner)];
   rec.Put(982, ow.code);
-  rec.Text(988, 64, ow.name);
+  rec.Text(L::UM.ownerName, ow.name);
   const HorseStats& st = h.stats;
-  rec.Num(1052, 9, st.prizeFlat);
-  rec.Num(1061, 9, st.prizeJump);
-  rec.Num(1070, 9, st.addedFlat);
-  rec.Num(1079, 9, st.addedJump);
-  rec.Num(1088, 9, st.earningsFlat);
-  rec.Num(1097, 9, st.earningsJump);
-  PutCounts(rec, 1106, 3, st.total);
-  PutCounts(rec, 1124, 3, st.central);
+  rec.Num(L::UM.flatPrize, st.prizeFlat);
+  rec.Num(L::UM.jumpPrize, st.prizeJump);
+  rec.Num(L::UM.flatAdded, st.addedFlat);
+  rec.Num(L::UM.jumpAdded, st.addedJump);
+  rec.Num(L::UM.flatEarnings, st.earningsFlat);
+  rec.Num(L::UM.jumpEarnings, st.earningsJump);
+  for (std::size_t i = 0; i < 6; ++i) rec.Num(L::UM.overallCounts.At(i), st.total.c[i]);
+  PutCounts(rec, L::UM.jraCounts, st.central);
   for (int i = 0; i < 7; ++i) PutCounts(rec, 1142 + 18 * i, 3, st.byTrack[static_cast<std::size_t>(i)]);
-  for (int i = 0; i < 12; ++i) PutCounts(rec, 1268 + 18 * i, 3, st.byGoing[static_cast<std::size_t>(i)]);
-  for (int i = 0; i < 6; ++i) PutCounts(rec, 1484 + 18 * i, 3, st.byDistance[static_cast<std::size_t>(i)]);
-  for (int i = 0; i < 4; ++i) rec.Num(1592 + 3 * i, 3, st.styles[static_cast<std::size_t>(i)]);
+  for (std::size_t i = 0; i < 4; ++i) {
+    PutCounts(rec, L::UM.turfGoingCounts.At(i), st.byGoing[i]);
+    PutCounts(rec, L::UM.dirtGoingCounts.At(i), st.byGoing[4 + i]);
+    PutCounts(rec, L::UM.jumpGoingCounts.At(i), st.byGoing[8 + i]);
+  }
+  for (std::size_t i = 0; i < 3; ++i) {
+    PutCounts(rec, L::UM.turfDistanceCounts.At(i), st.byDistance[i]);
+    PutCounts(rec, L::UM.dirtDistanceCounts.At(i), st.byDistance[3 + i]);
+  }
+  for (std::size_t i = 0; i < 4; ++i) rec.Num(L::UM.runningStyles.At(i), st.styles[i]);
   rec.Num(1604, 3, h.starts);
   return rec.Take();
 }
 
 std::string KsRecord(const Person& p, const World& w, int year, char dataKind, Date made) {
   Rec rec("KS", dataKind, made);
-  rec.Put(11, p.code);
+  rec.Put(L::KS.code, p.code);
   const bool retired = p.retired.days != 0 && p.retired <= made;
-  rec.Put(16, retired ? '1' : '0');
-  rec.Put(17, p.licence.Text());
-  if (retired) rec.Put(25, p.retired.Text());
-  rec.Put(33, p.birth.Text());
-  rec.Text(41, 34, p.foreign ? p.name.family : p.name.FullSpaced());
-  rec.Half(109, 15, p.foreign ? HalfWidthKana(p.name.family) : p.name.familyKana);
-  rec.Half(124, 15, p.name.givenKana);
-  rec.Text(139, 8, p.shortName);
-  rec.Half(147, 80, EnglishName(p));
+  rec.Put(L::KS.retired, retired ? '1' : '0');
+  rec.Put(L::KS.licenceDate, p.licence.Text());
+  if (retired) rec.Put(L::KS.cancelDate, p.retired.Text());
+  rec.Put(L::KS.birthDate, p.birth.Text());
+  rec.Text(L::KS.name, p.foreign ? p.name.family : p.name.FullSpaced());
+  rec.Half(L::KS.kanaNameHalves.At(0), p.foreign ? HalfWidthKana(p.name.family) : p.name.familyKana);
+  rec.Half(L::KS.kanaNameHalves.At(1), p.name.givenKana);
+  rec.Text(L::KS.shortName, p.shortName);
+  rec.Half(L::KS.englishName, EnglishName(p));
   rec.Put(227, p.female ? '2' : '1');
   rec.Put(228, p.jumps ? '1' : '2');
   rec.Num(229, 1, p.Allowance(made));
-  rec.Put(230, p.foreign ? '4' : p.east ? '1' : '2');
-  if (p.foreign) rec.Text(231, 20, J("フランス"));
+  rec.Put(L::KS.area, p.foreign ? '4' : p.east ? '1' : '2');
+  if (p.foreign) rec.Text(L::KS.invitedRegion, J("フランス"));
   if (p.attached >= 0) {
     const Person& t = w.trainers[static_cast<std::size_t>(p.attached)];
-    rec.Put(251, t.code);
-    rec.Text(256, 8, t.shortName);
+    rec.Put(L::KS.trainerCode, t.code);
+    rec.Text(L::KS.trainerShortName, t.shortName);
   }
   for (int k = 0; k < 2; ++k) PutRunRef(rec, 264 + 67 * k, p.firstRide[k], true);
   for (int k = 0; k < 2; ++k) PutRunRef(rec, 398 + 64 * k, p.firstWin[k], false);
-  PutGraded(rec, 526, p.gradedWins);
-  PutPersonBlock(rec, 1015, p.FindYear(year), year, true);
-  PutPersonBlock(rec, 1015 + 1052, p.FindYear(year - 1), year - 1, true);
-  PutPersonBlock(rec, 1015 + 2 * 1052, &p.career, 0, true);
+  PutGraded(rec, static_cast<int>(L::KS.gradedWins.offset), p.gradedWins);
+  PutPersonBlock(rec, L::KS.stats, 0, p.FindYear(year), year, true);
+  PutPersonBlock(rec, L::KS.stats, 1, p.FindYear(year - 1), year - 1, true);
+  PutPersonBlock(rec, L::KS.stats, 2, &p.career, 0, true);
   return rec.Take();
 }
 
 std::string ChRecord(const Person& p, int year, char dataKind, Date made) {
   Rec rec("CH", dataKind, made);
-  rec.Put(11, p.code);
+  rec.Put(L::CH.code, p.code);
   const bool retired = p.retired.days != 0 && p.retired <= made;
-  rec.Put(16, retired ? '1' : '0');
-  rec.Put(17, p.licence.Text());
-  if (retired) rec.Put(25, p.retired.Text());
-  rec.Put(33, p.birth.Text());
-  rec.Text(41, 34, p.name.FullSpaced());
-  rec.Half(75, 15, p.name.familyKana);
-  rec.Half(90, 15, p.name.givenKana);
-  rec.Text(105, 8, p.shortName);
-  rec.Half(113, 80, EnglishName(p));
+  rec.Put(L::CH.retired, retired ? '1' : '0');
+  rec.Put(L::CH.licenceDate, p.licence.Text());
+  if (retired) rec.Put(L::CH.cancelDate, p.retired.Text());
+  rec.Put(L::CH.birthDate, p.birth.Text());
+  rec.Text(L::CH.name, p.name.FullSpaced());
+  rec.Half(L::CH.kanaNameHalves.At(0), p.name.familyKana);
+  rec.Half(L::CH.kanaNameHalves.At(1), p.name.givenKana);
+  rec.Text(L::CH.shortName, p.shortName);
+  rec.Half(L::CH.englishName, EnglishName(p));
   rec.Put(193, p.female ? '2' : '1');
-  rec.Put(194, p.east ? '1' : '2');
-  PutGraded(rec, 215, p.gradedWins);
-  PutPersonBlock(rec, 704, p.FindYear(year), year, true);
-  PutPersonBlock(rec, 704 + 1052, p.FindYear(year - 1), year - 1, true);
-  PutPersonBlock(rec, 704 + 2 * 1052, &p.career, 0, true);
+  rec.Put(L::CH.area, p.east ? '1' : '2');
+  PutGraded(rec, static_cast<int>(L::CH.gradedWins.offset), p.gradedWins);
+  PutPersonBlock(rec, L::CH.stats, 0, p.FindYear(year), year, true);
+  PutPersonBlock(rec, L::CH.stats, 1, p.FindYear(year - 1), year - 1, true);
+  PutPersonBlock(rec, L::CH.stats, 2, &p.career, 0, true);
   return rec.Take();
 }
 
 std::string BrRecord(const Entity& e, int year, char dataKind, Date made) {
   Rec rec("BR", dataKind, made);
-  rec.Put(11, e.code);
+  rec.Put(L::BR.code, e.code);
   rec.Text(19, 72, e.name);
-  rec.Text(91, 72, e.name);
-  rec.Half(163, 72, e.kana);
-  rec.Half(235, 168, e.latin);
+  rec.Text(L::BR.name, e.name);
+  rec.Half(L::BR.kanaName, e.kana);
+  rec.Half(L::BR.englishName, e.latin);
   rec.Text(403, 20, e.address);
-  PutSmallBlock(rec, 423, e.FindYear(year), year);
+  PutSmallBlock(rec, static_cast<int>(L::BR.fileYear.offset), e.FindYear(year), year);
   PutSmallBlock(rec, 483, &e.career, 0);
   return rec.Take();
 }
 
 std::string BnRecord(const Entity& e, int year, char dataKind, Date made) {
   Rec rec("BN", dataKind, made);
-  rec.Put(11, e.code);
+  rec.Put(L::BN.code, e.code);
   rec.Text(17, 64, e.name);
-  rec.Text(81, 64, e.name);
-  rec.Half(145, 50, e.kana);
-  rec.Half(195, 100, e.latin);
+  rec.Text(L::BN.name, e.name);
+  rec.Half(L::BN.kanaName, e.kana);
+  rec.Half(L::BN.englishName, e.latin);
   rec.Text(295, 60, Silks(e.code));
-  PutSmallBlock(rec, 355, e.FindYear(year), year);
+  PutSmallBlock(rec, static_cast<int>(L::BN.fileYear.offset), e.FindYear(year), year);
   PutSmallBlock(rec, 415, &e.career, 0);
   return rec.Take();
 }
 
 std::string HnRecord(const BreedingHorse& b, const World& w, char dataKind, Date made) {
   Rec rec("HN", dataKind, made);
-  rec.Put(11, b.number);
-  rec.Put(29, b.regNo);
+  rec.Put(L::HN.breedingNo, b.number);
+  rec.Put(L::HN.horseId, b.regNo);
   rec.Put(39, '0');
-  rec.Text(40, 36, b.name);
-  rec.Half(76, 40, b.kana);
-  rec.Half(116, 80, b.latin);
-  rec.Num(196, 4, b.birthYear);
-  rec.Put(200, b.stallion ? '1' : '2');
+  rec.Text(L::HN.name, b.name);
+  rec.Half(L::HN.kanaName, b.kana);
+  rec.Half(L::HN.englishName, b.latin);
+  rec.Num(L::HN.birthYear, b.birthYear);
+  rec.Put(L::HN.sex, b.stallion ? '1' : '2');
   rec.Put(201, '1');
-  rec.Num(202, 2, b.coat);
+  rec.Num(L::HN.coat, b.coat);
   rec.Put(204, b.imported ? '1' : '0');
   if (b.imported) rec.Num(205, 4, b.birthYear + (b.stallion ? 4 : 3));
   rec.Text(209, 20, b.place);
-  if (b.sire >= 0) rec.Put(229, w.breeding[static_cast<std::size_t>(b.sire)].number);
-  if (b.dam >= 0) rec.Put(239, w.breeding[static_cast<std::size_t>(b.dam)].number);
+  if (b.sire >= 0) rec.Put(L::HN.sireNo, w.breeding[static_cast<std::size_t>(b.sire)].number);
+  if (b.dam >= 0) rec.Put(L::HN.damNo, w.breeding[static_cast<std::size_t>(b.dam)].number);
   return rec.Take();
 }
 
 std::string SkRecord(const Horse& h, const World& w, char dataKind, Date made) {
   Rec rec("SK", dataKind, made);
-  rec.Put(11, h.id);
+  rec.Put(L::SK.horseId, h.id);
   rec.Put(21, h.birth.Text());
   rec.Put(29, h.sex);
   rec.Put(30, '1');
@@ -941,50 +961,50 @@ std::string SkRecord(const Horse& h, const World& w, char dataKind, Date made) {
 
 std::string RcRecord(const CourseRecord& c, char dataKind, Date made) {
   Rec rec("RC", dataKind, made);
-  rec.Put(11, '1');
-  rec.Put(12, c.raceKey);
+  rec.Put(L::RC.recordClass, '1');
+  rec.Put(L::RC.raceKey, c.raceKey);
   rec.Text(32, 60, c.raceName);
   rec.Put(92, c.grade);
-  rec.Put(93, c.kind);
-  rec.Num(95, 4, c.distance);
-  rec.Put(99, c.track);
-  rec.Put(101, '2');
-  rec.Put(102, TimeText(c.time10));
-  rec.Num(106, 1, c.weather);
-  rec.Num(107, 1, c.goingTurf);
-  rec.Num(108, 1, c.goingDirt);
-  rec.Put(109, c.horseId);
-  rec.Text(119, 36, c.horseName);
+  rec.Put(L::RC.raceKind, c.kind);
+  rec.Num(L::RC.distance, c.distance);
+  rec.Put(L::RC.track, c.track);
+  rec.Put(L::RC.category, '2');
+  rec.Put(L::RC.time, TimeText(c.time10));
+  rec.Num(L::RC.weather, c.weather);
+  rec.Num(L::RC.turfGoing, c.goingTurf);
+  rec.Num(L::RC.dirtGoing, c.goingDirt);
+  rec.Put(L::RC.holderId, c.horseId);
+  rec.Text(L::RC.holderName, c.horseName);
   rec.Put(155, "00");
-  rec.Put(157, c.sex);
-  rec.Put(158, c.trainerCode);
-  rec.Text(163, 34, c.trainerName);
-  rec.Num(197, 3, c.weight10);
-  rec.Put(200, c.jockeyCode);
-  rec.Text(205, 34, c.jockeyName);
+  rec.Put(L::RC.holderSex, c.sex);
+  rec.Put(L::RC.trainerCode, c.trainerCode);
+  rec.Text(L::RC.trainerName, c.trainerName);
+  rec.Num(L::RC.weightCarried, c.weight10);
+  rec.Put(L::RC.jockeyCode, c.jockeyCode);
+  rec.Text(L::RC.jockeyName, c.jockeyName);
   return rec.Take();
 }
 
 std::string HcRecord(bool ritto, Date day, int hhmm, const std::string& horseId, int f4, int f3, int f2, int f1,
                      Date made) {
   Rec rec("HC", '1', made);
-  rec.Put(11, ritto ? '1' : '0');
-  rec.Put(12, day.Text());
-  rec.Num(20, 4, hhmm);
-  rec.Put(24, horseId);
-  rec.Num(34, 4, f4);
+  rec.Put(L::HC.centre, ritto ? '1' : '0');
+  rec.Put(L::HC.date, day.Text());
+  rec.Num(L::HC.time, hhmm);
+  rec.Put(L::HC.horseId, horseId);
+  rec.Num(L::HC.last4f, f4);
   rec.Num(38, 3, f4 - f3);
-  rec.Num(41, 4, f3);
+  rec.Num(L::HC.last3f, f3);
   rec.Num(45, 3, f3 - f2);
-  rec.Num(48, 4, f2);
+  rec.Num(L::HC.last2f, f2);
   rec.Num(52, 3, f2 - f1);
-  rec.Num(55, 3, f1);
+  rec.Num(L::HC.lastFurlong, f1);
   return rec.Take();
 }
 
 std::string YsRecord(const MeetingDay& m, const std::vector<const Race*>& graded, char dataKind, Date made) {
   Rec rec("YS", dataKind, made);
-  rec.Put(11, Key14(m));
+  rec.Put(L::YS.key, Key14(m));
   rec.Put(25, m.WeekdayCode());
   for (std::size_t i = 0; i < graded.size() && i < 3; ++i) {
     const Race& r = *graded[i];
@@ -1007,51 +1027,51 @@ std::string YsRecord(const MeetingDay& m, const std::vector<const Race*>& graded
 
 std::string TkRecord(const Race& r, const std::vector<Nominee>& noms, const World& w, char dataKind, Date made) {
   Rec rec("TK", dataKind, made);
-  rec.Put(11, r.key);
-  rec.Put(27, r.day->WeekdayCode());
+  rec.Put(L::TK.raceKey, r.key);
+  rec.Put(L::TK.weekday, r.day->WeekdayCode());
   rec.Num(28, 4, r.specialNo);
-  rec.Text(32, 60, r.name);
-  rec.Half(212, 120, r.latinName);
-  rec.Text(572, 20, r.short10);
+  rec.Text(L::TK.raceName, r.name);
+  rec.Half(L::TK.englishName, r.latinName);
+  rec.Text(L::TK.shortName10, r.short10);
   rec.Text(592, 12, r.short6);
-  rec.Text(604, 6, r.short3);
-  rec.Num(611, 3, IsGraded(r.grade) ? r.edition : 0);
-  rec.Put(614, r.grade);
-  rec.Put(615, r.kind);
-  rec.Put(617, r.symbol);
-  rec.Put(620, r.weightRule);
-  for (int i = 0; i < 5; ++i) rec.Put(621 + 3 * i, r.cond[static_cast<std::size_t>(i)]);
-  rec.Num(636, 4, r.distance);
-  rec.Put(640, r.track);
-  if (r.weightRule == '1' && dataKind == '2') rec.Put(644, (r.day->date - 5).Text());
+  rec.Text(L::TK.shortName3, r.short3);
+  rec.Num(L::TK.edition, IsGraded(r.grade) ? r.edition : 0);
+  rec.Put(L::TK.grade, r.grade);
+  rec.Put(L::TK.raceKind, r.kind);
+  rec.Put(L::TK.raceSymbol, r.symbol);
+  rec.Put(L::TK.weightRule, r.weightRule);
+  for (std::size_t i = 0; i < 5; ++i) rec.Put(L::TK.conditions.At(i), r.cond[i]);
+  rec.Num(L::TK.distance, r.distance);
+  rec.Put(L::TK.track, r.track);
+  if (r.weightRule == '1' && dataKind == '2') rec.Put(L::TK.handicapDate, (r.day->date - 5).Text());
   const int count = std::min<int>(300, static_cast<int>(noms.size()));
-  rec.Num(652, 3, count);
-  for (int k = 0; k < count; ++k) {
-    const Nominee& nm = noms[static_cast<std::size_t>(k)];
+  rec.Num(L::TK.nomineeCount, count);
+  const L::TKNominee& e = L::TKNomineeEntry;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
+    const Nominee& nm = noms[k];
     const Horse& h = w.horses[static_cast<std::size_t>(nm.horse)];
     const Person& t = w.trainers[static_cast<std::size_t>(h.trainer)];
-    int off = 655 + 70 * k;
-    rec.Num(off, 3, k + 1);
-    rec.Put(off + 3, h.id);
-    rec.Text(off + 13, 36, h.name);
-    rec.Put(off + 49, h.mark);
-    rec.Put(off + 51, h.sex);
-    rec.Put(off + 52, t.east ? '1' : '2');
-    rec.Put(off + 53, t.code);
-    rec.Text(off + 58, 8, t.shortName);
-    rec.Num(off + 66, 3, nm.weight10);
-    rec.Put(off + 69, '0');
+    rec.Num(L::TK.nominees.At(k, e.serial), static_cast<long long>(k) + 1);
+    rec.Put(L::TK.nominees.At(k, e.horseId), h.id);
+    rec.Text(L::TK.nominees.At(k, e.horseName), h.name);
+    rec.Put(static_cast<int>(L::TK.nominees.At(k).offset) + 49, h.mark);
+    rec.Put(L::TK.nominees.At(k, e.sex), h.sex);
+    rec.Put(L::TK.nominees.At(k, e.trainerAffiliation), t.east ? '1' : '2');
+    rec.Put(L::TK.nominees.At(k, e.trainerCode), t.code);
+    rec.Text(L::TK.nominees.At(k, e.trainerShortName), t.shortName);
+    rec.Num(L::TK.nominees.At(k, e.weightCarried), nm.weight10);
+    rec.Put(static_cast<int>(L::TK.nominees.At(k).offset) + 69, '0');
   }
-  for (int k = count; k < 300; ++k) rec.Blank(655 + 70 * k, 70);  // unused nominees
+  for (std::size_t k = static_cast<std::size_t>(count); k < L::TK.nominees.count; ++k) rec.Blank(L::TK.nominees.At(k));  // unused
   return rec.Take();
 }
 
 std::string WeRecord(const MeetingDay& m, const WeatherChange& c, Date made) {
   Rec rec("WE", '1', made);
-  rec.Put(11, Key14(m));
+  rec.Put(L::WE.key, Key14(m));
   rec.Put(25, Announce(m.date, c.time));
-  rec.Put(33, c.id);
-  if (c.id != '3') rec.Num(34, 1, c.weather);
+  rec.Put(L::WE.change, c.id);
+  if (c.id != '3') rec.Num(L::WE.weather, c.weather);
   if (c.id != '2') {
     rec.Num(35, 1, c.goingTurf);
     rec.Num(36, 1, c.goingDirt);
@@ -1066,45 +1086,48 @@ std::string WeRecord(const MeetingDay& m, const WeatherChange& c, Date made) {
 
 std::string TcRecord(const Race& r, int announce, int newTime, int oldTime, Date made) {
   Rec rec("TC", '1', made);
-  rec.Put(11, r.key);
+  rec.Put(L::TC.raceKey, r.key);
   rec.Put(27, Announce(r.day->date, announce));
-  rec.Num(35, 4, newTime);
-  rec.Num(39, 4, oldTime);
+  rec.Num(L::TC.startTime, newTime);
+  rec.Num(L::TC.startTimeBefore, oldTime);
   return rec.Take();
 }
 
 std::string CcRecord(const Race& r, int announce, int newDistance, const std::string& newTrack, int oldDistance,
                      const std::string& oldTrack, Date made) {
   Rec rec("CC", '1', made);
-  rec.Put(11, r.key);
+  rec.Put(L::CC.raceKey, r.key);
   rec.Put(27, Announce(r.day->date, announce));
-  rec.Num(35, 4, newDistance);
-  rec.Put(39, newTrack);
-  rec.Num(41, 4, oldDistance);
-  rec.Put(45, oldTrack);
+  rec.Num(L::CC.distance, newDistance);
+  rec.Put(L::CC.track, newTrack);
+  rec.Num(L::CC.distanceBefore, oldDistance);
+  rec.Put(L::CC.trackBefore, oldTrack);
   rec.Put(47, '3');
   return rec.Take();
 }
 
 std::string WhRecord(const Race& r, const World& w, int announce, Date made) {
   Rec rec("WH", '1', made);
-  rec.Put(11, r.key);
+  rec.Put(L::WH.raceKey, r.key);
   rec.Put(27, Announce(r.day->date, announce));
   for (const Runner& x : r.runners) {
     if (x.number < 1 || x.number > 18) continue;
-    int off = 35 + 45 * (x.number - 1);
+    // Each horse: number, name, then its body weight laid out as in SE.
+    const Field weight = L::WH.bodyWeights.At(static_cast<std::size_t>(x.number - 1));
+    const int off = static_cast<int>(weight.offset) - 38;
+    auto part = [&](const Field& f) { return Field{weight.offset + f.offset - L::SE.bodyWeightAndChange.offset, f.width, f.name}; };
     rec.Num(off, 2, x.number);
     rec.Text(off + 2, 36, w.horses[static_cast<std::size_t>(x.horse)].name);
     if (!x.Starts()) {
-      rec.Blank(off + 38, 7);
+      rec.Blank(weight);
       continue;
     }
-    rec.Num(off + 38, 3, x.bodyWeight);
+    rec.Num(part(L::SE.bodyWeight), x.bodyWeight);
     if (x.firstRun) {
-      rec.Blank(off + 41, 4);
+      rec.Blank(part(L::SE.weightChange));
     } else {
-      rec.Put(off + 41, x.bodyDiff > 0 ? '+' : x.bodyDiff < 0 ? '-' : ' ');
-      rec.Num(off + 42, 3, std::abs(x.bodyDiff));
+      rec.Put(part(L::SE.weightChangeSign), x.bodyDiff > 0 ? '+' : x.bodyDiff < 0 ? '-' : ' ');
+      rec.Num(part(L::SE.weightChangeAmount), std::abs(x.bodyDiff));
     }
   }
   return rec.Take();
@@ -1112,9 +1135,9 @@ std::string WhRecord(const Race& r, const World& w, int announce, Date made) {
 
 std::string AvRecord(const Race& r, const Runner& x, const World& w, int announce, Date made) {
   Rec rec("AV", x.abnormal == '3' ? '2' : '1', made);
-  rec.Put(11, r.key);
+  rec.Put(L::AV.raceKey, r.key);
   rec.Put(27, Announce(r.day->date, announce));
-  rec.Num(35, 2, x.number);
+  rec.Num(L::AV.horseNumber, x.number);
   rec.Text(37, 36, w.horses[static_cast<std::size_t>(x.horse)].name);
   rec.Put(73, "000");
   return rec.Take();
@@ -1122,18 +1145,18 @@ std::string AvRecord(const Race& r, const Runner& x, const World& w, int announc
 
 std::string JcRecord(const Race& r, const Runner& x, const World& w, int announce, Date made) {
   Rec rec("JC", '1', made);
-  rec.Put(11, r.key);
+  rec.Put(L::JC.raceKey, r.key);
   rec.Put(27, Announce(r.day->date, announce));
-  rec.Num(35, 2, x.number);
+  rec.Num(L::JC.horseNumber, x.number);
   rec.Text(37, 36, w.horses[static_cast<std::size_t>(x.horse)].name);
   const Person& now = w.jockeys[static_cast<std::size_t>(x.jockey)];
   const Person& before = w.jockeys[static_cast<std::size_t>(x.jockeyBefore)];
-  rec.Num(73, 3, x.weight10);
-  rec.Put(76, now.code);
+  rec.Num(L::JC.weightCarried, x.weight10);
+  rec.Put(L::JC.jockeyCode, now.code);
   rec.Text(81, 34, now.foreign ? now.name.family : now.name.FullSpaced());
-  rec.Num(115, 1, x.apprentice);
-  rec.Num(116, 3, x.weightBefore10);
-  rec.Put(119, before.code);
+  rec.Num(L::JC.apprentice, x.apprentice);
+  rec.Num(L::JC.weightCarriedBefore, x.weightBefore10);
+  rec.Put(L::JC.jockeyCodeBefore, before.code);
   rec.Text(124, 34, before.foreign ? before.name.family : before.name.FullSpaced());
   rec.Num(158, 1, x.apprenticeBefore);
   return rec.Take();

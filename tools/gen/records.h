@@ -2,11 +2,13 @@
 // The published fixed-length records the generator writes: their lengths, the padding of
 // the bytes no field fills, and one builder per record kind. Every record ends in CR LF.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/record_layouts.h"
 #include "date.h"
 #include "race.h"
 #include "sim.h"
@@ -41,9 +43,19 @@ class Rec {
   void Num(int off, int width, long long v);
   // Blanks over a range.
   void Blank(int off, int width);
+  // The same into a named field (its first entry when repeated); text is cut to the field.
+  void Put(const Field& f, std::string_view s) { Put(At(f), s.substr(0, std::min(s.size(), f.width))); }
+  void Put(const Field& f, char c) { Put(At(f), c); }
+  void Text(const Field& f, std::string_view cp932) { Text(At(f), Width(f), cp932); }
+  void Half(const Field& f, std::string_view text) { Half(At(f), Width(f), text); }
+  void Num(const Field& f, long long v) { Num(At(f), Width(f), v); }
+  void Blank(const Field& f) { Blank(At(f), Width(f)); }
   std::string Take() { return std::move(buf_); }
 
  private:
+  static int At(const Field& f) { return static_cast<int>(f.offset); }
+  static int Width(const Field& f) { return static_cast<int>(f.width); }
+
   std::string buf_;
 };
 
