@@ -153,7 +153,8 @@ const YearStats& Year() {
   return stats;
 }
 
-TEST(MarketShape, FavouritesWinAsOftenAsInTheRealMarket) {
+// Each case runs in a process of its own under ctest, so the year's checks are two cases.
+TEST(GeneratedYear, MarketHasTheRealShape) {
   const YearStats& s = Year();
   ASSERT_GT(s.races, 3000);
   ASSERT_GE(s.favourites, s.races);  // runners of equal votes share a popularity
@@ -161,25 +162,17 @@ TEST(MarketShape, FavouritesWinAsOftenAsInTheRealMarket) {
   EXPECT_GE(rate, 0.29);
   EXPECT_LE(rate, 0.35);
   EXPECT_LE(s.favouritesAtOne, 5);
+  // Longshots return less than favourites.
+  EXPECT_GE(s.Return(10), 0.72);
+  EXPECT_GT(s.Return(10), s.Return(500));
 }
 
-TEST(MarketShape, LongshotsReturnLessThanFavourites) {
+TEST(GeneratedYear, RecordsHaveTheRealForm) {
   const YearStats& s = Year();
-  const double shortReturn = s.Return(10);
-  EXPECT_GE(shortReturn, 0.72);
-  EXPECT_GT(shortReturn, s.Return(500));
-}
-
-TEST(YearOfResults, PassesTheCheckOfFormAndReferences) {
-  EXPECT_EQ(Year().checkProblems, 0) << Year().firstProblem;
-}
-
-TEST(YearOfResults, NamedSpecialRacesCarryGradeE) { EXPECT_GE(Year().gradeE, 800); }
-
-TEST(YearOfResults, StewardsAndDeadHeatsAtTheirRates) {
+  EXPECT_EQ(s.checkProblems, 0) << s.firstProblem;
+  EXPECT_GE(s.gradeE, 800);
   // A few disqualifications and a dozen runners placed lower a year; dead heats in about
-  // one race in fifty, a few of them for first place.
-  const YearStats& s = Year();
+  // one race in seventy, a few of them for first place.
   EXPECT_GE(s.disqualified, 1);
   EXPECT_LE(s.disqualified, 12);
   EXPECT_GE(s.placedLower, 5);
