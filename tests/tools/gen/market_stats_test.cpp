@@ -1,5 +1,5 @@
-// The shape of the generated market over one year of races: how often favourites win, how
-// short they are priced and what each odds range returns.
+// One generated year of races: the shape of its market (how often favourites win, how short they
+// are priced, what each odds range returns) and the form of its records.
 #include <gtest/gtest.h>
 
 #include <algorithm>
