@@ -1,8 +1,13 @@
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
+#include "platform/system/file_system.h"
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 #include "settings/secret_store.h"
@@ -33,6 +38,7 @@ enum class Kind {
   Byte,         // decimal; the low 8 bits are kept
   ByteOrEmpty,  // as Byte; an empty line reads as 0
   Text,         // any text, cut to its width (0: no limit)
+  Folder,       // a folder: any text without control characters
   Stamp,        // 14 digits YYYYMMDDhhmmss
   SavedStamp,   // as Stamp; "0" reads as fourteen zeros
   Secret,       // written empty; a value read is handed to the secret store
@@ -59,7 +65,7 @@ Line Byte(FieldOf f, std::string_view def) { return {Kind::Byte, f, 0, From::Lit
 Line Text(FieldOf f, std::size_t width, std::string_view def) {
   return {Kind::Text, f, width, From::Literal, def};
 }
-Line Folder(FieldOf f) { return {Kind::Text, f, 0, From::DesktopFolder, {}}; }
+Line Folder(FieldOf f) { return {Kind::Folder, f, 0, From::DesktopFolder, {}}; }
 Line Stamp(FieldOf f) { return {Kind::Stamp, f, kStampWidth, From::Literal, kNever}; }
 Line SavedStamp(FieldOf f) { return {Kind::SavedStamp, f, kStampWidth, From::Literal, kNever}; }
 Line Secret() { return {Kind::Secret, nullptr, kSecretWidth, From::Literal, {}}; }
@@ -136,7 +142,7 @@ const std::array<Line, kSettingsLineCount>& Lines() {
     t[63] = SavedStamp(ZK_FIELD(PreviousReadStamps[kDifn]));
     t[64] = SavedStamp(ZK_FIELD(PreviousReadStamps[kRace]));
     t[65] = SavedStamp(ZK_FIELD(PreviousReadStamps[kSlop]));
-    t[66] = Text(ZK_FIELD(SharedDataFolder), 0, "0");
+    t[66] = {Kind::Folder, ZK_FIELD(SharedDataFolder), 0, From::Literal, "0"};
     for (std::size_t i = 67; i < kSettingsLineCount; ++i) t[i] = Fixed("0");
     return t;
   }();
@@ -160,6 +166,11 @@ bool ParseInt32(std::string_view text, std::int32_t* value) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, *value);
   return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool HasControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
 bool IsStamp(std::string_view text) {
@@ -202,6 +213,10 @@ bool Apply(const Line& line, Settings& s, std::string_view text) {
     case Kind::Text:
       *field.text = std::string(line.width ? LeftBytes(text, line.width) : text);
       return true;
+    case Kind::Folder:
+      if (HasControlCharacter(text)) return false;
+      *field.text = std::string(text);
+      return true;
     case Kind::Secret:
     case Kind::Fixed:
       return true;
@@ -216,6 +231,7 @@ std::string WrittenText(const Line& line, Settings& s, std::string_view programV
     case Kind::Byte:
     case Kind::ByteOrEmpty: return std::to_string(unsigned{*field.byte});
     case Kind::Text:
+    case Kind::Folder:
     case Kind::Stamp:
     case Kind::SavedStamp: return std::string(OneLine(*field.text, line.width));
     case Kind::Secret: return {};
@@ -228,24 +244,68 @@ std::string WrittenText(const Line& line, Settings& s, std::string_view programV
 
 // ---- File access ----
 
-// A settings file is a few kilobytes; anything beyond this is not read.
-constexpr std::size_t kMaxFileBytes = 1 << 20;
+// The longest line the reader takes. The program writes short values and folder paths (the
+// system takes no path longer than 4096 bytes): a longer line is a bad line, and the lines after
+// it are read as usual.
+constexpr std::size_t kMaxLineBytes = 4096;
+
+struct FileLines {
+  bool missing = false;
+  std::string error;  // the file is there but could not be read
+  // Each line cut to kMaxLineBytes + 1 bytes, so that an over-long one still shows as such.
+  std::vector<std::string> lines;
+};
 
 // Lines ended by CR LF, LF or CR; a last line without an end counts, an end at the very end
-// adds no empty line.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+// adds no empty line. Reading stops one line after the file's 84, and a line keeps no more
+// than it needs to show it is over-long, so a huge file costs neither memory nor later lines.
+FileLines ReadLines(const std::string& path) {
+  FileLines f;
+  const std::filesystem::path fsPath = ToFsPath(path);
+  std::error_code error;
+  const std::filesystem::file_type type = std::filesystem::status(fsPath, error).type();
+  if (type == std::filesystem::file_type::not_found) {
+    f.missing = true;
+    return f;
   }
-  return lines;
+  if (type == std::filesystem::file_type::directory) {
+    f.error = fsPath.string() + " is a folder";
+    return f;
+  }
+  std::ifstream in(fsPath, std::ios::binary);
+  if (!in) {
+    f.error = "cannot open " + fsPath.string() + ": " + std::strerror(errno);
+    return f;
+  }
+  std::string line;
+  bool inLine = false;  // bytes of a line not yet ended
+  bool afterCr = false;
+  char chunk[65536];
+  while (f.lines.size() <= kSettingsLineCount && in.read(chunk, sizeof chunk).gcount() > 0) {
+    for (std::streamsize k = 0; k < in.gcount() && f.lines.size() <= kSettingsLineCount; ++k) {
+      const char c = chunk[k];
+      if (afterCr && c == '\n') {
+        afterCr = false;
+        continue;
+      }
+      afterCr = c == '\r';
+      if (c == '\r' || c == '\n') {
+        f.lines.push_back(std::move(line));
+        line.clear();
+        inLine = false;
+      } else {
+        inLine = true;
+        if (line.size() <= kMaxLineBytes) line.push_back(c);
+      }
+    }
+  }
+  if (in.bad()) {
+    f.error = "cannot read " + fsPath.string() + ": " + std::strerror(errno);
+    f.lines.clear();
+    return f;
+  }
+  if (inLine && f.lines.size() <= kSettingsLineCount) f.lines.push_back(std::move(line));
+  return f;
 }
 
 void MigrateSecrets(const std::array<std::string, 3>& found, SecretStore& store,
@@ -299,7 +359,7 @@ void Settings::Reset(const SettingsEnvironment& env) {
 SettingsReadResult ReadSettingsFile(const std::string& path, const SettingsEnvironment& env) {
   SettingsReadResult r;
   r.Values.Reset(env);
-  WholeFile file = ReadWholeFile(path, kMaxFileBytes);
+  FileLines file = ReadLines(path);
   if (file.missing) {
     r.FileMissing = true;
     r.NeedsRewrite = true;
@@ -309,27 +369,38 @@ SettingsReadResult ReadSettingsFile(const std::string& path, const SettingsEnvir
     r.ReadError = file.error;
     return r;
   }
-  std::vector<std::string_view> lines = SplitLines(file.bytes);
+  const std::vector<std::string>& lines = file.lines;
   r.LineCount = lines.size();
   r.Upgraded = !lines.empty() && lines.size() <= kOldSettingsLineCount;
   bool secrets = false;
+  // The account lines are taken only from a file whose lines before them all read well: in
+  // a damaged or foreign file they are not account ids.
+  bool trustSecrets = false;
   for (std::size_t i = 0; i < kSettingsLineCount; ++i) {
     const Line& line = Lines()[i];
+    if (i == kFirstSecretLine) trustSecrets = r.DefaultedLines.empty();
     if (line.kind == Kind::Fixed) continue;
     if (i >= lines.size()) {
       // A missing secret line is an empty one; the older layout had no lines from 43 on.
       bool expected = line.kind == Kind::Secret || (r.Upgraded && i >= kOldSettingsLineCount);
       if (!expected) r.DefaultedLines.push_back(static_cast<int>(i));
-    } else if (line.kind == Kind::Secret) {
-      std::string value(LeftBytes(lines[i], kSecretWidth));
-      secrets = secrets || !value.empty();
-      r.FoundSecrets[i - kFirstSecretLine] = std::move(value);
-    } else if (!Apply(line, r.Values, lines[i])) {
+      continue;
+    }
+    const std::string& text = lines[i];
+    const bool bad = text.size() > kMaxLineBytes;
+    if (line.kind == Kind::Secret) {
+      if (text.empty()) continue;
+      if (bad || !trustSecrets || HasControlCharacter(text)) {
+        r.DefaultedLines.push_back(static_cast<int>(i));
+        continue;
+      }
+      r.FoundSecrets[i - kFirstSecretLine] = std::string(LeftBytes(text, kSecretWidth));
+      secrets = true;
+    } else if (bad || !Apply(line, r.Values, text)) {
       r.DefaultedLines.push_back(static_cast<int>(i));
     }
   }
-  r.NeedsRewrite = lines.size() != kSettingsLineCount || file.truncated || secrets ||
-                   !r.DefaultedLines.empty();
+  r.NeedsRewrite = lines.size() != kSettingsLineCount || secrets || !r.DefaultedLines.empty();
   return r;
 }
 

@@ -52,6 +52,8 @@ struct SettingsEnvironment {
 
 // Every value of the settings file, each line's default given by the file's line table (a new
 // object holds those defaults). Texts are CP932; a fixed-width text is cut to its width when read.
+// A line over 4096 bytes, or a folder line with a control character, is a bad line: it takes
+// its default, and the lines after it are read as usual.
 struct Settings {
   Settings() { Reset(); }
   WindowPositionArray WindowPositions;          // lines 0-5, 16-23
@@ -117,10 +119,12 @@ struct SettingsReadResult {
   Settings Values;
   bool FileMissing = false;
   std::string ReadError;        // the file is there but could not be read: defaults, file left alone
-  std::size_t LineCount = 0;    // lines the file held
+  std::size_t LineCount = 0;    // lines the file held (85: more than 84; the rest is not read)
   bool Upgraded = false;        // the older layout (43 lines or fewer): lines 43-66 took their defaults
   std::vector<int> DefaultedLines;  // lines (from 0) that were bad or missing and took their default
-  std::array<std::string, 3> FoundSecrets;  // non-empty texts of lines 32-34, cut to 20 bytes
+  // Texts of lines 32-34, cut to 20 bytes; taken only when lines 0-31 all read well, and
+  // never with a control character (such lines are bad lines).
+  std::array<std::string, 3> FoundSecrets;
   bool NeedsRewrite = false;    // the file is not this version's clean 84 lines
 };
 

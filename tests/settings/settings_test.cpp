@@ -300,6 +300,10 @@ TEST_F(SettingsFile, EachLineReadsByItsType) {
       {36, J("1234４"), "1234", false},        // a cut never splits a two-byte character
       {45, "XYZ", "X", false},
       {25, J("/存在しない/フォルダ"), J("/存在しない/フォルダ"), false},
+      {24, "/a\tb", Env().DesktopFolder, true},  // a folder with a control character is bad
+      {66, std::string("/shared\x01"), "0", true},
+      {53, "/x\x7F", Env().DesktopFolder, true},
+      {36, "12\t", "12\t", false},             // other texts keep what they hold
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = Lines(FullSettings());
@@ -310,6 +314,50 @@ TEST_F(SettingsFile, EachLineReadsByItsType) {
     bool defaulted = read.DefaultedLines == std::vector<int>{static_cast<int>(c.line)};
     EXPECT_EQ(defaulted, c.defaulted) << "line " << c.line << " '" << c.text << "'";
     EXPECT_EQ(read.NeedsRewrite, c.defaulted) << "line " << c.line;
+  }
+}
+
+TEST_F(SettingsFile, AnOverLongLineIsABadLineAndTheLinesAfterItAreKept) {
+  const Settings defaults = [] {
+    Settings d;
+    d.Reset(Env());
+    return d;
+  }();
+  using Expect = void (*)(Settings& s, const std::string& value, const Settings& defaults);
+  struct Case {
+    std::size_t line;
+    std::size_t bytes;
+    bool defaulted;
+    Expect expect;  // what the line reads as, on top of the other lines' values
+  } cases[] = {
+      {24, 4096, false, [](Settings& s, const std::string& v, const Settings&) { s.KeibadouCardArchiveFolder = v; }},
+      {24, 4097, true, [](Settings& s, const std::string&, const Settings& d) { s.KeibadouCardArchiveFolder = d.KeibadouCardArchiveFolder; }},
+      {43, 3u << 20, true, [](Settings& s, const std::string&, const Settings& d) { s.ExportFolder = d.ExportFolder; }},
+      {66, (1u << 20) + 1, true, [](Settings& s, const std::string&, const Settings&) { s.SharedDataFolder = "0"; }},
+      {8, 1u << 20, true, [](Settings& s, const std::string&, const Settings&) { s.LastReadStamps[kRace] = "00000000000000"; }},
+      {33, 1u << 20, true, [](Settings&, const std::string&, const Settings&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "line " << c.line << ", " << c.bytes << " bytes");
+    std::vector<std::string> lines = Lines(FullSettings());
+    const std::string value = "/" + std::string(c.bytes - 1, '1');
+    lines[c.line] = value;
+    Write(JoinCrLf(lines));
+    MemorySecretStore secrets;
+
+    Settings values;
+    SettingsLoadReport report = LoadSettingsFile(path_, Env(), secrets, values);
+    Settings expected = FullSettings();
+    c.expect(expected, value, defaults);
+    EXPECT_TRUE(values == expected);
+    EXPECT_EQ(report.DefaultedLines,
+              c.defaulted ? std::vector<int>{static_cast<int>(c.line)} : std::vector<int>{});
+    EXPECT_TRUE(report.SecretsMoved.empty());
+    // The file written back is whole and reads clean at the next start.
+    SettingsReadResult again = ReadSettingsFile(path_, Env());
+    EXPECT_FALSE(again.NeedsRewrite);
+    EXPECT_TRUE(again.DefaultedLines.empty());
+    EXPECT_TRUE(again.Values == expected);
   }
 }
 
@@ -388,6 +436,39 @@ TEST_F(SettingsFile, VotingAccountValuesMoveToTheSecretStore) {
   ASSERT_EQ(after.size(), kSettingsLineCount);
   EXPECT_EQ(after[32] + after[33] + after[34], "");
   EXPECT_EQ(Read().find("MEMBER01"), std::string::npos);
+}
+
+TEST_F(SettingsFile, AccountLinesOfADamagedFileAreNotTakenAsAccountIds) {
+  struct Case {
+    const char* what;
+    std::size_t badLine;  // a line before the account lines made unreadable (84: none)
+    std::string memberId;
+    std::vector<int> defaulted;
+  } cases[] = {
+      {"a foreign file", 0, "MEMBER01", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 17, 18, 19, 20, 21, 22, 23,
+                                         27, 28, 29, 30, 31, 32}},
+      {"one bad line before them", 29, "MEMBER01", {29, 32}},
+      {"a control character", 84, "MEM\x02" "BER", {32}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = Lines(FullSettings());
+    if (c.badLine == 0) {
+      for (std::size_t i = 0; i < kFirstSecretLine; ++i) lines[i] = "x";
+    } else if (c.badLine < kSettingsLineCount) {
+      lines[c.badLine] = "x";
+    }
+    lines[32] = c.memberId;
+    Write(JoinCrLf(lines));
+    MemorySecretStore secrets;
+
+    Settings values;
+    SettingsLoadReport report = LoadSettingsFile(path_, Env(), secrets, values);
+    EXPECT_EQ(report.DefaultedLines, c.defaulted);
+    EXPECT_TRUE(report.SecretsMoved.empty());
+    EXPECT_EQ(secrets.Get("BettingAccountMemberId").Status, SecretStatus::NotFound);
+    EXPECT_EQ(FileLines()[32], "");
+  }
 }
 
 TEST_F(SettingsFile, VotingAccountValuesStayInMemoryWhenTheKeyringFails) {
