@@ -11,9 +11,27 @@ namespace zk {
 namespace {
 constexpr int kClientWidth = 442;
 constexpr int kLineStep = 24;
+constexpr int kLineLeft = 12;
+// The widest a line may be: the box keeps the same margin on its right as on its left.
+constexpr int kLineWidth = kClientWidth - 2 * kLineLeft;
 
-// The number of lines the box is laid out for (never below none).
-int LineCount() { return std::max(0, static_cast<int>(Dialogs.MessageLineCount)); }
+// Where a line too wide for the box is broken: the end of the longest start of it that label
+// shows within kLineWidth, moved back to just after a "/", a blank or a "、" when one is in
+// its last third. Never inside a two-byte character; at least one character.
+std::size_t BreakPoint(TLabel& label, std::string_view line) {
+  std::size_t fits = 0;
+  std::size_t lastBreak = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t next = at + (IsLeadByte(static_cast<unsigned char>(line[at])) && at + 1 < line.size() ? 2 : 1);
+    label.SetCaption(line.substr(0, next));
+    if (label.Width() > kLineWidth) break;
+    const std::string_view ch = line.substr(at, next - at);
+    if (ch == "/" || ch == " " || ch == J("、")) lastBreak = next;
+    fits = at = next;
+  }
+  if (fits == 0) return std::min<std::size_t>(line.size(), IsLeadByte(static_cast<unsigned char>(line[0])) ? 2 : 1);
+  return lastBreak * 3 >= fits * 2 ? lastBreak : fits;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -34,7 +52,7 @@ TLinesBoxForm::TLinesBoxForm(TComponent* owner, std::string_view name, std::stri
     label->Font().SetHeight(-16);
     label->Font().SetStyle(fsBold);
     label->Font().SetColor(clWhite);
-    label->SetBounds(12, 10 + kLineStep * (k - 1), 0, 0);
+    label->SetBounds(kLineLeft, 10 + kLineStep * (k - 1), 0, 0);
     MLbl[static_cast<std::size_t>(k)] = label;
   }
   OnActivate = Handler(this, &TLinesBoxForm::RepaintNow);
@@ -49,16 +67,26 @@ TButton* TLinesBoxForm::AddButton(std::string_view name, std::string_view captio
   return button;
 }
 
-void TLinesBoxForm::ShowLines() {
-  const int n = Dialogs.MessageLineCount;
-  for (int k = 1; k <= lineLabels_; ++k) {
-    const auto index = static_cast<std::size_t>(k);
-    MLbl[index]->SetCaption(k <= n ? std::string_view(Dialogs.MessageLines[index]) : std::string_view());
+int TLinesBoxForm::ShowLines() {
+  const int n = std::min(std::max(0, static_cast<int>(Dialogs.MessageLineCount)), lineLabels_);
+  int shown = 0;
+  for (int line = 1; line <= n && shown < lineLabels_; ++line) {
+    std::string_view rest = Dialogs.MessageLines[static_cast<std::size_t>(line)];
+    // Each label takes what fits of the rest; the last label cuts what is left over.
+    while (shown < lineLabels_) {
+      TLabel& label = *MLbl[static_cast<std::size_t>(++shown)];
+      label.SetCaption(rest);
+      if (label.Width() <= kLineWidth) break;
+      const std::size_t end = BreakPoint(label, rest);
+      label.SetCaption(rest.substr(0, end));
+      rest.remove_prefix(end);
+    }
   }
+  for (int k = shown + 1; k <= lineLabels_; ++k) MLbl[static_cast<std::size_t>(k)]->SetCaption({});
+  return std::max(shown, static_cast<int>(Dialogs.MessageLineCount));
 }
 
-void TLinesBoxForm::FitToLines(int buttonTop, int clientHeight) {
-  const int n = LineCount();
+void TLinesBoxForm::FitToLines(int n, int buttonTop, int clientHeight) {
   for (int i = 0; i < ControlCount(); ++i) {
     if (auto* button = dynamic_cast<TButton*>(Controls(i))) button->SetTop(n * kLineStep + buttonTop);
   }
@@ -85,8 +113,7 @@ TPrintForm::~TPrintForm() {
 
 void TPrintForm::FormShow(TObject*) {
   Dialogs.MessageBoxShowing = 1;
-  ShowLines();
-  FitToLines(10, 37);
+  FitToLines(ShowLines(), 10, 37);
   PlaceOnScreen();
   TojiruBtn->SetFocus();
 }
@@ -125,8 +152,7 @@ void TKakuninForm::FormShow(TObject*) {
   Dialogs.YesNoBoxShowing = 1;
   // The import window's pause question may be minimised with the whole program.
   SetBorderIcons(Dialogs.YesNoMinimizeButton ? (biSystemMenu | biMinimize) : biSystemMenu);
-  ShowLines();
-  FitToLines(10, 38);
+  FitToLines(ShowLines(), 10, 38);
   PlaceOnScreen();
   SetWindowState(wsNormal);
   (Dialogs.ConfirmDefaultYes != 0 ? HaiBtn : IieBtn)->SetFocus();
@@ -183,14 +209,14 @@ TSelectForm::~TSelectForm() {
 
 void TSelectForm::FormShow(TObject*) {
   Dialogs.ChoiceBoxShowing = 1;
-  ShowLines();
+  const int lines = ShowLines();
   for (int k = 1; k <= 5; ++k) {
     TButton* button = SBtn[static_cast<std::size_t>(k)];
     const bool shown = k <= Dialogs.ChoiceButtonCount;
     if (shown) button->SetCaption(Dialogs.ChoiceCaptions[static_cast<std::size_t>(k)]);
     button->SetVisible(shown);
   }
-  FitToLines(11, 41);
+  FitToLines(lines, 11, 41);
   PlaceOnScreen();
   // A default that names no shown button focuses button 1.
   const int focus = Dialogs.ChoiceDefaultButton;

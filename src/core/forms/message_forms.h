@@ -22,10 +22,12 @@ class TLinesBoxForm : public TForm {
   TLinesBoxForm(TComponent* owner, std::string_view name, std::string_view caption, int lineLabels);
   // A 70 x 23 button in the 12-pixel type.
   TButton* AddButton(std::string_view name, std::string_view caption, int left, TModalResult result);
-  // Shows lines 1..MessageLineCount of Dialogs.MessageLines, empties the other labels.
-  void ShowLines();
+  // Shows lines 1..MessageLineCount of Dialogs.MessageLines, empties the other labels. A line
+  // wider than the box goes on over the next labels, as far as there are labels. Returns the
+  // lines to lay the box out for: the labels filled, and never fewer than MessageLineCount.
+  int ShowLines();
   // Button tops = n x 24 + buttonTop, client height = n x 24 + clientHeight (n = the lines).
-  void FitToLines(int buttonTop, int clientHeight);
+  void FitToLines(int n, int buttonTop, int clientHeight);
   // Centred on the active window, else on the main window, and kept on the screen.
   void PlaceOnScreen();
   void RepaintNow(TObject*) { Repaint(); }

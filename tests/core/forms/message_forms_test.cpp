@@ -195,6 +195,57 @@ TEST_F(MessageBoxes, HeightAndButtonTopFollowTheNumberOfLines) {
   }
 }
 
+TEST_F(MessageBoxes, ALineWiderThanTheBoxGoesOnOverTheNextLines) {
+  const std::string path = "/home/WWWWWWWW/build/release/bin/MMMMMMMMMMMMMMMMMMMM/Zerka3-ini.dat";
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    bool wraps;
+    char firstEnd;  // the last character of the first label (0: any)
+  } cases[] = {
+      {"lines that fit stay as they are", {J("一行目"), J("二行目")}, false, 0},
+      {"a long Japanese line", {J("今回は初期設定で起動し、設定の変更はこのファイルに保存しません。"), J("次")}, true, 0},
+      {"a path breaks after a slash", {"cannot open " + path + ": Permission denied"}, true, '/'},
+      {"a text without a break", {std::string(200, 'W')}, true, 'W'},
+      {"more text than labels", std::vector<std::string>(10, std::string(120, 'm')), true, 'm'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetMessageLines(c.lines);
+    std::vector<std::string> labels;
+    int height = 0;
+    ModalDriver driver;
+    driver.Answer("PrintForm")
+        .Do([&](TForm& box) {
+          for (std::size_t k = 1; k <= 10; ++k) {
+            TLabel* label = PrintForm->MLbl[k];
+            if (label->Caption().empty()) continue;
+            labels.push_back(label->Caption());
+            EXPECT_LE(label->Left() + label->Width(), box.ClientWidth() - label->Left()) << k;
+          }
+          height = box.ClientHeight();
+        })
+        .Key(VK_RETURN);
+    ShowMessageLines(static_cast<int>(c.lines.size()));
+    EXPECT_EQ(height, static_cast<int>(labels.size()) * 24 + 37);
+    if (!c.wraps) {
+      EXPECT_EQ(labels, c.lines);
+    }
+    ASSERT_GE(labels.size(), std::min<std::size_t>(10, c.lines.size() + (c.wraps ? 1 : 0)));
+    if (c.firstEnd) {
+      EXPECT_EQ(labels[0].back(), c.firstEnd);
+    }
+    std::string given, shown;
+    for (const std::string& line : c.lines) given += line;
+    for (const std::string& label : labels) shown += label;
+    if (labels.size() < 10) {
+      EXPECT_EQ(shown, given) << "nothing is lost";
+    } else {
+      EXPECT_EQ(given.rfind(shown, 0), 0u) << "what is shown is the start of the text";
+    }
+  }
+}
+
 TEST_F(MessageBoxes, CentredOnTheActiveWindowElseTheMainWindowAndKeptOnTheScreen) {
   testing::SetScreenSize(1024, 768);
   SetMessageLines({J("一行")});
