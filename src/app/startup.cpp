@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "core/version.h"
 #include "platform/system/file_system.h"
+#include "platform/system/system_state.h"
 #include "platform/text/cp932.h"
 #include "settings/settings.h"
 
@@ -86,6 +87,28 @@ std::string VirtualStoreFolderFor(std::string_view programFolder, std::string_vi
   return std::string(localAppDataFolder) + "/VirtualStore/" + std::string(programFolder.substr(3));
 }
 
+std::string ChooseDataFolder(int dataSourceMode, const std::string& sharedFolder,
+                             const std::string& ownFolder, std::vector<std::string>* refused) {
+  if (dataSourceMode != 4) return ownFolder;
+  if (!sharedFolder.empty() && sharedFolder[0] == '/') return sharedFolder;
+  if (refused) {
+    *refused = {J("共有データのフォルダの設定が正しくないため、"),
+                J("今回は「翠駆３」のデータフォルダを使います。"),
+                J("（設定されているフォルダ：「") + sharedFolder + J("」）"),
+                J("共有データを使うときは、設定をやり直してください。")};
+  }
+  return ownFolder;
+}
+
+std::vector<std::string> MissingServiceLines(const std::string& serviceFolder) {
+  return {J("データサービスのフォルダが見つかりません。"),
+          J("探した場所：") + serviceFolder,
+          J("別のフォルダを使うときは、環境変数"),
+          std::string(kServiceFolderVariable) + J(" にそのフォルダを指定して、"),
+          J("「翠駆３」を起動し直してください。"),
+          J("（scripts/run は既定のフォルダに試用のデータを作ります）")};
+}
+
 std::vector<std::string> PrepareProgramFolders() {
   const std::string& base = Core.ProgramFolder;
   Core.TempFolder = base + "/Temp";
@@ -111,14 +134,8 @@ bool RunStartupSequence(StartupHost& host, std::unique_ptr<JVLink>& control) {
   const std::string download = kDataServiceDownloadPage;
 
   if (!host.ControlInstalled()) {
-    CloseWith(host,
-              {J("「翠駆３」をお使いいただきありがとうございます。"),
-               J("JRA-VAN対応ソフトを使用するためには、JRA-VANの"),
-               J("「ＪＶ-Ｌｉｎｋ」という基本ソフトのインストールが必須です。"),
-               J("お手数ですが「ＪＶ-Ｌｉｎｋ」をインストール後、「翠駆３」"),
-               J("を再度起動なさってください。"),
-               J("（「閉じる」ボタンを押すとJRA-VANのHPを開きます）")},
-              download);
+    ShowLines(MissingServiceLines(SystemGlobals().serviceFolder));
+    host.CloseMainWindow();
     return false;
   }
 

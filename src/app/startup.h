@@ -44,6 +44,16 @@ int ProgramDriveOf(std::string_view programFolder);
 std::string VirtualStoreFolderFor(std::string_view programFolder, std::string_view desktopFolder,
                                   std::string_view localAppDataFolder, bool isVistaOrLater);
 
+// The data folder of the run: in the shared-store mode (DataSourceMode 4) the shared folder
+// when it is an absolute path, else the program's own. A shared folder that is refused (empty,
+// relative, as the default "0" is) gives the message lines in *refused.
+std::string ChooseDataFolder(int dataSourceMode, const std::string& sharedFolder,
+                             const std::string& ownFolder, std::vector<std::string>* refused);
+
+// The message of a start without the data service's folder: the folder looked in and how to
+// point the program at another.
+std::vector<std::string> MissingServiceLines(const std::string& serviceFolder);
+
 // Sets Core's folders from ProgramFolder and DesktopFolder and creates the six folders beside
 // the program when missing. Returns the CP932 paths that could not be created.
 std::vector<std::string> PrepareProgramFolders();
@@ -70,7 +80,8 @@ class StartupHost {
   virtual void RunDataUpdate() = 0;                   // an update without a first probe
 };
 
-// The once-only start-up sequence of the main window's first activation. Keeps the control it
+// The once-only start-up sequence of the main window's first activation. Without the data
+// service's folder (SystemGlobals().serviceFolder) it shows MissingServiceLines and closes. Keeps the control it
 // creates in *control (and Core.JVLinkControl). Returns false when the program must close
 // (the host has then been asked to close the main window).
 bool RunStartupSequence(StartupHost& host, std::unique_ptr<JVLink>& control);

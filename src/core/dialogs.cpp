@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/system/shell.h"
+#include "platform/text/cp932.h"
+
 namespace zk {
 
 DialogState Dialogs;
@@ -66,6 +69,14 @@ void ShowLines(const std::vector<std::string>& lines) {
 }
 int AskYesNo(std::initializer_list<std::string_view> lines) {
   return AskYesNo(SetMessageLines(lines));
+}
+
+bool OpenWithDesktop(const std::string& target) {
+  if (ShellOpen(target)) return true;
+  ShowLines({J("次を開けませんでした。"), target, J("ファイルやホームページを開くプログラム"),
+             J("（xdg-open）が見つからないか、応答がありません。"),
+             J("xdg-utils を入れるか、ブラウザで直接開いてください。")});
+  return false;
 }
 
 }  // namespace zk

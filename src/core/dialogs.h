@@ -63,6 +63,11 @@ int SetMessageLines(const std::vector<std::string>& lines);
 // Fills ChoiceCaptions 1..n (at most five) and returns n.
 int SetChoiceCaptions(std::initializer_list<std::string_view> captions);
 
+// Opens an absolute file or folder path, or a web address, with the desktop's "open" verb
+// (ShellOpen). When nothing takes it (no launcher installed or none answers) the user is told
+// so in a message naming it. True when it was handed over.
+bool OpenWithDesktop(const std::string& target);
+
 // Fill-and-show shorthands.
 void ShowLines(std::initializer_list<std::string_view> lines);
 void ShowLines(const std::vector<std::string>& lines);

@@ -444,12 +444,15 @@ SettingsLoadReport LoadSettingsFile(const std::string& path, const SettingsEnvir
 std::vector<std::string> DescribeSettingsLoad(const SettingsLoadReport& report) {
   std::vector<std::string> lines;
   if (!report.ReadError.empty()) {
-    lines.push_back(FileLabel() + J("を読み込めませんでした。"));
+    lines.push_back(FileLabel() + J("を"));
+    lines.push_back(J("読み込めませんでした。"));
     lines.push_back(Utf8ToCp932(report.ReadError));
-    lines.push_back(J("今回は初期設定で起動し、設定の変更はこのファイルに保存しません。"));
+    lines.push_back(J("今回は初期設定で起動し、設定の変更は"));
+    lines.push_back(J("このファイルに保存しません。"));
   }
   if (!report.DefaultedLines.empty()) {
-    lines.push_back(FileLabel() + J("の読めない行を初期値に戻しました。"));
+    lines.push_back(FileLabel() + J("の"));
+    lines.push_back(J("読めない行を初期値に戻しました。"));
     lines.push_back(J("（") + LineRanges(report.DefaultedLines) + J("行目）"));
   }
   if (!report.WriteError.empty()) {
@@ -468,7 +471,7 @@ std::vector<std::string> DescribeSettingsLoad(const SettingsLoadReport& report) 
 }
 
 std::vector<std::string> DescribeSettingsWriteFailure(const SettingsWriteResult& result) {
-  return {FileLabel() + J("を保存できませんでした。"), Utf8ToCp932(result.Error),
+  return {FileLabel() + J("を"), J("保存できませんでした。"), Utf8ToCp932(result.Error),
           J("以前のファイルはそのまま残っています。")};
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/state.h"
 #include "platform/jvlink/fake_jvlink.h"
+#include "platform/system/system_state.h"
 #include "platform/text/cp932.h"
 #include "settings/settings.h"
 #include "support/scripted_dialogs.h"
@@ -73,7 +74,6 @@ TEST_F(StartupSequence, ClosesWithItsMessageWhenTheControlCannotServe) {
     const char* firstLine;
     bool titleShown;
   } cases[] = {
-      {"missing", false, {0}, "0490", "「翠駆３」をお使いいただきありがとうございます。", false},
       {"init fails", true, {-101}, "0490", "JRA-VAN Data Lab.のJV-Link初期化に失敗しました。", false},
       {"very old", true, {0}, "0209", "JV-Linkのバージョンが古いため起動できませんでした。", false},
       {"old spec", true, {0}, "0489", "8月8日よりJRA-VANデータラボのデータ仕様が", true},
@@ -94,6 +94,20 @@ TEST_F(StartupSequence, ClosesWithItsMessageWhenTheControlCannotServe) {
     EXPECT_EQ(host.log.back(), "close");
     EXPECT_EQ(host.log.front() == "title", c.titleShown);
   }
+}
+
+TEST_F(StartupSequence, WithoutTheServiceFolderItNamesTheFolderAndTheVariableAndCloses) {
+  SystemGlobals().serviceFolder = J("/home/利用者/翠駆３/JVService");
+  host.installed = false;
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(host.log, std::vector<std::string>{"close"});
+  EXPECT_EQ(host.fake, nullptr) << "no control is made";
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  std::string text;
+  for (const std::string& line : dialogs.shown()[0].lines) text += line;
+  EXPECT_NE(text.find(SystemGlobals().serviceFolder), std::string::npos);
+  EXPECT_NE(text.find(kServiceFolderVariable), std::string::npos);
+  SystemGlobals().serviceFolder.clear();
 }
 
 TEST_F(StartupSequence, InitialisesTheControlWithTheSoftwareIdentifierOnce) {
@@ -184,6 +198,32 @@ TEST(StartupFacts, PrepareProgramFoldersCreatesTheSixFolders) {
   { std::FILE* f = std::fopen(base.c_str(), "w"); std::fclose(f); }
   EXPECT_EQ(PrepareProgramFolders().size(), 6u);
   std::filesystem::remove(base);
+}
+
+TEST(DataFolder, TheSharedStoreIsUsedOnlyFromAnAbsoluteFolder) {
+  struct Case {
+    int mode;
+    std::string shared;
+    std::string folder;
+    bool told;
+  } cases[] = {
+      {4, "/mnt/shared/JraData", "/mnt/shared/JraData", false},
+      {4, "0", "/prog/JraData", true},  // the file's default: relative
+      {4, "", "/prog/JraData", true},
+      {4, "shared/JraData", "/prog/JraData", true},
+      {0, "/mnt/shared/JraData", "/prog/JraData", false},
+      {14, "0", "/prog/JraData", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> refused;
+    EXPECT_EQ(ChooseDataFolder(c.mode, c.shared, "/prog/JraData", &refused), c.folder) << c.mode << " " << c.shared;
+    EXPECT_EQ(!refused.empty(), c.told) << c.mode << " " << c.shared;
+    if (c.told) {
+      std::string text;
+      for (const std::string& line : refused) text += line;
+      EXPECT_NE(text.find(J("「") + c.shared + J("」")), std::string::npos) << c.shared;
+    }
+  }
 }
 
 }  // namespace

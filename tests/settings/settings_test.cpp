@@ -273,8 +273,8 @@ TEST_F(SettingsFile, ShortFileWithABadNumberKeepsEveryGoodValue) {
   EXPECT_TRUE(ReadSettingsFile(path_, Env()).Values == values);
 
   std::vector<std::string> message = DescribeSettingsLoad(report);
-  ASSERT_EQ(message.size(), 2u);
-  EXPECT_EQ(message[1], J("（28, 31-32, 36-43行目）"));
+  ASSERT_EQ(message.size(), 3u);
+  EXPECT_EQ(message[2], J("（28, 31-32, 36-43行目）"));
 }
 
 TEST_F(SettingsFile, EachLineReadsByItsType) {
@@ -508,8 +508,8 @@ TEST_F(SettingsFile, MissingProgramFolderStartsWithDefaultsAndReports) {
   defaults.Reset(Env());
   EXPECT_TRUE(values == defaults);
   std::vector<std::string> message = DescribeSettingsLoad(report);
-  ASSERT_EQ(message.size(), 3u);
-  EXPECT_EQ(message[0], J("設定ファイル「Zerka3-ini.dat」を保存できませんでした。"));
+  ASSERT_EQ(message.size(), 4u);
+  EXPECT_EQ(message[0] + message[1], J("設定ファイル「Zerka3-ini.dat」を保存できませんでした。"));
 }
 
 TEST_F(SettingsFile, FailedRewriteLeavesTheOldFileAsItWas) {
@@ -547,7 +547,7 @@ TEST_F(SettingsFile, UnreadableFileIsNeverReplaced) {
 
   EXPECT_FALSE(report.ReadError.empty());
   EXPECT_FALSE(report.Rewritten);
-  EXPECT_EQ(DescribeSettingsLoad(report).size(), 3u);
+  EXPECT_EQ(DescribeSettingsLoad(report).size(), 5u);
   EXPECT_EQ(gSettings.SharedDataFolder, "0");
   EXPECT_FALSE(SaveSettings().Ok);
   EXPECT_EQ(failures, 0) << "told once at start, not at every save";

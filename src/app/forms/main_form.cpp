@@ -369,14 +369,14 @@ void RunCommand() {
   }
 }
 
-void OpenHomepageFile() { ShellOpen(Core.ProgramFolder + "/Homepage.html"); }
+void OpenHomepageFile() { OpenWithDesktop(Core.ProgramFolder + "/Homepage.html"); }
 
 // --- Menu entries --------------------------------------------------------------------------
 
 // The menu's table holds which entries act only while no long work runs.
 void TMainForm::HajimeteMnuClick(TObject*) { ShowHowToUse(); }
 
-void TMainForm::ManualMenuClick(TObject*) { ShellOpen(Core.ProgramFolder + "/Manual/index.html"); }
+void TMainForm::ManualMenuClick(TObject*) { OpenWithDesktop(Core.ProgramFolder + "/Manual/index.html"); }
 
 void TMainForm::N3Click(TObject*) {
   ShowHelpText(J("◎JRA-VANデータ＆競馬道OnLineデータについて"), Core.ProgramFolder + "/Zerdat/NetData.txt");
@@ -403,7 +403,7 @@ void TMainForm::SokuPatNyuukinMenuClick(TObject*) { OpenInstantPayTransfer(); }
 
 void TMainForm::IPatOshiraseMenuClick(TObject*) { OpenBettingInformation(); }
 
-void TMainForm::ClubAPatMenuClick(TObject*) { ShellOpen(kBettingSitePage); }
+void TMainForm::ClubAPatMenuClick(TObject*) { OpenWithDesktop(kBettingSitePage); }
 
 void TMainForm::IPatDoujouMenuClick(TObject*) { OpenBettingPractice(); }
 

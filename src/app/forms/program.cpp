@@ -80,7 +80,7 @@ class MainStartupHost : public StartupHost {
     TitleForm = nullptr;
     return found;
   }
-  void OpenUrl(const std::string& url) override { ShellOpen(url); }
+  void OpenUrl(const std::string& url) override { OpenWithDesktop(url); }
   void CloseMainWindow() override { main_.Close(); }
   void ClearDataFolder() override {
     WaitScope wait(J("以前に取込んだデータを削除中"));
@@ -180,7 +180,9 @@ void TMainForm::FormCreate(TObject*) {
 
   const int mode = gSettings.DataSourceMode;
   Core.WelcomePending = (mode == 0 || mode > 90) ? 1 : 0;
-  if (mode == 4 && !gSettings.SharedDataFolder.empty()) Core.DataFolder = gSettings.SharedDataFolder;
+  std::vector<std::string> refused;
+  Core.DataFolder = ChooseDataFolder(mode, gSettings.SharedDataFolder, Core.DataFolder, &refused);
+  if (!refused.empty()) App.StartupNotes.push_back(refused);
   Core.LastImportFolder = Core.DesktopFolder;
 
   const WindowPosition place =

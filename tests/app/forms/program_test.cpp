@@ -19,10 +19,12 @@
 #include "export/export_state.h"
 #include "core/forms/wait_form.h"
 #include "core/window_flags.h"
+#include "core/forms/core_forms_fixture.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "platform/system/instance_lock.h"
+#include "platform/system/shell.h"
 #include "platform/system/system_state.h"
 #include "platform/vcl/testing/testing.h"
 #include "settings/settings.h"
@@ -188,6 +190,26 @@ TEST_F(MainWindowCreation, ActivatingTheMainWindowBringsAShownWaitWindowBackOnTo
   WaitForm = nullptr;
 }
 
+TEST_F(MainWindowCreation, TheSharedStoreModeUsesTheProgramsOwnStoreWhenItsFolderIsRelative) {
+  for (const char* shared : {"0", "/mnt/shared/JraData"}) {
+    SCOPED_TRACE(shared);
+    {
+      std::ofstream out(home / "Zerka3-ini.dat", std::ios::binary);
+      for (int line = 0; line < 84; ++line) {
+        if (line == 27) out << "4\r\n";
+        else if (line == 66) out << shared << "\r\n";
+        else if ((line >= 6 && line <= 11) || (line >= 60 && line <= 65)) out << "20241103120000\r\n";
+        else if (line >= 32 && line <= 34) out << "\r\n";
+        else out << "1\r\n";
+      }
+    }
+    TMainForm* form = CreateForm<TMainForm>(nullptr);
+    MainForm = form;
+    EXPECT_EQ(Core.DataFolder, shared[0] == '/' ? std::string(shared) : home.string() + "/JraData");
+    delete form;
+  }
+}
+
 TEST_F(MainWindowCreation, TheTwentyStartUpWindowsAreCreatedInOrderWithTheirCaptions) {
   CreateStartupWindows();
   const char* expected[][2] = {
@@ -215,6 +237,56 @@ TEST_F(MainWindowCreation, TheTwentyStartUpWindowsAreCreatedInOrderWithTheirCapt
   EXPECT_EQ(Application.MainForm(), MainForm);
   EXPECT_EQ(Application.Title(), J("翠駆３"));
   EXPECT_NE(CurrentDialogBackend(), nullptr);  // the message boxes answer from now on
+}
+
+class StartupMessages : public CoreFormsTest {};
+
+// The program's own start-up and recovery messages are written so that each of their lines fits
+// the message box by itself (the box would otherwise go on over the next line); the texts
+// they name (paths, reasons) are short here.
+TEST_F(StartupMessages, EachLineFitsTheMessageBoxAsWritten) {
+  SettingsLoadReport unreadable;
+  unreadable.ReadError = "cannot open /a: Permission denied";
+  SettingsLoadReport damaged;
+  damaged.DefaultedLines = {0, 1, 2, 3, 5, 7, 9, 12, 24, 25, 26, 27, 30, 33, 40, 55};
+  damaged.WriteError = "rename /a: No space left on device";
+  std::vector<std::string> refused;
+  ChooseDataFolder(4, "0", "/home/me/JraData", &refused);
+  const std::vector<std::string> messages[] = {
+      DescribeSettingsLoad(unreadable),
+      DescribeSettingsLoad(damaged),
+      MissingServiceLines(J("/home/利用者/翠駆３/JVService")),
+      refused,
+  };
+  for (const std::vector<std::string>& lines : messages) {
+    ASSERT_FALSE(lines.empty());
+    SCOPED_TRACE(Cp932ToUtf8(lines[0]));
+    std::vector<std::string> labels;
+    testing::ModalDriver driver;
+    driver.Answer("PrintForm")
+        .Do([&](TForm&) {
+          for (std::size_t k = 1; k <= 10; ++k) {
+            if (!PrintForm->MLbl[k]->Caption().empty()) labels.push_back(PrintForm->MLbl[k]->Caption());
+          }
+        })
+        .Key(VK_RETURN);
+    ShowLines(lines);
+    EXPECT_EQ(labels, lines);
+  }
+  // A launcher that does not answer (the next test records opens again).
+  SetShellOpenHandler([](const std::string&) { return false; });
+  std::vector<std::string> labels;
+  testing::ModalDriver driver;
+  driver.Answer("PrintForm")
+      .Do([&](TForm&) {
+        for (std::size_t k = 1; k <= 10; ++k) labels.push_back(PrintForm->MLbl[k]->Caption());
+      })
+      .Key(VK_RETURN);
+  OpenWithDesktop("/home/me/Manual/index.html");
+  ASSERT_EQ(labels.size(), 10u);
+  EXPECT_EQ(labels[1], "/home/me/Manual/index.html");
+  EXPECT_EQ(labels[5], "") << "five lines, each on its own";
+  EXPECT_NE(labels[4], "");
 }
 
 }  // namespace
