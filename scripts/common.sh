@@ -6,7 +6,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config ccache
   liblhasa-dev lhasa jlha-utils libjpeg-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth)
+  xvfb xauth xdg-utils)
 
 install_missing() {
   local missing=()
