@@ -310,7 +310,7 @@ int RunProgram(int argc, char** argv) {
   Application.Initialize(argc, argv);
   SingleInstanceLock lock(kInstanceName);
   if (lock.TryAcquire() == SingleInstanceLock::Result::kHeldElsewhere) {
-    Application.MessageBox(SecondInstanceMessage(), J("翠駆３"), MB_OK);
+    Application.MessageBox(SecondInstanceMessage(), J("翠駆３"), MB_OK | MB_TOPMOST);
     return 1;
   }
   CreateStartupWindows();

@@ -474,6 +474,14 @@ int TApplication::MessageBox(std::string_view text, std::string_view caption, in
   if (flags & MB_DEFBUTTON2) {
     box.setDefaultButton((flags & 0xF) == MB_OKCANCEL ? QMessageBox::Cancel : QMessageBox::No);
   }
+  if (flags & MB_TOPMOST) {
+    // Above the windows of other programs too (a second start's box over the first one's).
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QTimer::singleShot(0, &box, [&box] {
+      box.raise();
+      box.activateWindow();
+    });
+  }
   switch (box.exec()) {
     case QMessageBox::Ok: return IDOK;
     case QMessageBox::Yes: return IDYES;

@@ -139,6 +139,7 @@ constexpr int MB_ICONQUESTION = 0x20;
 constexpr int MB_ICONWARNING = 0x30;
 constexpr int MB_ICONINFORMATION = 0x40;
 constexpr int MB_DEFBUTTON2 = 0x100;
+constexpr int MB_TOPMOST = 0x40000;  // the box opens above every other window, and active
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;

@@ -76,6 +76,7 @@ TEST(Program, ASecondStartShowsItsMessageAndEnds) {
   EXPECT_EQ(driver.Shown()[0].kind, "message");
   ASSERT_FALSE(driver.Shown()[0].texts.empty());
   EXPECT_EQ(driver.Shown()[0].texts[0], SecondInstanceMessage());
+  EXPECT_TRUE(driver.Shown()[0].flags & MB_TOPMOST) << "it comes in front of the running program";
 
   kill(first, SIGKILL);
   waitpid(first, nullptr, 0);

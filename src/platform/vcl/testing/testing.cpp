@@ -314,6 +314,7 @@ std::optional<int> ModalDriver::Take(void* raw) {
     CollectTexts(*r.form, record.texts);
   }
   if (!r.text.empty()) record.texts.push_back(r.text);
+  record.flags = r.flags;
   if (!a.expect_.empty() && a.expect_ != record.name && a.expect_ != record.caption) {
     ADD_FAILURE() << "expected modal '" << Utf8(a.expect_) << "' but " << Describe(r) << " opened";
   }

@@ -72,6 +72,7 @@ struct ModalRecord {
   // The captions of its visible labels and panels in creation order (a message box: its text).
   std::vector<std::string> texts;
   int result = 0;  // the modal result, or the dialog's answer
+  int flags = 0;   // a message box: its MB_… flags
 };
 
 // Queues answers for the next modal windows; at most one at a time. Its destructor fails the
