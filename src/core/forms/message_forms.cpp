@@ -15,23 +15,6 @@ constexpr int kLineLeft = 12;
 // The widest a line may be: the box keeps the same margin on its right as on its left.
 constexpr int kLineWidth = kClientWidth - 2 * kLineLeft;
 
-// Where a line too wide for the box is broken: the end of the longest start of it that label
-// shows within kLineWidth, moved back to just after a "/", a blank or a "、" when one is in
-// its last third. Never inside a two-byte character; at least one character.
-std::size_t BreakPoint(TLabel& label, std::string_view line) {
-  std::size_t fits = 0;
-  std::size_t lastBreak = 0;
-  for (std::size_t at = 0; at < line.size();) {
-    const std::size_t next = at + (IsLeadByte(static_cast<unsigned char>(line[at])) && at + 1 < line.size() ? 2 : 1);
-    label.SetCaption(line.substr(0, next));
-    if (label.Width() > kLineWidth) break;
-    const std::string_view ch = line.substr(at, next - at);
-    if (ch == "/" || ch == " " || ch == J("、")) lastBreak = next;
-    fits = at = next;
-  }
-  if (fits == 0) return std::min<std::size_t>(line.size(), IsLeadByte(static_cast<unsigned char>(line[0])) ? 2 : 1);
-  return lastBreak * 3 >= fits * 2 ? lastBreak : fits;
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -69,17 +52,14 @@ TButton* TLinesBoxForm::AddButton(std::string_view name, std::string_view captio
 
 int TLinesBoxForm::ShowLines() {
   const int n = std::min(std::max(0, static_cast<int>(Dialogs.MessageLineCount)), lineLabels_);
+  TCanvas& measure = Canvas();
+  measure.Font().Assign(MLbl[1]->Font());
   int shown = 0;
   for (int line = 1; line <= n && shown < lineLabels_; ++line) {
-    std::string_view rest = Dialogs.MessageLines[static_cast<std::size_t>(line)];
-    // Each label takes what fits of the rest; the last label cuts what is left over.
-    while (shown < lineLabels_) {
-      TLabel& label = *MLbl[static_cast<std::size_t>(++shown)];
-      label.SetCaption(rest);
-      if (label.Width() <= kLineWidth) break;
-      const std::size_t end = BreakPoint(label, rest);
-      label.SetCaption(rest.substr(0, end));
-      rest.remove_prefix(end);
+    const std::string& text = Dialogs.MessageLines[static_cast<std::size_t>(line)];
+    for (const std::string& part : measure.WrapText(text, kLineWidth)) {
+      if (shown == lineLabels_) break;
+      MLbl[static_cast<std::size_t>(++shown)]->SetCaption(part);
     }
   }
   for (int k = shown + 1; k <= lineLabels_; ++k) MLbl[static_cast<std::size_t>(k)]->SetCaption({});
