@@ -14,7 +14,6 @@
 #include "core/window_flags.h"
 #include "import/import_state.h"
 #include "platform/jvlink/jvlink.h"
-#include "platform/system/shell.h"
 #include "platform/text/cp932.h"
 #include "settings/settings.h"
 
@@ -166,7 +165,7 @@ ProbeResult ProbeStoredSpecs(std::string_view specList) {
       if (AskYesNo({J("JRA-VANの利用キーが有効でありません。"), J("（有効期限切れ，再インストール等）"),
                     J("JRA-VANの利用キーを購入なさるか、再発行なさって"), J("ください。"),
                     J("JRA-VANのホームページを開きます。")}) == 1) {
-        ShellOpen(kDataServiceHomePage);
+        OpenWithDesktop(kDataServiceHomePage);
       }
     } else if (r != kLinkCancelled) {
       // A failed probe must not read as "nothing new": the user is told.
