@@ -16,7 +16,6 @@
 #include "core/wait.h"
 #include "export/export_state.h"
 #include "import/update_runs.h"
-#include "platform/system/shell.h"
 
 namespace zk {
 
