@@ -11,7 +11,6 @@
 #include "core/state.h"
 #include "platform/system/file_system.h"
 #include "platform/system/platform_facts.h"
-#include "platform/system/shell.h"
 #include "platform/system/system_state.h"
 #include "app/startup.h"
 
@@ -246,7 +245,7 @@ void ShowArchiverState() {
   if (AskYesNo({J("競馬道OnLineデータのご利用には"), J("「UNLHA32.DLL（フリーソフト）」が必要です。"),
                 J("ソフトウェア配布サイト「Vector」"), J("で入手してインストール後、翠駆３を再起動してください。"),
                 J("「Vector」のページを今開きますか？")}) == 1) {
-    ShellOpen(kArchiverDownloadPage);
+    OpenWithDesktop(kArchiverDownloadPage);
   }
 }
 
