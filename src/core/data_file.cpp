@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/record_cache.h"
 #include "platform/system/file_system.h"
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
@@ -268,6 +269,11 @@ void TextFile::Close() {
 }
 
 std::string ReadFileBytes(const std::string& path, std::int64_t offset, std::size_t count) {
+  if (RecordFileCache* cache = RecordFileCache::Active()) {
+    const std::string* bytes = cache->File(path);
+    if (!bytes || offset < 0 || static_cast<std::size_t>(offset) >= bytes->size()) return {};
+    return bytes->substr(static_cast<std::size_t>(offset), count);
+  }
   DataFile f;
   if (!f.Open(path, FileAccess::Read)) return {};
   return f.Read(offset, count);

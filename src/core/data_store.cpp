@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/horse_codes.h"
+#include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
 
@@ -272,6 +273,20 @@ std::int64_t FindRecord(const std::string& path, std::size_t recordLength,
   for (const KeyField& f : fields) {
     if (f.offset + f.bytes.size() > recordLength) return -1;
   }
+  const auto matches = [&](std::string_view rec) {
+    for (const KeyField& f : fields) {
+      if (std::memcmp(rec.data() + f.offset, f.bytes.data(), f.bytes.size()) != 0) return false;
+    }
+    return includeDeleted || !IsDeletedRecord(rec);
+  };
+  if (RecordFileCache* cache = RecordFileCache::Active()) {
+    const std::string* file = cache->File(path);
+    if (!file) return -1;
+    for (std::size_t at = 0; at + recordLength <= file->size(); at += recordLength) {
+      if (matches(std::string_view(*file).substr(at, recordLength))) return static_cast<std::int64_t>(at);
+    }
+    return -1;
+  }
   // One reader per thread keeps its block buffer between finds.
   thread_local RecordReader reader;
   struct CloseOnExit {
@@ -280,16 +295,7 @@ std::int64_t FindRecord(const std::string& path, std::size_t recordLength,
   } closer{reader};
   if (!reader.Open(path, recordLength)) return -1;
   for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) {
-    bool match = true;
-    for (const KeyField& f : fields) {
-      if (std::memcmp(rec.data() + f.offset, f.bytes.data(), f.bytes.size()) != 0) {
-        match = false;
-        break;
-      }
-    }
-    if (match && (includeDeleted || !IsDeletedRecord(rec))) {
-      return reader.Index() * static_cast<std::int64_t>(recordLength);
-    }
+    if (matches(rec)) return reader.Index() * static_cast<std::int64_t>(recordLength);
   }
   return -1;
 }

@@ -164,7 +164,8 @@ struct KeyField {
 };
 // The generic scan under the finders: offset of the first record of the file whose fields all
 // match and that is not deleted (or, with includeDeleted, the first that matches at all);
-// -1 when there is none, the file is missing or path is empty.
+// -1 when there is none, the file is missing or path is empty. While a RecordFileCache
+// (core/record_cache.h) exists, the file is read once, whole, and searched in memory.
 std::int64_t FindRecord(const std::string& path, std::size_t recordLength,
                         std::initializer_list<KeyField> fields, bool includeDeleted = false);
 

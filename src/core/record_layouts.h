@@ -145,6 +145,7 @@ struct RaceLayout : RaceKeyed {
   Field turfGoing{888, 1, "turfGoing"};
   Field dirtGoing{889, 1, "dirtGoing"};
   Field laps{890, 3, "laps", 3, 25};
+  Field lapText{890, 75, "lapText"};  // the 25 laps as one text
   Field cornerNumber{981, 1, "cornerNumber", 72, 4};
   Field cornerLaps{982, 1, "cornerLaps", 72, 4};
   Field passingOrder{983, 70, "passingOrder", 72, 4};

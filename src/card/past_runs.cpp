@@ -1,0 +1,302 @@
+#include "card/past_runs.h"
+
+#include <cstdlib>
+
+#include "card/card_numbers.h"
+#include "card/card_state.h"
+#include "card/prediction_services.h"
+#include "card/running_styles.h"
+#include "core/course_codes.h"
+#include "core/race_rules.h"
+#include "core/record_layouts.h"
+#include "core/text_helpers.h"
+#include "platform/text/cp932.h"
+
+namespace zk {
+namespace {
+
+using layout::RA;
+using layout::SE;
+
+const std::string kZeroAmount = "00000000";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The record at offset of path (through the active record cache when there is one).
+std::string RecordAt(const std::string& path, std::int64_t offset, std::size_t length) {
+  return ReadFileBytes(path, offset, length);
+}
+
+// "ダ" for dirt tracks 23 and 24, "障" for jump tracks (above 50), else "芝".
+const std::string& SurfaceOfTrack(int track) {
+  if (track > 50) return J("障");
+  if (track == 23 || track == 24) return J("ダ");
+  return J("芝");
+}
+
+// One character of going: 1 "良", 2 "稍", 3 "重", 4 "不", else empty.
+std::string GoingChar(std::string_view code) {
+  static const char* const kGoings[] = {"良", "稍", "重", "不"};
+  const int n = NumberOrZero(code);
+  if (code.size() != 1 || n < 1 || n > 4) return {};
+  return J(kGoings[n - 1]);
+}
+
+// The passing order at the third corner, else at the fourth; empty when neither is recorded.
+std::string PassingOrder(std::string_view race) {
+  for (std::string_view corner : {"3", "4"}) {
+    std::string_view found;
+    bool any = false;
+    for (std::size_t n = 0; n < RA.cornerNumber.count; ++n) {
+      if (Read(race, RA.cornerNumber.At(n)) == corner) {
+        found = Read(race, RA.passingOrder.At(n));
+        any = true;
+      }
+    }
+    if (any) return std::string(found);
+  }
+  return {};
+}
+
+// Carried weight from tenths of a kilogram: "57.5" for a half, else two full-width digits;
+// empty for zero.
+std::string WeightText(std::string_view tenths) {
+  if (tenths.size() < 3) return {};
+  if (tenths[2] == '5') return std::string(tenths.substr(0, 2)) + ".5";
+  std::string whole = ToFullWidth(tenths.substr(0, 2));
+  return whole == J("００") ? std::string() : whole;
+}
+
+// A short name without its full-width blanks, and after an initial ("Ｍ．デムーロ") only the
+// part after the period; at most 8 bytes.
+std::string JockeyShortName(std::string_view field) {
+  std::string name;
+  const std::string& blank = J("　");
+  for (std::size_t at = 0; at < field.size();) {
+    const std::size_t width = IsLeadByte(static_cast<unsigned char>(field[at])) ? 2 : 1;
+    const std::string_view ch = field.substr(at, width);
+    if (ch != blank) name.append(ch);
+    at += width;
+  }
+  if (const std::size_t dot = FindChars(name, J("．")); dot != std::string::npos) name.erase(0, dot + 2);
+  return std::string(LeftBytes(name, 8));
+}
+
+// The mark of an abnormal result: 1 "消", 2 and 3 "除", 4 "止", 5 "失", else empty.
+std::string AbnormalMark(std::string_view code) {
+  if (code == "1") return J("消");
+  if (code == "2" || code == "3") return J("除");
+  if (code == "4") return J("止");
+  if (code == "5") return J("失");
+  return {};
+}
+
+// Corner positions with leading zeros blanked: "05" → " 5", "00" → "  ".
+std::string CornerText(std::string_view corners) {
+  std::string text(corners);
+  for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+    if (text[i] != '0') continue;
+    text[i] = ' ';
+    if (text[i + 1] == '0') text[i + 1] = ' ';
+  }
+  return text;
+}
+
+// Races whose first and second places earn the race record's prize values for class
+// earnings: from 2007, and in 2006 for some race kinds.
+bool UsesRecordedPrizes(std::string_view date, std::string_view raceKind) {
+  const int year = NumberOrZero(Cut(date, 0, 4));
+  if (year >= 2007) return true;
+  return year == 2006 && (raceKind == "11" || raceKind == "13" || raceKind == "18" || raceKind == "21" ||
+                          raceKind == "23");
+}
+
+// The average 200 m time before the last 600 m, in hundredths ("1196"), or empty when the
+// distance leaves no early section.
+std::string EarlyPace(std::string_view time, int last3f, int distance, bool jump) {
+  std::string t(time);
+  if (NumberOrZero(t) == 0) t = "0000";
+  const int total = NumberOrZero(Cut(t, 0, 1)) * 600 + NumberOrZero(Cut(t, 1, 3));
+  const int early = distance - (jump ? 200 : 600);
+  if (early <= 0) return {};
+  long long e = static_cast<long long>(total - last3f) * 10000 / early;
+  e *= 2;
+  const std::string digits = std::to_string(e);
+  if (digits.size() >= 5 && digits[4] >= '5') e += 10;
+  return std::to_string(e).substr(0, 4);
+}
+
+// Time difference as "d.d" seconds, capped at 9.9.
+std::string MarginText(std::string_view difference) {
+  int v = std::abs(NumberOrZero(difference));
+  if (v > 99) v = 99;
+  return std::string{static_cast<char>('0' + v / 10), '.', static_cast<char>('0' + v % 10)};
+}
+
+// 1-based position of the horse number in a passing order, as a whole number (no digit right
+// before or after it); 0 when absent.
+int NumberInPassingOrder(std::string_view order, std::string_view horseNumber) {
+  std::string number(horseNumber);
+  if (number.size() == 2 && number[0] == '0') number.erase(0, 1);
+  if (number.empty()) return 0;
+  for (std::size_t at = order.find(number); at != std::string_view::npos; at = order.find(number, at + 1)) {
+    const bool digitBefore = at > 0 && IsDigit(order[at - 1]);
+    const std::size_t end = at + number.size();
+    const bool digitAfter = end < order.size() && IsDigit(order[end]);
+    if (!digitBefore && !digitAfter) return static_cast<int>(at) + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::vector<TRaceIndexEntry> HorseRuns(std::string_view horseId) {
+  if (!IsDigitField(horseId, layout::SE.horseId.width)) return {};
+  return ReadRaceIndexFile(HorseRaceIndex(horseId));
+}
+
+bool ReadPastRun(int row, int slot, std::string_view entry, std::string_view horse) {
+  CardState& c = Card;
+  const std::string key(Cut(entry, 0, layout::RaceKey.kLength));
+
+  // 1. The run's key and racecourse.
+  c.PastRunFinishes[row][slot].clear();
+  c.PastRunKeys[row][slot] = key;
+  c.PastRunDates[row][slot] = std::string(Read(key, layout::RaceKey.date));
+  const std::string course(Read(key, layout::RaceKey.course));
+  c.PastRunCourseCodes[row][slot] = course;
+  c.PastRunCourseNames[row][slot] = CourseCodeName(course);
+  c.PastRunRaceNumbers[row][slot] = std::string(Read(key, layout::RaceKey.raceNumber));
+  c.PastRunClassEarnings = kZeroAmount;
+  c.PastRunPrizeTotal = kZeroAmount;
+
+  // 2-6. The race.
+  std::string racePath;
+  const std::int64_t raceAt = FindRaceRecord(key, racePath);
+  if (raceAt < 0) return false;
+  const std::string race = RecordAt(racePath, raceAt, kRaceRecordLength);
+  const std::string_view grade = Read(race, RA.grade);
+  const std::string_view raceKind = Read(race, RA.raceKind);
+  const std::string_view condition = Read(race, RA.youngestCondition);
+  c.PastRunShortNames[row][slot] = std::string(Read(race, RA.shortName3));
+  c.PastRunGradeCodes[row][slot] = std::string(grade);
+  c.PastRunRaceTypes[row][slot] = std::string(raceKind);
+  c.PastRunSymbolCodes[row][slot] = std::string(Read(race, RA.raceSymbol));
+  c.PastRunClassTexts[row][slot] = GradeClassText(condition, grade, course);
+  const int distance = NumberOrZero(Read(race, RA.distance));
+  c.PastRunDistances[row][slot] = distance;
+  const std::string_view trackCode = Read(race, RA.track);
+  c.PastRunTrackCodes[row][slot] = std::string(trackCode);
+  const std::string_view firstPrize = Read(race, RA.prizesBefore.At(0));
+  const std::string_view secondPrize = Read(race, RA.prizesBefore.At(1));
+  const std::string_view registered = Read(race, RA.registered);
+  c.PastRunRegisteredCounts[row][slot] = std::string(registered);
+  c.PastRunFieldSizes[row][slot] = std::string(Read(race, RA.starters));
+
+  const int track = NumberOrZero(trackCode);
+  const std::string& surface = SurfaceOfTrack(track);
+  const bool jump = surface == J("障");
+  c.PastRunSurfaces[row][slot] = surface;
+  const bool dirtGoing = track == 23 || track == 24 || track == 52;
+  c.PastRunGoings[row][slot] = GoingChar(Read(race, dirtGoing ? RA.dirtGoing : RA.turfGoing));
+
+  const std::string_view laps = Read(race, RA.lapText);
+  std::string racePace = RacePaceClassText(distance, laps);
+  if (racePace == J("不明")) racePace.clear();
+  c.PastRunRacePaces[row][slot] = racePace;
+  const std::string passing = PassingOrder(race);
+  c.PastRunPassingOrders[row][slot] = passing;
+
+  // 7-9. The horse's record in the race.
+  if (!IsDigitField(horse, layout::SE.horseId.width)) return false;
+  std::string runnerPath;
+  const std::int64_t runnerAt = FindRunnerByHorse(key, horse, runnerPath);
+  if (runnerAt < 0) return false;
+  const std::string runner = RecordAt(runnerPath, runnerAt, kRunnerRecordLength);
+  const std::string_view dataKind = Read(runner, SE.dataKind);
+  c.PastRunDataKinds[row][slot] = std::string(dataKind);
+  if (dataKind == "9" || dataKind == "0") return false;
+  const bool complete = dataKind == "6" || dataKind == "7" || dataKind == "A" || dataKind == "B";
+  const std::string_view horseNumber = Read(runner, SE.horseNumber);
+  c.PastRunHorseNumbers[row][slot] = std::string(horseNumber);
+  if (horseNumber == "00" && dataKind != "B") return false;
+
+  // 10-12. Weight, jockey, body weight, arrival.
+  c.PastRunBlinkers[row][slot] = std::string(Read(runner, SE.blinker));
+  c.PastRunJockeyCodes[row][slot] = std::string(Read(runner, SE.jockeyCode));
+  c.PastRunWeightJockeys[row][slot] =
+      WeightText(Read(runner, SE.weightCarried)) + JockeyShortName(Read(runner, SE.jockeyShortName));
+  const std::string_view bodyWeight = Read(runner, SE.bodyWeight);
+  c.PastRunBodyWeights[row][slot] = bodyWeight == "000" ? std::string() : std::string(bodyWeight);
+  const std::string_view arrival = Read(runner, SE.arrival);
+  c.PastRunArrivals[row][slot] = std::string(arrival);
+
+  // 13. Finish and colour.
+  const std::string_view place = Read(runner, SE.place);
+  const int finish = NumberOrZero(place);
+  const std::string mark = AbnormalMark(Read(runner, SE.abnormality));
+  c.PastRunFinishes[row][slot] = finish == 0 ? mark : std::string(place);
+  c.PastRunColours[row][slot] = finish == 1   ? kPastRunWinnerColour
+                                : finish == 2 ? kPastRunSecondColour
+                                              : kPastRunPlainColour;
+  if (NumberOrZero(arrival) == 0) c.PastRunArrivals[row][slot] = mark;
+
+  // 14. Time, corners, style.
+  const std::string_view time = Read(runner, SE.time);
+  c.PastRunTimes[row][slot] = std::string(time);
+  c.PastRunCorners[row][slot] = CornerText(Read(runner, SE.corners));
+  c.PastRunStyles[row][slot] = RunningStyleFromCorners(c.PastRunCorners[row][slot], c.PastRunFieldSizes[row][slot]);
+
+  // 15-16. Popularity, class earnings, prize money.
+  c.PastRunPopularities[row][slot] = std::string(Read(runner, SE.popularity));
+  std::string prize(Read(runner, SE.prize));
+  if (UsesRecordedPrizes(c.PastRunDates[row][slot], raceKind)) {
+    // The race record's prize values are zeros unless the prizes were changed; only a value
+    // there replaces the runner's own.
+    if (place == "01" && firstPrize != kZeroAmount) prize = firstPrize;
+    if (place == "02" && secondPrize != kZeroAmount) prize = secondPrize;
+  }
+  c.PastRunClassEarnings =
+      EarningsClassAmount(key, surface, raceKind, grade, condition, c.PastRunFinishes[row][slot], "0", prize);
+  c.PastRunPrizeTotal =
+      std::to_string(static_cast<long long>(NumberOrZero(Read(runner, SE.prize))) +
+                     NumberOrZero(Read(runner, SE.addedPrize)));
+
+  // 17. Last 600 m and early pace.
+  std::string last3f(Read(runner, SE.last3f));
+  if (last3f == "999") last3f = "000";
+  c.PastRunLast3F[row][slot] = last3f;
+  const int last = NumberOrZero(last3f);
+  c.PastRunEarlyPace[row][slot] = last > 0 ? EarlyPace(time, last, distance, jump) : std::string();
+
+  // 18. Opponent and margin.
+  c.PastRunOpponents[row][slot] = std::string(Read(runner, SE.opponentName));
+  c.PastRunMargins[row][slot] = MarginText(Read(runner, SE.timeDifference));
+
+  // 19. Fastest closing: no other runner of the race ran the last 600 m as fast or faster. A
+  // runner whose record is missing is not counted as faster.
+  bool fastest = last > 0;
+  const int field = NumberOrZero(registered);
+  for (int n = 1; fastest && n <= field && n <= 99; ++n) {
+    const std::string number{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+    if (number == horseNumber) continue;
+    std::string path;
+    const std::int64_t at = FindRunnerByNumber(key, number, path);
+    if (at < 0) continue;
+    const int other = NumberOrZero(ReadFileBytes(path, at + static_cast<std::int64_t>(SE.last3f.offset),
+                                                 SE.last3f.width));
+    if (other >= 1 && other <= last) fastest = false;
+  }
+  c.PastRunFastestFinish[row][slot] = fastest;
+
+  // 20. The horse's own pace class.
+  c.PastRunOwnPaces[row][slot].clear();
+  const int p = NumberInPassingOrder(passing, horseNumber);
+  if (p > 0 && !racePace.empty() && last > 0) {
+    const int first = FirstThreeFurlongs(distance, laps) + PassingOrderGap(passing, p);
+    c.PastRunOwnPaces[row][slot] = PaceClassText(first, (LastThreeFurlongs(distance, laps) + last) / 2);
+  }
+  return complete;
+}
+
+}  // namespace zk

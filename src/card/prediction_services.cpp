@@ -1,0 +1,54 @@
+#include "card/prediction_services.h"
+
+#include "card/card_numbers.h"
+#include "platform/text/cp932.h"
+
+namespace zk {
+
+PredictionHookTable PredictionHooks;
+
+const std::string& PaceClassText(int firstHalf, int secondHalf) {
+  const std::string* text = &J("Ｍ");
+  const int slower = firstHalf - secondHalf;
+  if (slower > 0) text = &J("遅Ｍ");
+  if (slower > 7) text = &J("Ｓ");
+  if (slower > 23) text = &J("超Ｓ");
+  if (-slower > 7) text = &J("速Ｍ");
+  if (-slower > 15) text = &J("Ｈ");
+  return *text;
+}
+
+namespace {
+
+constexpr int kLapCount = 25;
+
+// Lap n (1-based) in tenths; 0 outside the text or when it is no number.
+int Lap(std::string_view laps, int n) {
+  if (n < 1 || n > kLapCount) return 0;
+  return NumberOrZero(Cut(laps, static_cast<std::size_t>(n - 1) * 3, 3));
+}
+
+}  // namespace
+
+int FirstThreeFurlongs(int distance, std::string_view laps) {
+  int first = Lap(laps, 1) + Lap(laps, 2) + Lap(laps, 3);
+  if (const int odd = distance % 200; odd != 0) {
+    // Round half up: the part of lap 4 that the short first lap did not cover.
+    first += (Lap(laps, 4) * (200 - odd) + 100) / 200;
+  }
+  return first;
+}
+
+int LastThreeFurlongs(int distance, std::string_view laps) {
+  int n = distance / 100;
+  n = n / 2 + n % 2;
+  return Lap(laps, n - 2) + Lap(laps, n - 1) + Lap(laps, n);
+}
+
+const std::string& RacePaceClassText(int distance, std::string_view laps) {
+  const int first = FirstThreeFurlongs(distance, laps);
+  if (first == 0) return J("不明");
+  return PaceClassText(first, LastThreeFurlongs(distance, laps));
+}
+
+}  // namespace zk

@@ -1,0 +1,39 @@
+#pragma once
+// A cache of whole record files for work that reads many records of the same few files, such
+// as the past runs of every runner of a race: while a RecordFileCache exists, the record
+// finders (FindRecord and the finders built on it) and ReadFileBytes of the same thread read
+// each file once, whole, and then search it in memory. The files must not change while the
+// cache lives; writers never use one. Caches nest: the innermost is the one used.
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+namespace zk {
+
+class RecordFileCache {
+ public:
+  RecordFileCache();
+  ~RecordFileCache();
+  RecordFileCache(const RecordFileCache&) = delete;
+  RecordFileCache& operator=(const RecordFileCache&) = delete;
+
+  // The whole file, read at the first call; nullptr when it is missing. Throws FileError when
+  // it exists but cannot be read.
+  const std::string* File(const std::string& path);
+  // Files read from disk so far (a missing file counts once too).
+  std::size_t FilesRead() const { return files_.size(); }
+
+  // The innermost cache of this thread, or nullptr.
+  static RecordFileCache* Active();
+
+ private:
+  struct Entry {
+    bool exists = false;
+    std::string bytes;
+  };
+  std::unordered_map<std::string, Entry> files_;
+  RecordFileCache* outer_ = nullptr;
+};
+
+}  // namespace zk

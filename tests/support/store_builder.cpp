@@ -1,0 +1,49 @@
+#include "support/store_builder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "core/data_file.h"
+#include "core/data_store.h"
+#include "platform/text/cp932.h"
+#include "tools/gen/records.h"
+
+namespace zk::testing {
+namespace {
+
+void Append(const std::string& path, std::string_view bytes) {
+  if (path.empty()) throw std::invalid_argument("the record names no store file");
+  const std::filesystem::path p = FileSystemPath(path);
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary | std::ios::app) << bytes;
+}
+
+}  // namespace
+
+void SetField(std::string& record, const Field& field, std::string_view text) {
+  const std::string& wide = J("　");
+  const bool nameField = Read(record, field).substr(0, 2) == wide;
+  Write(record, field, text, nameField ? std::string_view(wide) : std::string_view(" "));
+}
+
+std::string ServiceRecord(std::string_view kind, char dataKind, std::initializer_list<FieldText> fields) {
+  const std::string kindText(kind);
+  std::string record = gen::Rec(kindText.c_str(), dataKind, gen::Date::FromYmd(2024, 1, 1)).Take();
+  for (const FieldText& f : fields) SetField(record, f.field, f.text);
+  return record;
+}
+
+std::string AddRecord(const std::string& record) {
+  const std::string path = RecordFilePath(record);
+  Append(path, record);
+  return path;
+}
+
+void AddHorseRun(std::string_view horseId, std::string_view raceKey, std::string_view horseNumber) {
+  std::string entry(raceKey);
+  entry.append(horseNumber);
+  Append(HorseRaceIndex(horseId), entry);
+}
+
+}  // namespace zk::testing
