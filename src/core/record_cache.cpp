@@ -14,6 +14,7 @@ RecordFileCache::~RecordFileCache() { active = outer_; }
 RecordFileCache* RecordFileCache::Active() { return active; }
 
 const std::string* RecordFileCache::File(const std::string& path) {
+  if (path.empty()) return nullptr;
   auto [it, added] = files_.try_emplace(path);
   Entry& e = it->second;
   if (added) {
@@ -27,6 +28,19 @@ const std::string* RecordFileCache::File(const std::string& path) {
     }
   }
   return e.exists ? &e.bytes : nullptr;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  if (RecordFileCache* cache = RecordFileCache::Active()) {
+    const std::string* file = cache->File(path);
+    if (file) bytes = *file;
+    return file != nullptr;
+  }
+  DataFile f;
+  if (path.empty() || !f.Open(path, FileAccess::Read)) return false;
+  bytes = f.Read(0, static_cast<std::size_t>(f.Size()));
+  return true;
 }
 
 }  // namespace zk

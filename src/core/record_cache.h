@@ -36,4 +36,8 @@ class RecordFileCache {
   RecordFileCache* outer_ = nullptr;
 };
 
+// The whole file at path into bytes, through the active cache when there is one; false (and
+// bytes empty) when the file is missing. Throws FileError when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
 }  // namespace zk

@@ -21,15 +21,21 @@ void Append(const std::string& path, std::string_view bytes) {
 
 }  // namespace
 
+// The service's empty record of a kind: its padding.
+std::string Template(std::string_view kind) {
+  const std::string kindText(kind);
+  return gen::Rec(kindText.c_str(), '0', gen::Date::FromYmd(2024, 1, 1)).Take();
+}
+
 void SetField(std::string& record, const Field& field, std::string_view text) {
   const std::string& wide = J("　");
-  const bool nameField = Read(record, field).substr(0, 2) == wide;
+  const bool nameField = Read(Template(Read(record, layout::Head.recordKind)), field).substr(0, 2) == wide;
   Write(record, field, text, nameField ? std::string_view(wide) : std::string_view(" "));
 }
 
 std::string ServiceRecord(std::string_view kind, char dataKind, std::initializer_list<FieldText> fields) {
-  const std::string kindText(kind);
-  std::string record = gen::Rec(kindText.c_str(), dataKind, gen::Date::FromYmd(2024, 1, 1)).Take();
+  std::string record = Template(kind);
+  record[2] = dataKind;
   for (const FieldText& f : fields) SetField(record, f.field, f.text);
   return record;
 }
