@@ -13,6 +13,12 @@ RecordFileCache::~RecordFileCache() { active = outer_; }
 
 RecordFileCache* RecordFileCache::Active() { return active; }
 
+std::vector<std::string> RecordFileCache::FilePaths() const {
+  std::vector<std::string> paths;
+  for (const auto& [path, entry] : files_) paths.push_back(path);
+  return paths;
+}
+
 const std::string* RecordFileCache::File(const std::string& path) {
   if (path.empty()) return nullptr;
   auto [it, added] = files_.try_emplace(path);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace zk {
 
@@ -21,8 +22,9 @@ class RecordFileCache {
   // The whole file, read at the first call; nullptr when it is missing. Throws FileError when
   // it exists but cannot be read.
   const std::string* File(const std::string& path);
-  // Files read from disk so far (a missing file counts once too).
+  // Files read from disk so far (a missing file counts once too), and their paths.
   std::size_t FilesRead() const { return files_.size(); }
+  std::vector<std::string> FilePaths() const;
 
   // The innermost cache of this thread, or nullptr.
   static RecordFileCache* Active();

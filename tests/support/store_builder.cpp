@@ -19,13 +19,13 @@ void Append(const std::string& path, std::string_view bytes) {
   std::ofstream(p, std::ios::binary | std::ios::app) << bytes;
 }
 
-}  // namespace
-
 // The service's empty record of a kind: its padding.
 std::string Template(std::string_view kind) {
   const std::string kindText(kind);
   return gen::Rec(kindText.c_str(), '0', gen::Date::FromYmd(2024, 1, 1)).Take();
 }
+
+}  // namespace
 
 void SetField(std::string& record, const Field& field, std::string_view text) {
   const std::string& wide = J("　");
