@@ -7,6 +7,31 @@ namespace zk {
 
 PredictionHookTable PredictionHooks;
 
+namespace {
+
+// Calls the hook when the engine installed it.
+template <class Hook, class... Args>
+void Call(const Hook& hook, Args... args) {
+  if (hook) hook(args...);
+}
+
+}  // namespace
+
+void SaveUserPrediction() { Call(PredictionHooks.SaveUserPrediction); }
+void LoadUserPrediction(int venue, int goingSet) { Call(PredictionHooks.LoadUserPrediction, venue, goingSet); }
+void LoadRaceBets() { Call(PredictionHooks.LoadRaceBets); }
+bool ComputeIndices() { return PredictionHooks.ComputeIndices ? PredictionHooks.ComputeIndices() : false; }
+void RunIndexCalculation() { Call(PredictionHooks.RunIndexCalculation); }
+void ComputeBestIndices() { Call(PredictionHooks.ComputeBestIndices); }
+void ComputePaceAndMarks() { Call(PredictionHooks.ComputePaceAndMarks); }
+void ForecastPace() { Call(PredictionHooks.ForecastPace); }
+std::string RaceConfidenceMark() {
+  return PredictionHooks.RaceConfidenceMark ? PredictionHooks.RaceConfidenceMark() : std::string(4, ' ');
+}
+void FillDayPredictionRow(int courseSlot, int raceRow) {
+  Call(PredictionHooks.FillDayPredictionRow, courseSlot, raceRow);
+}
+
 const std::string& PaceClassText(int firstHalf, int secondHalf) {
   const std::string* text = &J("Ｍ");
   const int slower = firstHalf - secondHalf;

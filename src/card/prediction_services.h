@@ -1,7 +1,7 @@
 #pragma once
 // What the race card needs of the prediction engine: the pace classes of a race and of a run,
 // which the past-run reader stores, and the entry points that the card calls and the engine
-// fills in (PredictionHooks). Until the engine installs a hook, calling it does nothing.
+// fills in (PredictionHooks).
 
 #include <functional>
 #include <string>
@@ -23,14 +23,39 @@ int LastThreeFurlongs(int distance, std::string_view laps);
 // The race's pace class from its laps; "不明" when the laps give no first 600 m.
 const std::string& RacePaceClassText(int distance, std::string_view laps);
 
-// The prediction engine's entry points that the card calls.
+// The prediction engine's entry points that the race card calls. The engine installs them;
+// until it does, the named calls below do nothing (and ComputeIndices computes nothing).
 struct PredictionHookTable {
-  // Builds the pace forecast of the loaded race (likely front runners, the predicted pace).
+  std::function<void()> SaveUserPrediction;
+  // venue: 0 the interactive card, 1..3 a venue of the whole-day prediction; goingSet: 1 when
+  // the going came from the race record or a whole-day going box.
+  std::function<void(int venue, int goingSet)> LoadUserPrediction;
+  std::function<void()> LoadRaceBets;
+  std::function<bool()> ComputeIndices;
+  std::function<void()> RunIndexCalculation;
+  std::function<void()> ComputeBestIndices;
+  std::function<void()> ComputePaceAndMarks;
   std::function<void()> ForecastPace;
+  std::function<std::string()> RaceConfidenceMark;
+  std::function<void(int courseSlot, int raceRow)> FillDayPredictionRow;
 
   void Reset() { *this = PredictionHookTable{}; }
 };
 
 extern PredictionHookTable PredictionHooks;
+
+// The engine's operations by name, as the card calls them.
+void SaveUserPrediction();
+void LoadUserPrediction(int venue, int goingSet);
+void LoadRaceBets();
+// True when the indices were computed (false without an engine, or when the user declines).
+bool ComputeIndices();
+void RunIndexCalculation();
+void ComputeBestIndices();
+void ComputePaceAndMarks();
+void ForecastPace();
+// The confidence mark of the loaded race's prediction; four blanks when it has no rating.
+std::string RaceConfidenceMark();
+void FillDayPredictionRow(int courseSlot, int raceRow);
 
 }  // namespace zk

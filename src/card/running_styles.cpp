@@ -160,7 +160,7 @@ void SetDistanceBand() {
 }
 
 const std::string& JudgePaceVerdict() {
-  if (PredictionHooks.ForecastPace) PredictionHooks.ForecastPace();
+  ForecastPace();
   return J("展開不問");
 }
 

@@ -178,6 +178,27 @@ TEST_F(CardStylesTest, PaceVerdictBuildsTheForecastThroughTheEngine) {
   EXPECT_EQ(forecasts, 1);
 }
 
+TEST_F(CardStylesTest, EngineEntryPointsBeforeAndAfterTheEngineFillsThem) {
+  EXPECT_FALSE(ComputeIndices());
+  EXPECT_EQ(RaceConfidenceMark(), "    ");
+  LoadUserPrediction(2, 1);
+  FillDayPredictionRow(3, 12);
+
+  int venue = 0, going = 0, course = 0, row = 0;
+  PredictionHooks.ComputeIndices = [] { return true; };
+  PredictionHooks.RaceConfidenceMark = [] { return J("◎"); };
+  PredictionHooks.LoadUserPrediction = [&](int v, int g) { venue = v, going = g; };
+  PredictionHooks.FillDayPredictionRow = [&](int c, int r) { course = c, row = r; };
+  EXPECT_TRUE(ComputeIndices());
+  EXPECT_EQ(RaceConfidenceMark(), J("◎"));
+  LoadUserPrediction(2, 1);
+  FillDayPredictionRow(3, 12);
+  EXPECT_EQ(venue, 2);
+  EXPECT_EQ(going, 1);
+  EXPECT_EQ(course, 3);
+  EXPECT_EQ(row, 12);
+}
+
 TEST(PaceClasses, FromTheFirstAndLastSixHundredMetres) {
   struct Case {
     int first, second;

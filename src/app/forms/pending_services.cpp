@@ -30,7 +30,6 @@ void PaintActiveCardPage() {}
 
 void ShowDayPredictionTab() {}
 void DrawNewspaper() { NotAvailableYet("競馬新聞の印刷"); }
-void SaveUserPrediction() {}
 
 void InitBalanceTab() {}
 void EditBettingAccount() { NotAvailableYet("ＩＰＡＴの設定"); }

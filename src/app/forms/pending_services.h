@@ -27,7 +27,6 @@ void PaintActiveCardPage();     // the main window's paint of the card page
 // Prediction engine and outputs.
 void ShowDayPredictionTab();
 void DrawNewspaper();
-void SaveUserPrediction();
 
 // Betting.
 void InitBalanceTab();

@@ -19,6 +19,7 @@
 #include "betting/balance_state.h"
 #include "betting/voting_state.h"
 #include "card/card_state.h"
+#include "card/prediction_services.h"
 #include "core/dialogs.h"
 #include "core/forms/core_forms.h"
 #include "core/forms/core_windows.h"
