@@ -20,6 +20,19 @@ CardState::CardState() : RaceSurface(J("芝")), RaceGoing(J("良")) {
 // The state is large (every odds array): the fresh copy is made on the heap.
 void CardState::Reset() { *this = *std::make_unique<CardState>(); }
 
+void ResetRaceCardState() {
+  Card.CardLoaded = 0;
+  Card.RaceDate = "00000000";
+  Card.RaceYear = "0000";
+  Card.RaceGoing = J("良");
+  Card.RunnerCount = 0;
+  Card.RaceSurface = J("芝");
+  Card.RaceDistance = 0;
+  Card.PastRunDisplayMode = 1;
+  Card.CardKind = 0;
+  Card.SameRaceHighlighted = 0;
+}
+
 void CardState::ClearPastRun(int row, int slot) {
   for (auto* texts : {&PastRunKeys, &PastRunDates, &PastRunCourseCodes, &PastRunCourseNames, &PastRunRaceNumbers,
                       &PastRunShortNames, &PastRunGradeCodes, &PastRunRaceTypes, &PastRunSymbolCodes,

@@ -277,4 +277,9 @@ struct CardState {
 
 extern CardState Card;
 
+// The state part of closing the card (the card page also clears its images, its racecourse and
+// race boxes and sets its going box to 良): no card loaded, no race header, past runs shown in
+// the first mode. The day buffers stay.
+void ResetRaceCardState();
+
 }  // namespace zk

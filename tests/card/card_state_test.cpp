@@ -37,6 +37,29 @@ TEST(CardState, ResetGivesTheNoCardState) {
   EXPECT_TRUE(Card.TrifectaOdds[4896].empty());
 }
 
+TEST(CardState, ClosingTheCardKeepsTheDay) {
+  Card.Reset();
+  Card.CardLoaded = 1;
+  Card.CardKind = 3;
+  Card.RaceDate = "20240602";
+  Card.RaceSurface = J("障");
+  Card.RunnerCount = 16;
+  Card.PastRunDisplayMode = 2;
+  Card.DayCourseCount = 3;
+  Card.ChosenRaceDay = "20240602";
+  ResetRaceCardState();
+  EXPECT_EQ(Card.CardLoaded, 0);
+  EXPECT_EQ(Card.CardKind, 0);
+  EXPECT_EQ(Card.RaceDate, "00000000");
+  EXPECT_EQ(Card.RaceYear, "0000");
+  EXPECT_EQ(Card.RaceSurface, J("芝"));
+  EXPECT_EQ(Card.RunnerCount, 0);
+  EXPECT_EQ(Card.PastRunDisplayMode, 1);
+  EXPECT_EQ(Card.DayCourseCount, 3);
+  EXPECT_EQ(Card.ChosenRaceDay, "20240602");
+  Card.Reset();
+}
+
 TEST(CardState, ClearPastRunEmptiesOneSlotOnly) {
   Card.Reset();
   for (int slot : {2, 3}) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/record_cache.h"
 #include "core/state.h"
 #include "platform/text/cp932.h"
 #include "store_fixture.h"
@@ -239,6 +240,37 @@ TEST_F(DataStore, FindRunners) {
   EXPECT_EQ(FindRunnerByHorse(race3, "2020100016", path), 17 * 555);
   EXPECT_EQ(FindRunnerByHorse(race11, "2020100099", path), -1);
   EXPECT_EQ(FindRunnerByHorse(race11, "202010001", path), -1);
+}
+
+TEST_F(DataStore, FindersInsideARecordCacheReadEachFileOnce) {
+  const std::string race = Key("20240106", "06", "0101", "11");
+  std::string file = MakeRecord("SE", 555, '0', {{11, race}, {28, "05"}, {30, "2020100005"}});
+  file += MakeRecord("SE", 555, '7', {{11, race}, {28, "05"}, {30, "2020100005"}});
+  file += "SE7 partial record";
+  Put("2024/SE/SE20240106.dat", file);
+
+  std::string path;
+  {
+    RecordFileCache cache;
+    EXPECT_EQ(FindRunnerByNumber(race, "05", path), 555);  // the deleted copy is skipped
+    EXPECT_EQ(FindRecord(path, 555, {{28, "05"}}, true), 0);
+    EXPECT_EQ(FindRunnerByNumber(race, "06", path), -1);
+    EXPECT_EQ(ReadFileBytes(path, 555 + 28, 2), "05");
+    EXPECT_EQ(ReadFileBytes(path, 10 * 555, 2), "");
+    EXPECT_EQ(FindRaceRecord(race, path), -1);  // a missing file
+    EXPECT_EQ(FindRaceRecord(race, path), -1);
+    EXPECT_EQ(cache.FilesRead(), 2u);
+    {
+      RecordFileCache inner;
+      EXPECT_EQ(RecordFileCache::Active(), &inner);
+    }
+    EXPECT_EQ(RecordFileCache::Active(), &cache);
+    // The file as the cache read it, whatever happens on disk meanwhile.
+    Put("2024/SE/SE20240106.dat", "");
+    EXPECT_EQ(FindRunnerByNumber(race, "05", path), 555);
+  }
+  EXPECT_EQ(RecordFileCache::Active(), nullptr);
+  EXPECT_EQ(FindRunnerByNumber(race, "05", path), -1);
 }
 
 TEST_F(DataStore, FindHorseAndBreedingRecords) {
