@@ -91,7 +91,7 @@ struct Store {
     Import.ImportMinShowMs = 0;
     Import.ImportSpecList = "YSCHTOKUBLDNDIFNRACESLOP";
     Import.ImportOpenOption = kLinkOptionSetup;
-    LocalJVLink local(root / "service");
+    LocalJVLink local(DiskPath::FromNative(root / "service"));
     local.LinkInitialise("SA0");
     HiddenWindow window;
     ImportController controller(local, window);

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "core/data_file.h"
+#include "platform/system/file_system.h"
 #include "core/data_store.h"
 #include "platform/text/cp932.h"
 #include "tools/gen/records.h"
@@ -14,9 +14,9 @@ namespace {
 
 void Append(const std::string& path, std::string_view bytes) {
   if (path.empty()) throw std::invalid_argument("the record names no store file");
-  const std::filesystem::path p = FileSystemPath(path);
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary | std::ios::app) << bytes;
+  const DiskPath p = ToFsPath(path);
+  std::filesystem::create_directories(p.path().parent_path());
+  std::ofstream(p.path(), std::ios::binary | std::ios::app) << bytes;
 }
 
 // The service's empty record of a kind: its padding.
