@@ -120,7 +120,7 @@ struct CardState {
   std::uint8_t FinishKnown = 0;
   std::uint8_t WeightsKnown = 0;
   bool UserPredictionLoaded = false;
-  std::uint8_t RaceDayDialogOpen = 0;
+  // (The race-day dialog's open flag is WindowFlags.RaceDayDialogOpen, core/window_flags.h.)
 
   // ---- Runner arrays (rows 1..18) ----
   PerRunner<int> RunnerEntryIndex{};      // entry of the row; 0 beyond RunnerCount
