@@ -22,11 +22,6 @@ const std::string kZeroAmount = "00000000";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The record at offset of path (through the active record cache when there is one).
-std::string RecordAt(const std::string& path, std::int64_t offset, std::size_t length) {
-  return ReadFileBytes(path, offset, length);
-}
-
 // "ダ" for dirt tracks 23 and 24, "障" for jump tracks (above 50), else "芝".
 const std::string& SurfaceOfTrack(int track) {
   if (track > 50) return J("障");
@@ -174,7 +169,7 @@ bool ReadPastRun(int row, int slot, std::string_view entry, std::string_view hor
   std::string racePath;
   const std::int64_t raceAt = FindRaceRecord(key, racePath);
   if (raceAt < 0) return false;
-  const std::string race = RecordAt(racePath, raceAt, kRaceRecordLength);
+  const std::string race = ReadFileBytes(racePath, raceAt, kRaceRecordLength);
   const std::string_view grade = Read(race, RA.grade);
   const std::string_view raceKind = Read(race, RA.raceKind);
   const std::string_view condition = Read(race, RA.youngestCondition);
@@ -212,7 +207,7 @@ bool ReadPastRun(int row, int slot, std::string_view entry, std::string_view hor
   std::string runnerPath;
   const std::int64_t runnerAt = FindRunnerByHorse(key, horse, runnerPath);
   if (runnerAt < 0) return false;
-  const std::string runner = RecordAt(runnerPath, runnerAt, kRunnerRecordLength);
+  const std::string runner = ReadFileBytes(runnerPath, runnerAt, kRunnerRecordLength);
   const std::string_view dataKind = Read(runner, SE.dataKind);
   c.PastRunDataKinds[row][slot] = std::string(dataKind);
   if (dataKind == "9" || dataKind == "0") return false;

@@ -216,7 +216,6 @@ TEST_F(CourseRecordTest, CountsBeyondAByte) {
 
 TEST_F(CourseRecordTest, ExportLineOfTheLatestRecord) {
   const std::string& wide = J("　");
-  std::string blanks;
   EXPECT_EQ(Ask("13", CourseRecordMode::kExport), 0);
   const std::string none = std::string(35, '0') + wide + wide + wide + wide + wide + wide + wide + wide + wide +
                            std::string(9, '0') + wide + wide + wide + wide + std::string(6, '0') + wide + wide +
