@@ -3,6 +3,7 @@
 #include "app/forms/command_form.h"
 #include "app/forms/help_form.h"
 #include "app/forms/pending_services.h"
+#include "app/forms/print_memo_form.h"
 #include "app/forms/program.h"
 #include "settings/settings.h"
 #include "app/startup.h"
@@ -15,6 +16,8 @@
 #include "core/version.h"
 #include "core/wait.h"
 #include "export/export_state.h"
+#include "import/store_counts.h"
+#include "import/successor_store.h"
 #include "import/update_runs.h"
 
 namespace zk {
@@ -144,7 +147,7 @@ void TMainForm::ConnectPageButtons() {
       {JVTorikomiBtn, &RunInitialSetup},         {JVSetteiBtn, &ShowLinkSettings},
       {ISeisekiTourokuBtn, &UpdateDataAndRefresh}, {STourokuBtn, &UpdateDataAndRefresh},
       {UTourokuBtn, &UpdateDataAndRefresh},      {KTourokuBtn, &UpdateDataAndRefresh},
-      {CTourokuBtn, &UpdateDataAndRefresh},
+      {CTourokuBtn, &UpdateDataAndRefresh},      {VantorBtn, &UseSuccessorStore},
   };
   for (const auto& [button, action] : commands) {
     const bool settingsPage = IsOnSheet(button, SetteiSht);
@@ -390,7 +393,14 @@ void TMainForm::IPatMenuClick(TObject*) {
 
 void TMainForm::WinIniMnuClick(TObject*) { AskResetWindowPositions(); }
 
-void TMainForm::JVDataKakuninMenuClick(TObject*) { ShowRecordCounts(); }
+void TMainForm::JVDataKakuninMenuClick(TObject*) {
+  const std::optional<std::vector<std::string>> report = RunStoreCount();
+  if (!report || !PrintMemoForm) return;
+  PrintMemoForm->PPrintMemo->Lines().Clear();
+  PrintMemoForm->PPrintMemo->Font().SetName(J("ＭＳ ゴシック"));
+  for (const std::string& line : *report) PrintMemoForm->PPrintMemo->Lines().Add(line);
+  PrintMemoForm->ShowModal();
+}
 
 void TMainForm::JVLinkClearMenuClick(TObject*) { DeleteLinkCache(); }
 

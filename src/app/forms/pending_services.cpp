@@ -49,8 +49,6 @@ void ClearAnalysisSelectionGuard() {}
 void InitGameTab() {}
 
 void RefreshSettingsPage() {}
-void ShowRecordCounts() { NotAvailableYet("JRA-VANデータ取り込み状況確認"); }
-void DeleteLinkCache() { NotAvailableYet("JV-Linkキャッシュデータの削除"); }
 void RunInitialSetup() { NotAvailableYet("データのセットアップ"); }
 void ApplyRaceDayChanges(int, bool) {}
 

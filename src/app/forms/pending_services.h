@@ -49,10 +49,8 @@ void ClearAnalysisSelectionGuard();
 // Prediction game.
 void InitGameTab();
 
-// Settings page, data import, record counts.
+// Settings page, data import.
 void RefreshSettingsPage();
-void ShowRecordCounts();
-void DeleteLinkCache();
 void RunInitialSetup();
 // Race-day changes just imported, applied to the loaded card (nothing yet: the card's change
 // handling lands with the race-day changes).

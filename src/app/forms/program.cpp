@@ -34,6 +34,8 @@
 #include "game/game_state.h"
 #include "import/forms/jv_download_form.h"
 #include "import/import_state.h"
+#include "import/data_repair.h"
+#include "import/successor_store.h"
 #include "import/update_runs.h"
 #include "platform/jvlink/local_jvlink.h"
 #include "platform/system/clock.h"
@@ -125,6 +127,7 @@ void RegisterFamily() {
     if (TForm* active = Screen.ActiveForm()) active->Update();
   };
   UpdateHooks.ApplyRaceDayChanges = [](int venue, bool oddsOnly) { ApplyRaceDayChanges(venue, oddsOnly); };
+  SuccessorHooks.UpdateMainWindow = [] { MainForm->Update(); };
   Application.OnActivate = [](TObject*) { HandleApplicationActivate(); };
   Application.OnDeactivate = [](TObject*) { HandleApplicationDeactivate(); };
 }
@@ -293,6 +296,8 @@ void ResetProgramState() {
   Wait.Reset();
   Core.Reset();
   Import.Reset();
+  SuccessorHooks.Reset();
+  Repair.Reset();
   Card.Reset();
   Predict.Reset();
   Analysis.Reset();

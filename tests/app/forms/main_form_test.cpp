@@ -199,6 +199,12 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
     acting.emplace(name, Acting{[&] { driver.Answer().Cancel(); },
                                 [&] { return driver.Pending() == 0 && dialogs.shown().size() == boxesBefore; }});
   }
+  // The successor program is not beside the program: it asks for its folder.
+  acting.emplace("VantorBtn", Acting{[&] { driver.Answer().Cancel(); }, [&] {
+                                       return driver.Pending() == 0 && dialogs.shown().size() == boxesBefore + 1 &&
+                                              dialogs.shown().back().lines[0] ==
+                                                  J("「ヴァントル」がインストールされているフォルダ");
+                                     }});
   std::vector<TButton*> buttons;
   CollectButtons(form.MainPage, buttons);
   ASSERT_FALSE(buttons.empty());
@@ -251,8 +257,8 @@ TEST_F(MainWindow, EveryMenuEntryActsAndTheGuardedOnesWaitForTheReadyFlag) {
       {"設定", "各種設定", true},
       {"設定", "ＩＰＡＴ（インターネット投票）の設定", true},
       {"設定", "ウィンドウの位置を初期化", true, 1},
-      {"設定", "JRA-VANデータ取り込み状況確認", true},
-      {"設定", "JV-Linkキャッシュデータの削除", true},
+      {"設定", "JRA-VANデータ取り込み状況確認", true, 1},
+      {"設定", "JV-Linkキャッシュデータの削除", true, 1},
       {"設定", "「翠駆２」のデータをコンバート", true},
       {"ＩＰＡＴ", "ＩＰＡＴ照会を開く", true},
       {"ＩＰＡＴ", "「即ＰＡＴ」入出金", true},
