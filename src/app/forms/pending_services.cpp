@@ -50,7 +50,6 @@ void InitGameTab() {}
 
 void RefreshSettingsPage() {}
 void RunInitialSetup() { NotAvailableYet("データのセットアップ"); }
-void ApplyRaceDayChanges(int, bool) {}
 
 void OpenLegacyExportWindow() { NotAvailableYet("旧JRA-VANデータの生成"); }
 void ConvertPreviousEdition() { NotAvailableYet("「翠駆２」のデータのコンバート"); }

@@ -52,9 +52,6 @@ void InitGameTab();
 // Settings page, data import.
 void RefreshSettingsPage();
 void RunInitialSetup();
-// Race-day changes just imported, applied to the loaded card (nothing yet: the card's change
-// handling lands with the race-day changes).
-void ApplyRaceDayChanges(int venue, bool oddsOnly);
 
 // Export and conversion.
 void OpenLegacyExportWindow();

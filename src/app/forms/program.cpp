@@ -36,6 +36,7 @@
 #include "import/import_state.h"
 #include "import/data_repair.h"
 #include "import/successor_store.h"
+#include "import/race_day_changes.h"
 #include "import/update_runs.h"
 #include "platform/jvlink/local_jvlink.h"
 #include "platform/system/clock.h"
@@ -98,6 +99,27 @@ class MainStartupHost : public StartupHost {
   TMainForm& main_;
 };
 
+// What the race-day changes show on the card page.
+void InstallRaceDayHooks() {
+  RaceDayHooks.ShowStartTime = [](const std::string& text) { MainForm->RaceTimeLbl->SetCaption(text); };
+  RaceDayHooks.ShowCourse = [](const std::string& text) { MainForm->RaceCourseLbl->SetCaption(text); };
+  RaceDayHooks.SelectGoing = [](int item) {
+    const std::uint8_t ready = Core.UiReady;
+    Core.UiReady = 0;
+    MainForm->BabaBox->SetItemIndex(item);
+    Core.UiReady = ready;
+  };
+  RaceDayHooks.ShowFinishHeading = [] { MainForm->YMNinkiLbl->SetCaption(J("着順")); };
+  RaceDayHooks.UpdatePostCountdown = [] { UpdatePostCountdown(); };
+  RaceDayHooks.RefreshShownOddsTab = [] {
+    if (MainForm->MainPage->ActivePage() == MainForm->ShutsuSht && MainForm->ShutsuPage->ActivePage() == MainForm->OddsSht) {
+      RefreshCardTab();
+    }
+  };
+  RaceDayHooks.UpdateMainWindow = [] { MainForm->Update(); };
+  RaceDayHooks.RepaintMainWindow = [] { MainForm->Repaint(); };
+}
+
 // The windows the family routines, the wait window and the message boxes act on.
 void RegisterFamily() {
   Family.MainForm = MainForm;
@@ -126,8 +148,9 @@ void RegisterFamily() {
   UpdateHooks.UpdateActiveWindow = [] {
     if (TForm* active = Screen.ActiveForm()) active->Update();
   };
-  UpdateHooks.ApplyRaceDayChanges = [](int venue, bool oddsOnly) { ApplyRaceDayChanges(venue, oddsOnly); };
+  UpdateHooks.ApplyRaceDayChanges = [](int venue, bool withOdds) { ApplyRaceDayChanges(venue, withOdds); };
   SuccessorHooks.UpdateMainWindow = [] { MainForm->Update(); };
+  InstallRaceDayHooks();
   Application.OnActivate = [](TObject*) { HandleApplicationActivate(); };
   Application.OnDeactivate = [](TObject*) { HandleApplicationDeactivate(); };
 }
