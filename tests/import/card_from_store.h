@@ -76,10 +76,13 @@ inline bool LoadCardFromStore(const std::string& key) {
     c.ScratchCode[row] = abnormal >= "1" && abnormal <= "3" ? static_cast<std::uint8_t>(abnormal[0] - '0') : 0;
     const std::string_view weight = Read(se, layout::SE.bodyWeight);
     const bool weighed = weight != "000" && weight != "999" && weight != "   ";
-    c.BodyWeightText[row] = weighed ? BodyWeightDisplay(Read(se, layout::SE.bodyWeightAndChange)) : std::string();
+    c.BodyWeightText[row] = BodyWeightDisplay(Read(se, layout::SE.bodyWeightAndChange));
     if (weighed) c.WeightsKnown = 1;
     c.FinishPositionText[row] = FinishPositionDisplay(Read(se, layout::SE.place));
     if (!c.FinishPositionText[row].empty()) c.FinishKnown = 1;
+  }
+  if (!c.WeightsKnown) {
+    for (auto& text : c.BodyWeightText) text.clear();
   }
   c.EntryCount = c.RunnerCount;
   return true;

@@ -23,7 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using ::testing::Contains;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using zk::testing::AddRecord;
 using zk::testing::ServiceRecord;
 using Lines = std::vector<std::string>;
@@ -347,6 +350,180 @@ TEST_F(Fetch, ImportsWhatTheProbeFoundAndTellsWhenNoOddsCame) {
   EXPECT_EQ(FetchRaceDayUpdates(2, false), 1);
   EXPECT_EQ(windows_.size(), 1u);
   EXPECT_EQ(Cp932ToUtf8(Card.RaceStartTime), "１６００");
+}
+
+
+// A generated service: the cards of the coming week in the store, their race day's changes
+// (0B11 body weights; 0B14 going, scratches, jockey changes, start times and courses) fetched
+// and applied to loaded cards. What each card must show afterwards is read from the change
+// records the service delivers.
+class GeneratedRaceDay : public test::ImportRun {
+ protected:
+  static void SetUpTestSuite() {
+    service_ = fs::temp_directory_path() / ("zk_race_day_changes_" + std::to_string(::getpid()));
+    fs::remove_all(service_);
+    test::GenerateTestService(service_, gen::Date::FromYmd(2023, 11, 1), gen::Date::FromYmd(2023, 11, 10), 3);
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(service_, ec);
+  }
+  void SetUp() override {
+    ImportRun::SetUp();
+    Card.Reset();
+    RaceDayHooks.Reset();
+    UpdateHooks.Reset();
+    link_ = std::make_unique<LocalJVLink>(DiskPath::FromNative(service_));
+    ASSERT_EQ(link_->LinkInitialise("SA0"), kLinkOk);
+    Core.JVLinkControl = link_.get();
+    Window(*link_);
+    UpdateHooks.ShowImportWindow = [this] {
+      ++windows_;
+      return Show(Import.ImportSpecList, Import.RealtimeKeyList) == ImportModalResult::kOk ? 1 : 2;
+    };
+    RaceDayHooks.LoadRace = [](int) { test::LoadCardFromStore(Card.RaceKey); };
+    gSettings.DataSourceMode = 14;
+    gSettings.LastReadStamps.fill("00000000000000");
+    Core.SetToday("20231110");
+  }
+  void TearDown() override {
+    Card.Reset();
+    RaceDayHooks.Reset();
+    UpdateHooks.Reset();
+    ImportRun::TearDown();
+  }
+
+  static fs::path service_;
+  std::unique_ptr<LocalJVLink> link_;
+  int windows_ = 0;
+};
+fs::path GeneratedRaceDay::service_;
+
+// The change records of a card day, by kind.
+struct DayChanges {
+  std::vector<std::string> we, av, jc, tc, cc, wh;
+};
+DayChanges ChangesOf(const fs::path& service, const std::string& date) {
+  DayChanges d;
+  for (const char* spec : {"0B11", "0B14"}) {
+    for (const std::string& rec : test::FileRecords(service / spec / (date + ".jvd"))) {
+      const std::string kind = rec.substr(0, 2);
+      (kind == "WE" ? d.we : kind == "AV" ? d.av : kind == "JC" ? d.jc : kind == "TC" ? d.tc : kind == "CC" ? d.cc : d.wh)
+          .push_back(rec);
+    }
+  }
+  return d;
+}
+
+TEST_F(GeneratedRaceDay, EveryKindOfChangeReachesTheLoadedCards) {
+  ASSERT_EQ(Show("DIFNRACE"), ImportModalResult::kOk);
+  // The first race day of the coming week: the generator gives it every kind of change.
+  std::string date;
+  for (const auto& file : test::SpecFiles(service_ / "0B14")) {
+    if (date.empty() && file.stem().string() > "20231110") date = file.stem().string();
+  }
+  ASSERT_EQ(date, "20231111");
+  const DayChanges day = ChangesOf(service_, date);
+  ASSERT_FALSE(day.av.empty());
+  ASSERT_FALSE(day.jc.empty());
+  ASSERT_TRUE(std::any_of(day.we.begin(), day.we.end(), [](const std::string& r) { return r[33] != '2'; }));
+
+  // The races to load: one of each change, in the order of the kinds.
+  std::vector<std::string> keys;
+  auto add = [&keys](const std::string& key) {
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+  };
+  add(std::string(Read(day.av.front(), layout::AV.raceKey)));
+  add(std::string(Read(day.jc.front(), layout::JC.raceKey)));
+  for (const std::string& we : day.we) {
+    if (we[33] == '2') continue;
+    const std::string meeting(Read(we, layout::WE.key));
+    add(meeting + "12");
+    break;
+  }
+  if (!day.tc.empty()) add(std::string(Read(day.tc.front(), layout::TC.raceKey)));
+  if (!day.cc.empty()) add(std::string(Read(day.cc.front(), layout::CC.raceKey)));
+
+  // The cards as loaded before the changes, and what each must show after them.
+  std::vector<CardState> cards;
+  std::vector<test::CardPicture> expected;
+  for (const std::string& key : keys) {
+    ASSERT_TRUE(test::LoadCardFromStore(key)) << key;
+    cards.push_back(Card);
+    test::CardPicture want = test::PictureOfCard();
+    auto text = [](std::string_view cp932) { return Cp932ToUtf8(std::string(cp932)); };
+    for (const std::string& r : day.wh) {
+      if (Read(r, layout::WH.raceKey) != key) continue;
+      for (int n = 1; n <= Card.RunnerCount; ++n) {
+        want["BodyWeightText[" + std::to_string(n) + "]"] =
+            text(BodyWeightDisplay(Read(r, layout::WH.bodyWeights.At(static_cast<std::size_t>(n - 1)))));
+      }
+      want["WeightsKnown"] = "1";
+    }
+    for (const std::string& r : day.av) {
+      if (Read(r, layout::AV.raceKey) != key) continue;
+      want["ScratchCode[" + std::to_string(std::stoi(std::string(Read(r, layout::AV.horseNumber)))) + "]"] =
+          r[2] == '2' ? "3" : "1";
+    }
+    for (const std::string& r : day.jc) {
+      if (Read(r, layout::JC.raceKey) != key) continue;
+      want["RunnerJockeyCodes[" + std::to_string(std::stoi(std::string(Read(r, layout::JC.horseNumber)))) + "]"] =
+          std::string(Read(r, layout::JC.jockeyCode));
+    }
+    for (const std::string& r : day.tc) {
+      if (Read(r, layout::TC.raceKey) != key) continue;
+      const std::string t(Read(r, layout::TC.startTime));
+      want["RaceStartTime"] = text(ToFullWidth(t));
+      want["RaceStartHour"] = std::to_string(std::stoi(t.substr(0, 2)));
+      want["RaceStartMinute"] = std::to_string(std::stoi(t.substr(2, 2)));
+    }
+    std::string track = Card.RaceTrackCode;
+    for (const std::string& r : day.cc) {
+      if (Read(r, layout::CC.raceKey) != key) continue;
+      track = std::string(Read(r, layout::CC.track));
+      want["RaceTrackCode"] = track;
+      want["RaceDistance"] = std::to_string(std::stoi(std::string(Read(r, layout::CC.distance))));
+      want["RaceSurface"] = track == "23" || track == "24" ? "ダ" : "芝";
+    }
+    for (const std::string& r : day.we) {  // the last change of the going of the race's meeting holds
+      if (Read(r, layout::WE.key) != key.substr(0, 14) || r[33] == '2') continue;
+      const bool dirt = track == "23" || track == "24" || track == "52";
+      const char code = Read(r, layout::WE.going)[dirt ? 1 : 0];
+      static const char* const kGoing[] = {"良", "良", "稍重", "重", "不良"};
+      want["RaceGoing"] = kGoing[code >= '1' && code <= '4' ? code - '0' : 0];
+      want["CourseGoing[1]"] = std::to_string(code >= '1' && code <= '4' ? code - '0' : 1);
+    }
+    expected.push_back(test::ChangedValues(test::PictureOfCard(), want));
+  }
+
+  // The first race fetches the day's changes through the import window; the others apply them.
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    SCOPED_TRACE(keys[k]);
+    Card = cards[k];
+    const test::CardPicture before = test::PictureOfCard();
+    const std::size_t boxes = dialogs_.shown().size();
+    if (k == 0) {
+      EXPECT_EQ(FetchRaceDayUpdates(0, false), 1);
+      EXPECT_EQ(windows_, 1);
+    } else {
+      ApplyRaceDayChanges(0, false);
+    }
+    EXPECT_EQ(test::ChangedValues(before, test::PictureOfCard()), expected[k]);
+    EXPECT_GE(dialogs_.shown().size(), boxes);
+    // Announced once: a second call finds the card in line with the store.
+    const test::CardPicture after = test::PictureOfCard();
+    const std::size_t shown = dialogs_.shown().size();
+    const RaceDayChangeReport again = ApplyRaceDayChanges(0, false);
+    EXPECT_THAT(again.scratchedRows, IsEmpty());
+    EXPECT_THAT(again.jockeyChanges, IsEmpty());
+    EXPECT_EQ(dialogs_.shown().size(), shown);
+    EXPECT_THAT(test::ChangedValues(after, test::PictureOfCard()), IsEmpty());
+  }
+  // The scratch and the jockey change were told, the new jockey by name.
+  const std::vector<std::string> shown = Shown();
+  EXPECT_THAT(shown, Contains(HasSubstr("「出走取消」の馬が見つかりました。")));
+  EXPECT_THAT(shown, Contains(HasSubstr("「騎手変更」の馬が見つかりました。")));
+  EXPECT_THAT(shown, Not(Contains(HasSubstr("(未定)"))));
 }
 
 }  // namespace

@@ -121,6 +121,7 @@ struct Race {
   std::vector<Runner> runners;  // in horse-number order once drawn
   int registered = 0, starters = 0, finishers = 0;
   bool run = false;  // has a result
+  bool everyChange = false;  // a race of the coming week given a scratch and a jockey change
 
   std::array<int, 25> laps{};  // tenths, the first the odd remainder; 0 = none
   int lapCount = 0;

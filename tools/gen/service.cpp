@@ -189,7 +189,8 @@ ServiceSummary Generator::Run() {
         Abroad(d, inWindow);
       } else {
         std::vector<std::vector<Nominee>> noms;
-        auto days = sim_->RaceDate(d, it->second, false, &noms);
+        // The first race day of the coming week shows every kind of race-day change.
+        auto days = sim_->RaceDate(d, it->second, false, &noms, firstCard_.days == 0);
         CardsDay(d, days, noms);
       }
     }

@@ -463,7 +463,7 @@ void Sim::SetWeights(Race& race, Date d, Rng& rng) {
   }
 }
 
-void Sim::WeatherOfDay(RaceDay& day, Rng& rng) {
+void Sim::WeatherOfDay(RaceDay& day, Rng& rng, bool goingChange) {
   const int code = day.meeting->course;
   const int month = day.meeting->date.Month();
   double& m = moisture_[code];
@@ -476,7 +476,7 @@ void Sim::WeatherOfDay(RaceDay& day, Rng& rng) {
   int dirt = GoingFromMoisture(std::min(1.0, m * 1.15));
   int changeAt = 99;
   WeatherChange ch;
-  if (rng.Chance(0.12)) {
+  if (rng.Chance(0.12) || goingChange) {
     // Rain comes (or the track dries) during the day: the going moves one step.
     changeAt = rng.Int(4, 10);
     ch.prevWeather = weather;
@@ -504,7 +504,7 @@ void Sim::WeatherOfDay(RaceDay& day, Rng& rng) {
 }
 
 std::vector<RaceDay> Sim::RaceDate(Date d, const std::vector<const MeetingDay*>& days, bool results,
-                                   std::vector<std::vector<Nominee>>* nominees) {
+                                   std::vector<std::vector<Nominee>>* nominees, bool everyChange) {
   Rng rng(MixSeed(seed_, static_cast<std::uint64_t>(d.days), 0xDA7));
   RebuildPools(d);
   std::vector<RaceDay> out;
@@ -512,7 +512,7 @@ std::vector<RaceDay> Sim::RaceDate(Date d, const std::vector<const MeetingDay*>&
     RaceDay day;
     day.meeting = m;
     day.races = BuildProgramme(*m, rng);
-    WeatherOfDay(day, rng);
+    WeatherOfDay(day, rng, everyChange && out.empty());
     out.push_back(std::move(day));
   }
   // Riders choose their racecourse for the day.
@@ -601,6 +601,9 @@ std::vector<RaceDay> Sim::RaceDate(Date d, const std::vector<const MeetingDay*>&
       }
     }
   }
+  if (everyChange && !out.empty() && !out[0].races.empty()) {
+    out[0].races[std::min<std::size_t>(4, out[0].races.size() - 1)].everyChange = true;
+  }
   for (auto& day : out) {
     for (Race& r : day.races) {
       Run(r, d, rng);
@@ -632,11 +635,14 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
   }
   const bool jump = race.surface == kJump;
   // Race-day changes: scratches, exclusions, jockey changes; start and course changes are rare.
-  for (auto& r : race.runners) {
+  for (std::size_t k = 0; k < race.runners.size(); ++k) {
+    Runner& r = race.runners[k];
     double u = rng.Uniform();
     if (u < 0.012) r.abnormal = '1';
     else if (u < 0.014) r.abnormal = '3';
-    if (r.Starts() && rng.Chance(0.004)) {
+    // A race that shows every change: its first runner is scratched, its second changes rider.
+    if (race.everyChange && k == 0) r.abnormal = '1';
+    if (r.Starts() && (rng.Chance(0.004) || (race.everyChange && k == 1))) {
       // The booked rider cannot ride: another rider of the racecourse takes the mount.
       r.jockeyBefore = r.jockey;
       r.weightBefore10 = r.weight10;

@@ -63,9 +63,11 @@ class Sim {
   void Advance(Date d);
 
   // Draws and (when results is set) runs and settles every race of the meeting days of one
-  // date. With nominees set, each special race also gets its list of nominees.
+  // date. With nominees set, each special race also gets its list of nominees. With
+  // everyChange set, the date's first meeting is sure to have a change of the going during
+  // the day and its fifth race a scratch and a jockey change.
   std::vector<RaceDay> RaceDate(Date d, const std::vector<const MeetingDay*>& days, bool results,
-                                std::vector<std::vector<Nominee>>* nominees = nullptr);
+                                std::vector<std::vector<Nominee>>* nominees = nullptr, bool everyChange = false);
 
   // The graded races abroad on the date that the best horses of the country run in, with
   // their results; days receives the meeting day each race points to.
@@ -88,7 +90,7 @@ class Sim {
   void Settle(Race& race, Date d, Rng& rng);
   void CheckRecord(const Race& race, const Runner& winner, Date d);
   void MakeInitialRecords(Rng& rng, Date start);
-  void WeatherOfDay(RaceDay& day, Rng& rng);
+  void WeatherOfDay(RaceDay& day, Rng& rng, bool goingChange = false);
 
   World& world_;
   std::uint64_t seed_;
