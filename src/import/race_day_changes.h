@@ -40,6 +40,9 @@ struct RaceDayHookTable {
   std::function<void()> RefreshShownOddsTab;                   // when the odds and training tab shows
   std::function<void()> UpdateMainWindow;
   std::function<void()> RepaintMainWindow;
+  // The result button showed the loaded race's result: the whole-day prediction notes it for
+  // the race (the favourite's mark, card/card_result.h; the top runner's odds; the confidence).
+  std::function<void()> RaceResultShown;
 
   void Reset() { *this = RaceDayHookTable{}; }
 };

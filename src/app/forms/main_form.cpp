@@ -1,5 +1,6 @@
 #include "app/forms/main_form.h"
 
+#include "app/forms/card_handlers.h"
 #include "app/forms/command_form.h"
 #include "app/forms/help_form.h"
 #include "app/forms/pending_services.h"
@@ -9,6 +10,7 @@
 #include "app/startup.h"
 #include "betting/balance_state.h"
 #include "betting/voting_state.h"
+#include "card/card_tabs.h"
 #include "core/dialogs.h"
 #include "core/forms/window_family.h"
 #include "core/window_flags.h"
@@ -117,6 +119,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   BuildGamePage(*this, GameSht);
   BuildSettingsPage(*this, SetteiSht);
   ConnectPageButtons();
+  ConnectCardHandlers(*this);
   // A press on an empty part of a page puts the focus where typing is expected.
   UmaSht->OnMouseDown = Handler(this, &TMainForm::UmaShtMouseDown);
   KishuSht->OnMouseDown = Handler(this, &TMainForm::KishuShtMouseDown);

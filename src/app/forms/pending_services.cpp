@@ -16,7 +16,6 @@ void NotAvailableYet(const char* what) { ShowNotAvailableYet(J(what)); }
 
 }  // namespace
 
-void RefreshCardTab() {}
 void UpdatePostCountdown() {}
 void RefreshPostCountdown() {}
 void ClearCardImages() {}

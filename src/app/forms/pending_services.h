@@ -12,7 +12,6 @@ namespace zk {
 void ShowNotAvailableYet(std::string_view what);
 
 // Race card views and the race card model.
-void RefreshCardTab();        // draws the active inner page of the race card
 void UpdatePostCountdown();   // the countdown to the close of betting
 void RefreshPostCountdown();  // the countdown, when the race card page is shown
 void ClearCardImages();

@@ -19,6 +19,7 @@
 #include "betting/balance_state.h"
 #include "betting/voting_state.h"
 #include "card/card_state.h"
+#include "card/detail_windows.h"
 #include "card/prediction_services.h"
 #include "core/dialogs.h"
 #include "core/forms/core_forms.h"
@@ -37,6 +38,7 @@
 #include "import/data_repair.h"
 #include "import/successor_store.h"
 #include "import/race_day_changes.h"
+#include "app/forms/card_handlers.h"
 #include "import/update_runs.h"
 #include "platform/jvlink/local_jvlink.h"
 #include "platform/system/clock.h"
@@ -99,27 +101,6 @@ class MainStartupHost : public StartupHost {
   TMainForm& main_;
 };
 
-// What the race-day changes show on the card page.
-void InstallRaceDayHooks() {
-  RaceDayHooks.ShowStartTime = [](const std::string& text) { MainForm->RaceTimeLbl->SetCaption(text); };
-  RaceDayHooks.ShowCourse = [](const std::string& text) { MainForm->RaceCourseLbl->SetCaption(text); };
-  RaceDayHooks.SelectGoing = [](int item) {
-    const std::uint8_t ready = Core.UiReady;
-    Core.UiReady = 0;
-    MainForm->BabaBox->SetItemIndex(item);
-    Core.UiReady = ready;
-  };
-  RaceDayHooks.ShowFinishHeading = [] { MainForm->YMNinkiLbl->SetCaption(J("着順")); };
-  RaceDayHooks.UpdatePostCountdown = [] { UpdatePostCountdown(); };
-  RaceDayHooks.RefreshShownOddsTab = [] {
-    if (MainForm->MainPage->ActivePage() == MainForm->ShutsuSht && MainForm->ShutsuPage->ActivePage() == MainForm->OddsSht) {
-      RefreshCardTab();
-    }
-  };
-  RaceDayHooks.UpdateMainWindow = [] { MainForm->Update(); };
-  RaceDayHooks.RepaintMainWindow = [] { MainForm->Repaint(); };
-}
-
 // The windows the family routines, the wait window and the message boxes act on.
 void RegisterFamily() {
   Family.MainForm = MainForm;
@@ -150,7 +131,7 @@ void RegisterFamily() {
   };
   UpdateHooks.ApplyRaceDayChanges = [](int venue, bool withOdds) { ApplyRaceDayChanges(venue, withOdds); };
   SuccessorHooks.UpdateMainWindow = [] { MainForm->Update(); };
-  InstallRaceDayHooks();
+  InstallCardHooks();
   Application.OnActivate = [](TObject*) { HandleApplicationActivate(); };
   Application.OnDeactivate = [](TObject*) { HandleApplicationDeactivate(); };
 }
@@ -322,6 +303,7 @@ void ResetProgramState() {
   SuccessorHooks.Reset();
   Repair.Reset();
   Card.Reset();
+  DetailWindows.Reset();
   Predict.Reset();
   Analysis.Reset();
   Balance.Reset();

@@ -1,0 +1,136 @@
+#include "app/forms/card_handlers.h"
+
+#include <string>
+
+#include "app/forms/main_form.h"
+#include "app/forms/pending_services.h"
+#include "card/card_pointer.h"
+#include "card/card_state.h"
+#include "card/card_tabs.h"
+#include "card/detail_windows.h"
+#include "core/forms/window_family.h"
+#include "core/state.h"
+#include "import/race_day_changes.h"
+#include "import/race_result_button.h"
+#include "platform/text/cp932.h"
+
+namespace zk {
+
+namespace {
+
+CardColumn ColumnOf(const TControl* panel) { return {panel->Left(), panel->Top(), panel->Width()}; }
+
+// The past-five-runs page's columns, from its design panels.
+CardGeometry PastRunsGeometry() {
+  const TMainForm& f = *MainForm;
+  return {ColumnOf(f.BameiPnl), ColumnOf(f.KishuPnl), ColumnOf(f.ChouPnl),
+          ColumnOf(f.YosouPnl), ColumnOf(f.SeisekiPnl), ColumnOf(f.RotationPnl)};
+}
+
+TTabSheet* SheetOf(CardTab tab) {
+  TMainForm& f = *MainForm;
+  switch (tab) {
+    case CardTab::kPastRuns: return f.GosouSht;
+    case CardTab::kPrediction: return f.YosouSht;
+    case CardTab::kIndices: return f.ShisuSht;
+    case CardTab::kOdds: return f.OddsSht;
+    case CardTab::kPace: return f.TenkaiSht;
+    case CardTab::kCourse: return f.CourseSht;
+    case CardTab::kPastTenYears: return f.KakoSht;
+    case CardTab::kHeadToHead: return f.TaisenSht;
+  }
+  return f.GosouSht;
+}
+
+CardTab ActiveCardTab() {
+  const TTabSheet* page = MainForm->ShutsuPage->ActivePage();
+  for (CardTab tab : {CardTab::kPastRuns, CardTab::kPrediction, CardTab::kIndices, CardTab::kOdds, CardTab::kPace,
+                      CardTab::kCourse, CardTab::kPastTenYears, CardTab::kHeadToHead}) {
+    if (SheetOf(tab) == page) return tab;
+  }
+  return CardTab::kPastRuns;
+}
+
+TForm* WindowOf(DetailWindow window) {
+  switch (window) {
+    case DetailWindow::kHorse: return Family.UmaForm;
+    case DetailWindow::kResult: return Family.SeisekiForm;
+    case DetailWindow::kJockey: return Family.KishuForm;
+    case DetailWindow::kTrainer: return Family.ChouForm;
+    case DetailWindow::kSire: return Family.ShubobaForm;
+  }
+  return nullptr;
+}
+
+void InstallRaceDayHooks() {
+  RaceDayHooks.ShowStartTime = [](const std::string& text) { MainForm->RaceTimeLbl->SetCaption(text); };
+  RaceDayHooks.ShowCourse = [](const std::string& text) { MainForm->RaceCourseLbl->SetCaption(text); };
+  RaceDayHooks.SelectGoing = [](int item) {
+    const std::uint8_t ready = Core.UiReady;
+    Core.UiReady = 0;
+    MainForm->BabaBox->SetItemIndex(item);
+    Core.UiReady = ready;
+  };
+  RaceDayHooks.ShowFinishHeading = [] { MainForm->YMNinkiLbl->SetCaption(J("着順")); };
+  RaceDayHooks.UpdatePostCountdown = [] { UpdatePostCountdown(); };
+  RaceDayHooks.RefreshShownOddsTab = [] {
+    if (MainForm->MainPage->ActivePage() == MainForm->ShutsuSht && ActiveCardTab() == CardTab::kOdds) RefreshCardTab();
+  };
+  RaceDayHooks.UpdateMainWindow = [] { MainForm->Update(); };
+  RaceDayHooks.RepaintMainWindow = [] { MainForm->Repaint(); };
+}
+
+void InstallTabHooks() {
+  CardTabHooks.ActiveTab = ActiveCardTab;
+  CardTabHooks.SetActiveTab = [](CardTab tab) { MainForm->ShutsuPage->SetActivePage(SheetOf(tab)); };
+  CardTabHooks.SetImageCursor = [](CardTab tab) {
+    TMainForm& f = *MainForm;
+    f.ImageCursor = tab == CardTab::kPrediction ? f.YosouImg : tab == CardTab::kIndices ? f.ShisuImg : f.GosouImg;
+  };
+  CardTabHooks.SetHourglass = [](bool busy) { Screen.SetCursor(busy ? crHourGlass : crDefault); };
+  CardTabHooks.UpdateMainWindow = [] { MainForm->Update(); };
+  CardTabHooks.RepaintMainWindow = [] { MainForm->Repaint(); };
+  CardTabHooks.OpenRaceDayDialog = [] { OpenRaceDayDialog(); };
+}
+
+void InstallPointerHooks() {
+  CardPointerHooks.SetCursor = [](bool hand) { MainForm->ImageCursor->SetCursor(hand ? crHandPoint : crDefault); };
+  CardPointerHooks.FocusMainPage = [] { MainForm->MainPage->SetFocus(); };
+  CardPointerHooks.UpdateMainWindow = [] { MainForm->Update(); };
+  CardPointerHooks.PredictionPageShown = [] { return MainForm->ImageCursor == MainForm->YosouImg; };
+}
+
+void InstallDetailWindowHooks() {
+  DetailWindowHooks.Show = [](DetailWindow window) {
+    TForm* form = WindowOf(window);
+    if (!form) return;
+    CenterDetailWindows();
+    if (form->WindowState() == wsMinimized) form->SetWindowState(wsNormal);
+    form->Show();
+    form->BringToFront();
+  };
+}
+
+}  // namespace
+
+void ConnectCardHandlers(TMainForm& f) {
+  f.KekkaBtn->OnClick = [](TObject*) {
+    MainForm->MainPage->SetFocus();
+    PressRaceResultButton();
+  };
+  f.GosouImg->OnMouseMove = [](TObject*, TShiftState, int x, int y) { CardPointerMoved(PastRunsGeometry(), x, y); };
+  f.GosouImg->OnClick = [](TObject*) { CardClicked(PastRunsGeometry()); };
+  f.GosouImg->OnDblClick = [](TObject*) { CardDoubleClicked(PastRunsGeometry()); };
+  f.GosouImg->OnMouseDown = [](TObject*, TMouseButton button, TShiftState, int, int) {
+    if (button == mbRight) CardRightPressed();
+  };
+}
+
+void InstallCardHooks() {
+  InstallRaceDayHooks();
+  InstallTabHooks();
+  InstallPointerHooks();
+  InstallDetailWindowHooks();
+}
+
+}  // namespace zk

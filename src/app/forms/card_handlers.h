@@ -1,0 +1,15 @@
+#pragma once
+// The race card page's handlers and what the card model calls in the windows: the pointer over
+// the past-five-runs image, the result button, the sub-tab dispatch, the race-day changes'
+// header and going box, and the detail windows the card opens.
+
+namespace zk {
+
+class TMainForm;
+
+// Connects the card page's own events (the main window's constructor).
+void ConnectCardHandlers(TMainForm& f);
+// Installs the card model's hooks over the main window and the detail windows (start-up).
+void InstallCardHooks();
+
+}  // namespace zk

@@ -1,0 +1,37 @@
+#pragma once
+// The race card's eight sub-tabs drawn through one dispatcher: RefreshCardTab prepares and
+// draws the active sub-tab, or tells the user what to do first and falls back to the
+// past-five-runs tab. The tabs' drawing is the card views' and the prediction's (CardTabHooks).
+
+#include <functional>
+#include <string>
+
+namespace zk {
+
+// The sub-tabs in their order on the card page.
+enum class CardTab { kPastRuns, kPrediction, kIndices, kOdds, kPace, kCourse, kPastTenYears, kHeadToHead };
+
+struct CardTabHookTable {
+  std::function<CardTab()> ActiveTab;
+  std::function<void(CardTab)> SetActiveTab;
+  std::function<void(CardTab)> SetImageCursor;  // the painted image of a tab becomes the card's image
+  std::function<void(bool busy)> SetHourglass;
+  std::function<void()> UpdateMainWindow, RepaintMainWindow;
+  std::function<void()> OpenRaceDayDialog;
+  std::function<void()> PaintPastRunColumns;
+  std::function<void()> ShowHeadToHeadTab, ShowPaceTab, ShowCourseTab, PaintCourseRaceListFrames;
+  std::function<void()> RefreshOddsTab, ShowPastTenYearsTab;
+  std::function<void(int row)> PaintPastTenYearsRow;
+
+  void Reset() { *this = CardTabHookTable{}; }
+};
+extern CardTabHookTable CardTabHooks;
+
+// Prepares and draws the active sub-tab; Core.UiReady is as before afterwards.
+void RefreshCardTab();
+
+// The files of the loaded race's prediction: the day's index cache and the user's prediction.
+std::string IndexCacheFile();
+std::string UserPredictionFile();
+
+}  // namespace zk

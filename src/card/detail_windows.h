@@ -1,0 +1,95 @@
+#pragma once
+// What the race card needs of the detail windows: the horse window, the race result window,
+// the jockey, trainer and sire windows. The card opens them through the named entry points
+// below, which keep the windows' histories and subjects (DetailWindows) and then show the
+// window through DetailWindowHooks, which the program installs. The windows' contents come
+// with their own subsystems; until then each opens as an empty window of its family.
+// The open flags and history depths are WindowFlags' (core/window_flags.h).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "card/card_state.h"
+
+namespace zk {
+
+inline constexpr int kDetailHistory = 5;
+
+// One pane of the horse window: the horse and its trainer.
+struct HorsePane {
+  std::string horseId;           // THorseId
+  std::string name;              // text[36]
+  std::string trainerCode;       // TTrainerCode
+  std::string trainerShortName;  // text[8]
+  std::string symbolCode;        // text[2]
+};
+
+// A request of the horse window: its two panes and the race it was asked for from.
+struct HorseRequest {
+  HorsePane left, right;
+  int distance = 0;
+  std::string surface;  // "芝" "ダ" "障"
+  std::string date;     // YYYYMMDD
+  std::string weekday;  // text[2]
+  int flag = 0;
+};
+
+// A request of the race result window.
+struct ResultRequest {
+  std::string raceKey;
+  std::string markName, markName2;  // names to mark
+  int memoPage = 0;                 // 0 none, 1 pre-race, 2 post-race
+  std::uint8_t analysis = 0;
+  std::string windowState;          // the window's own state (28 bytes), kept with the entry
+};
+
+struct DetailWindowState {
+  // Histories 1..depth (WindowFlags.HorseHistoryDepth, ResultHistoryDepth), the newest last.
+  Slots<HorseRequest, kDetailHistory> HorseHistory;
+  Slots<ResultRequest, kDetailHistory> ResultHistory;
+  std::string ResultRaceGoing;  // the going of the race the result window shows
+  std::uint8_t JockeyStatsMode = 0;   // 1 all races, 2 flat, 3 jump
+  std::uint8_t TrainerStatsMode = 0;
+  std::string JockeyWindowCode, JockeyWindowRightCode;  // the panels' subjects
+  std::string TrainerWindowCode, TrainerWindowRightCode;
+
+  void Reset() { *this = DetailWindowState{}; }
+};
+extern DetailWindowState DetailWindows;
+
+enum class DetailWindow { kHorse, kResult, kJockey, kTrainer, kSire };
+
+struct DetailWindowHookTable {
+  // Centres the family and shows the window (brought back from minimised).
+  std::function<void(DetailWindow)> Show;
+  std::function<void()> CloseHorseExploreWindow;
+  std::function<void()> ClosePedigreeWindow;
+  std::function<void()> ShowResultMemoView;
+  std::function<void()> ShowResultPayoutView;
+
+  void Reset() { *this = DetailWindowHookTable{}; }
+};
+extern DetailWindowHookTable DetailWindowHooks;
+
+// Opens the race result window for the race and pushes the request on its history (the
+// oldest of five dropped); the window stands in front and ResultRaceGoing holds the race's
+// going from the store ("良" … "不良"; empty without the race record).
+void OpenRaceResultWindow(const std::string& raceKey, const std::string& markName, const std::string& markName2,
+                          int memoPage, std::uint8_t analysis);
+void ShowResultMemoView();
+void ShowResultPayoutView();
+// Opens the horse window and pushes the request on its history (five entries).
+void OpenHorseWindow(const HorseRequest& request);
+void CloseHorseExploreWindow();
+// Opens the jockey (trainer) window with both panels' subjects (codes of five).
+void ShowJockeyWindow(const std::string& left, const std::string& right, int distance, const std::string& surface,
+                      const std::string& date);
+void ShowTrainerWindow(const std::string& left, const std::string& right, int distance, const std::string& surface,
+                       const std::string& date);
+
+// Keep only the current entry of the horse (result) window's history; only while it holds one.
+void ResetHorseHistory();
+void ResetResultHistory();
+
+}  // namespace zk
