@@ -12,7 +12,10 @@
 #include "card_from_store.h"
 #include "controller_fixture.h"
 #include "generated_service.h"
+#include "card/detail_windows.h"
+#include "core/window_flags.h"
 #include "import/race_day_changes.h"
+#include "import/race_result_button.h"
 #include "import/update_runs.h"
 #include "platform/jvlink/fake_jvlink.h"
 #include "platform/jvlink/local_jvlink.h"
@@ -352,6 +355,85 @@ TEST_F(Fetch, ImportsWhatTheProbeFoundAndTellsWhenNoOddsCame) {
   EXPECT_EQ(Cp932ToUtf8(Card.RaceStartTime), "１６００");
 }
 
+
+// The card's result button over the scripted control.
+class ResultButton : public Fetch {
+ protected:
+  void SetUp() override {
+    Fetch::SetUp();
+    DetailWindows.Reset();
+    DetailWindowHooks.Reset();
+    WindowFlags.Reset();
+    DetailWindowHooks.Show = [this](DetailWindow w) { opened_.push_back(w); };
+    Core.UiReady = 1;
+  }
+  void TearDown() override {
+    DetailWindows.Reset();
+    DetailWindowHooks.Reset();
+    WindowFlags.Reset();
+    Fetch::TearDown();
+  }
+  std::vector<DetailWindow> opened_;
+};
+
+TEST_F(ResultButton, WithoutAFinalCardItExplains) {
+  Card.CardLoaded = 0;
+  PressRaceResultButton();
+  Card.CardLoaded = 1;
+  Card.CardNotFinal[0] = 1;
+  PressRaceResultButton();
+  EXPECT_THAT(Boxes(), ElementsAre(Lines{"出馬表を読み込んだ後", "このボタンを押すと、レース結果を表示できます。"},
+                                   Lines{"枠順が確定した出馬表を読み込んで、レース終了以後に",
+                                         "このボタンを押すと、レース結果を表示できます。"}));
+  EXPECT_THAT(opened_, IsEmpty());
+  EXPECT_THAT(link_.CallsTo("LinkOpenRealtime"), IsEmpty());
+}
+
+TEST_F(ResultButton, ARaceWithoutResultsSaysSoAfterTheChanges) {
+  link_.Script("LinkOpenRealtime", {-1});
+  PressRaceResultButton();
+  EXPECT_THAT(link_.CallsTo("LinkOpenRealtime"), ElementsAre("LinkOpenRealtime(0B12,20240601) = -1"));
+  EXPECT_THAT(Boxes(), ElementsAre(Lines{"このレースは、まだ確定していないようです。"}));
+  EXPECT_THAT(opened_, IsEmpty());
+}
+
+TEST_F(ResultButton, FetchesQuickResultsAndShowsTheRace) {
+  for (const bool finalOdds : {false, true}) {
+    SCOPED_TRACE(finalOdds);
+    Load(RaceSpec{}, std::vector<RunnerSpec>(2));
+    windows_.clear();
+    opened_.clear();
+    WindowFlags.ResultHistoryDepth = 0;
+    Card.OddsLoaded = finalOdds;
+    Card.WeightsKnown = 1;
+    Card.OddsSource = 1;
+    Card.OddsStampText = "060115";
+    link_.Script("LinkOpenRealtime", {0});
+    // The import window stores the quick results.
+    UpdateHooks.ShowImportWindow = [this] {
+      windows_.push_back(Import.ImportSpecList);
+      Write(RaceSpec{.dataKind = '6'}, {RunnerSpec{.place = "02"}, RunnerSpec{.place = "01"}}, '6');
+      return 1;
+    };
+    PressRaceResultButton();
+    EXPECT_THAT(windows_, ElementsAre(finalOdds ? "0B12" : "0B300B12"));
+    EXPECT_EQ(Card.RaceDataKind, "6");
+    EXPECT_EQ(Cp932ToUtf8(Card.FinishPositionText[2]), "１");
+    EXPECT_THAT(opened_, ElementsAre(DetailWindow::kResult));
+    EXPECT_EQ(DetailWindows.ResultHistory[1].raceKey, kKey);
+    EXPECT_EQ(saves_, finalOdds ? 2 : 1);
+  }
+}
+
+TEST_F(ResultButton, KeepsTheDataKindWhenTheRaceRecordIsGone) {
+  Card.RaceDataKind = "5";
+  fs::remove_all(root_ / "2024");
+  link_.Script("LinkOpenRealtime", {-1});
+  PressRaceResultButton();
+  EXPECT_EQ(Card.RaceDataKind, "5");
+  EXPECT_THAT(opened_, ElementsAre(DetailWindow::kResult));
+  EXPECT_EQ(DetailWindows.ResultRaceGoing, "");  // the window found no race to take the going from
+}
 
 // A generated service: the cards of the coming week in the store, their race day's changes
 // (0B11 body weights; 0B14 going, scratches, jockey changes, start times and courses) fetched

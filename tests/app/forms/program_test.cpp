@@ -29,6 +29,11 @@
 #include "platform/vcl/testing/testing.h"
 #include "settings/settings.h"
 #include "support/scripted_dialogs.h"
+#include "support/store_builder.h"
+#include "app/forms/startup_forms.h"
+#include "card/card_state.h"
+#include "core/record_layouts.h"
+#include "platform/text/cp932.h"
 
 namespace zk {
 namespace {
@@ -238,6 +243,55 @@ TEST_F(MainWindowCreation, TheTwentyStartUpWindowsAreCreatedInOrderWithTheirCapt
   EXPECT_EQ(Application.MainForm(), MainForm);
   EXPECT_EQ(Application.Title(), J("翠駆３"));
   EXPECT_NE(CurrentDialogBackend(), nullptr);  // the message boxes answer from now on
+}
+
+// The past-five-runs image's cells open the detail windows of the runner: each its empty window
+// of the family until the window's subsystem fills it.
+TEST_F(MainWindowCreation, CardCellsOpenTheDetailWindowsOfTheRunner) {
+  CreateStartupWindows();
+  Core.DataFolder = home.string();
+  Core.UiReady = 1;
+  Card.CardLoaded = 1;
+  Card.RunnerCount = 2;
+  Card.RaceDate = "20240602";
+  Card.RaceSurface = J("芝");
+  for (std::size_t r = 1; r <= 2; ++r) {
+    Card.RunnerHorseIds[r] = "202010000" + std::to_string(r);
+    Card.RunnerNames[r] = J("テストウマ");
+    Card.RunnerJockeyCodes[r] = "0100" + std::to_string(r);
+    Card.RunnerTrainerCodes[r] = "0200" + std::to_string(r);
+  }
+  Card.PastRunCourseNames[2][1] = J("東京");
+  Card.PastRunKeys[2][1] = "2024050105020311";
+  zk::testing::AddRecord(zk::testing::ServiceRecord("UM", '1', {{layout::UM.horseId, Card.RunnerHorseIds[1]},
+                                                                {layout::UM.name, Card.RunnerNames[1]}}));
+  TImage* image = MainForm->GosouImg;
+  auto click = [image](int x, int y, bool twice = false) {
+    image->OnMouseMove(image, 0, x, y);
+    image->OnClick(image);
+    if (twice) image->OnDblClick(image);
+  };
+  struct Case {
+    int x, y;
+    bool twice;
+    TForm* window;
+    const char* caption;
+  };
+  const Case cases[] = {{30, 20, false, UmaForm, "競走馬詳細"},
+                        {200, 20, false, KishuForm, "騎手詳細"},
+                        {260, 50, false, ChouForm, "調教師詳細"},
+                        {388 + 4 * 109 + 5, 50, true, SeisekiForm, "競走成績詳細・騎手厩舎コメント"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    ASSERT_FALSE(c.window->Visible());
+    click(c.x, c.y, c.twice);
+    EXPECT_TRUE(c.window->Visible());
+    EXPECT_EQ(c.window->Caption(), J(c.caption));
+  }
+  EXPECT_EQ(WindowFlags.HorseHistoryDepth, 1);
+  EXPECT_EQ(WindowFlags.ResultHistoryDepth, 1);
+  EXPECT_EQ(MainForm->GosouImg->Cursor(), crHandPoint);
+  Card.Reset();
 }
 
 class StartupMessages : public CoreFormsTest {};
