@@ -194,6 +194,8 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
     acting.emplace(name, tells("設定ページにてJRA-VANセットアップ完了後に"));
   }
   acting.emplace("JVSetteiBtn", tells("JRA-VANデータは、次のフォルダから読み込んでいます。"));
+  // The race result: without a card it says to load one first.
+  acting.emplace("KekkaBtn", tells("出馬表を読み込んだ後"));
   testing::ModalDriver driver;
   for (const char* name : {"ReadHenkouBtnK", "OReadHenkouBtnK", "SReadHenkouBtnK"}) {
     acting.emplace(name, Acting{[&] { driver.Answer().Cancel(); },
