@@ -133,4 +133,11 @@ void InstallCardHooks() {
   InstallDetailWindowHooks();
 }
 
+void ResetCardHooks() {
+  RaceDayHooks.Reset();
+  CardTabHooks.Reset();
+  CardPointerHooks.Reset();
+  DetailWindowHooks.Reset();
+}
+
 }  // namespace zk

@@ -11,5 +11,7 @@ class TMainForm;
 void ConnectCardHandlers(TMainForm& f);
 // Installs the card model's hooks over the main window and the detail windows (start-up).
 void InstallCardHooks();
+// Empties them again (tests that make the program's windows more than once).
+void ResetCardHooks();
 
 }  // namespace zk

@@ -304,6 +304,7 @@ void ResetProgramState() {
   Repair.Reset();
   Card.Reset();
   DetailWindows.Reset();
+  ResetCardHooks();
   Predict.Reset();
   Analysis.Reset();
   Balance.Reset();
