@@ -166,7 +166,7 @@ struct CardState {
   PerRunner<std::string> PreviousJockeyCodes;  // text[5]
   PerRunner<std::string> PreviousWeights;      // text[4]
   PerRunner<std::string> FinishPositionText;   // text[2]
-  PerRunner<std::string> BodyWeightText;       // text[8]
+  PerRunner<std::string> BodyWeightText;       // text[9] ("480(+120)")
   PerRunner<std::string> WinOddsRaw, WinOddsText;  // text[4]
   PerRunner<std::string> PopularityText;       // text[2]
   PerRunner<std::string> ProgramMarks, TrainingMark;  // text[2]

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "card/card_pointer.h"
+#include "card/card_result.h"
 #include "card/detail_windows.h"
 #include "card_fixture.h"
 #include "core/dialogs.h"
@@ -237,6 +238,25 @@ TEST_F(CardPointer, RightPressTogglesThePastRunDisplay) {
   Card.RunnerCount = 0;
   CardRightPressed();
   EXPECT_EQ(Card.PastRunDisplayMode, 1);
+}
+
+TEST_F(CardPointer, TheFavouritesMarkForTheWholeDayPrediction) {
+  const auto row = [](int n) { return static_cast<std::size_t>(n); };
+  struct Case {
+    int favourite;       // 0 none
+    const char* mark;    // the favourite's program mark
+    std::vector<int> marked;
+    const char* expected;
+  };
+  for (const Case& c : {Case{2, "◎", {3, 2}, "◎"}, Case{1, "？", {3, 2}, "？"}, Case{1, "△", {3, 2}, "…"},
+                        Case{0, "", {3, 2}, "　"}}) {
+    SCOPED_TRACE(c.expected);
+    for (int n = 1; n <= 3; ++n) {
+      Card.PopularityText[row(n)] = J(n == c.favourite ? "１" : "５");
+      Card.ProgramMarks[row(n)] = J(n == c.favourite ? c.mark : "▲");
+    }
+    EXPECT_EQ(Cp932ToUtf8(ResultFavouriteMark(c.marked)), c.expected);
+  }
 }
 
 TEST(DetailWindowHistories, KeepFiveAndResetToTheCurrentEntry) {
