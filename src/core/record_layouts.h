@@ -703,6 +703,7 @@ inline constexpr KeibadouWorkout KeibadouWorkoutEntry{};
 struct KeibadouCardLayout : KeibadouHead {
   static constexpr std::string_view kName = "KeibadouCard";
   static constexpr std::size_t kLength = 743;
+  Field horseNumber{20, 2, "horseNumber"};  // the runner's horse number within the race
   Field trainingMark{254, 1, "trainingMark"};
   Field workouts{255, 117, "workouts", 117, 3};  // KeibadouWorkoutEntry
   Field commentWorkout{606, 1, "commentWorkout"};
@@ -713,6 +714,7 @@ inline constexpr KeibadouCardLayout KeibadouCard{};
 struct KeibadouResultLayout : KeibadouHead {
   static constexpr std::string_view kName = "KeibadouResult";
   static constexpr std::size_t kLength = 474;
+  Field horseNumber{20, 2, "horseNumber"};
   Field trainingMark{265, 1, "trainingMark"};
   Field workout{307, 117, "workout"};  // KeibadouWorkoutEntry
 };

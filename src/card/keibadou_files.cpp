@@ -1,0 +1,189 @@
+#include "card/keibadou_files.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <system_error>
+#include <vector>
+
+#include "core/data_store.h"
+#include "core/dialogs.h"
+#include "core/state.h"
+#include "platform/archive/lha.h"
+#include "platform/system/file_system.h"
+#include "platform/system/platform_facts.h"
+#include "platform/system/shell_files.h"
+#include "platform/text/cp932.h"
+#include "settings/settings.h"
+
+namespace zk {
+namespace {
+
+struct ArchiveKind {
+  std::string_view prefix;        // of the day file
+  std::string_view identifying;   // the entry copied into the day file
+  std::size_t searchedEntries;    // how many leading entries may be the identifying one
+  std::string_view secondLine;    // of the message naming an archive that is not one of these
+};
+
+constexpr ArchiveKind kOdds{"J", "kol_ods.kd2", 1, "競馬道「予想オッズ」ファイルではないか、"};
+constexpr ArchiveKind kCard{"B2", "kol_den2.kd2", 3, "競馬道「出馬表」ファイルではないか、"};
+constexpr ArchiveKind kResult{"A2", "kol_sei2.kd2", 3, "競馬道「成績」ファイルではないか、"};
+constexpr ArchiveKind kComment{"MB", "kol_com1.kd2", 3, "競馬道「コメント（出馬用）」ファイルではないか、"};
+constexpr std::string_view kCardEntry = "kol_den2.kd2";
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+std::string BaseName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void ReportUnusable(const std::string& archive, const ArchiveKind& kind) {
+  ShowLines({J("ファイル「") + BaseName(archive) + J("」は、"), J(kind.secondLine), J("もしくは、壊れているようです。"),
+             J("もう一度、ファイルをダウンロード"), J("し直してみてください。")});
+}
+
+// A folder of its own for one extraction, removed with its contents when done.
+class PrivateFolder {
+ public:
+  PrivateFolder() {
+    std::error_code ec;
+    std::filesystem::path base = Core.TempFolder.empty() ? std::filesystem::temp_directory_path(ec)
+                                                         : ToFsPath(Core.TempFolder).path();
+    std::filesystem::create_directories(base, ec);
+    std::string pattern = (base / "kol-XXXXXX").string();
+    if (const char* made = mkdtemp(pattern.data())) path_ = made;
+  }
+  ~PrivateFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+  bool ok() const { return !path_.empty(); }
+  std::string program() const { return FromFsPath(DiskPath::FromNative(path_)); }
+  std::filesystem::path entry(std::string_view name) const { return path_ / std::string(name); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Copies an extracted entry over the day file: written beside it, then renamed, so a failed
+// copy leaves no half file. False when it could not be written.
+bool PlaceDayFile(const std::filesystem::path& from, const std::string& dayFile) {
+  std::error_code ec;
+  const std::filesystem::path to = ToFsPath(dayFile).path();
+  std::filesystem::create_directories(to.parent_path(), ec);
+  std::filesystem::path part = to;
+  part += ".part";
+  if (!std::filesystem::copy_file(from, part, std::filesystem::copy_options::overwrite_existing, ec)) return false;
+  std::filesystem::rename(part, to, ec);
+  if (ec) std::filesystem::remove(part, ec);
+  return !ec;
+}
+
+// The archive of the first of names found in folder (or a direct subfolder of it); empty when
+// none is there.
+std::string FindArchive(const std::string& folder, std::initializer_list<std::string> names) {
+  if (folder.empty()) return {};
+  for (const std::string& name : names) {
+    std::string found = FindFileInSubfolders(folder + "/" + name);
+    if (!found.empty()) return found;
+  }
+  return {};
+}
+
+// Takes the kind's entry out of the archive into dayFile (and, for comments, the race card
+// entry into cardFile when the archive holds one).
+void ImportFromArchive(const std::string& archive, const ArchiveKind& kind, const std::string& dayFile,
+                       const std::string& cardFile = {}) {
+  if (!LhaCheck(archive)) return ReportUnusable(archive, kind);
+  std::vector<LhaEntry> entries;
+  if (!LhaList(archive, entries)) return ReportUnusable(archive, kind);
+  const std::size_t searched = std::min(kind.searchedEntries, entries.size());
+  const bool identified = std::any_of(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(searched),
+                                      [&](const LhaEntry& e) { return SameNameIgnoringCase(e.name, kind.identifying); });
+  if (!identified) return ReportUnusable(archive, kind);
+  const bool withCard = !cardFile.empty() && std::any_of(entries.begin(), entries.end(), [](const LhaEntry& e) {
+    return SameNameIgnoringCase(e.name, kCardEntry);
+  });
+  PrivateFolder temp;
+  if (!temp.ok()) return;
+  LhaExtractOptions options;
+  options.keepFolders = false;
+  options.only = {std::string(kind.identifying)};
+  if (withCard) options.only.emplace_back(kCardEntry);
+  if (!LhaExtract(archive, temp.program(), options)) return ReportUnusable(archive, kind);
+  PlaceDayFile(temp.entry(kind.identifying), dayFile);
+  if (withCard) PlaceDayFile(temp.entry(kCardEntry), cardFile);
+}
+
+// The day file's path, and whether it must still be made (it is missing and archives can be
+// read).
+std::string DayFileToMake(const ArchiveKind& kind, std::string_view date, bool& make) {
+  std::string path = KeibadouDayFile(kind.prefix, date);
+  make = !path.empty() && !FileExists(path) && CurrentPlatformFacts().archiverPresent;
+  return path;
+}
+
+std::string ShortDate(std::string_view date) { return std::string(date.substr(2, 6)); }
+
+}  // namespace
+
+std::string KeibadouDayFile(std::string_view prefix, std::string_view date) {
+  if (!IsDigitField(date, 8) || Core.KeibadouFolder.empty()) return {};
+  const std::string p(prefix);
+  return Core.KeibadouFolder + "/" + std::string(date.substr(0, 4)) + "/" + p + "/" + p + std::string(date) + ".dat";
+}
+
+std::string ImportOddsArchive(std::string_view date) {
+  bool make = false;
+  std::string path = DayFileToMake(kOdds, date, make);
+  if (!make) return path;
+  const std::string archive = FindArchive(gSettings.KeibadouOddsArchiveFolder, {"J" + ShortDate(date) + ".lzh"});
+  if (!archive.empty()) ImportFromArchive(archive, kOdds, path);
+  return path;
+}
+
+std::string ImportCardArchive(std::string_view date, bool previousDay) {
+  bool make = false;
+  std::string path = DayFileToMake(kCard, date, make);
+  if (!make) return path;
+  const std::string d = ShortDate(date);
+  const std::string& folder = gSettings.KeibadouCardArchiveFolder;
+  const std::string archive = previousDay ? FindArchive(folder, {"bz" + d + ".lzh", "hz" + d + ".lzh"})
+                                          : FindArchive(folder, {"bz" + d + ".lzh", "hz" + d + ".lzh",
+                                                                 "bb" + d + ".lzh", "hb" + d + ".lzh"});
+  if (!archive.empty()) ImportFromArchive(archive, kCard, path);
+  return path;
+}
+
+std::string ImportResultArchive(std::string_view date) {
+  bool make = false;
+  std::string path = DayFileToMake(kResult, date, make);
+  if (!make) return path;
+  const std::string archive = FindArchive(gSettings.KeibadouCardArchiveFolder, {"ab" + ShortDate(date) + ".lzh"});
+  if (!archive.empty()) ImportFromArchive(archive, kResult, path);
+  return path;
+}
+
+std::string ImportCommentArchive(std::string_view date) {
+  bool make = false;
+  std::string path = DayFileToMake(kComment, date, make);
+  if (!make) return path;
+  const std::string archive =
+      FindArchive(gSettings.KeibadouCommentArchiveFolder, {"mb" + ShortDate(date) + ".lzh"});
+  if (!archive.empty()) ImportFromArchive(archive, kComment, path, KeibadouDayFile(kCard.prefix, date));
+  return path;
+}
+
+}  // namespace zk
