@@ -137,8 +137,7 @@ std::string NormalisedTrainingPhrase(std::string_view phrase) {
   const std::string& full = J("　");
   if (p.size() >= 6 && (p.substr(4, 2) == full || p.substr(4, 2) == "  ")) p = p.substr(0, 4);
   if (p.size() >= 6 && p.substr(2, 2) == full) p = p.substr(0, 2) + p.substr(4, 2);
-  if (p == J("強目")) p = J("強め");
-  if (p.size() == 6 && p.substr(2, 4) == J("強目")) p = p.substr(0, 2) + J("強め");
+  p = Replace(p, J("強目"), J("強め"));
   while (p.size() + 2 <= 6) p += full;
   return p;
 }
