@@ -1,6 +1,6 @@
 // zerka3-gen: makes a local data service folder, or checks one.
 //   zerka3-gen --out DIR [--seed N] [--years N] [--start YYYYMMDD] [--end YYYYMMDD]
-//              [--full-odds] [--no-realtime]
+//              [--full-odds] [--no-realtime] [--second-service DIR]
 //   zerka3-gen --check DIR
 
 #include <chrono>
@@ -18,7 +18,7 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: zerka3-gen --out DIR [--seed N] [--years N] [--start YYYYMMDD] [--end YYYYMMDD]\n"
-               "                  [--full-odds] [--no-realtime]\n"
+               "                  [--full-odds] [--no-realtime] [--second-service DIR]\n"
                "       zerka3-gen --check DIR\n");
 }
 
@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
       o.fullOdds = true;
     } else if (a == "--no-realtime") {
       o.realtime = false;
+    } else if (a == "--second-service") {
+      o.secondService = value();
     } else {
       Usage();
       return 2;

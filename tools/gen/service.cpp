@@ -15,6 +15,7 @@
 #include "programme.h"
 #include "records.h"
 #include "schedule.h"
+#include "second_service.h"
 #include "sim.h"
 #include "world.h"
 
@@ -150,6 +151,7 @@ class Generator {
   std::deque<MeetingDay> abroadDays_;
   Date firstCard_;
   std::string toku_;
+  std::unique_ptr<SecondServiceDay> second_;
 };
 
 ServiceSummary Generator::Run() {
@@ -168,6 +170,7 @@ ServiceSummary Generator::Run() {
       if (m.date >= warm && m.date <= last) byDate_[m.date.days].push_back(&m);
     }
   }
+  if (!o_.secondService.empty()) second_ = std::make_unique<SecondServiceDay>(o_.secondService, o_.seed);
   Schedules();
   bool closed = false;
   for (Date d = warm; d <= last; d = d + 1) {
@@ -339,11 +342,15 @@ void Generator::ResultsDay(Date d, std::vector<RaceDay>& days) {
   const bool recent = d > o_.end - o_.oddsDays;
   const bool odds = recent || o_.fullOdds;
   const bool realtime = o_.realtime && recent;
+  // The second service covers twice the days of the odds records: the older half has only
+  // its predicted odds.
+  const bool second = second_ && d > o_.end - 2 * o_.oddsDays;
   std::string race, quick;
   for (auto& day : days) {
     for (Race& r : day.races) {
       BuildMarket(r, MarketScale(r), rng);
       SetWinOdds(r);
+      if (second) second_->Add(r, w, true);
       ++out_.summary.races;
       out_.summary.runners += static_cast<long long>(r.runners.size());
       race += RaRecord(r, '7', d);
@@ -386,6 +393,7 @@ void Generator::ResultsDay(Date d, std::vector<RaceDay>& days) {
     }
   }
   out_.Write("RACE", StoredFileName(Stamp(d, "180000"), "RA" + d.Text()), race);
+  if (second) second_->Finish(d, out_.summary.files, out_.summary.bytes);
   if (realtime) {
     out_.Write("0B12", d.Text() + ".jvd", quick);
     Changes(d, days, true);
@@ -401,6 +409,7 @@ void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::ve
   for (auto& day : days) {
     for (Race& r : day.races) {
       BuildMarket(r, MarketScale(r) * 0.3, rng);
+      if (second_) second_->Add(r, w, false);
       cards += RaRecord(r, '2', d - 1);
       for (const auto& x : r.runners) cards += SeRecord(r, x, w, '2', d - 1);
       cards += DmRecord(r, '1', d - 1, 1700);
@@ -421,6 +430,7 @@ void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::ve
     }
   }
   out_.Write("RACE", StoredFileName(Stamp(d - 1, "100000"), "DN" + d.Text()), cards);
+  if (second_) second_->Finish(d, out_.summary.files, out_.summary.bytes);
   if (o_.realtime) Changes(d, days, false);
 }
 

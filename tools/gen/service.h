@@ -19,6 +19,9 @@ struct ServiceOptions {
   bool realtime = true;        // write the real-time specs
   int oddsDays = 21;           // races of the last days that keep odds records
   int warmupYears = 2;         // years raced before the start so that careers are under way
+  // A folder for the second data service's archives of the same races (empty: none): the
+  // card days and the result days of the last 2 × oddsDays days.
+  std::string secondService;
 };
 
 struct ServiceSummary {
