@@ -10,6 +10,7 @@
 #include "card/keibadou_files.h"
 #include "card/odds.h"
 #include "card_fixture.h"
+#include "core/data_store.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "platform/text/cp932.h"
@@ -219,6 +220,18 @@ TEST_F(OddsLoadTest, AllTrifectaOddsOfAnEighteenRunnerRace) {
   for (int k = 1; k <= 4896; ++k) ASSERT_EQ(Card.TrifectaOdds[k], Digits(k, 7)) << k;
   for (int k = 1; k <= 816; ++k) ASSERT_EQ(Card.TrioOdds[k], Digits(k, 6)) << k;
   for (int k = 1; k <= 36; ++k) ASSERT_EQ(Card.BracketOdds[k], Digits(k, 5)) << k;
+}
+
+TEST_F(OddsLoadTest, ACutRecordGivesNoOdds) {
+  Race(18);
+  AddRecord(O1({"0035", "0020"}));
+  AddCombinationRecords();
+  std::filesystem::resize_file(OddsRecordFile(6, kKey), 40000);  // the trifecta record cut in the middle
+  LoadRaceOdds(1);
+  EXPECT_TRUE(Card.OddsLoaded);
+  EXPECT_EQ(Card.TrioOdds[816], Digits(816, 6));
+  EXPECT_EQ(Card.TrifectaOdds[1], "");
+  EXPECT_EQ(Card.OddsSalesTotals[8], 0);
 }
 
 TEST_F(OddsLoadTest, AnnouncementStamp) {
