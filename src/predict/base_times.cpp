@@ -1,0 +1,533 @@
+#include "predict/base_times.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/data_file.h"
+#include "core/data_store.h"
+#include "core/record_layouts.h"
+#include "core/state.h"
+#include "core/text_helpers.h"
+#include "core/version.h"
+#include "core/wait.h"
+#include "platform/system/file_system.h"
+#include "platform/system/whole_file.h"
+#include "platform/text/cp932.h"
+#include "predict/engine_numbers.h"
+#include "predict/line_file.h"
+#include "predict/run_ratings.h"
+
+namespace zk {
+
+namespace {
+
+constexpr int kMaxDayRaces = 12;
+
+// 1 良 .. 4 不良 from a going text (one character or the long form); 0 for anything else.
+int GoingNumber(std::string_view going) { return GoingCode(going.substr(0, 2)); }
+
+bool IsTurf(std::string_view surface) { return surface == J("芝"); }
+
+// Surface of a track code: 芝, ダ ("23".."29") or 障 ("51" on).
+const std::string& SurfaceOfTrack(std::string_view track) {
+  if (track >= "51") return J("障");
+  if (track >= "23" && track <= "29") return J("ダ");
+  return J("芝");
+}
+
+bool IsOneOf(std::string_view code, std::initializer_list<std::string_view> codes) {
+  return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// Column (0-based byte position) of a surface and going in a day line: 10 + 5 × (going − 1),
+// plus 20 for a surface other than turf.
+std::size_t GoingColumn(bool turf, int going) {
+  return layout::BaseTimeLine.going.At(static_cast<std::size_t>((turf ? 0 : 4) + going - 1)).offset;
+}
+
+struct Pool {
+  int count = 0;
+  long long sum = 0;
+  void Add(std::string_view line, std::size_t column) {
+    const int n = HexDigit(line[column]);
+    count += n;
+    sum += static_cast<long long>(n) * ReadNumber(line.substr(column + 1, 4));
+  }
+  // trunc((sum div count) / 10 + 0.5), 0 without a race.
+  int Value() const {
+    if (count <= 0) return 0;
+    return static_cast<int>(std::trunc(static_cast<double>(sum / count) / 10 + 0.5));
+  }
+  static int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;
+  }
+};
+
+// The day lines (line 0, the version, excluded) indexed by their date.
+class DayLines {
+ public:
+  explicit DayLines(const std::vector<std::string>& lines) {
+    for (std::size_t n = 1; n < lines.size(); ++n) byDate_.emplace(Read(lines[n], layout::BaseTimeLine.date), &lines[n]);
+  }
+  const std::string* Find(std::string_view date) const {
+    auto it = byDate_.find(std::string(date));
+    return it == byDate_.end() ? nullptr : it->second;
+  }
+  int CountAt(std::string_view date, std::size_t column) const {
+    const std::string* line = Find(date);
+    return line ? Pool::HexDigit((*line)[column]) : 0;
+  }
+  // The date and the days 1 and 2 before and after it.
+  Pool AroundDate(std::string_view date, std::size_t column) const {
+    Pool pool;
+    const std::string dates[] = {std::string(date), DateBackDays(date, 1), DateBackDays(date, 2),
+                                 DateForwardDays(date, 1), DateForwardDays(date, 2)};
+    for (const std::string& d : dates) {
+      if (const std::string* line = Find(d)) pool.Add(*line, column);
+    }
+    return pool;
+  }
+  // The first of the days 3 to 33 before the date with a race in the column.
+  Pool EarlierDay(std::string_view date, std::size_t column) const {
+    Pool pool;
+    for (int back = 3; back <= 33; ++back) {
+      const std::string d = DateBackDays(date, back);
+      if (CountAt(d, column) > 0) {
+        pool.Add(*Find(d), column);
+        break;
+      }
+    }
+    return pool;
+  }
+  Pool All(std::size_t column) const {
+    Pool pool;
+    for (const auto& [date, line] : byDate_) pool.Add(*line, column);
+    return pool;
+  }
+
+ private:
+  std::map<std::string, const std::string*> byDate_;
+};
+
+// Correction of a base time found under another going: [turf 0, other 1][found][wanted].
+constexpr int kGoingCorrection[2][4][4] = {
+    {{0, 1, 2, 4}, {-2, 0, 1, 2}, {-4, -2, 0, 1}, {-8, -4, -2, 0}},
+    {{0, -2, -4, 0}, {1, 0, -2, 1}, {2, 1, 0, 2}, {0, -2, -4, 0}},
+};
+
+// Tries the goings 良..不良 in turn with pool(column) and corrects the first value found.
+template <class PoolOf>
+int FromOtherGoing(bool turf, int wanted, PoolOf pool) {
+  for (int g = 1; g <= 4; ++g) {
+    const Pool p = pool(GoingColumn(turf, g));
+    if (p.count > 0) {
+      const int f = p.Value();
+      return f + kGoingCorrection[turf ? 0 : 1][g - 1][wanted - 1];
+    }
+  }
+  return 0;
+}
+
+std::string VersionLine() {
+  char text[8];
+  std::snprintf(text, sizeof text, "%03d", IndexVersion % 1000);
+  return text;
+}
+
+// A day line as written: two-digit day, eight-digit date, eight fields of a hexadecimal count
+// and four digits.
+bool IsDayLine(std::string_view line) {
+  if (line.size() != layout::BaseTimeLine.kLength) return false;
+  if (!IsDigitField(Read(line, layout::BaseTimeLine.day), 2) || !IsDigitField(Read(line, layout::BaseTimeLine.date), 8))
+    return false;
+  for (std::size_t g = 0; g < layout::BaseTimeLine.going.count; ++g) {
+    const std::string_view field = Read(line, layout::BaseTimeLine.going.At(g));
+    const char c = field[0];
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) || !IsDigitField(field.substr(1), 4)) return false;
+  }
+  return true;
+}
+
+bool IsCurrentFile(const std::vector<std::string>& lines) {
+  if (lines.empty()) return false;
+  std::int32_t error = 0;
+  if (ParseIntAt(lines[0], &error) != IndexVersion || error != 0) return false;
+  return std::all_of(lines.begin() + 1, lines.end(), IsDayLine);
+}
+
+bool HasDateLine(const std::vector<std::string>& lines, std::string_view date) {
+  for (std::size_t n = 1; n < lines.size(); ++n) {
+    if (Read(lines[n], layout::BaseTimeLine.date) == date) return true;
+  }
+  return false;
+}
+
+// The RA file of a date (the JRA racecourses' file).
+std::string RaceFileOfDate(std::string_view date) {
+  return RaceRecordFile(std::string(date) + "01000000");
+}
+
+// The first race record of the date's file that is neither deleted nor cancelled and, when
+// course (and meeting) are given, of that racecourse (and meeting); empty when none.
+std::string FirstRaceOfDay(std::string_view date, std::string_view course, std::string_view meeting) {
+  RecordReader reader;
+  if (!reader.Open(RaceFileOfDate(date), kRaceRecordLength)) return {};
+  for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) {
+    const std::string_view kind = Read(rec, layout::RA.dataKind);
+    if (kind == "9" || kind == "0") continue;
+    if (!course.empty() && Read(rec, layout::RA.course) != course) continue;
+    if (!course.empty() && !meeting.empty() && Read(rec, layout::RA.meeting) != meeting.substr(0, 2)) continue;
+    return std::string(rec);
+  }
+  return {};
+}
+
+std::string FindRaceDay(std::string_view date, std::string_view course, std::string_view meeting, int step) {
+  if (ReadNumber(date) <= 0 || !IsDigitField(date, 8)) return {};
+  std::string d(date);
+  for (int n = 0; n < 26; ++n) {
+    d = step < 0 ? DateBackDays(d, 1) : DateForwardDays(d, 1);
+    if (step > 0 && d > Core.TodayDate) return {};
+    if (!FirstRaceOfDay(d, course, meeting).empty()) return d;
+  }
+  return {};
+}
+
+// The meeting's days before and after the date that have no line yet are evaluated and
+// appended; true when a line was added.
+bool FillMeetingBaseTimes(std::vector<std::string>& lines, std::string_view date, std::string_view course,
+                          std::string_view trackPart, std::string_view meeting) {
+  int n = -1;
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    if (Read(lines[k], layout::BaseTimeLine.date) == date) n = ReadNumber(Read(lines[k], layout::BaseTimeLine.day));
+  }
+  if (n < 0) return false;
+  int before = 0, after = 0;
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    const int day = ReadNumber(Read(lines[k], layout::BaseTimeLine.day));
+    before += day < n;
+    after += day > n;
+  }
+  bool added = false;
+  auto addDay = [&](const std::string& d) {
+    if (HasDateLine(lines, d)) return false;
+    DayBaseTimes day;
+    if (!CollectDayBaseTimes(d, course, trackPart, day)) return false;
+    lines.push_back(day.Line(d));
+    added = true;
+    return true;
+  };
+  std::string current(date);
+  while (before < n - 1) {
+    PumpWait();
+    const std::string d = FindPreviousRaceDay(current, course, meeting);
+    if (d.empty()) break;
+    if (addDay(d)) ++before;
+    current = d;
+  }
+  current = date;
+  while (after < 8 - n) {
+    PumpWait();
+    if (current >= Core.TodayDate) break;
+    const std::string d = FindNextRaceDay(current, course, meeting);
+    if (d.empty()) break;
+    if (addDay(d)) ++after;
+    current = d;
+  }
+  return added;
+}
+
+}  // namespace
+
+std::string DayBaseTimes::Line(std::string_view date) const {
+  std::string line = meetingDay.size() == 2 ? meetingDay : std::string("00");
+  line += date;
+  for (int s = 0; s < 2; ++s) {
+    for (int g = 0; g < 4; ++g) {
+      const int n = counts[s][g];
+      if (n <= 0) {
+        line += "00000";
+        continue;
+      }
+      const int average = static_cast<int>(std::trunc(sums[s][g] * 10.0 / n + 0.5));
+      char field[16];
+      std::snprintf(field, sizeof field, "%X%04d", std::min(n, 15), std::clamp(average, 0, 9999));
+      line += field;
+    }
+  }
+  return line;
+}
+
+const std::string& TrackPart(std::string_view trackCode) {
+  if (IsOneOf(trackCode, {"11", "14", "15", "17", "20", "21"})) return J("内");
+  if (IsOneOf(trackCode, {"10", "29"})) return J("直");
+  return J("外");
+}
+
+std::string BaseTimeFile(std::string_view date, std::string_view course, std::string_view meeting,
+                         std::string_view trackPart) {
+  const std::string_view year = date.substr(0, 4);
+  if (Core.RankingFolder.empty() || !IsDigitField(year, 4) || !IsDigitField(course, 2) ||
+      !IsDigitField(meeting.substr(0, 2), 2))
+    return {};
+  std::string path = Core.RankingFolder + "/" + std::string(year) + "/KT/KT" + std::string(year) + std::string(course) +
+                     std::string(meeting.substr(0, 2));
+  if (trackPart == J("内")) path += "u";
+  return path + ".dat";
+}
+
+std::string BaseTimeStampFile() { return Core.RankingFolder.empty() ? std::string() : Core.RankingFolder + "/KTHiduke.dat"; }
+
+bool CollectDayBaseTimes(std::string_view date, std::string_view course, std::string_view trackPart,
+                         DayBaseTimes& out) {
+  out = DayBaseTimes{};
+  std::string key = std::string(date) + std::string(course) + "000000";
+  if (key.size() != layout::RaceKey.kLength) return false;
+  std::vector<std::string> dayRunners;  // the day's runner records, read once
+  bool runnersRead = false;
+  bool first = true;
+  for (int race = 1; race <= kMaxDayRaces; ++race) {
+    PumpWait();
+    char number[3];
+    std::snprintf(number, sizeof number, "%02d", race);
+    key.replace(layout::RaceKey.raceNumber.offset, 2, number);
+    std::string path;
+    const std::int64_t at = FindRaceRecord(key, path);
+    if (at < 0) break;
+    const std::string rec = ReadFileBytes(path, at, kRaceRecordLength);
+    if (Read(rec, layout::RA.dataKind) != "7") return false;
+    if (first) {
+      key.replace(layout::RaceKey.meeting.offset, 4,
+                  std::string(Read(rec, layout::RA.meeting)) + std::string(Read(rec, layout::RA.day)));
+      out.meetingDay = std::string(Read(rec, layout::RA.day));
+      first = false;
+    }
+    const int distance = ReadNumber(Read(rec, layout::RA.distance));
+    const std::string_view track = Read(rec, layout::RA.track);
+    std::string part = TrackPart(track);
+    if (trackPart == J("直") && part == J("外")) part = J("直");
+    if (trackPart == J("外") && part == J("直")) part = J("外");
+    const std::string& surface = SurfaceOfTrack(track);
+    const bool turf = surface == J("芝");
+    const std::string_view goingCode = turf ? Read(rec, layout::RA.turfGoing) : Read(rec, layout::RA.dirtGoing);
+    const std::string_view weather = Read(rec, layout::RA.weather);
+    const int kind = ReadNumber(Read(rec, layout::RA.raceKind));
+    const int condition = ReadNumber(Read(rec, layout::RA.youngestCondition));
+    const std::string_view symbol = Read(rec, layout::RA.raceSymbol);
+    const std::string_view grade = Read(rec, layout::RA.grade);
+    const int starters = ReadNumber(Read(rec, layout::RA.starters));
+    const bool mainCourse = IsOneOf(course, {"05", "06", "08", "09"});
+    const bool lowConditionAllowed = !mainCourse && (kind == 13 || kind == 14) && surface == J("ダ");
+    const bool qualifies = distance > 0 && distance <= 1400 && (trackPart.empty() || part == trackPart) &&
+                           surface != J("障") && (goingCode != "1" || weather == "1" || weather == "2") &&
+                           kind >= 12 && kind <= 14 && (condition >= 8 || lowConditionAllowed) &&
+                           condition != 701 && condition != 702 && condition != 703 && symbol.size() == 3 &&
+                           (symbol[0] == '0' || symbol[0] == 'A' || symbol[0] == 'N') && symbol[1] != '2' &&
+                           starters >= 8;
+    // A going code outside 1..4 is not a result the table can hold: such a race is left out.
+    const int going = ReadNumber(goingCode);
+    if (!qualifies || going < 1 || going > 4) continue;
+
+    if (!runnersRead) {
+      runnersRead = true;
+      RecordReader reader;
+      if (reader.Open(RunnerRecordFile(key), kRunnerRecordLength)) {
+        for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) dayRunners.emplace_back(r);
+      }
+    }
+    const int registered = ReadNumber(Read(rec, layout::RA.registered));
+    std::vector<int> ratings;
+    for (const std::string& r : dayRunners) {
+      if (static_cast<int>(ratings.size()) >= registered) break;
+      if (Read(r, layout::SE.raceKey) != key) continue;
+      const int t = ReadNumber(Read(r, layout::SE.time));
+      ratings.push_back(CollectorRunRating(t / 1000 * 600 + t % 1000, ReadNumber(Read(r, layout::SE.last3f)), distance));
+    }
+    std::sort(ratings.begin(), ratings.end());
+    const int take = starters > 14 ? 3 : 2;
+    if (static_cast<int>(ratings.size()) < take || ratings[take - 1] >= 999) continue;
+    int p = take == 3 ? (ratings[0] + ratings[1] + ratings[2] + 1) / 3 : (ratings[0] + ratings[1] + 1) / 2;
+    if (p <= 0 || p >= 999) continue;
+
+    if (kind == 12) {
+      p += grade == "A" ? 1 : 0;
+      p += condition == 999 ? 5 : 0;
+      p += condition >= 8 && condition <= 13 ? 4 : 0;
+    } else {
+      p += 4;
+      p += grade == "A" ? 1 : 0;
+      p += condition == 999 ? 5 : 0;
+      p += condition >= 14 && condition <= 16 ? 4 : 0;
+      p -= condition >= 4 && condition <= 7 ? 4 : 0;
+    }
+    if (!mainCourse && grade != "A" && grade != "B") p -= 2;
+    if ((symbol >= "020" && symbol <= "024") || (symbol >= "A20" && symbol <= "A24")) p -= 2;
+    out.sums[turf ? 0 : 1][going - 1] += p;
+    out.counts[turf ? 0 : 1][going - 1] += 1;
+  }
+  if (first) return false;
+
+  const std::string stampPath = BaseTimeStampFile();
+  if (!stampPath.empty()) {
+    const WholeFile stamp = ReadWholeFile(stampPath, 8);
+    const std::string old = stamp.missing || !stamp.error.empty() ? std::string("00000000") : stamp.bytes;
+    if (ReadNumber(date) > ReadNumber(old)) {
+      WriteBytesFile(stampPath, date);
+    }
+  }
+  return true;
+}
+
+std::string FindPreviousRaceDay(std::string_view date, std::string_view course, std::string_view meeting) {
+  return FindRaceDay(date, course, meeting, -1);
+}
+
+std::string FindNextRaceDay(std::string_view date, std::string_view course, std::string_view meeting) {
+  return FindRaceDay(date, course, meeting, +1);
+}
+
+std::vector<std::string> LoadBaseTimeFile(std::string_view date, std::string_view course,
+                                          std::string_view meetingAndDay, std::string_view trackPart) {
+  const std::string path = BaseTimeFile(date, course, meetingAndDay, trackPart);
+  if (path.empty()) return {};
+  const std::string_view meeting = meetingAndDay.substr(0, 2);
+  std::vector<std::string> lines;
+  if (auto read = ReadLineFile(path)) {
+    lines = std::move(*read);
+    if (!IsCurrentFile(lines)) {
+      DeleteLineFile(path);
+      lines.clear();
+    }
+  }
+  if (!lines.empty()) {
+    bool added = false;
+    if (!HasDateLine(lines, date)) {
+      DayBaseTimes day;
+      if (CollectDayBaseTimes(date, course, trackPart, day)) {
+        lines.push_back(day.Line(date));
+        added = true;
+      }
+    }
+    added = FillMeetingBaseTimes(lines, date, course, trackPart, meeting) || added;
+    if (added) WriteLineFile(path, lines);
+    return lines;
+  }
+  DayBaseTimes day;
+  if (!CollectDayBaseTimes(date, course, trackPart, day)) return {};
+  WaitScope wait(J("基準タイムを計算しています"));
+  lines.push_back(VersionLine());
+  lines.push_back(day.Line(date));
+  FillMeetingBaseTimes(lines, date, course, trackPart, meeting);
+  WriteLineFile(path, lines);
+  return lines;
+}
+
+int ReadBaseTime(std::string_view date, std::string_view course, std::string_view meetingAndDay,
+                 std::string_view surface, std::string_view going, std::string_view trackPart) {
+  if (trackPart == J("内") && !IsOneOf(course, {"08", "04", "09"})) return 0;
+  if (trackPart == J("直") && course != "04") return 0;
+  const int wanted = GoingNumber(going);
+  if (wanted == 0) return 0;
+  const std::vector<std::string> lines = LoadBaseTimeFile(date, course, meetingAndDay, trackPart);
+  if (lines.size() < 2) return 0;
+  const DayLines days(lines);
+  if (!days.Find(date)) return 0;
+  const bool turf = IsTurf(surface);
+  const bool good = wanted == 1;
+  const std::size_t column = GoingColumn(turf, wanted);
+
+  int f = days.AroundDate(date, column).Value();
+  if (f == 0) {
+    f = days.EarlierDay(date, column).Value();
+    if (f > 0) f -= good ? 3 : 1;
+  }
+  if (f == 0) {
+    f = FromOtherGoing(turf, wanted, [&](std::size_t c) { return days.AroundDate(date, c); });
+    if (f == 0) f = FromOtherGoing(turf, wanted, [&](std::size_t c) { return days.EarlierDay(date, c); });
+  }
+  if (f == 0) {
+    f = ReadPreviousMeetingBaseTime(date, course, meetingAndDay, surface, going, trackPart);
+    if (f > 0) f -= good ? 3 : 1;
+  }
+  int result = f * 10;
+  if (result > 0 && !good) result -= 20;
+  return result;
+}
+
+int ReadPreviousMeetingBaseTime(std::string_view date, std::string_view course, std::string_view meetingAndDay,
+                                std::string_view surface, std::string_view going, std::string_view trackPart) {
+  const int wanted = GoingNumber(going);
+  if (wanted == 0 || date.size() != 8) return 0;
+  const bool turf = IsTurf(surface);
+  const std::size_t column = GoingColumn(turf, wanted);
+  const std::string limit = std::to_string(ReadNumber(date.substr(0, 4)) - 1) + std::string(date.substr(4, 4));
+  std::string avoid(meetingAndDay.substr(0, 2));
+  std::string current(date);
+  for (;;) {
+    PumpWait();
+    const std::string d = FindPreviousRaceDay(current);
+    if (d.empty() || d <= limit) return 0;
+    // 東京's courses were rebuilt in 2002: its times before then are no par for later races.
+    if (course == "05" && date.substr(0, 4) >= "2003" && d.substr(0, 4) == "2002") return 0;
+    current = d;
+    const std::string race = FirstRaceOfDay(d, course, {});
+    if (race.empty()) continue;
+    const std::string meeting(Read(race, layout::RA.meeting));
+    if (meeting == avoid && d.substr(0, 4) == date.substr(0, 4)) continue;
+    avoid = meeting;
+    const std::vector<std::string> lines =
+        LoadBaseTimeFile(d, course, meeting + std::string(Read(race, layout::RA.day)), trackPart);
+    if (lines.size() < 2) continue;
+    const DayLines days(lines);
+    int f = days.All(column).Value();
+    if (f == 0) f = FromOtherGoing(turf, wanted, [&](std::size_t c) { return days.All(c); });
+    if (f > 0) return f;
+  }
+}
+
+int ComputeBaseTime(std::string_view key14, std::string_view surface, std::string_view trackCode,
+                    std::string_view going) {
+  if (surface == J("障") || key14.size() < 14) return 0;
+  const std::string_view date = key14.substr(0, 8);
+  const std::string_view course = key14.substr(8, 2);
+  const std::string_view meetingAndDay = key14.substr(10, 4);
+  if (course < "01" || course > "10" || !IsDigitField(course, 2) || !IsDigitField(date, 8)) return 0;
+  const std::string part = IsOneOf(course, {"08", "04", "09"}) ? TrackPart(trackCode) : std::string();
+  auto read = [&](std::string_view p) { return ReadBaseTime(date, course, meetingAndDay, surface, going, p); };
+  if (const int r = read(part)) return r;
+  struct Fallback {
+    const char* part;
+    int shift;
+  };
+  Fallback chain[2];
+  if (part == J("外")) {
+    chain[0] = {"内", -30};
+    chain[1] = {"直", +30};
+  } else if (part == J("内")) {
+    chain[0] = {"外", +30};
+    chain[1] = {"直", +60};
+  } else {
+    chain[0] = {"外", -30};
+    chain[1] = {"直", -60};
+  }
+  for (const Fallback& f : chain) {
+    if (const int r = read(J(f.part))) return r + f.shift;
+  }
+  return 0;
+}
+
+int BaseTimeMemo::operator()(std::string_view key14, std::string_view surface, std::string_view trackCode,
+                             std::string_view going) {
+  std::string key = std::string(key14) + "|" + std::string(surface) + "|" + std::string(trackCode) + "|" +
+                    std::string(going);
+  auto it = known_.find(key);
+  if (it != known_.end()) return it->second;
+  const int value = ComputeBaseTime(key14, surface, trackCode, going);
+  known_.emplace(std::move(key), value);
+  return value;
+}
+
+}  // namespace zk

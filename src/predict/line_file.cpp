@@ -1,0 +1,58 @@
+#include "predict/line_file.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "core/data_file.h"
+#include "platform/system/file_system.h"
+#include "platform/system/whole_file.h"
+
+namespace zk {
+
+std::optional<std::vector<std::string>> ReadLineFile(const std::string& path) {
+  WholeFile file = ReadWholeFile(path);
+  if (file.missing) return std::nullopt;
+  if (!file.error.empty()) throw FileError(EIO, file.error);
+  std::vector<std::string> lines;
+  std::string_view rest = file.bytes;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
+      lines.emplace_back(rest);
+      break;
+    }
+    lines.emplace_back(rest.substr(0, end));
+    std::size_t next = end + 1;
+    if (rest[end] == '\r' && next < rest.size() && rest[next] == '\n') ++next;
+    rest.remove_prefix(next);
+  }
+  return lines;
+}
+
+void WriteBytesFile(const std::string& path, std::string_view bytes) {
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos) {
+    std::error_code ec;
+    std::filesystem::create_directories(ToFsPath(path.substr(0, slash)), ec);
+    if (ec) throw FileError(ec.value(), "cannot create the folder of " + path);
+  }
+  std::string error;
+  if (!WriteFileAtomically(path, bytes, &error)) throw FileError(EIO, error);
+}
+
+void WriteLineFile(const std::string& path, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  WriteBytesFile(path, bytes);
+}
+
+void DeleteLineFile(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove(ToFsPath(path), ec);
+}
+
+}  // namespace zk

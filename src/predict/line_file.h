@@ -1,0 +1,23 @@
+#pragma once
+// Small text files of CP932 lines ending CR LF, read and written whole (the base-time files,
+// the index cache).
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zk {
+
+// The lines of the file without their line ends; nullopt when it is missing. Throws
+// FileError when it exists but cannot be read.
+std::optional<std::vector<std::string>> ReadLineFile(const std::string& path);
+// Replaces the file with the lines, CR LF after each, creating its folder with its parents.
+// Throws FileError when that fails.
+void WriteLineFile(const std::string& path, const std::vector<std::string>& lines);
+// Replaces the file with the bytes as they are, creating its folder likewise.
+void WriteBytesFile(const std::string& path, std::string_view bytes);
+// Deletes the file when it exists.
+void DeleteLineFile(const std::string& path);
+
+}  // namespace zk
