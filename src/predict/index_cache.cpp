@@ -1,0 +1,336 @@
+#include "predict/index_cache.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/data_file.h"
+#include "core/data_store.h"
+#include "core/record_layouts.h"
+#include "core/state.h"
+#include "core/version.h"
+#include "platform/text/cp932.h"
+#include "predict/engine_numbers.h"
+#include "predict/line_file.h"
+#include "predict/predict_state.h"
+
+namespace zk {
+
+namespace {
+
+constexpr std::size_t kGoingLineLength = 94;
+constexpr std::size_t kRunnerLineLength = 57;
+
+// The last n characters of "0…" (fill) followed by the value.
+std::string Last(int value, std::size_t n, std::string fill) {
+  const std::string s = fill + std::to_string(value);
+  return s.size() <= n ? s : s.substr(s.size() - n);
+}
+
+std::string FullBlanks(int n) {
+  std::string s;
+  for (int k = 0; k < n; ++k) s += J("　");
+  return s;
+}
+
+std::string FillerRunnerLine() { return std::string(21, '0') + FullBlanks(kMaxRunners); }
+
+// 1 良 .. 4 不良; any other going counts as 1.
+int GoingIndex(std::string_view going) {
+  const std::string_view g = going.substr(0, 2);
+  if (g == J("稍")) return 2;
+  if (g == J("重")) return 3;
+  if (g == J("不")) return 4;
+  return 1;
+}
+
+const std::string& LongGoing(int g) {
+  static const char* const kGoings[] = {"良", "稍重", "重", "不良"};
+  return J(kGoings[g - 1]);
+}
+
+std::size_t BlockStart(int raceNumber) { return static_cast<std::size_t>(6 * raceNumber - 4); }
+
+// A two-byte field at 1-based byte position pos of a line.
+std::string_view Cell(std::string_view line, std::size_t pos, std::size_t width = 2) {
+  return pos - 1 + width <= line.size() ? line.substr(pos - 1, width) : std::string_view();
+}
+
+// A whole number of the line, or nullopt when it is not one.
+std::optional<int> Number(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::int32_t error = 0;
+  const int v = ParseIntAt(text, &error);
+  if (error != 0) return std::nullopt;
+  return v;
+}
+
+bool IsMark(std::string_view m) { return !m.empty() && m != J("　"); }
+
+// The prediction of a going line; nullopt when a field is not well formed.
+std::optional<Prediction> ParseGoingLine(std::string_view line) {
+  if (line.size() < kGoingLineLength) return std::nullopt;
+  Prediction p;
+  const auto confidence = Number(Cell(line, 1, 3));
+  const auto count = Number(Cell(line, 19)), boundary = Number(Cell(line, 21));
+  if (!confidence || !count || !boundary || *count < 0 || *count > kMaxRunners) return std::nullopt;
+  p.markedCount = *count;
+  p.boundary = *boundary;
+  for (int m = 1; m <= p.markedCount; ++m) {
+    const auto h = Number(Cell(line, 2 * m + 21));
+    if (!h || *h < 1 || *h > kMaxRunners) return std::nullopt;
+    p.ranked[m - 1] = *h;
+  }
+  for (int i = 1; i <= kMaxRunners; ++i) {
+    const std::string_view mark = Cell(line, 2 * i + 57);
+    p.marks[i - 1] = IsMark(mark) ? std::string(mark) : std::string();
+  }
+  if (p.markedCount > 0) {
+    p.confidence = *confidence;
+    for (int k = 0; k < 3; ++k) {
+      const auto f = Number(Cell(line, 4 + k, 1));
+      if (!f) return std::nullopt;
+      p.flags[k] = *f;
+    }
+    for (int k = 0; k < 6; ++k) {
+      const auto s = Number(Cell(line, 7 + 2 * k));
+      if (!s) return std::nullopt;
+      p.standout[k] = *s;
+    }
+  }
+  return p;
+}
+
+std::string RunnerLine(const RunnerValues& bestRuns, const std::array<std::string, kMaxRunners>& userMarks,
+                       int runnerCount) {
+  std::string line;
+  for (int i = 0; i < kMaxRunners; ++i) line += static_cast<char>('0' + std::clamp(bestRuns[i], 0, 9));
+  line += "000";
+  for (int i = 0; i < kMaxRunners; ++i) line += i < runnerCount && IsMark(userMarks[i]) ? userMarks[i] : J("　");
+  return line;
+}
+
+// The name as the virtual numbers sort it: ウ inserted before every ヴ.
+std::string NameSortKey(std::string_view name) {
+  std::string key;
+  const std::string& vu = J("ヴ");
+  for (std::size_t k = 0; k < name.size();) {
+    if (name.compare(k, vu.size(), vu) == 0) {
+      key += J("ウ") + vu;
+      k += vu.size();
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(name[k]);
+    const std::size_t width = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
+    key += name.substr(k, width);
+    k += width;
+  }
+  return key;
+}
+
+// The sort keys of the race's runner records in the day file, sorted: position j is virtual
+// horse number j + 1 of a card whose draw was not fixed.
+std::vector<std::string> VirtualNumberList(const EngineCard& card) {
+  std::vector<std::string> names;
+  RecordReader reader;
+  if (card.raceKey.size() == 16 && reader.Open(RunnerRecordFile(card.raceKey), kRunnerRecordLength)) {
+    for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
+      if (Read(r, layout::SE.raceKey) == card.raceKey) names.push_back(NameSortKey(Read(r, layout::SE.horseName)));
+    }
+  }
+  std::stable_sort(names.begin(), names.end());
+  return names;
+}
+
+// finalOf[j]: the final runner (0-based) of virtual number j + 1, -1 without one.
+std::vector<int> FinalNumbers(const EngineCard& card, const std::vector<std::string>& list) {
+  std::vector<int> finalOf(list.size(), -1);
+  for (int i = 0; i < card.runnerCount; ++i) {
+    const std::string key = NameSortKey(card.runners[i].name);
+    for (std::size_t j = 0; j < list.size(); ++j) {
+      if (list[j] == key) {
+        finalOf[j] = i;
+        break;
+      }
+    }
+  }
+  return finalOf;
+}
+
+std::array<std::string, kMaxRunners> UserMarksOf(std::string_view runnerLine) {
+  std::array<std::string, kMaxRunners> marks;
+  for (int i = 1; i <= kMaxRunners; ++i) {
+    const std::string_view m = Cell(runnerLine, 2 * i + 20);
+    marks[i - 1] = IsMark(m) ? std::string(m) : std::string();
+  }
+  return marks;
+}
+
+template <class T>
+std::array<T, kMaxRunners> ByFinalNumber(const std::array<T, kMaxRunners>& byVirtual, const std::vector<int>& finalOf) {
+  std::array<T, kMaxRunners> out{};
+  for (std::size_t j = 0; j < finalOf.size() && j < kMaxRunners; ++j) {
+    if (finalOf[j] >= 0) out[finalOf[j]] = byVirtual[j];
+  }
+  return out;
+}
+
+void RemapPrediction(Prediction& p, const std::vector<int>& finalOf) {
+  for (int m = 0; m < p.markedCount; ++m) {
+    const int j = p.ranked[m] - 1;
+    if (j >= 0 && j < static_cast<int>(finalOf.size()) && finalOf[j] >= 0) p.ranked[m] = finalOf[j] + 1;
+  }
+  p.marks = ByFinalNumber(p.marks, finalOf);
+}
+
+bool UserMarksPresent(const std::array<std::string, kMaxRunners>& marks, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (IsMark(marks[i])) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string IndexCacheFile(std::string_view date, std::string_view course) {
+  if (Core.UserFolder.empty() || !IsDigitField(date, 8) || !IsDigitField(course, 2)) return {};
+  return Core.UserFolder + "/" + std::string(date.substr(0, 4)) + "/SI/SI" + std::string(date) + std::string(course) +
+         ".dat";
+}
+
+std::string ZeroGoingLine() { return std::string(58, '0') + FullBlanks(kMaxRunners); }
+
+std::string GoingLine(const Prediction& p, int runnerCount) {
+  std::string line = Last(p.confidence, 3, "00");
+  for (int f : p.flags) line += std::to_string(f).substr(0, 1);
+  for (int s : p.standout) line += Last(s, 2, "0");
+  line += Last(p.markedCount, 2, "0");
+  line += Last(p.boundary, 2, "0");
+  for (int m = 0; m < kMaxRunners; ++m) line += m < p.markedCount ? Last(p.ranked[m], 2, "0") : "00";
+  for (int i = 0; i < kMaxRunners; ++i) line += i < runnerCount && IsMark(p.marks[i]) ? p.marks[i] : J("　");
+  return line;
+}
+
+void SaveIndexCache(const EngineCard& card, const IndexCacheSave& save) {
+  const std::string path = IndexCacheFile(card.date, card.courseCode);
+  if (path.empty() || card.raceNumber < 1) return;
+  std::vector<std::string> lines = ReadLineFile(path).value_or(std::vector<std::string>{});
+  if (lines.size() < 2) lines.resize(2);
+  lines[0] = std::to_string(IndexCacheVersion);
+  lines[1] = std::to_string(IndexVersion);
+  const std::size_t b = BlockStart(card.raceNumber);
+  while (lines.size() < b + 6) {
+    // A block cut short (a damaged file) is completed with filler lines.
+    const std::size_t at = (lines.size() - 2) % 6;
+    lines.push_back(at == 0 ? FullBlanks(2) : at == 5 ? FillerRunnerLine() : ZeroGoingLine());
+  }
+  lines[b] = (card.drawNotFixed ? J("木") : J("確")) + card.going.substr(0, 2);
+  if (save.perGoing) {
+    for (int g = 0; g < 4; ++g) lines[b + 1 + g] = GoingLine((*save.perGoing)[g], card.runnerCount);
+  }
+  lines[b + 5] = RunnerLine(save.bestRunNumbers, save.userMarks, card.runnerCount);
+  WriteLineFile(path, lines);
+}
+
+void ResetIndexCacheBlock(std::vector<std::string>& lines, const std::string& path, std::size_t b) {
+  if (lines.size() < b + 6) return;
+  for (std::size_t k = 1; k <= 4; ++k) lines[b + k] = ZeroGoingLine();
+  const std::string& old = lines[b + 5];
+  lines[b + 5] = std::string(18, '0') + (old.size() > 18 ? old.substr(18) : std::string("000") + FullBlanks(kMaxRunners));
+  WriteLineFile(path, lines);
+}
+
+IndexCacheLoad LoadIndexCache(EngineCard& card, bool keepGoing) {
+  IndexCacheLoad out;
+  const std::string path = IndexCacheFile(card.date, card.courseCode);
+  if (path.empty() || card.raceNumber < 1) return out;
+  auto read = ReadLineFile(path);
+  if (!read) return out;
+  std::vector<std::string> lines = std::move(*read);
+  const std::size_t b = BlockStart(card.raceNumber);
+  const bool blockPresent = lines.size() >= b + 6;
+
+  auto takeGoing = [&]() {
+    const std::string remembered = card.going;
+    const std::string_view stored = blockPresent ? Cell(lines[b], 3) : std::string_view();
+    for (int g = 1; g <= 4; ++g) {
+      if (stored == LongGoing(g).substr(0, 2)) card.going = LongGoing(g);
+    }
+    out.announcedGoing = card.going;
+    if (keepGoing) card.going = remembered;
+  };
+  const bool remap = blockPresent && Cell(lines[b], 1) == J("木") && !card.drawNotFixed;
+
+  const bool current = lines.size() >= 2 && Number(lines[0]) == IndexCacheVersion && Number(lines[1]) == IndexVersion;
+  if (!current) {
+    for (std::size_t s = 2; s + 6 <= lines.size(); s += 6) {
+      for (std::size_t k = 1; k <= 4; ++k) lines[s + k] = ZeroGoingLine();
+      const std::string& old = lines[s + 5];
+      lines[s + 5] = std::string(18, '0') + (old.size() > 18 ? old.substr(18) : std::string());
+    }
+    WriteLineFile(path, lines);
+    if (blockPresent) {
+      takeGoing();
+      out.userMarks = UserMarksOf(lines[b + 5]);
+      if (remap) out.userMarks = ByFinalNumber(out.userMarks, FinalNumbers(card, VirtualNumberList(card)));
+      out.userMarksPresent = UserMarksPresent(out.userMarks, card.runnerCount);
+    }
+    return out;
+  }
+  if (!blockPresent) return out;
+  takeGoing();
+
+  const std::string& goingLine = lines[b + GoingIndex(card.going)];
+  std::optional<Prediction> parsed = ParseGoingLine(goingLine);
+  const std::string& runnerLine = lines[b + 5];
+  if (!parsed || runnerLine.size() < kRunnerLineLength) {
+    // A block that is not well formed counts as missing: the race is computed and saved anew.
+    return out;
+  }
+  out.prediction = *parsed;
+  out.restored = out.prediction.markedCount > 0;
+  for (int i = 0; i < kMaxRunners; ++i) out.bestRunNumbers[i] = ReadNumber(runnerLine.substr(i, 1));
+  out.userMarks = UserMarksOf(runnerLine);
+
+  if (remap) {
+    const std::vector<std::string> list = VirtualNumberList(card);
+    const std::vector<int> finalOf = FinalNumbers(card, list);
+    lines[b] = J("確") + card.going.substr(0, 2);
+    if (static_cast<int>(list.size()) != card.runnerCount) {
+      ResetIndexCacheBlock(lines, path, b);
+      out.restored = false;
+      out.prediction = Prediction{};
+      out.bestRunNumbers = {};
+      out.userMarks = ByFinalNumber(out.userMarks, finalOf);
+    } else {
+      for (std::size_t k = 1; k <= 4; ++k) {
+        std::optional<Prediction> line = ParseGoingLine(lines[b + k]);
+        if (!line) continue;
+        RemapPrediction(*line, finalOf);
+        lines[b + k] = lines[b + k].substr(0, 22) + GoingLine(*line, card.runnerCount).substr(22);
+      }
+      WriteLineFile(path, lines);
+      RemapPrediction(out.prediction, finalOf);
+      out.bestRunNumbers = ByFinalNumber(out.bestRunNumbers, finalOf);
+      out.userMarks = ByFinalNumber(out.userMarks, finalOf);
+    }
+  }
+  out.userMarksPresent = UserMarksPresent(out.userMarks, card.runnerCount);
+
+  for (int m = 0; m < out.prediction.markedCount; ++m) {
+    const int h = out.prediction.ranked[m];
+    if (h >= 1 && h <= card.runnerCount && card.runners[h - 1].scratch > 0) {
+      ResetIndexCacheBlock(lines, path, b);
+      out.restored = false;
+      out.prediction = Prediction{};
+      out.bestRunNumbers = {};
+      break;
+    }
+  }
+  for (int i = 0; i < card.runnerCount; ++i) {
+    const int run = out.bestRunNumbers[i];
+    out.bestRunBodyWeights[i] = run >= 1 && run <= kPastRuns ? ReadNumber(card.runners[i].runs[run - 1].bodyWeight) : 0;
+  }
+  return out;
+}
+
+}  // namespace zk

@@ -1,0 +1,56 @@
+#pragma once
+// The index cache file: the finished prediction of every predicted race of one race day and
+// racecourse, so that reopening a race, or switching its going, restores the prediction
+// without recomputing it. Per race a block of six lines: the status (木 saved before the draw
+// was fixed, 確 after it; then the going in force), one prediction line per going (良 稍重 重
+// 不良) and a runner line with each runner's best-run number and the user's marks.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "predict/best_indices.h"
+#include "predict/engine_card.h"
+#include "predict/prediction.h"
+
+namespace zk {
+
+// {UserFolder}/{year}/SI/SI{date}{course}.dat; empty when a part is not digits.
+std::string IndexCacheFile(std::string_view date, std::string_view course);
+
+// The prediction line of a going: 94 bytes.
+std::string GoingLine(const Prediction& p, int runnerCount);
+// The going line of a race without a result.
+std::string ZeroGoingLine();
+
+// What a save writes besides the status: the four going lines when the indices are computed.
+struct IndexCacheSave {
+  const std::array<Prediction, 4>* perGoing = nullptr;  // 良 稍重 重 不良; nullptr keeps the lines
+  RunnerValues bestRunNumbers{};
+  std::array<std::string, kMaxRunners> userMarks{};
+};
+
+// Writes the race's block (a projected card is never cached: the caller does not call it).
+void SaveIndexCache(const EngineCard& card, const IndexCacheSave& save);
+
+struct IndexCacheLoad {
+  bool restored = false;  // a prediction with a result was restored
+  Prediction prediction;  // cleared (confidence 70, nothing marked) when not restored
+  RunnerValues bestRunNumbers{};
+  RunnerValues bestRunBodyWeights{};
+  std::array<std::string, kMaxRunners> userMarks{};
+  bool userMarksPresent = false;
+  std::string announcedGoing;  // the going stored with the block, long form
+};
+
+// Restores the race's prediction. Unless keepGoing, card.going takes the stored going. A file
+// of another version loses every block's results (user marks kept); a block saved before the
+// draw was fixed is re-mapped to the final horse numbers by name; a prediction that ranked a
+// runner now scratched, or a block that is not well formed, is discarded.
+IndexCacheLoad LoadIndexCache(EngineCard& card, bool keepGoing);
+
+// Empties the results of the block at line b of the file held in lines (user marks kept) and
+// saves it.
+void ResetIndexCacheBlock(std::vector<std::string>& lines, const std::string& path, std::size_t b);
+
+}  // namespace zk

@@ -1,0 +1,387 @@
+#include "predict/index_run.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "core/data_store.h"
+#include "core/dialogs.h"
+#include "core/record_layouts.h"
+#include "core/wait.h"
+#include "platform/text/cp932.h"
+#include "predict/engine_numbers.h"
+#include "predict/head_to_head.h"
+
+namespace zk {
+
+namespace {
+
+// What the comparisons read of a runner record.
+struct RunnerRow {
+  std::string raceKey, course, raceNumber, horseNumber, horseId;
+  char dataKind = ' ';
+  int place = 0;  // arrival order, else the final place
+  int time = 0;   // the time text as a number (1345 = 1:34.5)
+  int corner4 = 0;
+  int last = 0;
+};
+
+// What they read of a race record.
+struct RaceRow {
+  int distance = 0;
+  std::string surface;  // 芝 ダ 障
+  int registered = 0;
+  std::string going;    // 良 稍 重 不, empty when unknown
+};
+
+// The store's day files as the comparisons need them, each read once per computation.
+class StoreCache {
+ public:
+  const std::vector<RunnerRow>& Runners(const std::string& path) {
+    auto [it, fresh] = runners_.try_emplace(path);
+    if (!fresh) return it->second;
+    RecordReader reader;
+    if (!path.empty() && reader.Open(path, kRunnerRecordLength)) {
+      for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
+        RunnerRow row;
+        row.raceKey = Read(r, layout::SE.raceKey);
+        row.course = Read(r, layout::SE.course);
+        row.raceNumber = Read(r, layout::SE.raceNumber);
+        row.horseNumber = Read(r, layout::SE.horseNumber);
+        row.horseId = Read(r, layout::SE.horseId);
+        row.dataKind = Read(r, layout::SE.dataKind).empty() ? ' ' : Read(r, layout::SE.dataKind)[0];
+        row.place = ReadNumber(Read(r, layout::SE.arrival));
+        if (row.place == 0) row.place = ReadNumber(Read(r, layout::SE.place));
+        row.time = ReadNumber(Read(r, layout::SE.time));
+        row.corner4 = ReadNumber(Read(r, layout::SE.cornerPosition.At(3)));
+        row.last = ReadNumber(Read(r, layout::SE.last3f));
+        it->second.push_back(std::move(row));
+      }
+    }
+    return it->second;
+  }
+
+  // The race of the key (date, racecourse and race number), nullptr when missing.
+  const RaceRow* Race(const std::string& raceKey) {
+    const std::string id = raceKey.substr(0, 10) + raceKey.substr(14, 2);
+    auto found = races_.find(id);
+    if (found != races_.end()) return found->second.get();
+    std::unique_ptr<RaceRow>& slot = races_[id];
+    std::string path;
+    const std::int64_t at = FindRaceRecord(raceKey, path);
+    if (at < 0) return nullptr;
+    const std::string rec = ReadFileBytes(path, at, kRaceRecordLength);
+    auto row = std::make_unique<RaceRow>();
+    row->distance = ReadNumber(Read(rec, layout::RA.distance));
+    const std::string_view track = Read(rec, layout::RA.track);
+    row->surface = track == "23" || track == "24" ? J("ダ") : track > "50" ? J("障") : J("芝");
+    row->registered = ReadNumber(Read(rec, layout::RA.registered));
+    const int going = ReadNumber(row->surface == J("ダ") ? Read(rec, layout::RA.dirtGoing) : Read(rec, layout::RA.turfGoing));
+    static const char* const kGoings[] = {"良", "稍", "重", "不"};
+    if (going >= 1 && going <= 4) row->going = J(kGoings[going - 1]);
+    slot = std::move(row);
+    return slot.get();
+  }
+
+  // The horse's race index entries (oldest first); a horse id that is not ten digits names no file.
+  const std::vector<TRaceIndexEntry>& RaceIndex(const std::string& horseId) {
+    auto [it, fresh] = indexes_.try_emplace(horseId);
+    if (fresh && IsDigitField(horseId, 10)) it->second = ReadRaceIndexFile(HorseRaceIndex(horseId));
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, std::vector<RunnerRow>> runners_;
+  std::unordered_map<std::string, std::unique_ptr<RaceRow>> races_;
+  std::unordered_map<std::string, std::vector<TRaceIndexEntry>> indexes_;
+};
+
+bool Qualifies(int place, int corner4) { return (place >= 1 && place <= 5) || (place >= 6 && place <= 9 && corner4 >= place); }
+
+bool IsCentral(std::string_view course) { return course >= "01" && course <= "10" && course.size() == 2; }
+
+using Points = std::array<std::uint16_t, kMaxRunners>;
+using PointsByRun = std::array<std::array<std::uint16_t, kPastRuns>, kMaxRunners>;
+
+class Comparisons {
+ public:
+  Comparisons(const EngineCard& card) : card_(card), n_(card.runnerCount), mode_(ComparisonMode(card)) {}
+
+  bool Gather() {
+    for (int i = 0; i < n_; ++i) Entry(card_.runners[i].horseId);
+    for (int d = 0; d < n_; ++d) {
+      for (int t = 0; t < kPastRuns; ++t) {
+        PumpWait();
+        if (!Slot(d, t)) return false;
+      }
+      if (card_.runners[d].pastRunCount > 0) {
+        ++allConsidered_;
+        ++centralConsidered_;
+      }
+    }
+    return true;
+  }
+
+  void Condense(RunIndices& out) {
+    PairTable pairs = Pairs(-1);
+    const RunnerValues winsRanks = RankHeadToHeadWins(pairs, n_);
+    const RunnerValues scores = ComputeHeadToHeadScores(pairs, n_, winsRanks);
+    std::vector<int> sorted(scores.begin(), scores.begin() + n_);
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    RunnerValues scoreRanks{};
+    for (int i = 0; i < n_; ++i)
+      scoreRanks[i] = 1 + static_cast<int>(std::find(sorted.begin(), sorted.end(), scores[i]) - sorted.begin());
+    for (int t = 0; t < kPastRuns; ++t) ComputeRunClosingIndex(card_, t, Pairs(t), scoreRanks, out);
+  }
+
+  std::string Rate() const { return ReferenceRateText(allCounted_, allConsidered_); }
+  std::string CentralRate() const { return ReferenceRateText(centralCounted_, centralConsidered_); }
+
+ private:
+  // The entry of a horse, appended on first sight; -1 when the list is full.
+  int Entry(const std::string& horseId) {
+    auto it = entries_.find(horseId);
+    if (it != entries_.end()) return it->second;
+    if (static_cast<int>(win_.size()) >= kMaxOpponents) return -1;
+    const int e = static_cast<int>(win_.size());
+    entries_.emplace(horseId, e);
+    win_.push_back({});
+    loss_.push_back({});
+    winByRun_.push_back({});
+    lossByRun_.push_back({});
+    return e;
+  }
+
+  // The card runner (0-based) of an entry that disregards the race, or false.
+  bool Disregards(int entry, std::string_view raceKey) const {
+    if (entry >= n_) return false;
+    for (const EnginePastRun& run : card_.runners[entry].runs) {
+      if (run.Exists() && run.disregarded && run.raceKey == raceKey) return true;
+    }
+    return false;
+  }
+
+  void Add(bool winning, int d, int t, int entry, int points) {
+    if (points == 0) return;
+    auto& all = winning ? win_ : loss_;
+    auto& byRun = winning ? winByRun_ : lossByRun_;
+    all[entry][d] = static_cast<std::uint16_t>(all[entry][d] + points);
+    byRun[entry][d][t] = static_cast<std::uint16_t>(byRun[entry][d][t] + points);
+  }
+
+  bool Slot(int d, int t) {
+    const EnginePastRun& run = card_.runners[d].runs[t];
+    if (!run.Exists() || run.disregarded) return true;
+    const bool central = IsCentral(run.courseCode);
+    ++allConsidered_;
+    ++allCounted_;
+    if (central) {
+      ++centralConsidered_;
+      ++centralCounted_;
+    }
+    bool counted = true;
+    const bool ok = Compare(d, t, run, central, counted);
+    if (!counted) {
+      --allCounted_;
+      if (central) --centralCounted_;
+    }
+    return ok;
+  }
+
+  bool Compare(int d, int t, const EnginePastRun& run, bool central, bool& counted) {
+    const int p = ReadNumber(run.arrival);
+    if (p <= 0) return true;
+    const int time = ReadNumber(run.time), last = ReadNumber(run.last600);
+    const int corner4 = run.corners.size() >= 8 ? ReadNumber(std::string_view(run.corners).substr(6, 2)) : 0;
+    if (!Qualifies(p, corner4)) return true;
+    const int m = ComputeClosingMeasure(time, last, run.distance, run.surface);
+    const bool heavyTurf = run.surface == J("芝") && run.going == J("不");
+
+    // Direct meetings in the run's race.
+    const std::vector<RunnerRow>& rows = store_.Runners(run.raceKey.size() == 16 ? RunnerRecordFile(run.raceKey) : "");
+    const int registered = ReadNumber(run.registered);
+    int handled = 0;
+    for (const RunnerRow& o : rows) {
+      if (handled >= registered) break;
+      if (o.course != run.courseCode || o.raceNumber != run.raceNumber) continue;
+      if (o.horseNumber == run.horseNumber) {
+        if (o.dataKind >= '1' && o.dataKind <= '6') counted = false;
+        continue;
+      }
+      ++handled;
+      if (o.horseNumber == "00") continue;
+      const int e = Entry(o.horseId);
+      if (e < 0) return Overflow();
+      if (Disregards(e, o.raceKey) || o.place <= 0) continue;
+      int w = 0, l = 0;
+      if (Qualifies(o.place, o.corner4)) {
+        const int mo = ComputeClosingMeasure(o.time, o.last, run.distance, run.surface);
+        if (mode_ == 1 && m > 0 && mo > 0) {
+          if (m + last == mo + o.last) w = l = 1;
+          else (m + last < mo + o.last ? w : l) = 2;
+        } else if (time > 0 && o.time > 0) {
+          if (time == o.time) w = l = 1;
+          else (time < o.time ? w : l) = mode_ == 2 ? 2 : 1;
+        }
+        if (!heavyTurf) {
+          w *= 2;
+          l *= 2;
+        }
+      }
+      Add(true, d, t, e, w);
+      Add(false, d, t, e, l);
+      if (central && w != l && (w >= 4 || l >= 4)) {
+        if (!Indirect(d, t, run, o, w, l)) return false;
+      }
+    }
+    if (run.going == J("良")) GoodGoing(d, t, run, time, last);
+    return true;
+  }
+
+  // Through the opponent's last five races before the run.
+  bool Indirect(int d, int t, const EnginePastRun& run, const RunnerRow& o, int w, int l) {
+    const std::vector<TRaceIndexEntry>& index = store_.RaceIndex(o.horseId);
+    int taken = 0;
+    for (auto it = index.rbegin(); it != index.rend() && taken < 5; ++it) {
+      const std::string key(it->RaceKey());
+      if (key.substr(0, 8) >= run.date) continue;
+      ++taken;
+      PumpWait();
+      const RaceRow* race = store_.Race(key);
+      if (!race || (race->surface == J("芝") && race->going == J("不"))) continue;
+      const std::vector<RunnerRow>& rows = store_.Runners(RunnerRecordFile(key));
+      const RunnerRow* self = nullptr;
+      for (const RunnerRow& r : rows) {
+        if (r.horseId == o.horseId && r.dataKind != '0') {
+          self = &r;
+          break;
+        }
+      }
+      if (!self || self->place <= 0 || !Qualifies(self->place, self->corner4)) continue;
+      const int mo = ComputeClosingMeasure(self->time, self->last, race->distance, race->surface);
+      int handled = 0;
+      for (const RunnerRow& x : rows) {
+        if (handled >= race->registered) break;
+        if (x.course != key.substr(8, 2) || x.raceNumber != key.substr(14, 2)) continue;
+        ++handled;
+        if (x.horseNumber == self->horseNumber || ReadNumber(x.horseNumber) == 0) continue;
+        const int e = Entry(x.horseId);
+        if (e < 0) return Overflow();
+        if (Disregards(e, x.raceKey) || x.place <= 0 || !Qualifies(x.place, x.corner4)) continue;
+        const int mx = ComputeClosingMeasure(x.time, x.last, race->distance, race->surface);
+        auto ahead = [&](int m1, int l1, int t1, int m2, int l2, int t2) {
+          if (mode_ == 1) return m1 > 0 && m2 > 0 && m1 + l1 < m2 + l2;
+          return t1 > 0 && t2 > 0 && t1 < t2;
+        };
+        if (l < w && ahead(mo, self->last, self->time, mx, x.last, x.time)) Add(true, d, t, e, 2);
+        if (w < l && ahead(mx, x.last, x.time, mo, self->last, self->time)) Add(false, d, t, e, 2);
+      }
+    }
+    return true;
+  }
+
+  // Against the card's other runners that ran the same distance on good going at the same
+  // racecourse layout within two months.
+  void GoodGoing(int d, int t, const EnginePastRun& run, int time, int last) {
+    std::array<std::string, 5> keys;
+    for (int s = -2; s <= 2; ++s) keys[s + 2] = PastRunMonthKey(run, s);
+    for (int a = 0; a < n_; ++a) {
+      if (a == d) continue;
+      for (const EnginePastRun& other : card_.runners[a].runs) {
+        if (!other.Exists() || other.disregarded) continue;
+        if (other.date == run.date && other.raceNumber == run.raceNumber) continue;
+        if (other.distance != run.distance) continue;
+        if (std::find(keys.begin(), keys.end(), PastRunMonthKey(other)) == keys.end()) continue;
+        if (ReadNumber(other.arrival) <= 0) continue;
+        const int ta = ReadNumber(other.time), la = ReadNumber(other.last600);
+        int v = 0;
+        for (int k = 0; k < mode_; ++k) {
+          v += time > 0 && ta > 0 && time < ta;
+          if (mode_ == 1) v += last >= 1 && last <= 998 && la >= 1 && la <= 998 && last < la;
+        }
+        Add(true, d, t, a, v);
+      }
+    }
+  }
+
+  // slot -1: the counts over all runs; else the slot's, the tests on third runners still
+  // over all runs.
+  PairTable Pairs(int slot) const {
+    PairTable p;
+    const int entries = static_cast<int>(win_.size());
+    for (int r = 0; r < n_; ++r) {
+      for (int i = 0; i < entries; ++i) {
+        const int w = slot < 0 ? win_[i][r] : winByRun_[i][r][slot];
+        const int l = slot < 0 ? loss_[i][r] : lossByRun_[i][r][slot];
+        if (i < n_) {
+          if (w > l) ++p.wins[r][i];
+          else if (w == l && w > 0) {
+            ++p.wins[r][i];
+            ++p.losses[r][i];
+          } else if (w < l) {
+            ++p.losses[r][i];
+          }
+        }
+        if (w - l > 3) {
+          for (int q = 0; q < n_; ++q) p.wins[r][q] += win_[i][q] < loss_[i][q];
+        }
+        if (l - w > 3) {
+          for (int q = 0; q < n_; ++q) p.losses[r][q] += loss_[i][q] < win_[i][q];
+        }
+      }
+    }
+    return p;
+  }
+
+  bool Overflow() {
+    ShowLines({J("バッファオーバーエラーです。"), J("今予想した「レースの日付とレース名」を"),
+               J("ご面倒ですが、作者までお知らせください。")});
+    return false;
+  }
+
+  const EngineCard& card_;
+  const int n_;
+  const int mode_;
+  StoreCache store_;
+  std::unordered_map<std::string, int> entries_;
+  std::vector<Points> win_, loss_;  // [entry][runner]
+  std::vector<PointsByRun> winByRun_, lossByRun_;
+  int allConsidered_ = 0, allCounted_ = 0, centralConsidered_ = 0, centralCounted_ = 0;
+};
+
+}  // namespace
+
+int ComparisonMode(const EngineCard& card) {
+  return card.distance < 1400 || (card.distance == 1400 && card.courseName != J("東京")) ? 2 : 1;
+}
+
+std::string ReferenceRateText(int counted, int considered) {
+  const int rate = considered == 0 ? 1000 : static_cast<int>(std::trunc(static_cast<double>(counted) / considered * 1000));
+  if (rate == 1000) return "100";
+  if (rate == 0) return "0";
+  std::string digits = std::to_string(rate);
+  return digits.substr(0, digits.size() - 1) + "." + digits.substr(digits.size() - 1);
+}
+
+IndexRun ComputeRunComparisons(const EngineCard& card, const BaseTimeLookup& baseTime) {
+  IndexRun result;
+  WaitScope wait(J("末脚指数を計算しています"));
+  Comparisons comparisons(card);
+  if (!comparisons.Gather()) return result;
+  comparisons.Condense(result.runs);
+  {
+    WaitScope speed(J("スピード指数を計算しています"));
+    ComputeRunIndices(card, baseTime, result.runs);
+  }
+  result.referenceRate = comparisons.Rate();
+  result.centralReferenceRate = comparisons.CentralRate();
+  result.completed = true;
+  return result;
+}
+
+}  // namespace zk
