@@ -1,15 +1,39 @@
 #pragma once
 // Program-wide state of the prediction: the whole-day prediction, the prediction page's row
-// order and the reference bets of its bet panel. One instance, `Predict`, whose start values
-// are those of a fresh start; Reset() brings them back. And the prediction marks.
-//
-// Only the values the main window's start needs are here so far; the engine adds the rest.
+// order and the reference bets of its bet panel, and the engine's results for the open race
+// with the day caches that spare recomputing a race of the loaded day. One instance,
+// `Predict`, whose start values are those of a fresh start; Reset() brings them back.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "predict/base_times.h"
+#include "predict/best_indices.h"
+#include "predict/engine_card.h"
+#include "predict/prediction.h"
+
 namespace zk {
+
+// The race the engine works on: the card's race and runners, and where the race sits in the
+// loaded day.
+struct EngineRace {
+  EngineCard card;
+  int course = 1;         // 1..4, the racecourse's position in the loaded day
+  int race = 1;           // 1..15, the race's position at that racecourse
+  bool projected = false; // a projected card from the special registrations: never cached
+};
+
+inline constexpr int kDayCourses = 4;
+inline constexpr int kDayRaces = 15;
+
+// What the day caches keep of a computed race.
+struct DayRaceCache {
+  bool cached = false;  // RaceIndexCached
+  RunIndices runs;
+  std::string referenceRate, centralReferenceRate;
+};
 
 struct PredictState {
   // The one-day page has been prepared for the loaded day; the whole day has been predicted.
@@ -23,6 +47,21 @@ struct PredictState {
   // win and place; 2 exacta and trio/trifecta), and at most how many pairs it lists.
   std::uint8_t ReferenceBetKind = 1;
   int ReferenceBetLimit = 15;
+
+  // The open race's results: per-run indices, card-level values, the prediction.
+  bool IndicesComputed = false;
+  bool PredictionFromCache = false;  // the marks are current (computed or restored)
+  bool UserMarksPresent = false;
+  RunIndices Runs;
+  BestIndices Best;
+  Prediction Current;
+  std::string ReferenceRateText, CentralReferenceRateText;
+  std::string PaceVerdictText;
+
+  // [course 1..4][race 1..15] at [course − 1][race − 1]; cleared when another day is loaded.
+  std::array<std::array<DayRaceCache, kDayRaces>, kDayCourses> DayCaches;
+  // Base times asked for while this day is loaded.
+  BaseTimeMemo BaseTimes;
 
   void Reset() { *this = PredictState{}; }
 };
