@@ -127,15 +127,19 @@ std::string PredictionWarningTags(const EngineCard& card, const Prediction& p, i
   return tags;
 }
 
+void PlaceMarks(Prediction& p) {
+  for (int i = 1; i <= p.markedCount; ++i) {
+    const int k = i > p.boundary ? 6 : i <= 3 ? i : i <= 5 ? 4 : 5;
+    p.marks[p.ranked[i - 1] - 1] = MarkSymbols[k];
+  }
+}
+
 Prediction AssignMarks(const EngineCard& card, const BestIndices& b, const RunIndices& runs) {
   Prediction p;
   const int n = card.runnerCount;
   RankRunners(card, b, p);
 
-  for (int i = 1; i <= p.markedCount; ++i) {
-    const int k = i > p.boundary ? 6 : i <= 3 ? i : i <= 5 ? 4 : 5;
-    p.marks[p.ranked[i - 1] - 1] = MarkSymbols[k];
-  }
+  PlaceMarks(p);
   const bool jump = card.surface == J("障");
   for (int h = 0; h < n; ++h) {
     const int hh = b.V(Best::HeadToHead)[h];

@@ -25,6 +25,10 @@ struct Prediction {
 // Orders the runners and fills ranked, markedCount, boundary and flags[0].
 void RankRunners(const EngineCard& card, const BestIndices& best, Prediction& out);
 
+// Marks by position in the ranking: ◎ ○ ▲, △ for 4th and 5th, × up to the boundary, 注 for
+// the rest of the picked runners.
+void PlaceMarks(Prediction& p);
+
 // Clears the prediction, ranks the runners and gives the marks, the confidence, the
 // standout values and the warning digits.
 Prediction AssignMarks(const EngineCard& card, const BestIndices& best, const RunIndices& runs);
