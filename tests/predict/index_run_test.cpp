@@ -1,1 +1,233 @@
+#include "predict/index_run.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/state.h"
+#include "core/store_fixture.h"
+#include "platform/text/cp932.h"
+#include "predict/index_cache.h"
+#include "predict/predict_engine.h"
+#include "predict/store_records.h"
+#include "support/scripted_dialogs.h"
+
+namespace zk {
+namespace {
+
+TEST(IndexRun, ComparisonModeAndReferenceRates) {
+  EngineCard card;
+  struct Mode {
+    int distance;
+    const char* course;
+    int mode;
+  };
+  for (const Mode& m : {Mode{1400, "東京", 1}, Mode{1400, "中山", 2}, Mode{1200, "東京", 2}, Mode{1600, "中山", 1}}) {
+    card.distance = m.distance;
+    card.courseName = J(m.course);
+    EXPECT_EQ(ComparisonMode(card), m.mode) << m.distance << m.course;
+  }
+  struct Rate {
+    int counted, considered;
+    const char* text;
+  };
+  for (const Rate& r : {Rate{0, 0, "100"}, Rate{6, 7, "85.7"}, Rate{1, 200, ".5"}, Rate{0, 5, "0"}, Rate{5, 5, "100"}}) {
+    EXPECT_EQ(ReferenceRateText(r.counted, r.considered), r.text) << r.counted << "/" << r.considered;
+  }
+}
+
+// Two runners of a 1600 m race at 中山 that met before: A won in 1:34.5 (last 34.5), B was
+// second in 1:35.0 (last 35.0). Both closing measures are 480: A's 480 + 345 beats 480 + 350.
+class Comparisons : public test::TempStore {
+ protected:
+  void SetUp() override {
+    TempStore::SetUp();
+    Core.RankingFolder = root_.string() + "/own";
+    Core.UserFolder = root_.string() + "/Yosou";
+    met_.date = "20240303";
+    met_.number = 5;
+    met_.distance = 1600;
+    met_.day = "04";
+    a_.time = "1345";
+    a_.last = "345";
+    a_.corners = " 3 3 3 3";
+    b_ = a_;
+    b_.horseNumber = "02";
+    b_.horseId = "2020100002";
+    b_.time = "1350";
+    b_.last = "350";
+    b_.arrival = "02";
+    b_.corners = " 2 2 2 2";
+
+    race_.card.raceKey = "2024031006020511";
+    race_.card.date = "20240310";
+    race_.card.courseCode = "06";
+    race_.card.courseName = J("中山");
+    race_.card.raceNumber = 11;
+    race_.card.surface = J("芝");
+    race_.card.distance = 1600;
+    race_.card.distanceLow = race_.card.distanceHigh = 1600;
+    race_.card.windowLow = 1400;
+    race_.card.windowHigh = 1800;
+    race_.card.going = J("良");
+    race_.card.runnerCount = 2;
+    race_.race = 11;
+    AddRun(0, a_);
+    AddRun(1, b_);
+  }
+  void AddRun(int runner, const test::RunnerSpec& spec) {
+    EngineRunner& r = race_.card.runners[runner];
+    r.horseId = spec.horseId;
+    r.pastRunCount = 1;
+    EnginePastRun& run = r.runs[0];
+    run.courseName = J("中山");
+    run.courseCode = "06";
+    run.raceKey = met_.Key();
+    run.date = met_.date;
+    run.raceNumber = "05";
+    run.horseNumber = spec.horseNumber;
+    run.registered = "10";
+    run.fieldSize = "10";
+    run.surface = J("芝");
+    run.trackCode = "17";
+    run.going = J("良");
+    run.distance = 1600;
+    run.arrival = spec.arrival;
+    run.time = spec.time;
+    run.last600 = spec.last;
+    run.corners = spec.corners;
+  }
+  void Write() {
+    test::StoreBuilder store;
+    store.Race(met_, {a_, b_});
+    store.Write();
+  }
+
+  test::RaceSpec met_;
+  test::RunnerSpec a_, b_;
+  EngineRace race_;
+};
+
+TEST_F(Comparisons, DirectMeetingWeighsThePair) {
+  Write();
+  const IndexRun run = ComputeRunComparisons(race_.card, [](auto, auto, auto, auto) { return 0; });
+  ASSERT_TRUE(run.completed);
+  // A beat B: wins rank 1 and 2; A's favourable weight 2 × (2 − 2 + 1) = 2 → 503; B's
+  // unfavourable weight 1 → 499.
+  EXPECT_EQ(run.runs.closing[0][0], 503);
+  EXPECT_EQ(run.runs.closing[1][0], 499);
+  EXPECT_EQ(run.runs.closing[0][1], 500);
+  // Two runs compared out of two, plus one per runner with a career: 2 / 4.
+  EXPECT_EQ(run.referenceRate, "50.0");
+  EXPECT_EQ(run.centralReferenceRate, "50.0");
+}
+
+TEST_F(Comparisons, DisregardedRaceIsNoMeeting) {
+  Write();
+  race_.card.runners[1].runs[0].disregarded = true;
+  const IndexRun run = ComputeRunComparisons(race_.card, [](auto, auto, auto, auto) { return 0; });
+  EXPECT_EQ(run.runs.closing[0][0], 500);
+  EXPECT_EQ(run.referenceRate, "33.3");  // 1 / (1 + 2)
+}
+
+TEST_F(Comparisons, OwnRecordNotFinalIsNotCounted) {
+  a_.dataKind = '2';
+  Write();
+  const IndexRun run = ComputeRunComparisons(race_.card, [](auto, auto, auto, auto) { return 0; });
+  EXPECT_EQ(run.referenceRate, "25.0");
+}
+
+TEST_F(Comparisons, SameMonthOnGoodGoingAtTheSameCourse) {
+  // No shared race: A ran race 5 and B race 7 of the same day over the same distance.
+  race_.card.runners[1].runs[0].raceNumber = "07";
+  race_.card.runners[1].runs[0].raceKey = "2024030306020407";
+  const IndexRun run = ComputeRunComparisons(race_.card, [](auto, auto, auto, auto) { return 0; });
+  // A faster over the line and over the last 600 m: two points for A. Each runner scores
+  // only its own wins this way, so B records no loss.
+  EXPECT_EQ(run.runs.closing[0][0], 503);
+  EXPECT_EQ(run.runs.closing[1][0], 500);
+  race_.card.runners[1].runs[0].distance = 1800;
+  EXPECT_EQ(ComputeRunComparisons(race_.card, [](auto, auto, auto, auto) { return 0; }).runs.closing[0][0], 500);
+}
+
+class Engine : public Comparisons {
+ protected:
+  void SetUp() override {
+    Comparisons::SetUp();
+    Predict.Reset();
+    EngineHooks.Reset();
+    Core.UiReady = 1;
+    Write();
+    EngineHooks.PredictionCard = [this](EngineRace& race) {
+      race = race_;
+      return true;
+    };
+  }
+  void TearDown() override {
+    EngineHooks.Reset();
+    Predict.Reset();
+    Comparisons::TearDown();
+  }
+  testing::ScriptedDialogs dialogs_;
+};
+
+TEST_F(Engine, ButtonComputesOnceThenAsks) {
+  LastKey key;
+  PredictionButtonClick(key);
+  ASSERT_TRUE(Predict.IndicesComputed);
+  EXPECT_TRUE(Predict.PredictionFromCache);
+  EXPECT_EQ(Predict.Runs.closing[0][0], 503);
+  EXPECT_TRUE(Predict.DayCaches[0][10].cached);
+  EXPECT_TRUE(Exists("Yosou/2024/SI/SI2024031006.dat"));
+  EXPECT_TRUE(dialogs_.shown().empty());
+  EXPECT_EQ(Core.UiReady, 1);
+
+  dialogs_.Answer(2);  // no: everything stays
+  Predict.Runs.closing[0][0] = 1;
+  PredictionButtonClick(key);
+  ASSERT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_EQ(dialogs_.ShownUtf8()[0], "すでに末脚指数を計算済みです。\n再計算しますか？");
+  EXPECT_EQ(Predict.Runs.closing[0][0], 1);
+
+  dialogs_.Answer(1);  // yes: computed again from the store
+  PredictionButtonClick(key);
+  EXPECT_EQ(Predict.Runs.closing[0][0], 503);
+}
+
+TEST_F(Engine, CtrlShiftAIsConsumedByOneClick) {
+  LastKey key{'A', 1 | 4};
+  PredictionButtonClick(key);
+  EXPECT_FALSE(Predict.IndicesComputed);
+  EXPECT_EQ(key.code, 0);
+  PredictionButtonClick(key);
+  EXPECT_TRUE(Predict.IndicesComputed);
+}
+
+TEST_F(Engine, DayCachesSpareTheStore) {
+  ComputeRaceIndices(race_);
+  const BestIndices first = Predict.Best;
+  // Another race was opened and this one again: the store is no longer read.
+  Predict.IndicesComputed = false;
+  Predict.PredictionFromCache = false;
+  std::filesystem::remove_all(root_ / "2024");
+  ComputeRaceIndices(race_);
+  EXPECT_EQ(Predict.Best.values, first.values);
+  EXPECT_EQ(Predict.ReferenceRateText, "50.0");
+  // Another day: computed afresh, and without the store nothing compares.
+  ClearDayCaches();
+  Predict.IndicesComputed = false;
+  ComputeRaceIndices(race_);
+  EXPECT_EQ(Predict.Runs.closing[0][0], 500);
+}
+
+TEST_F(Engine, StoredPredictionComesBackOnReopening) {
+  ComputeRaceIndices(race_);
+  const Prediction computed = Predict.Current;
+  Predict.Reset();
+  EXPECT_EQ(RestorePrediction(race_, false), computed.markedCount > 0);
+  EXPECT_EQ(Predict.Current.marks, computed.marks);
+  EXPECT_EQ(Predict.Current.confidence, computed.confidence);
+}
+
+}  // namespace
+}  // namespace zk
