@@ -1,0 +1,142 @@
+// The engine on a generated store: a race computed, then restored without recomputing, and
+// whether its first pick wins more often than chance.
+//
+// The store holds a year of results; the races of its last two months are judged. With
+// ZERKA_PREDICT_REPORT=1 it holds two years and the whole second year is judged. Either way
+// the win and top-three rates of ◎, of the favourite and of a random runner are printed.
+//
+// The generated times carry a runner's ability only in part: a runner's time also slows with
+// the winner's performance (the winner's time moves 0.12 s per km for each point of its
+// performance, the gaps behind it 0.30), so speed figures, built on times, are blurred by the
+// strength of the field. ◎ wins about twice as often as a random runner on these stores (1.85
+// to 2.3 times over three seeds); the test asks for 1.6 times, clear of the spread of 400 races.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "predict/generated_store.h"
+#include "predict/index_cache.h"
+#include "predict/predict_engine.h"
+#include "support/scripted_dialogs.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Report() { return std::getenv("ZERKA_PREDICT_REPORT") != nullptr; }
+
+class Generated : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = fs::temp_directory_path() / ("zk_predict_generated_" + std::to_string(::getpid()));
+    const gen::Date end = gen::Date::FromYmd(2023, 12, 28);
+    const gen::Date start = Report() ? end - 730 : end - 365;
+    ok_ = test::MakeGeneratedStore(root_, start, end, 1);
+    data_ = Core.DataFolder;
+    user_ = Core.UserFolder;
+    today_ = Core.TodayDate;
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  void SetUp() override {
+    ASSERT_TRUE(ok_);
+    Core.Reset();
+    Core.DataFolder = Core.RankingFolder = data_;
+    Core.UserFolder = user_;
+    Core.SetToday(today_);
+    Core.UiReady = 1;
+    Predict.Reset();
+  }
+  void TearDown() override { Predict.Reset(); }
+
+  static inline fs::path root_;
+  static inline bool ok_ = false;
+  static inline std::string data_, user_, today_;
+  testing::ScriptedDialogs dialogs_;
+};
+
+TEST_F(Generated, ComputedRaceComesBackWithoutRecomputing) {
+  const std::vector<std::string> races = test::StoredRaces("20231223", "20231228");
+  ASSERT_FALSE(races.empty());
+  EngineRace race;
+  ASSERT_TRUE(test::EngineRaceFromStore(races.back(), race));
+  race.race = race.card.raceNumber;
+  ComputeRaceIndices(race);
+  ASSERT_TRUE(Predict.IndicesComputed);
+  ASSERT_GT(Predict.Current.markedCount, 0);
+  const BestIndices best = Predict.Best;
+  const Prediction computed = Predict.Current;
+
+  // Reopened the same day: the day caches answer, the store is not read.
+  Predict.IndicesComputed = false;
+  Predict.PredictionFromCache = false;
+  Core.DataFolder = Core.RankingFolder = (root_ / "empty").string();
+  ComputeRaceIndices(race);
+  EXPECT_EQ(Predict.Best.values, best.values);
+  EXPECT_EQ(Predict.Current.marks, computed.marks);
+
+  // Reopened after a restart: the index cache file restores the prediction.
+  Predict.Reset();
+  EXPECT_TRUE(RestorePrediction(race, false));
+  EnsureMarks(race);
+  EXPECT_FALSE(Predict.IndicesComputed);
+  EXPECT_EQ(Predict.Current.marks, computed.marks);
+  EXPECT_EQ(Predict.Current.confidence, computed.confidence);
+  EXPECT_EQ(std::vector<int>(Predict.Current.ranked.begin(), Predict.Current.ranked.begin() + computed.markedCount),
+            std::vector<int>(computed.ranked.begin(), computed.ranked.begin() + computed.markedCount));
+  EXPECT_EQ(Predict.Best.V(Best::BestRunNumber), best.V(Best::BestRunNumber));
+}
+
+TEST_F(Generated, FirstPickWinsWellAboveChance) {
+  const std::vector<std::string> races = test::StoredRaces(Report() ? "20230101" : "20231101", "20231228");
+  struct Rates {
+    double wins = 0, top3 = 0;
+  } pick, favourite, chance;
+  int judged = 0;
+  const auto started = std::chrono::steady_clock::now();
+  for (const std::string& key : races) {
+    EngineRace race;
+    if (!test::EngineRaceFromStore(key, race) || race.card.runnerCount < 5) continue;
+    Predict.IndicesComputed = false;
+    Predict.PredictionFromCache = false;
+    race.course = 1;
+    race.race = 1;
+    ClearDayCaches();
+    ComputeRaceIndices(race);
+    if (Predict.Current.markedCount == 0) continue;
+    const std::vector<int> placed = test::FirstThree(key);
+    if (placed[0] == 0) continue;
+    ++judged;
+    const int first = Predict.Current.ranked[0];
+    pick.wins += first == placed[0];
+    pick.top3 += std::find(placed.begin(), placed.end(), first) != placed.end();
+    for (int i = 0; i < race.card.runnerCount; ++i) {
+      if (race.card.runners[i].popularity != J("１")) continue;
+      favourite.wins += i + 1 == placed[0];
+      favourite.top3 += std::find(placed.begin(), placed.end(), i + 1) != placed.end();
+      break;
+    }
+    chance.wins += 1.0 / race.card.runnerCount;
+    chance.top3 += 3.0 / race.card.runnerCount;
+  }
+  ASSERT_GE(judged, 100);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("races %d (%.1f ms each): win / top three  ◎ %.1f%% / %.1f%%  favourite %.1f%% / %.1f%%  random "
+              "%.1f%% / %.1f%%\n",
+              judged, seconds * 1000 / judged, 100 * pick.wins / judged, 100 * pick.top3 / judged,
+              100 * favourite.wins / judged, 100 * favourite.top3 / judged, 100 * chance.wins / judged,
+              100 * chance.top3 / judged);
+  EXPECT_GE(pick.wins, 1.6 * chance.wins);
+  EXPECT_GT(pick.top3, chance.top3);
+}
+
+}  // namespace
+}  // namespace zk
