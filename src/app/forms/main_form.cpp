@@ -21,6 +21,7 @@
 #include "import/store_counts.h"
 #include "import/successor_store.h"
 #include "import/update_runs.h"
+#include "predict/predict_engine.h"
 
 namespace zk {
 
@@ -158,6 +159,16 @@ void TMainForm::ConnectPageButtons() {
       if (Core.UiReady != 1) return;
       if (settingsPage) MainPage->SetFocus();
       action();
+    };
+  }
+  // The prediction buttons: the engine looks at the last key and consumes Ctrl+Shift+A.
+  for (TButton* button : {YShisuBtn, ShisuBtn, TShisuBtn}) {
+    button->OnClick = [this](TObject*) {
+      MainPage->SetFocus();
+      LastKey key{MainKeys.LastKeyCode, static_cast<int>(MainKeys.LastShiftState)};
+      PredictionButtonClick(key);
+      MainKeys.LastKeyCode = key.code;
+      MainKeys.LastShiftState = static_cast<TShiftState>(key.shift);
     };
   }
   // The settings page's archive folders (whatever UiReady is), check boxes and archiver labels.

@@ -1,0 +1,147 @@
+// The prediction engine on one race of a generated store: the largest field of the store's
+// last day (18 runners on a full store), computed from the store with the base-time files of
+// its meetings already written (warm) and with none (every meeting evaluated from its race and
+// runner records), next to the time to read, once and whole, every file the computation reads.
+//
+// The store is a generated service imported as the program's set-up does it: ZERKA_BENCH_YEARS
+// years of results (default 2, after a year raced unwritten); with ZERKA_BENCH_SMOKE set it
+// holds a month.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+#include "predict/base_times.h"
+#include "predict/generated_store.h"
+#include "predict/predict_engine.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Smoke() { return std::getenv("ZERKA_BENCH_SMOKE") != nullptr; }
+
+int EnvInt(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : fallback;
+}
+
+struct Store {
+  fs::path root;
+  bool ok = false;
+  EngineRace race;
+
+  Store() {
+    root = fs::temp_directory_path() / ("zk_predict_bench_" + std::to_string(::getpid()));
+    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    const int years = EnvInt("ZERKA_BENCH_YEARS", 2);
+    const gen::Date start = Smoke() ? end - 30 : end - (365 * years + years / 4) + 1;
+    ok = test::MakeGeneratedStore(root, start, end, Smoke() ? 0 : 1);
+    if (!ok) return;
+    std::string best;
+    int most = 0;
+    for (const std::string& key : test::StoredRaces(end.Text(), end.Text())) {
+      EngineRace r;
+      if (test::EngineRaceFromStore(key, r) && r.card.runnerCount > most) {
+        most = r.card.runnerCount;
+        race = r;
+      }
+    }
+    ok = most > 0;
+  }
+  ~Store() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+void ComputeOnce(EngineRace race) {
+  Predict.Reset();
+  ComputeRaceIndices(race);
+  benchmark::DoNotOptimize(Predict.Best);
+}
+
+void BM_ComputeRaceWarm(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store has no race");
+    return;
+  }
+  ComputeOnce(s.race);  // writes the base-time files
+  for (auto _ : state) ComputeOnce(s.race);
+  state.counters["runners"] = s.race.card.runnerCount;
+}
+BENCHMARK(BM_ComputeRaceWarm)->Unit(benchmark::kMillisecond);
+
+void BM_ComputeRaceCold(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store has no race");
+    return;
+  }
+  int meetings = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::error_code ec;
+    for (const auto& year : fs::directory_iterator(fs::path(Core.RankingFolder))) fs::remove_all(year.path() / "KT", ec);
+    fs::remove(fs::path(Core.RankingFolder) / "KTHiduke.dat", ec);
+    state.ResumeTiming();
+    ComputeOnce(s.race);
+    state.PauseTiming();
+    meetings = 0;
+    for (const auto& year : fs::directory_iterator(fs::path(Core.RankingFolder))) {
+      if (fs::is_directory(year.path() / "KT")) {
+        for ([[maybe_unused]] const auto& f : fs::directory_iterator(year.path() / "KT")) ++meetings;
+      }
+    }
+    state.ResumeTiming();
+  }
+  state.counters["meetings"] = meetings;
+}
+BENCHMARK(BM_ComputeRaceCold)->Unit(benchmark::kMillisecond);
+
+// The race's files read once, whole: what opening the race reads for its runners' past runs
+// (their race indexes and the race and runner files of the days they ran).
+void BM_ReadRaceFilesOnce(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store has no race");
+    return;
+  }
+  ComputeOnce(s.race);
+  std::set<std::string> files;
+  for (int i = 0; i < s.race.card.runnerCount; ++i) {
+    const EngineRunner& r = s.race.card.runners[i];
+    files.insert(HorseRaceIndex(r.horseId));
+    for (const EnginePastRun& run : r.runs) {
+      if (!run.Exists()) continue;
+      files.insert(RunnerRecordFile(run.raceKey));
+      files.insert(RaceRecordFile(run.raceKey));
+    }
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (const std::string& p : files) {
+      DataFile f;
+      if (f.Open(p, FileAccess::Read)) bytes += f.Read(0, static_cast<std::size_t>(f.Size())).size();
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_ReadRaceFilesOnce)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zk
