@@ -150,6 +150,45 @@ TEST_F(Comparisons, SameMonthOnGoodGoingAtTheSameCourse) {
   EXPECT_EQ(ComputeRunComparisons(race_.card, [](auto, auto, auto, auto) { return 0; }).runs.closing[0][0], 500);
 }
 
+TEST_F(Comparisons, OpponentsEarlierRacesOnlyThroughTenDigitIds) {
+  // C, a third runner of the card, was beaten by B in an earlier race that only B's race index
+  // names: A, who beat B clearly, is credited over C through it.
+  test::RunnerSpec c = b_;
+  c.horseNumber = "03";
+  c.horseId = "2020100003";
+  c.time = "1360";
+  c.arrival = "03";
+  race_.card.runnerCount = 3;
+  race_.card.runners[2].horseId = c.horseId;
+  test::RaceSpec earlier = met_;
+  earlier.date = "20240225";
+  earlier.meeting = "01";
+  earlier.day = "08";
+  auto scoreOfA = [&](const std::string& bId) {
+    std::filesystem::remove_all(root_ / "2024");
+    std::filesystem::remove_all(root_ / "2020");
+    test::RunnerSpec b = b_, cEarlier = c, bEarlier = b_;
+    b.horseId = bId;
+    bEarlier.horseId = bId;
+    bEarlier.arrival = "01";
+    bEarlier.time = "1345";
+    cEarlier.arrival = "02";
+    test::StoreBuilder store;
+    store.Race(met_, {a_, b});
+    store.Race(earlier, {bEarlier, cEarlier});
+    store.Write();
+    // B's race index, at the path its id names.
+    std::string entry = earlier.Key() + "01";
+    testing::WriteFile(root_ / "2020" / "UMSE" / ("UMSE" + bId + ".dat"), entry);
+    race_.card.runners[1].horseId = bId;
+    return ComputeRunComparisons(race_.card, [](auto, auto, auto, auto) { return 0; }).runs.closing[0][0];
+  };
+  // Score ranks A 1, C 2, B 3: one win over C weighs 2 × (3 − 2 + 1) = 4, over B 2 × 1.
+  EXPECT_EQ(scoreOfA("2020100002"), 505);
+  // An id that is not ten digits names no file: A is credited over B alone.
+  EXPECT_EQ(scoreOfA("2020A00002"), 503);
+}
+
 class Engine : public Comparisons {
  protected:
   void SetUp() override {
