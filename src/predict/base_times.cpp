@@ -170,17 +170,43 @@ std::string RaceFileOfDate(std::string_view date) {
   return RaceRecordFile(std::string(date) + "01000000");
 }
 
+// What a BaseTimeScope remembers.
+struct ScopeMemory {
+  // Per date: racecourse, meeting and day of every race that is neither deleted nor cancelled.
+  std::map<std::string, std::vector<std::string>> raceDays;
+  // Per base-time file and date: its lines once brought up to date.
+  std::map<std::string, std::vector<std::string>> files;
+};
+int g_scopeDepth = 0;
+ScopeMemory* g_scope = nullptr;
+bool g_fileWritten = false;  // the last bring-up wrote its file
+
 // The first race record of the date's file that is neither deleted nor cancelled and, when
-// course (and meeting) are given, of that racecourse (and meeting); empty when none.
+// course (and meeting) are given, of that racecourse (and meeting): its racecourse, meeting and
+// day (six characters); empty when none.
 std::string FirstRaceOfDay(std::string_view date, std::string_view course, std::string_view meeting) {
-  RecordReader reader;
-  if (!reader.Open(RaceFileOfDate(date), kRaceRecordLength)) return {};
-  for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) {
-    const std::string_view kind = Read(rec, layout::RA.dataKind);
-    if (kind == "9" || kind == "0") continue;
-    if (!course.empty() && Read(rec, layout::RA.course) != course) continue;
-    if (!course.empty() && !meeting.empty() && Read(rec, layout::RA.meeting) != meeting.substr(0, 2)) continue;
-    return std::string(rec);
+  const std::vector<std::string>* races = nullptr;
+  std::vector<std::string> read;
+  if (g_scope) {
+    auto found = g_scope->raceDays.find(std::string(date));
+    if (found != g_scope->raceDays.end()) races = &found->second;
+  }
+  if (!races) {
+    RecordReader reader;
+    if (reader.Open(RaceFileOfDate(date), kRaceRecordLength)) {
+      for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) {
+        const std::string_view kind = Read(rec, layout::RA.dataKind);
+        if (kind == "9" || kind == "0") continue;
+        read.push_back(std::string(Read(rec, layout::RA.course)) + std::string(Read(rec, layout::RA.meeting)) +
+                       std::string(Read(rec, layout::RA.day)));
+      }
+    }
+    races = g_scope ? &(g_scope->raceDays[std::string(date)] = std::move(read)) : &read;
+  }
+  for (const std::string& race : *races) {
+    if (!course.empty() && race.compare(0, 2, course) != 0) continue;
+    if (!course.empty() && !meeting.empty() && race.compare(2, 2, meeting.substr(0, 2)) != 0) continue;
+    return race;
   }
   return {};
 }
@@ -389,10 +415,39 @@ std::string FindNextRaceDay(std::string_view date, std::string_view course, std:
   return FindRaceDay(date, course, meeting, +1);
 }
 
+namespace {
+
+std::vector<std::string> BringBaseTimeFileUpToDate(const std::string& path, std::string_view date,
+                                                   std::string_view course, std::string_view meetingAndDay,
+                                                   std::string_view trackPart);
+
+}  // namespace
+
 std::vector<std::string> LoadBaseTimeFile(std::string_view date, std::string_view course,
                                           std::string_view meetingAndDay, std::string_view trackPart) {
   const std::string path = BaseTimeFile(date, course, meetingAndDay, trackPart);
   if (path.empty()) return {};
+  if (!g_scope) return BringBaseTimeFileUpToDate(path, date, course, meetingAndDay, trackPart);
+  const std::string key = path + "|" + std::string(date) + "|" + std::string(trackPart);
+  auto found = g_scope->files.find(key);
+  if (found != g_scope->files.end()) return found->second;
+  g_fileWritten = false;
+  std::vector<std::string> lines = BringBaseTimeFileUpToDate(path, date, course, meetingAndDay, trackPart);
+  if (g_fileWritten) {
+    // What was remembered of this file for other dates is out of date now.
+    const std::string prefix = path + "|";
+    for (auto it = g_scope->files.lower_bound(prefix); it != g_scope->files.end() && it->first.starts_with(prefix);)
+      it = g_scope->files.erase(it);
+  }
+  g_scope->files[key] = lines;
+  return lines;
+}
+
+namespace {
+
+std::vector<std::string> BringBaseTimeFileUpToDate(const std::string& path, std::string_view date,
+                                                   std::string_view course, std::string_view meetingAndDay,
+                                                   std::string_view trackPart) {
   const std::string_view meeting = meetingAndDay.substr(0, 2);
   std::vector<std::string> lines;
   if (auto read = ReadLineFile(path)) {
@@ -412,7 +467,10 @@ std::vector<std::string> LoadBaseTimeFile(std::string_view date, std::string_vie
       }
     }
     added = FillMeetingBaseTimes(lines, date, course, trackPart, meeting) || added;
-    if (added) WriteLineFile(path, lines);
+    if (added) {
+      WriteLineFile(path, lines);
+      g_fileWritten = true;
+    }
     return lines;
   }
   DayBaseTimes day;
@@ -422,7 +480,21 @@ std::vector<std::string> LoadBaseTimeFile(std::string_view date, std::string_vie
   lines.push_back(day.Line(date));
   FillMeetingBaseTimes(lines, date, course, trackPart, meeting);
   WriteLineFile(path, lines);
+  g_fileWritten = true;
   return lines;
+}
+
+}  // namespace
+
+BaseTimeScope::BaseTimeScope() {
+  if (g_scopeDepth++ == 0) g_scope = new ScopeMemory;
+}
+
+BaseTimeScope::~BaseTimeScope() {
+  if (--g_scopeDepth == 0) {
+    delete g_scope;
+    g_scope = nullptr;
+  }
 }
 
 int ReadBaseTime(std::string_view date, std::string_view course, std::string_view meetingAndDay,
@@ -475,11 +547,10 @@ int ReadPreviousMeetingBaseTime(std::string_view date, std::string_view course, 
     current = d;
     const std::string race = FirstRaceOfDay(d, course, {});
     if (race.empty()) continue;
-    const std::string meeting(Read(race, layout::RA.meeting));
+    const std::string meeting = race.substr(2, 2);
     if (meeting == avoid && d.substr(0, 4) == date.substr(0, 4)) continue;
     avoid = meeting;
-    const std::vector<std::string> lines =
-        LoadBaseTimeFile(d, course, meeting + std::string(Read(race, layout::RA.day)), trackPart);
+    const std::vector<std::string> lines = LoadBaseTimeFile(d, course, race.substr(2, 4), trackPart);
     if (lines.size() < 2) continue;
     const DayLines days(lines);
     int f = days.All(column).Value();

@@ -68,6 +68,17 @@ int ReadPreviousMeetingBaseTime(std::string_view date, std::string_view course, 
 int ComputeBaseTime(std::string_view key14, std::string_view surface, std::string_view trackCode,
                     std::string_view going);
 
+// While one is alive, the race days of the store and the base-time files already brought up
+// to date are remembered, so that the base times of many runs read each race-day file and
+// each meeting's file once. Scopes nest; the outermost one forgets when it ends.
+class BaseTimeScope {
+ public:
+  BaseTimeScope();
+  ~BaseTimeScope();
+  BaseTimeScope(const BaseTimeScope&) = delete;
+  BaseTimeScope& operator=(const BaseTimeScope&) = delete;
+};
+
 // ComputeBaseTime remembered for one computation run, so that runners that met in the same
 // race, surface and going ask the files once.
 class BaseTimeMemo {

@@ -14,6 +14,7 @@
 #include "core/record_layouts.h"
 #include "core/wait.h"
 #include "platform/text/cp932.h"
+#include "predict/base_times.h"
 #include "predict/engine_numbers.h"
 #include "predict/head_to_head.h"
 
@@ -371,6 +372,7 @@ std::string ReferenceRateText(int counted, int considered) {
 IndexRun ComputeRunComparisons(const EngineCard& card, const BaseTimeLookup& baseTime) {
   IndexRun result;
   WaitScope wait(J("末脚指数を計算しています"));
+  BaseTimeScope remember;
   Comparisons comparisons(card);
   if (!comparisons.Gather()) return result;
   comparisons.Condense(result.runs);
