@@ -36,6 +36,7 @@ void EnsureMarks(EngineRace& race) {
       Predict.Current = AssignMarks(race.card, Predict.Best, Predict.Runs);
     } else {
       Predict.Current = Prediction{};
+      Predict.Current.confidence = 0;  // no marks computed
     }
   }
   if (Predict.IndicesComputed) Predict.PredictionFromCache = true;
