@@ -69,7 +69,7 @@ RunnerValues PlainRanks(const RunnerValues& values, int n) {
 
 int SpeedAverage(int best, int second) { return static_cast<int>(std::trunc((best + second) / 2.0 + 0.5)); }
 
-RunnerValues RankValues(const RunnerValues& values, const std::array<int, kMaxRunners>& scratch, int n) {
+RunnerValues RankValues(const RunnerValues& values, const std::array<int, kEngineRunners>& scratch, int n) {
   RunnerValues listed{};
   for (int i = 0; i < n; ++i) listed[i] = scratch[i] != 0 ? 0 : values[i];
   const RunnerValues plain = PlainRanks(listed, n);
@@ -97,10 +97,10 @@ RunnerValues OrderByRank(const RunnerValues& ranks, int n, std::initializer_list
 BestIndices ComputeBestIndices(const EngineCard& card, const RunIndices& runs) {
   BestIndices b;
   const int n = card.runnerCount;
-  std::array<int, kMaxRunners> scratch{};
+  std::array<int, kEngineRunners> scratch{};
   for (int i = 0; i < n; ++i) scratch[i] = card.runners[i].scratch;
 
-  std::array<Scan, kMaxRunners> windowedClosing{}, allClosing{}, windowedSpeed{}, allSpeed{}, powerClosing{},
+  std::array<Scan, kEngineRunners> windowedClosing{}, allClosing{}, windowedSpeed{}, allSpeed{}, powerClosing{},
       powerSpeed{};
   for (int i = 0; i < n; ++i) {
     const EngineRunner& r = card.runners[i];

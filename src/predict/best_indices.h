@@ -40,7 +40,7 @@ enum class Best : std::size_t {
   Count
 };
 
-using RunnerValues = std::array<int, kMaxRunners>;
+using RunnerValues = std::array<int, kEngineRunners>;
 
 struct BestIndices {
   std::array<RunnerValues, static_cast<std::size_t>(Best::Count)> values{};
@@ -59,7 +59,7 @@ struct BestIndices {
 
 // Ranks of values over runners 0..n-1: descending, equal values share the best rank, a
 // scratched runner (scratch[i] != 0) counts 0 in the list and ranks n.
-RunnerValues RankValues(const RunnerValues& values, const std::array<int, kMaxRunners>& scratch, int n);
+RunnerValues RankValues(const RunnerValues& values, const std::array<int, kEngineRunners>& scratch, int n);
 // Horse numbers ordered by rank, each group of equal ranks sorted by the keys (descending,
 // the first key first); a group equal on every key keeps horse-number order.
 RunnerValues OrderByRank(const RunnerValues& ranks, int n, std::initializer_list<const RunnerValues*> keys);

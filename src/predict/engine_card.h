@@ -15,7 +15,7 @@
 
 namespace zk {
 
-inline constexpr int kMaxRunners = 18;
+inline constexpr int kEngineRunners = 18;
 inline constexpr int kPastRuns = 5;
 
 struct EnginePastRun {
@@ -84,14 +84,14 @@ struct EngineCard {
   bool drawNotFixed = false;  // the horse numbers are not final yet
   bool oddsLoaded = false;
   int runnerCount = 0;
-  std::array<EngineRunner, kMaxRunners> runners{};
+  std::array<EngineRunner, kEngineRunners> runners{};
 
   int StyleCount(std::string_view style) const;
 };
 
 // Per-run results of the index computation, [runner][run].
 template <class T>
-using PerRun = std::array<std::array<T, kPastRuns>, kMaxRunners>;
+using PerRun = std::array<std::array<T, kPastRuns>, kEngineRunners>;
 
 struct RunIndices {
   PerRun<int> closing{};   // closing-speed index, 500 neutral or none

@@ -12,7 +12,7 @@
 
 namespace zk {
 
-using PairCounts = std::array<std::array<int, kMaxRunners>, kMaxRunners>;
+using PairCounts = std::array<std::array<int, kEngineRunners>, kEngineRunners>;
 
 struct PairTable {
   PairCounts wins{};    // wins[i][j]: comparisons runner i came out ahead of j

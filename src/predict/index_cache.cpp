@@ -32,7 +32,7 @@ std::string FullBlanks(int n) {
   return s;
 }
 
-std::string FillerRunnerLine() { return std::string(21, '0') + FullBlanks(kMaxRunners); }
+std::string FillerRunnerLine() { return std::string(21, '0') + FullBlanks(kEngineRunners); }
 
 // 1 良 .. 4 不良; any other going counts as 1.
 int GoingIndex(std::string_view going) {
@@ -72,15 +72,15 @@ std::optional<Prediction> ParseGoingLine(std::string_view line) {
   Prediction p;
   const auto confidence = Number(Cell(line, 1, 3));
   const auto count = Number(Cell(line, 19)), boundary = Number(Cell(line, 21));
-  if (!confidence || !count || !boundary || *count < 0 || *count > kMaxRunners) return std::nullopt;
+  if (!confidence || !count || !boundary || *count < 0 || *count > kEngineRunners) return std::nullopt;
   p.markedCount = *count;
   p.boundary = *boundary;
   for (int m = 1; m <= p.markedCount; ++m) {
     const auto h = Number(Cell(line, 2 * m + 21));
-    if (!h || *h < 1 || *h > kMaxRunners) return std::nullopt;
+    if (!h || *h < 1 || *h > kEngineRunners) return std::nullopt;
     p.ranked[m - 1] = *h;
   }
-  for (int i = 1; i <= kMaxRunners; ++i) {
+  for (int i = 1; i <= kEngineRunners; ++i) {
     const std::string_view mark = Cell(line, 2 * i + 57);
     p.marks[i - 1] = IsMark(mark) ? std::string(mark) : std::string();
   }
@@ -100,12 +100,12 @@ std::optional<Prediction> ParseGoingLine(std::string_view line) {
   return p;
 }
 
-std::string RunnerLine(const RunnerValues& bestRuns, const std::array<std::string, kMaxRunners>& userMarks,
+std::string RunnerLine(const RunnerValues& bestRuns, const std::array<std::string, kEngineRunners>& userMarks,
                        int runnerCount) {
   std::string line;
-  for (int i = 0; i < kMaxRunners; ++i) line += static_cast<char>('0' + std::clamp(bestRuns[i], 0, 9));
+  for (int i = 0; i < kEngineRunners; ++i) line += static_cast<char>('0' + std::clamp(bestRuns[i], 0, 9));
   line += "000";
-  for (int i = 0; i < kMaxRunners; ++i) line += i < runnerCount && IsMark(userMarks[i]) ? userMarks[i] : J("　");
+  for (int i = 0; i < kEngineRunners; ++i) line += i < runnerCount && IsMark(userMarks[i]) ? userMarks[i] : J("　");
   return line;
 }
 
@@ -156,9 +156,9 @@ std::vector<int> FinalNumbers(const EngineCard& card, const std::vector<std::str
   return finalOf;
 }
 
-std::array<std::string, kMaxRunners> UserMarksOf(std::string_view runnerLine) {
-  std::array<std::string, kMaxRunners> marks;
-  for (int i = 1; i <= kMaxRunners; ++i) {
+std::array<std::string, kEngineRunners> UserMarksOf(std::string_view runnerLine) {
+  std::array<std::string, kEngineRunners> marks;
+  for (int i = 1; i <= kEngineRunners; ++i) {
     const std::string_view m = Cell(runnerLine, 2 * i + 20);
     marks[i - 1] = IsMark(m) ? std::string(m) : std::string();
   }
@@ -166,9 +166,9 @@ std::array<std::string, kMaxRunners> UserMarksOf(std::string_view runnerLine) {
 }
 
 template <class T>
-std::array<T, kMaxRunners> ByFinalNumber(const std::array<T, kMaxRunners>& byVirtual, const std::vector<int>& finalOf) {
-  std::array<T, kMaxRunners> out{};
-  for (std::size_t j = 0; j < finalOf.size() && j < kMaxRunners; ++j) {
+std::array<T, kEngineRunners> ByFinalNumber(const std::array<T, kEngineRunners>& byVirtual, const std::vector<int>& finalOf) {
+  std::array<T, kEngineRunners> out{};
+  for (std::size_t j = 0; j < finalOf.size() && j < kEngineRunners; ++j) {
     if (finalOf[j] >= 0) out[finalOf[j]] = byVirtual[j];
   }
   return out;
@@ -182,7 +182,7 @@ void RemapPrediction(Prediction& p, const std::vector<int>& finalOf) {
   p.marks = ByFinalNumber(p.marks, finalOf);
 }
 
-bool UserMarksPresent(const std::array<std::string, kMaxRunners>& marks, int n) {
+bool UserMarksPresent(const std::array<std::string, kEngineRunners>& marks, int n) {
   for (int i = 0; i < n; ++i) {
     if (IsMark(marks[i])) return true;
   }
@@ -197,7 +197,7 @@ std::string IndexCacheFile(std::string_view date, std::string_view course) {
          ".dat";
 }
 
-std::string ZeroGoingLine() { return std::string(58, '0') + FullBlanks(kMaxRunners); }
+std::string ZeroGoingLine() { return std::string(58, '0') + FullBlanks(kEngineRunners); }
 
 std::string GoingLine(const Prediction& p, int runnerCount) {
   std::string line = Last(p.confidence, 3, "00");
@@ -205,8 +205,8 @@ std::string GoingLine(const Prediction& p, int runnerCount) {
   for (int s : p.standout) line += Last(s, 2, "0");
   line += Last(p.markedCount, 2, "0");
   line += Last(p.boundary, 2, "0");
-  for (int m = 0; m < kMaxRunners; ++m) line += m < p.markedCount ? Last(p.ranked[m], 2, "0") : "00";
-  for (int i = 0; i < kMaxRunners; ++i) line += i < runnerCount && IsMark(p.marks[i]) ? p.marks[i] : J("　");
+  for (int m = 0; m < kEngineRunners; ++m) line += m < p.markedCount ? Last(p.ranked[m], 2, "0") : "00";
+  for (int i = 0; i < kEngineRunners; ++i) line += i < runnerCount && IsMark(p.marks[i]) ? p.marks[i] : J("　");
   return line;
 }
 
@@ -235,7 +235,7 @@ void ResetIndexCacheBlock(std::vector<std::string>& lines, const std::string& pa
   if (lines.size() < b + 6) return;
   for (std::size_t k = 1; k <= 4; ++k) lines[b + k] = ZeroGoingLine();
   const std::string& old = lines[b + 5];
-  lines[b + 5] = std::string(18, '0') + (old.size() > 18 ? old.substr(18) : std::string("000") + FullBlanks(kMaxRunners));
+  lines[b + 5] = std::string(18, '0') + (old.size() > 18 ? old.substr(18) : std::string("000") + FullBlanks(kEngineRunners));
   WriteLineFile(path, lines);
 }
 
@@ -288,7 +288,7 @@ IndexCacheLoad LoadIndexCache(EngineCard& card, bool keepGoing) {
   }
   out.prediction = *parsed;
   out.restored = out.prediction.markedCount > 0;
-  for (int i = 0; i < kMaxRunners; ++i) out.bestRunNumbers[i] = ReadNumber(runnerLine.substr(i, 1));
+  for (int i = 0; i < kEngineRunners; ++i) out.bestRunNumbers[i] = ReadNumber(runnerLine.substr(i, 1));
   out.userMarks = UserMarksOf(runnerLine);
 
   if (remap) {

@@ -27,7 +27,7 @@ std::string ZeroGoingLine();
 struct IndexCacheSave {
   const std::array<Prediction, 4>* perGoing = nullptr;  // 良 稍重 重 不良; nullptr keeps the lines
   RunnerValues bestRunNumbers{};
-  std::array<std::string, kMaxRunners> userMarks{};
+  std::array<std::string, kEngineRunners> userMarks{};
 };
 
 // Writes the race's block (a projected card is never cached: the caller does not call it).
@@ -38,7 +38,7 @@ struct IndexCacheLoad {
   Prediction prediction;  // cleared (confidence 70, nothing marked) when not restored
   RunnerValues bestRunNumbers{};
   RunnerValues bestRunBodyWeights{};
-  std::array<std::string, kMaxRunners> userMarks{};
+  std::array<std::string, kEngineRunners> userMarks{};
   bool userMarksPresent = false;
   std::string announcedGoing;  // the going stored with the block, long form
 };

@@ -106,8 +106,8 @@ bool Qualifies(int place, int corner4) { return (place >= 1 && place <= 5) || (p
 
 bool IsCentral(std::string_view course) { return course >= "01" && course <= "10" && course.size() == 2; }
 
-using Points = std::array<std::uint16_t, kMaxRunners>;
-using PointsByRun = std::array<std::array<std::uint16_t, kPastRuns>, kMaxRunners>;
+using Points = std::array<std::uint16_t, kEngineRunners>;
+using PointsByRun = std::array<std::array<std::uint16_t, kPastRuns>, kEngineRunners>;
 
 class Comparisons {
  public:

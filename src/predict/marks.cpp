@@ -103,7 +103,7 @@ struct Warnings {
 };
 Warnings WarningsAt(const EngineCard& card, const Prediction& p, int pos, int confidence) {
   Warnings w;
-  if (pos < 1 || pos > kMaxRunners || p.ranked[pos - 1] < 1) return w;
+  if (pos < 1 || pos > kEngineRunners || p.ranked[pos - 1] < 1) return w;
   const EngineRunner& r = card.runners[p.ranked[pos - 1] - 1];
   const int change = WeightChange(r.bodyWeightText);
   w.weight = change < -12 || change > 14;

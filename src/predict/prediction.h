@@ -15,7 +15,7 @@ struct Prediction {
   RunnerValues ranked{};  // horse numbers, ranked[0] first; valid up to markedCount
   int markedCount = 0;    // runners picked by the ranking passes
   int boundary = 0;       // runners picked by the main passes (after its final adjustment)
-  std::array<std::string, kMaxRunners> marks{};  // per runner: a mark, "？" or empty
+  std::array<std::string, kEngineRunners> marks{};  // per runner: a mark, "？" or empty
   int confidence = 70;    // 70, 80, 85 or 90 (0 while nothing is computed)
   std::array<int, 3> flags{};     // two clear favourites; front-runner level; both first picks rated
   std::array<int, 6> standout{};  // ◎ win, quinella axis, place axis; ○ second, third; unused

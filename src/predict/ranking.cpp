@@ -36,7 +36,7 @@ class Ranker {
       : card_(card), b_(best), out_(out), n_(card.runnerCount) {}
 
   void Run() {
-    std::array<int, kMaxRunners> scratch{};
+    std::array<int, kEngineRunners> scratch{};
     for (int i = 0; i < n_; ++i) {
       scratch[i] = card_.runners[i].scratch;
       score_[i] = 37 - b_.Rank(Best::CardClosing)[i] - b_.Rank(Best::CardSpeed)[i];

@@ -67,7 +67,7 @@ TEST(BestIndices, DisregardedRunsCountOnlyForTheAllRunsBests) {
 }
 
 TEST(BestIndices, RanksShareTheBestPlaceAndScratchedRunnersRankLast) {
-  std::array<int, kMaxRunners> scratch{};
+  std::array<int, kEngineRunners> scratch{};
   RunnerValues values{600, 550, 550, 500, 700};
   scratch[4] = 1;
   const RunnerValues ranks = RankValues(values, scratch, 5);

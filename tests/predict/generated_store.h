@@ -241,7 +241,7 @@ inline bool EngineRaceFromStore(const std::string& raceKey, EngineRace& out) {
   card.classText = GradeClassText(Read(race.ra, layout::RA.youngestCondition), Read(race.ra, layout::RA.grade),
                                   card.courseCode);
   card.oddsLoaded = true;
-  card.runnerCount = std::min<int>(static_cast<int>(race.runners.size()), kMaxRunners);
+  card.runnerCount = std::min<int>(static_cast<int>(race.runners.size()), kEngineRunners);
   std::map<std::string, RaceRecords> races;  // past races read once
   for (int i = 0; i < card.runnerCount; ++i) {
     const std::string& se = race.runners[static_cast<std::size_t>(i)];
