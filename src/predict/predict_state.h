@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "predict/base_times.h"
 #include "predict/best_indices.h"
@@ -57,6 +58,7 @@ struct PredictState {
   Prediction Current;
   std::string ReferenceRateText, CentralReferenceRateText;
   std::string PaceVerdictText;
+  std::vector<std::string> PaceForecastLines;  // the pace tab's text
 
   // [course 1..4][race 1..15] at [course − 1][race − 1]; cleared when another day is loaded.
   std::array<std::array<DayRaceCache, kDayRaces>, kDayCourses> DayCaches;

@@ -8,6 +8,9 @@
 #include "core/store_fixture.h"
 #include "platform/text/cp932.h"
 #include "predict/index_cache.h"
+#include "card/card_state.h"
+#include "card/prediction_services.h"
+#include "predict/card_connection.h"
 #include "predict/predict_engine.h"
 #include "predict/store_records.h"
 #include "support/scripted_dialogs.h"
@@ -257,6 +260,61 @@ TEST_F(Engine, DayCachesSpareTheStore) {
   Predict.IndicesComputed = false;
   ComputeRaceIndices(race_);
   EXPECT_EQ(Predict.Runs.closing[0][0], 500);
+}
+
+TEST_F(Engine, TheRaceCardReachesTheEngine) {
+  Card.Reset();
+  Card.CardLoaded = 1;
+  Card.RaceKey = race_.card.raceKey;
+  Card.RaceDate = race_.card.date;
+  Card.RaceCourseCode = race_.card.courseCode;
+  Card.RaceCourseName = race_.card.courseName;
+  Card.RaceNumber = 11;
+  Card.RaceSurface = race_.card.surface;
+  Card.RaceDistance = 1600;
+  Card.RaceDistanceLow = Card.RaceDistanceHigh = 1600;
+  Card.DistanceWindowLow = 1400;
+  Card.DistanceWindowHigh = 1800;
+  Card.RaceGoing = J("良");
+  Card.RunnerCount = 2;
+  Card.CurrentCourseIndex = 1;
+  Card.CurrentRaceIndex = 11;
+  for (int row = 1; row <= 2; ++row) {
+    const EngineRunner& r = race_.card.runners[row - 1];
+    const EnginePastRun& run = r.runs[0];
+    Card.RunnerEntryIndex[row] = row;
+    Card.RunnerHorseIds[row] = r.horseId;
+    Card.PastRunCount[row] = 1;
+    Card.PastRunCourseNames[row][1] = run.courseName;
+    Card.PastRunCourseCodes[row][1] = run.courseCode;
+    Card.PastRunKeys[row][1] = run.raceKey;
+    Card.PastRunDates[row][1] = run.date;
+    Card.PastRunRaceNumbers[row][1] = run.raceNumber;
+    Card.PastRunHorseNumbers[row][1] = run.horseNumber;
+    Card.PastRunRegisteredCounts[row][1] = run.registered;
+    Card.PastRunSurfaces[row][1] = run.surface;
+    Card.PastRunGoings[row][1] = run.going;
+    Card.PastRunDistances[row][1] = run.distance;
+    Card.PastRunArrivals[row][1] = run.arrival;
+    Card.PastRunTimes[row][1] = run.time;
+    Card.PastRunLast3F[row][1] = run.last600;
+    Card.PastRunCorners[row][1] = run.corners;
+  }
+  Card.DisregardFlags[2][1] = true;
+  EngineRace fromCard;
+  ASSERT_TRUE(EngineRaceFromCard(fromCard));
+  EXPECT_EQ(fromCard.race, 11);
+  EXPECT_TRUE(fromCard.card.runners[1].runs[0].disregarded);
+  EXPECT_EQ(fromCard.card.runners[0].runs[0].raceKey, met_.Key());
+  Card.DisregardFlags[2][1] = false;
+
+  InstallPredictionEngine();
+  EXPECT_TRUE(ComputeIndices());  // the card's entry point
+  EXPECT_EQ(Predict.Runs.closing[0][0], 503);
+  EXPECT_EQ(Card.ProgramMarks[1], Predict.Current.marks[0]);
+  EXPECT_EQ(Card.BestRunNumber[1], Predict.Best.V(Best::BestRunNumber)[0]);
+  PredictionHooks.Reset();
+  Card.Reset();
 }
 
 TEST_F(Engine, StoredPredictionComesBackOnReopening) {

@@ -49,6 +49,8 @@
 #include "platform/system/shell_files.h"
 #include "platform/system/special_folders.h"
 #include "platform/system/system_state.h"
+#include "predict/card_connection.h"
+#include "predict/predict_engine.h"
 #include "predict/predict_state.h"
 #include "settings/secret_store.h"
 #include "settings/settings.h"
@@ -132,6 +134,7 @@ void RegisterFamily() {
   UpdateHooks.ApplyRaceDayChanges = [](int venue, bool withOdds) { ApplyRaceDayChanges(venue, withOdds); };
   SuccessorHooks.UpdateMainWindow = [] { MainForm->Update(); };
   InstallCardHooks();
+  InstallPredictionEngine();
   Application.OnActivate = [](TObject*) { HandleApplicationActivate(); };
   Application.OnDeactivate = [](TObject*) { HandleApplicationDeactivate(); };
 }
@@ -306,6 +309,8 @@ void ResetProgramState() {
   DetailWindows.Reset();
   ResetCardHooks();
   Predict.Reset();
+  EngineHooks.Reset();
+  PredictionHooks.Reset();
   Analysis.Reset();
   Balance.Reset();
   Game.Reset();

@@ -1,0 +1,139 @@
+#include "predict/card_connection.h"
+
+#include "card/card_state.h"
+#include "card/prediction_services.h"
+#include "predict/pace_forecast.h"
+#include "predict/predict_engine.h"
+
+namespace zk {
+
+bool EngineRaceFromCard(EngineRace& race) {
+  if (!Card.CardLoaded) return false;
+  EngineCard& c = race.card;
+  c = EngineCard{};
+  c.raceKey = Card.RaceKey;
+  c.date = Card.RaceDate;
+  c.courseCode = Card.RaceCourseCode;
+  c.courseName = Card.RaceCourseName;
+  c.raceNumber = Card.RaceNumber;
+  c.surface = Card.RaceSurface;
+  c.distance = Card.RaceDistance;
+  c.distanceLow = Card.RaceDistanceLow;
+  c.distanceHigh = Card.RaceDistanceHigh;
+  c.windowLow = Card.DistanceWindowLow;
+  c.windowHigh = Card.DistanceWindowHigh;
+  c.going = Card.RaceGoing;
+  c.classText = Card.RaceClassText;
+  c.kindCode = Card.RaceKindCode;
+  c.symbolCode = Card.RaceSymbolCode;
+  c.drawNotFixed = Card.CardNotFinal[0] != 0;
+  c.oddsLoaded = Card.OddsLoaded;
+  c.runnerCount = std::min(Card.RunnerCount, kEngineRunners);
+  race.course = Card.CurrentCourseIndex;
+  race.race = Card.CurrentRaceIndex;
+  race.projected = Card.CardKindAtLoad == 3;
+  for (int row = 1; row <= c.runnerCount; ++row) {
+    EngineRunner& r = c.runners[row - 1];
+    const int entry = Card.RunnerEntryIndex[row];
+    const bool hasEntry = entry >= 1 && entry <= kMaxEntries;
+    r.horseId = Card.RunnerHorseIds[row];
+    r.name = Card.RunnerNames[row];
+    r.scratch = Card.ScratchCode[row];
+    r.pastRunCount = Card.PastRunCount[row];
+    r.style = Card.RunnerStyles[row];
+    r.frontExperience = Card.RunnerFrontExperience[row];
+    r.trainingRank = Card.TrainingRank[row];
+    r.restMonths = Card.RestMonths[row];
+    r.placedBodyWeightMin = Card.TopTwoBodyWeightMin[row];
+    r.bodyWeightText = Card.BodyWeightText[row];
+    r.popularity = Card.PopularityText[row];
+    r.userMark = hasEntry ? Card.UserMarks[entry] : std::string();
+    r.styleFit = Card.RunnerStyleFit[row];
+    for (int slot = 1; slot <= kPastRunSlots; ++slot) {
+      EnginePastRun& run = r.runs[slot - 1];
+      run.courseName = Card.PastRunCourseNames[row][slot];
+      run.courseCode = Card.PastRunCourseCodes[row][slot];
+      run.raceKey = Card.PastRunKeys[row][slot];
+      run.date = Card.PastRunDates[row][slot];
+      run.raceNumber = Card.PastRunRaceNumbers[row][slot];
+      run.horseNumber = Card.PastRunHorseNumbers[row][slot];
+      run.registered = Card.PastRunRegisteredCounts[row][slot];
+      run.fieldSize = Card.PastRunFieldSizes[row][slot];
+      run.classText = Card.PastRunClassTexts[row][slot];
+      run.kindCode = Card.PastRunRaceTypes[row][slot];
+      run.symbolCode = Card.PastRunSymbolCodes[row][slot];
+      run.surface = Card.PastRunSurfaces[row][slot];
+      run.trackCode = Card.PastRunTrackCodes[row][slot];
+      run.going = Card.PastRunGoings[row][slot];
+      run.distance = Card.PastRunDistances[row][slot];
+      run.arrival = Card.PastRunArrivals[row][slot];
+      run.margin = Card.PastRunMargins[row][slot];
+      run.time = Card.PastRunTimes[row][slot];
+      run.last600 = Card.PastRunLast3F[row][slot];
+      run.earlyPace = Card.PastRunEarlyPace[row][slot];
+      run.corners = Card.PastRunCorners[row][slot];
+      run.style = Card.PastRunStyles[row][slot];
+      run.racePace = Card.PastRunRacePaces[row][slot];
+      run.ownPace = Card.PastRunOwnPaces[row][slot];
+      run.bodyWeight = Card.PastRunBodyWeights[row][slot];
+      run.fastestLast600 = Card.PastRunFastestFinish[row][slot];
+      run.disregarded = hasEntry && Card.DisregardFlags[entry][slot];
+    }
+  }
+  return true;
+}
+
+void ShowPredictionOnCard() {
+  for (int row = 1; row <= std::min(Card.RunnerCount, kEngineRunners); ++row) {
+    Card.ProgramMarks[row] = Predict.Current.marks[row - 1];
+    Card.BestRunNumber[row] = Predict.Best.V(Best::BestRunNumber)[row - 1];
+    Card.BestRunBodyWeight[row] = Predict.Best.V(Best::BestRunBodyWeight)[row - 1];
+  }
+  if (!Predict.PaceVerdictText.empty()) Card.PaceVerdictText = Predict.PaceVerdictText;
+}
+
+namespace {
+
+// Runs fn on the card's open race and shows the results on the card.
+template <class Fn>
+auto OnCardRace(Fn fn) {
+  EngineRace race;
+  const bool open = EngineRaceFromCard(race);
+  if constexpr (std::is_void_v<decltype(fn(race))>) {
+    if (!open) return;
+    fn(race);
+    ShowPredictionOnCard();
+  } else {
+    if (!open) return decltype(fn(race)){};
+    auto result = fn(race);
+    ShowPredictionOnCard();
+    return result;
+  }
+}
+
+}  // namespace
+
+void InstallPredictionEngine() {
+  EngineHooks.PredictionCard = &EngineRaceFromCard;
+  EngineHooks.AfterIndexComputation = &ShowPredictionOnCard;
+  PredictionHooks.ComputeIndices = [] { return OnCardRace([](EngineRace& r) { return ComputeIndices(r); }); };
+  PredictionHooks.RunIndexCalculation = [] { OnCardRace([](EngineRace& r) { RunIndexCalculation(r); }); };
+  PredictionHooks.ComputeBestIndices = [] {
+    OnCardRace([](EngineRace& r) { Predict.Best = ComputeBestIndices(r.card, Predict.Runs); });
+  };
+  PredictionHooks.ComputePaceAndMarks = [] { OnCardRace([](EngineRace& r) { ComputePaceAndMarks(r); }); };
+  PredictionHooks.ForecastPace = [] {
+    EngineRace race;
+    if (!EngineRaceFromCard(race)) return;
+    PaceForecast forecast = ForecastPace(race.card);
+    Card.RacePaceText = forecast.label;
+    Predict.PaceForecastLines = std::move(forecast.lines);
+  };
+  PredictionHooks.RaceConfidenceMark = [] {
+    EngineRace race;
+    if (!EngineRaceFromCard(race)) return std::string(4, ' ');
+    return RaceConfidenceMark(race.card, Predict.Best, Predict.Current);
+  };
+}
+
+}  // namespace zk

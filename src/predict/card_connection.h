@@ -1,0 +1,17 @@
+#pragma once
+// The engine on the race card: the card's open race handed to the engine, the engine's entry
+// points installed in the card's prediction hooks, and the results the card shows (program
+// marks, best runs, the pace label) written back into the card state.
+
+#include "predict/predict_state.h"
+
+namespace zk {
+
+// Fills the engine's race from the card state (Card); false when no card is open.
+bool EngineRaceFromCard(EngineRace& race);
+// Writes the open race's marks, best runs and pace verdict into the card state.
+void ShowPredictionOnCard();
+// Installs the engine in the card's prediction hooks and the prediction button's hooks.
+void InstallPredictionEngine();
+
+}  // namespace zk
