@@ -31,35 +31,49 @@ namespace fs = std::filesystem;
 
 bool Report() { return std::getenv("ZERKA_PREDICT_REPORT") != nullptr; }
 
-class Generated : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    root_ = fs::temp_directory_path() / ("zk_predict_generated_" + std::to_string(::getpid()));
+// The store, made once for the whole run of the tests and removed at its end.
+struct GeneratedStore {
+  fs::path root = fs::temp_directory_path() / ("zk_predict_generated_" + std::to_string(::getpid()));
+  bool ok = false;
+  std::string data, user, today;
+
+  GeneratedStore() {
     const gen::Date end = gen::Date::FromYmd(2023, 12, 28);
     const gen::Date start = Report() ? end - 730 : end - 365;
-    ok_ = test::MakeGeneratedStore(root_, start, end, 1);
-    data_ = Core.DataFolder;
-    user_ = Core.UserFolder;
-    today_ = Core.TodayDate;
+    ok = test::MakeGeneratedStore(root, start, end, 1);
+    data = Core.DataFolder;
+    user = Core.UserFolder;
+    today = Core.TodayDate;
   }
-  static void TearDownTestSuite() {
+  ~GeneratedStore() {
     std::error_code ec;
-    fs::remove_all(root_, ec);
+    fs::remove_all(root, ec);
   }
+};
+
+const GeneratedStore& TheStore() {
+  static const GeneratedStore store;
+  return store;
+}
+
+class Generated : public ::testing::Test {
+ protected:
   void SetUp() override {
-    ASSERT_TRUE(ok_);
+    ASSERT_TRUE(TheStore().ok);
+    root_ = TheStore().root;
     Core.Reset();
-    Core.DataFolder = Core.RankingFolder = data_;
-    Core.UserFolder = user_;
-    Core.SetToday(today_);
+    Core.DataFolder = Core.RankingFolder = TheStore().data;
+    Core.UserFolder = TheStore().user;
+    Core.SetToday(TheStore().today);
     Core.UiReady = 1;
     Predict.Reset();
   }
-  void TearDown() override { Predict.Reset(); }
+  void TearDown() override {
+    Predict.Reset();
+    Core.Reset();
+  }
 
-  static inline fs::path root_;
-  static inline bool ok_ = false;
-  static inline std::string data_, user_, today_;
+  fs::path root_;
   testing::ScriptedDialogs dialogs_;
 };
 

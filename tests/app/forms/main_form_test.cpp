@@ -17,6 +17,7 @@
 #include "platform/system/whole_file.h"
 #include "core/state.h"
 #include "platform/vcl/testing/testing.h"
+#include "predict/predict_engine.h"
 #include "support/scripted_dialogs.h"
 
 namespace zk {
@@ -207,6 +208,14 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
                                               dialogs.shown().back().lines[0] ==
                                                   J("「ヴァントル」がインストールされているフォルダ");
                                      }});
+  // The prediction buttons ask the engine for the open race (none is open here).
+  int racesAsked = 0, askedBefore = 0;
+  EngineHooks.PredictionCard = [&](EngineRace&) { return ++racesAsked, false; };
+  for (const char* name : {"YShisuBtn", "ShisuBtn", "TShisuBtn"}) {
+    acting.emplace(name, Acting{[&] { askedBefore = racesAsked; }, [&] {
+                                  return racesAsked == askedBefore + 1 && dialogs.shown().size() == boxesBefore;
+                                }});
+  }
   std::vector<TButton*> buttons;
   CollectButtons(form.MainPage, buttons);
   ASSERT_FALSE(buttons.empty());
@@ -240,6 +249,7 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
   openedBefore = opened;
   for (TButton* button : buttons) button->Click();
   EXPECT_EQ(dialogs.shown().size(), boxesBefore);
+  EngineHooks.Reset();
   EXPECT_EQ(opened, openedBefore);
   HelpForm = nullptr;
 }
