@@ -40,6 +40,7 @@ const std::vector<LayoutInfo>& AllLayouts() {
       Info(CornerJobEntry), Info(RaceDayLine), Info(BaseTimeLine), Info(RankingHeader), Info(RankingLine),
       Info(GameListEntry), Info(TeamEntry), Info(TeamExchange), Info(CourseRecordBlock), Info(RetiredHorseLine),
       Info(TeamHorseCell), Info(TeamSireCell), Info(TeamPersonCell), Info(IndexCache), Info(IndexCacheBlock),
+      Info(IndexCacheGoingLine), Info(IndexCacheRunnerLine),
       Info(LegacyPastRun), Info(LegacyHorse), Info(LegacyRunner), Info(LegacyCard), Info(LegacyCardOverflow),
       Info(LegacyNominee), Info(LegacySpecialCard), Info(LegacyResultEntry), Info(LegacySinglePay),
       Info(LegacyPairPay), Info(LegacyTrioPay), Info(LegacyResult), Info(LegacyResultOverflow), Info(LegacyPayout),

@@ -924,6 +924,30 @@ struct IndexCacheBlockLayout {
 };
 inline constexpr IndexCacheBlockLayout IndexCacheBlock{};
 
+// A prediction line of an index cache block (one per going), CR LF not counted.
+struct IndexCacheGoingLineLayout {
+  static constexpr std::string_view kName = "IndexCacheGoingLine";
+  static constexpr std::size_t kLength = 94;
+  Field confidence{0, 3, "confidence"};
+  Field flags{3, 1, "flags", 1, 3};
+  Field standouts{6, 2, "standouts", 2, 6};
+  Field markedCount{18, 2, "markedCount"};
+  Field boundary{20, 2, "boundary"};
+  Field ranked{22, 2, "ranked", 2, 18};       // horse numbers in rank order
+  Field programMarks{58, 2, "programMarks", 2, 18};  // by horse number
+};
+inline constexpr IndexCacheGoingLineLayout IndexCacheGoingLine{};
+
+// The runner line of an index cache block, CR LF not counted.
+struct IndexCacheRunnerLineLayout {
+  static constexpr std::string_view kName = "IndexCacheRunnerLine";
+  static constexpr std::size_t kLength = 57;
+  Field bestRuns{0, 1, "bestRuns", 1, 18};  // by horse number
+  Field zeros{18, 3, "zeros"};
+  Field userMarks{21, 2, "userMarks", 2, 18};
+};
+inline constexpr IndexCacheRunnerLineLayout IndexCacheRunnerLine{};
+
 // ---- Export records of the older file service (CR LF at the end) ---------------------------
 
 // A run of a horse in the export's horse record.

@@ -70,7 +70,9 @@ struct Pool {
 class DayLines {
  public:
   explicit DayLines(const std::vector<std::string>& lines) {
-    for (std::size_t n = 1; n < lines.size(); ++n) byDate_.emplace(Read(lines[n], layout::BaseTimeLine.date), &lines[n]);
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+      byDate_.emplace(Read(lines[n], layout::BaseTimeLine.date), &lines[n]);
+    }
   }
   const std::string* Find(std::string_view date) const {
     auto it = byDate_.find(std::string(date));
@@ -305,7 +307,9 @@ std::string BaseTimeFile(std::string_view date, std::string_view course, std::st
   return path + ".dat";
 }
 
-std::string BaseTimeStampFile() { return Core.RankingFolder.empty() ? std::string() : Core.RankingFolder + "/KTHiduke.dat"; }
+std::string BaseTimeStampFile() {
+  return Core.RankingFolder.empty() ? std::string() : Core.RankingFolder + "/KTHiduke.dat";
+}
 
 bool CollectDayBaseTimes(std::string_view date, std::string_view course, std::string_view trackPart,
                          DayBaseTimes& out) {
@@ -370,7 +374,8 @@ bool CollectDayBaseTimes(std::string_view date, std::string_view course, std::st
       if (static_cast<int>(ratings.size()) >= registered) break;
       if (Read(r, layout::SE.raceKey) != key) continue;
       const int t = ReadNumber(Read(r, layout::SE.time));
-      ratings.push_back(CollectorRunRating(t / 1000 * 600 + t % 1000, ReadNumber(Read(r, layout::SE.last3f)), distance));
+      const int last = ReadNumber(Read(r, layout::SE.last3f));
+      ratings.push_back(CollectorRunRating(t / 1000 * 600 + t % 1000, last, distance));
     }
     std::sort(ratings.begin(), ratings.end());
     const int take = starters > 14 ? 3 : 2;

@@ -17,9 +17,6 @@ namespace zk {
 
 namespace {
 
-constexpr std::size_t kGoingLineLength = 94;
-constexpr std::size_t kRunnerLineLength = 57;
-
 // The last n characters of "0…" (fill) followed by the value.
 std::string Last(int value, std::size_t n, std::string fill) {
   const std::string s = fill + std::to_string(value);
@@ -50,11 +47,6 @@ const std::string& LongGoing(int g) {
 
 std::size_t BlockStart(int raceNumber) { return static_cast<std::size_t>(6 * raceNumber - 4); }
 
-// A two-byte field at 1-based byte position pos of a line.
-std::string_view Cell(std::string_view line, std::size_t pos, std::size_t width = 2) {
-  return pos - 1 + width <= line.size() ? line.substr(pos - 1, width) : std::string_view();
-}
-
 // A whole number of the line, or nullopt when it is not one.
 std::optional<int> Number(std::string_view text) {
   if (text.empty()) return std::nullopt;
@@ -66,35 +58,39 @@ std::optional<int> Number(std::string_view text) {
 
 bool IsMark(std::string_view m) { return !m.empty() && m != J("　"); }
 
+const auto& GoingFields = layout::IndexCacheGoingLine;
+const auto& RunnerFields = layout::IndexCacheRunnerLine;
+
 // The prediction of a going line; nullopt when a field is not well formed.
 std::optional<Prediction> ParseGoingLine(std::string_view line) {
-  if (line.size() < kGoingLineLength) return std::nullopt;
+  if (line.size() < GoingFields.kLength) return std::nullopt;
   Prediction p;
-  const auto confidence = Number(Cell(line, 1, 3));
-  const auto count = Number(Cell(line, 19)), boundary = Number(Cell(line, 21));
+  const auto confidence = Number(Read(line, GoingFields.confidence));
+  const auto count = Number(Read(line, GoingFields.markedCount));
+  const auto boundary = Number(Read(line, GoingFields.boundary));
   if (!confidence || !count || !boundary || *count < 0 || *count > kEngineRunners) return std::nullopt;
   p.markedCount = *count;
   p.boundary = *boundary;
-  for (int m = 1; m <= p.markedCount; ++m) {
-    const auto h = Number(Cell(line, 2 * m + 21));
+  for (int m = 0; m < p.markedCount; ++m) {
+    const auto h = Number(Read(line, GoingFields.ranked.At(static_cast<std::size_t>(m))));
     if (!h || *h < 1 || *h > kEngineRunners) return std::nullopt;
-    p.ranked[m - 1] = *h;
+    p.ranked[m] = *h;
   }
-  for (int i = 1; i <= kEngineRunners; ++i) {
-    const std::string_view mark = Cell(line, 2 * i + 57);
-    p.marks[i - 1] = IsMark(mark) ? std::string(mark) : std::string();
+  for (int i = 0; i < kEngineRunners; ++i) {
+    const std::string_view mark = Read(line, GoingFields.programMarks.At(static_cast<std::size_t>(i)));
+    p.marks[i] = IsMark(mark) ? std::string(mark) : std::string();
   }
   if (p.markedCount > 0) {
     p.confidence = *confidence;
-    for (int k = 0; k < 3; ++k) {
-      const auto f = Number(Cell(line, 4 + k, 1));
+    for (std::size_t k = 0; k < 3; ++k) {
+      const auto f = Number(Read(line, GoingFields.flags.At(k)));
       if (!f) return std::nullopt;
       p.flags[k] = *f;
     }
-    for (int k = 0; k < 6; ++k) {
-      const auto s = Number(Cell(line, 7 + 2 * k));
-      if (!s) return std::nullopt;
-      p.standout[k] = *s;
+    for (std::size_t k = 0; k < 6; ++k) {
+      const auto v = Number(Read(line, GoingFields.standouts.At(k)));
+      if (!v) return std::nullopt;
+      p.standout[k] = *v;
     }
   }
   return p;
@@ -102,10 +98,13 @@ std::optional<Prediction> ParseGoingLine(std::string_view line) {
 
 std::string RunnerLine(const RunnerValues& bestRuns, const std::array<std::string, kEngineRunners>& userMarks,
                        int runnerCount) {
-  std::string line;
-  for (int i = 0; i < kEngineRunners; ++i) line += static_cast<char>('0' + std::clamp(bestRuns[i], 0, 9));
-  line += "000";
-  for (int i = 0; i < kEngineRunners; ++i) line += i < runnerCount && IsMark(userMarks[i]) ? userMarks[i] : J("　");
+  std::string line(RunnerFields.kLength, ' ');
+  for (std::size_t i = 0; i < kEngineRunners; ++i) {
+    Write(line, RunnerFields.bestRuns.At(i), std::to_string(std::clamp(bestRuns[i], 0, 9)));
+    const bool marked = static_cast<int>(i) < runnerCount && IsMark(userMarks[i]);
+    Write(line, RunnerFields.userMarks.At(i), marked ? userMarks[i] : J("　"));
+  }
+  Write(line, RunnerFields.zeros, "000");
   return line;
 }
 
@@ -158,15 +157,16 @@ std::vector<int> FinalNumbers(const EngineCard& card, const std::vector<std::str
 
 std::array<std::string, kEngineRunners> UserMarksOf(std::string_view runnerLine) {
   std::array<std::string, kEngineRunners> marks;
-  for (int i = 1; i <= kEngineRunners; ++i) {
-    const std::string_view m = Cell(runnerLine, 2 * i + 20);
-    marks[i - 1] = IsMark(m) ? std::string(m) : std::string();
+  for (std::size_t i = 0; i < kEngineRunners; ++i) {
+    const std::string_view m = Read(runnerLine, RunnerFields.userMarks.At(i));
+    marks[i] = IsMark(m) ? std::string(m) : std::string();
   }
   return marks;
 }
 
 template <class T>
-std::array<T, kEngineRunners> ByFinalNumber(const std::array<T, kEngineRunners>& byVirtual, const std::vector<int>& finalOf) {
+std::array<T, kEngineRunners> ByFinalNumber(const std::array<T, kEngineRunners>& byVirtual,
+                                            const std::vector<int>& finalOf) {
   std::array<T, kEngineRunners> out{};
   for (std::size_t j = 0; j < finalOf.size() && j < kEngineRunners; ++j) {
     if (finalOf[j] >= 0) out[finalOf[j]] = byVirtual[j];
@@ -200,13 +200,18 @@ std::string IndexCacheFile(std::string_view date, std::string_view course) {
 std::string ZeroGoingLine() { return std::string(58, '0') + FullBlanks(kEngineRunners); }
 
 std::string GoingLine(const Prediction& p, int runnerCount) {
-  std::string line = Last(p.confidence, 3, "00");
-  for (int f : p.flags) line += std::to_string(f).substr(0, 1);
-  for (int s : p.standout) line += Last(s, 2, "0");
-  line += Last(p.markedCount, 2, "0");
-  line += Last(p.boundary, 2, "0");
-  for (int m = 0; m < kEngineRunners; ++m) line += m < p.markedCount ? Last(p.ranked[m], 2, "0") : "00";
-  for (int i = 0; i < kEngineRunners; ++i) line += i < runnerCount && IsMark(p.marks[i]) ? p.marks[i] : J("　");
+  std::string line(GoingFields.kLength, ' ');
+  Write(line, GoingFields.confidence, Last(p.confidence, 3, "00"));
+  for (std::size_t k = 0; k < 3; ++k) Write(line, GoingFields.flags.At(k), std::to_string(p.flags[k]).substr(0, 1));
+  for (std::size_t k = 0; k < 6; ++k) Write(line, GoingFields.standouts.At(k), Last(p.standout[k], 2, "0"));
+  Write(line, GoingFields.markedCount, Last(p.markedCount, 2, "0"));
+  Write(line, GoingFields.boundary, Last(p.boundary, 2, "0"));
+  for (std::size_t m = 0; m < kEngineRunners; ++m) {
+    const bool ranked = static_cast<int>(m) < p.markedCount;
+    Write(line, GoingFields.ranked.At(m), ranked ? Last(p.ranked[m], 2, "0") : "00");
+    const bool marked = static_cast<int>(m) < runnerCount && IsMark(p.marks[m]);
+    Write(line, GoingFields.programMarks.At(m), marked ? p.marks[m] : J("　"));
+  }
   return line;
 }
 
@@ -235,7 +240,8 @@ void ResetIndexCacheBlock(std::vector<std::string>& lines, const std::string& pa
   if (lines.size() < b + 6) return;
   for (std::size_t k = 1; k <= 4; ++k) lines[b + k] = ZeroGoingLine();
   const std::string& old = lines[b + 5];
-  lines[b + 5] = std::string(18, '0') + (old.size() > 18 ? old.substr(18) : std::string("000") + FullBlanks(kEngineRunners));
+  lines[b + 5] =
+      std::string(18, '0') + (old.size() > 18 ? old.substr(18) : std::string("000") + FullBlanks(kEngineRunners));
   WriteLineFile(path, lines);
 }
 
@@ -251,14 +257,14 @@ IndexCacheLoad LoadIndexCache(EngineCard& card, bool keepGoing) {
 
   auto takeGoing = [&]() {
     const std::string remembered = card.going;
-    const std::string_view stored = blockPresent ? Cell(lines[b], 3) : std::string_view();
+    const std::string_view stored = blockPresent ? Read(lines[b], layout::IndexCacheBlock.going) : std::string_view();
     for (int g = 1; g <= 4; ++g) {
       if (stored == LongGoing(g).substr(0, 2)) card.going = LongGoing(g);
     }
     out.announcedGoing = card.going;
     if (keepGoing) card.going = remembered;
   };
-  const bool remap = blockPresent && Cell(lines[b], 1) == J("木") && !card.drawNotFixed;
+  const bool remap = blockPresent && Read(lines[b], layout::IndexCacheBlock.status) == J("木") && !card.drawNotFixed;
 
   const bool current = lines.size() >= 2 && Number(lines[0]) == IndexCacheVersion && Number(lines[1]) == IndexVersion;
   if (!current) {
@@ -282,13 +288,14 @@ IndexCacheLoad LoadIndexCache(EngineCard& card, bool keepGoing) {
   const std::string& goingLine = lines[b + GoingIndex(card.going)];
   std::optional<Prediction> parsed = ParseGoingLine(goingLine);
   const std::string& runnerLine = lines[b + 5];
-  if (!parsed || runnerLine.size() < kRunnerLineLength) {
+  if (!parsed || runnerLine.size() < RunnerFields.kLength) {
     // A block that is not well formed counts as missing: the race is computed and saved anew.
     return out;
   }
   out.prediction = *parsed;
   out.restored = out.prediction.markedCount > 0;
-  for (int i = 0; i < kEngineRunners; ++i) out.bestRunNumbers[i] = ReadNumber(runnerLine.substr(i, 1));
+  for (std::size_t i = 0; i < kEngineRunners; ++i)
+    out.bestRunNumbers[i] = ReadNumber(Read(runnerLine, RunnerFields.bestRuns.At(i)));
   out.userMarks = UserMarksOf(runnerLine);
 
   if (remap) {
@@ -306,7 +313,8 @@ IndexCacheLoad LoadIndexCache(EngineCard& card, bool keepGoing) {
         std::optional<Prediction> line = ParseGoingLine(lines[b + k]);
         if (!line) continue;
         RemapPrediction(*line, finalOf);
-        lines[b + k] = lines[b + k].substr(0, 22) + GoingLine(*line, card.runnerCount).substr(22);
+        const std::size_t kept = GoingFields.ranked.offset;  // the numbers and marks are rebuilt
+        lines[b + k] = lines[b + k].substr(0, kept) + GoingLine(*line, card.runnerCount).substr(kept);
       }
       WriteLineFile(path, lines);
       RemapPrediction(out.prediction, finalOf);

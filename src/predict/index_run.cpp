@@ -82,7 +82,8 @@ class StoreCache {
     const std::string_view track = Read(rec, layout::RA.track);
     row->surface = track == "23" || track == "24" ? J("ダ") : track > "50" ? J("障") : J("芝");
     row->registered = ReadNumber(Read(rec, layout::RA.registered));
-    const int going = ReadNumber(row->surface == J("ダ") ? Read(rec, layout::RA.dirtGoing) : Read(rec, layout::RA.turfGoing));
+    const Field& goingField = row->surface == J("ダ") ? layout::RA.dirtGoing : layout::RA.turfGoing;
+    const int going = ReadNumber(Read(rec, goingField));
     static const char* const kGoings[] = {"良", "稍", "重", "不"};
     if (going >= 1 && going <= 4) row->going = J(kGoings[going - 1]);
     slot = std::move(row);
@@ -102,7 +103,11 @@ class StoreCache {
   std::unordered_map<std::string, std::vector<TRaceIndexEntry>> indexes_;
 };
 
-bool Qualifies(int place, int corner4) { return (place >= 1 && place <= 5) || (place >= 6 && place <= 9 && corner4 >= place); }
+// A run that counts for comparisons: in the first five, or sixth to ninth from no better a
+// position at the last corner.
+bool Qualifies(int place, int corner4) {
+  return (place >= 1 && place <= 5) || (place >= 6 && place <= 9 && corner4 >= place);
+}
 
 bool IsCentral(std::string_view course) { return course >= "01" && course <= "10" && course.size() == 2; }
 
@@ -362,7 +367,8 @@ int ComparisonMode(const EngineCard& card) {
 }
 
 std::string ReferenceRateText(int counted, int considered) {
-  const int rate = considered == 0 ? 1000 : static_cast<int>(std::trunc(static_cast<double>(counted) / considered * 1000));
+  const int rate =
+      considered == 0 ? 1000 : static_cast<int>(std::trunc(static_cast<double>(counted) / considered * 1000));
   if (rate == 1000) return "100";
   if (rate == 0) return "0";
   std::string digits = std::to_string(rate);
