@@ -93,7 +93,9 @@ void BM_ComputeRaceCold(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::error_code ec;
-    for (const auto& year : fs::directory_iterator(fs::path(Core.RankingFolder))) fs::remove_all(year.path() / "KT", ec);
+    for (const auto& year : fs::directory_iterator(fs::path(Core.RankingFolder))) {
+      fs::remove_all(year.path() / "KT", ec);
+    }
     fs::remove(fs::path(Core.RankingFolder) / "KTHiduke.dat", ec);
     state.ResumeTiming();
     ComputeOnce(s.race);

@@ -263,7 +263,8 @@ std::string RaceConfidenceMark(const EngineCard& card, const BestIndices& b, con
     else mark = c0 >= 90 ? "*" + J("Ａ") + "*" : "+" + J(letter) + "+";
   }
   auto warned = [&](int confidence) {
-    return ApplyPredictionWarnings(card, p, 1, confidence) == 70 || ApplyPredictionWarnings(card, p, 2, confidence) == 70;
+    return ApplyPredictionWarnings(card, p, 1, confidence) == 70 ||
+           ApplyPredictionWarnings(card, p, 2, confidence) == 70;
   };
   if (p.flags[0] == 1 && c0 <= 80) mark = warned(72) ? "(" + J("Ｗ") + ")" : "+" + J("Ｗ") + "+";
   if (card.oddsLoaded && p.flags[2] == 1 && mark.find(J("Ａ")) == std::string::npos) {

@@ -184,7 +184,8 @@ TEST_F(BaseTimes, PoolingFallbackChain) {
 }
 
 TEST_F(BaseTimes, EarlierDayOnGoodGoingLosesThree) {
-  PutBaseTimes("KT20240602.dat", {"121", Line("05", "20240310", {"00000", "13300"}), Line("01", "20240301", {"13410"})});
+  PutBaseTimes("KT20240602.dat",
+               {"121", Line("05", "20240310", {"00000", "13300"}), Line("01", "20240301", {"13410"})});
   EXPECT_EQ(ReadBaseTime("20240310", "06", "0205", J("芝"), J("良"), ""), 3380);  // 341 − 3
 }
 

@@ -19,6 +19,9 @@ std::string Blanks(int n) {
   return s;
 }
 
+// A name of full-width characters padded with full-width blanks to 36 bytes, as delivered.
+std::string Padded(const std::string& name) { return name + Blanks(18 - static_cast<int>(name.size()) / 2); }
+
 class IndexCache : public test::TempStore {
  protected:
   void SetUp() override {
@@ -31,7 +34,7 @@ class IndexCache : public test::TempStore {
     card_.going = J("稍重");
     card_.runnerCount = 4;
     const char* names[] = {"アカ", "イロ", "ヴィオラ", "エミ"};
-    for (int i = 0; i < 4; ++i) card_.runners[i].name = J(names[i]) + Blanks(18 - static_cast<int>(J(names[i]).size()) / 2);
+    for (int i = 0; i < 4; ++i) card_.runners[i].name = Padded(J(names[i]));
     prediction_.confidence = 85;
     prediction_.flags = {1, 4, 1};
     prediction_.standout = {3, 3, 5, 0, 0, -1};
@@ -187,7 +190,7 @@ TEST_F(IndexCache, BlockSavedBeforeTheDrawFollowsTheHorsesByName) {
   store.Write();
   EngineCard final = card_;
   final.drawNotFixed = false;
-  for (int i = 0; i < 4; ++i) final.runners[i].name = runners[i].name + Blanks(18 - static_cast<int>(runners[i].name.size()) / 2);
+  for (int i = 0; i < 4; ++i) final.runners[i].name = Padded(runners[i].name);
   // Stored as virtual: ranked 2 (イロ), 1 (アカ), 3 (ヴィオラ); user mark △ on 4 (エミ).
   const IndexCacheLoad load = LoadIndexCache(final, false);
   EXPECT_TRUE(load.restored);

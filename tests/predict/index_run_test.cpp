@@ -34,7 +34,8 @@ TEST(IndexRun, ComparisonModeAndReferenceRates) {
     int counted, considered;
     const char* text;
   };
-  for (const Rate& r : {Rate{0, 0, "100"}, Rate{6, 7, "85.7"}, Rate{1, 200, ".5"}, Rate{0, 5, "0"}, Rate{5, 5, "100"}}) {
+  for (const Rate& r :
+       {Rate{0, 0, "100"}, Rate{6, 7, "85.7"}, Rate{1, 200, ".5"}, Rate{0, 5, "0"}, Rate{5, 5, "100"}}) {
     EXPECT_EQ(ReferenceRateText(r.counted, r.considered), r.text) << r.counted << "/" << r.considered;
   }
 }
