@@ -8,8 +8,9 @@
 // The generated times carry a runner's ability only in part: a runner's time also slows with
 // the winner's performance (the winner's time moves 0.12 s per km for each point of its
 // performance, the gaps behind it 0.30), so speed figures, built on times, are blurred by the
-// strength of the field. ◎ wins about twice as often as a random runner on these stores (1.85
-// to 2.3 times over three seeds); the test asks for 1.6 times, clear of the spread of 400 races.
+// strength of the field. ◎ wins about twice as often as a random runner in the two months
+// judged here (1.85 to 2.3 times over three seeds) and 1.6 times over a whole year; the test
+// asks for 1.6 times.
 
 #include <gtest/gtest.h>
 
