@@ -5,12 +5,11 @@
 // ZERKA_PREDICT_REPORT=1 it holds two years and the whole second year is judged. Either way
 // the win and top-three rates of ◎, of the favourite and of a random runner are printed.
 //
-// The generated times carry a runner's ability only in part: a runner's time also slows with
-// the winner's performance (the winner's time moves 0.12 s per km for each point of its
-// performance, the gaps behind it 0.30), so speed figures, built on times, are blurred by the
-// strength of the field. ◎ wins about twice as often as a random runner in the two months
-// judged here (1.85 to 2.3 times over three seeds) and 1.6 times over a whole year; the test
-// asks for 1.6 times.
+// A generated runner's time follows its performance in that race, and that performance scatters
+// around the horse's ability by as much as abilities differ within a field, so a speed figure of
+// five past runs sees a horse's ability only roughly. ◎ wins about 1.9 times as often as a
+// random runner in the two months judged here and 1.75 times over a whole year (12.8 % against
+// 7.3 %; the favourite, priced from the true chances, wins 29.9 %); the test asks for 1.6 times.
 
 #include <gtest/gtest.h>
 

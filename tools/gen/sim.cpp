@@ -727,7 +727,7 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
   {
     double top = -1e9;
     for (const auto& r : race.runners) top = r.Starts() ? std::max(top, r.expected) : top;
-    const double base = ReferenceTime(race) - 0.12 * (top - 1.0) * race.distance / 1000.0;
+    const double base = ReferenceTime(race) - (top - 1.0) * kSecondsPerSpread / kPerformanceSpread * race.distance / 1000.0;
     for (auto& r : race.runners) {
       if (!r.Starts()) continue;
       const double t = base + (top - r.expected) * kSecondsPerSpread / kPerformanceSpread * race.distance / 1000.0;
@@ -739,11 +739,12 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     return race.runners[static_cast<std::size_t>(a)].perf > race.runners[static_cast<std::size_t>(b)].perf;
   });
-  // Finishing times: the winner from the reference time, the others behind by their
-  // performance; now and then two finish together.
+  // Finishing times: every runner's time follows its own performance at one rate (the winner's
+  // as much as the gaps behind it), so a time says how good the run was whatever the field;
+  // the race's pace adds one shared error; now and then two finish together.
   const double k = kSecondsPerSpread / kPerformanceSpread * race.distance / 1000.0;
   const double best = race.runners[static_cast<std::size_t>(order[0])].perf;
-  const double winTime = ReferenceTime(race) - 0.12 * (best - 1.0) * race.distance / 1000.0 + rng.Normal(0, 0.25);
+  const double winTime = ReferenceTime(race) - (best - 1.0) * k + rng.Normal(0, 0.25);
   double prev = 0;
   for (std::size_t p = 0; p < order.size(); ++p) {
     Runner& r = race.runners[static_cast<std::size_t>(order[p])];
