@@ -56,6 +56,7 @@ struct CardState {
   std::string DayRunnerRecords;           // whole SE records of racecourses 01..10 (final card)
   std::string ProjectedRunnerText;        // per TK record 18 names of 36 bytes
   PerRaceSlot<int> DayRaceOffsets{};      // byte position of each race slot's record in DayRaceRecords
+  PerRaceSlot<int> DayRaceFileRecords{};  // its record number in the day's file (TK: its expected-runner block)
   PerRaceSlot<PerRunner<int>> DayRunnerOffsets{};  // position in DayRunnerRecords; -1 none
   int DayCourseCount = 0;                 // at most 4
   Slots<std::string, kMaxCourses> CourseCodes;  // TCourseCode, display order

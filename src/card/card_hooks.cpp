@@ -1,0 +1,7 @@
+#include "card/card_hooks.h"
+
+namespace zk {
+
+CardHookTable CardHooks;
+
+}  // namespace zk

@@ -1,0 +1,188 @@
+#include "card/race_opening.h"
+
+#include <algorithm>
+
+#include "card/card_numbers.h"
+#include "card/card_state.h"
+#include "card/day_loader.h"
+#include "card/prediction_services.h"
+#include "card/race_loader.h"
+#include "core/text_helpers.h"
+#include "core/wait.h"
+#include "platform/text/cp932.h"
+
+namespace zk {
+namespace {
+
+bool Contains(std::string_view text, std::string_view part) { return FindChars(text, part) != std::string::npos; }
+
+// The domestic form "[JpnⅠ]" of a grade text "[ＧⅠ]" for the races that carried it.
+std::string HeaderGrade(const CardState& c, int& left) {
+  left = 249;
+  const std::string& g = c.RaceGradeText;
+  if (g.size() < 7 || std::string_view(g).substr(1, 2) != J("Ｇ")) return g;
+  const int y = NumberOrZero(Cut(c.RaceDate, 0, 4));
+  const int n = NumberOrZero(c.RaceRunningCount);
+  static const char* const kListed[] = {"ＡＪＣ", "目黒記", "アルゼ", "ステイ", "ダイヤ", "新潟大", "アイビ", "福島記"};
+  const bool listed = std::any_of(std::begin(kListed), std::end(kListed), [&](const char* s) { return c.RaceName3 == J(s); });
+  const std::string& condition = c.CurrentRaceCondition;
+  const bool domestic = (!Contains(condition, J("海外")) && y >= 2007 && y <= 2009 &&
+                         (!Contains(condition, J("国際")) || n <= 3 || ((y == 2007 || y == 2008) && listed))) ||
+                        (y == 2011 && c.RaceName3 == J("南部杯"));
+  if (!domestic) return g;
+  left = 243;
+  return "[Jpn" + g.substr(3, 2) + "]";
+}
+
+// "１着本賞金" and the prize in 10 000 yen ("  5000万"), the label alone for no prize.
+std::string PrizeText(std::string_view label, int prize) {
+  std::string text(label);
+  if (prize <= 0) return text;
+  std::string digits = std::to_string(prize);
+  if (digits.size() < 7) digits.insert(0, 7 - digits.size(), ' ');
+  return text + digits.substr(digits.size() - 7, 5) + J("万");
+}
+
+}  // namespace
+
+RaceHeaderTexts ComposeRaceHeader() {
+  const CardState& c = Card;
+  RaceHeaderTexts h;
+  h.number = std::to_string(c.RaceNumber) + "R";
+  h.numberLeft = c.RaceNumber > 9 ? 15 : 20;
+  h.date = c.RaceDate.substr(2, 2) + "/" + c.RaceDate.substr(4, 2) + "/" + c.RaceDate.substr(6, 2);
+  if (c.RaceStartTime != J("００００") && c.RaceStartTime.size() >= 8) {
+    h.startTime = c.RaceStartTime.substr(0, 4) + J("：") + c.RaceStartTime.substr(4, 4);
+  }
+  h.weekday = c.RaceWeekday;
+  h.weekdaySuffix = c.RaceWeekday == J("祝") ? J("日") : J("曜");
+  h.course = c.RaceCourseName;
+  if (c.RaceRunningCount != "0") h.running = J("第") + c.RaceRunningCount + J("回");
+  h.name = c.RaceShortName;
+  h.grade = HeaderGrade(c, h.gradeLeft);
+  h.distance = c.RaceSurface + std::to_string(c.RaceDistance) + "m";
+  if (c.RaceTurn.size() == 2) {
+    h.turn = J("（") + c.RaceTurn + J("回り）");
+    h.turnOffset = -2;
+  } else {
+    h.turn = J("（") + c.RaceTurn + J("）");
+    h.turnOffset = c.RaceTurn.size() == 4 ? 6 : 0;
+  }
+  h.condition = J("（") + c.CurrentRaceCondition + J("）");
+  h.fullName = J("レース名全称：") + c.RaceName;
+  h.record1 = c.CourseRecordTexts[1];
+  h.record2 = c.CourseRecordTexts[2];
+  h.prize = PrizeText(J("１着本賞金"), c.RacePrizes[1]);
+  if (c.RacePrizesWithAdded[1] != c.RacePrizes[1]) h.prizeWithAdded = PrizeText(J("１着総賞金"), c.RacePrizesWithAdded[1]);
+  return h;
+}
+
+void OpenRace(int venue) {
+  CardState& c = Card;
+  if (DayRaceRecord(c.SelectedCourse, c.SelectedRace).empty()) return;
+  WaitScope wait(J("ただいま新聞を作成しています"));
+  CallHook(CardHooks.DeselectRow);
+  SaveUserPrediction();
+  c.CommentsLoaded = false;
+  c.CardTrainingLoaded = false;
+  c.CurrentCourseIndex = c.SelectedCourse;
+  c.CurrentRaceIndex = c.SelectedRace;
+  LoadRace(venue);
+  c.SelectedCardColumn = 0;
+  c.SelectedCardRow = 0;
+  c.SameRaceHighlighted = 0;
+  CallHook(CardHooks.SelectBoxes, c.SelectedCourse, c.SelectedRace);
+  CallHook(CardHooks.ShowRaceHeader, ComposeRaceHeader());
+  CallHook(CardHooks.ClearCardImages);
+  CallHook(CardHooks.RaceOpened, c.SelectedCourse, c.SelectedRace);
+  c.CardLoaded = 1;
+  CallHook(CardHooks.PaintShownCardPage);
+}
+
+void ResetRaceCard() {
+  CardState& c = Card;
+  CallHook(CardHooks.ClearCardImages);
+  c.CardLoaded = 0;
+  c.RaceDate = "00000000";
+  c.RaceYear = "0000";
+  c.DayCourseCount = 0;
+  c.CourseRaceCounts.fill(0);
+  CallHook(CardHooks.FillCourseBox);
+  CallHook(CardHooks.FillRaceBox);
+  c.RaceGoing = J("良");
+  c.RunnerCount = 0;
+  c.RaceSurface = J("芝");
+  c.RaceDistance = 0;
+  c.PastRunDisplayMode = 1;
+  c.CardKind = 0;
+  c.SameRaceHighlighted = 0;
+  CallHook(CardHooks.RepaintMainWindow);
+}
+
+void SelectRace(int course, int race) {
+  CardState& c = Card;
+  if (!c.CardLoaded || DayRaceRecord(course, race).empty()) return;
+  const bool courseChanged = course != c.SelectedCourse;
+  c.SelectedCourse = course;
+  c.SelectedRace = race;
+  if (courseChanged) CallHook(CardHooks.FillRaceBox);
+  OpenRace(0);
+}
+
+void SelectPreviousRace() {
+  const CardState& c = Card;
+  if (!c.CardLoaded) return;
+  const int count = c.CourseRaceCounts[std::clamp(c.SelectedCourse, 1, kMaxCourses)];
+  if (count < 1) return;
+  SelectRace(c.SelectedCourse, c.SelectedRace <= 1 ? count : c.SelectedRace - 1);
+}
+
+void SelectNextRace() {
+  const CardState& c = Card;
+  if (!c.CardLoaded) return;
+  const int count = c.CourseRaceCounts[std::clamp(c.SelectedCourse, 1, kMaxCourses)];
+  if (count < 1) return;
+  SelectRace(c.SelectedCourse, c.SelectedRace >= count ? 1 : c.SelectedRace + 1);
+}
+
+namespace {
+void StepCourse(int step) {
+  const CardState& c = Card;
+  if (!c.CardLoaded || c.DayCourseCount < 1) return;
+  int course = c.SelectedCourse + step;
+  if (course < 1) course = c.DayCourseCount;
+  if (course > c.DayCourseCount) course = 1;
+  SelectRace(course, std::clamp(c.SelectedRace, 1, std::max<int>(c.CourseRaceCounts[course], 1)));
+}
+}  // namespace
+
+void SelectPreviousCourse() { StepCourse(-1); }
+void SelectNextCourse() { StepCourse(1); }
+
+std::vector<ScratchRow> ScratchRows() {
+  const CardState& c = Card;
+  std::vector<ScratchRow> rows;
+  for (int r = 1; r <= std::min(c.RunnerCount, kMaxRunners); ++r) {
+    ScratchRow row;
+    row.number = r < 10 ? ToFullWidth(std::to_string(r)) : std::to_string(r);
+    const std::string name(LeftBytes(c.RunnerNames[r], 18));
+    row.name = c.ScratchCode[r] != 0 ? "(" + name + ")" : " " + name;
+    if (c.JockeyChanged[r]) {
+      row.weight = c.PreviousWeights[r].empty() ? c.RunnerWeights[r] : c.PreviousWeights[r];
+      row.jockey = c.PreviousJockeyNames[r] + "*";
+      row.changedWeight = c.RunnerWeights[r];
+      row.changedJockey = c.RunnerJockeyNames[r];
+    } else {
+      row.weight = c.RunnerWeights[r];
+      row.jockey = c.RunnerJockeyNames[r];
+    }
+    if (c.ScratchCode[r] != 0) {
+      row.changedWeight.clear();
+      row.changedJockey = c.ScratchCode[r] == 1 ? J("【取消】") : J("【除外】");
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace zk

@@ -1,0 +1,43 @@
+#pragma once
+// Opening a race of the loaded day: the user's prediction of the race being left is saved, the
+// race is loaded, the card page's header composed and shown, and the shown page drawn. Also the
+// card without a race (ResetRaceCard), stepping through the day's races and racecourses, and
+// what the scratches window lists.
+
+#include <string>
+#include <vector>
+
+#include "card/card_hooks.h"
+
+namespace zk {
+
+// Opens race slot Card.SelectedRace of racecourse slot Card.SelectedCourse (venue: 0
+// interactive, 1..3 a venue of the whole-day prediction). Nothing when the slot is not loaded.
+void OpenRace(int venue);
+
+// The card back to no race: no day in the boxes, the header's values and CardLoaded cleared.
+void ResetRaceCard();
+
+// The header texts of the loaded race.
+RaceHeaderTexts ComposeRaceHeader();
+
+// The previous or next race of the racecourse (wrapping), the previous or next racecourse
+// (wrapping, keeping the race's place); each opens the race. Nothing without a loaded card.
+void SelectPreviousRace();
+void SelectNextRace();
+void SelectPreviousCourse();
+void SelectNextCourse();
+// Opens race slot `race` of racecourse slot `course` (the boxes' choices); nothing without a
+// loaded card or for a slot the day does not have.
+void SelectRace(int course, int race);
+
+// A row of the scratches and jockey-changes window: the runner as drawn (number, name, weight
+// and jockey before any change) and what changed (the new weight and jockey, or the scratch).
+struct ScratchRow {
+  std::string number, name, weight, jockey;
+  std::string changedWeight, changedJockey;
+};
+// One row per runner of the loaded race.
+std::vector<ScratchRow> ScratchRows();
+
+}  // namespace zk
