@@ -228,7 +228,7 @@ bool OpenRaceDay(int venue) {
 
   // Race records.
   const std::string& day = c.ChosenRaceDay;
-  const std::string path = projected ? SpecialRegistrationFile() : RaceRecordFile(day + "00000000");
+  const std::string path = projected ? SpecialRegistrationFile() : RaceRecordFile(day + "01010101");
   const std::size_t length = projected ? kSpecialRegistrationLength : kRaceRecordLength;
   c.DayRaceRecords.clear();
   std::vector<TakenRace> taken;
@@ -307,7 +307,7 @@ bool OpenRaceDay(int venue) {
   if (!projected) {
     RunnersByRace byRace;
     RecordReader runners;
-    if (runners.Open(RunnerRecordFile(day + "00000000"), kRunnerRecordLength)) {
+    if (runners.Open(RunnerRecordFile(day + "01010101"), kRunnerRecordLength)) {
       for (std::string_view r = runners.Next(); !r.empty(); r = runners.Next()) {
         PumpWait();
         if (IsDeletedRecord(r) || !IsJraCourse(Read(r, SE.course))) continue;

@@ -122,7 +122,7 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
 
 std::optional<std::string> BuildRaceDayLine(std::string_view date) {
   RecordReader reader;
-  if (!reader.Open(RaceRecordFile(std::string(date) + "00000000"), kRaceRecordLength)) return std::nullopt;
+  if (!reader.Open(RaceRecordFile(std::string(date) + "01010101"), kRaceRecordLength)) return std::nullopt;
   std::string weekday = J("　");
   int races = 0;
   std::vector<std::pair<std::string, std::vector<Candidate>>> courses;

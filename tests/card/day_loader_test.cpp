@@ -1,0 +1,190 @@
+#include "card/day_loader.h"
+
+#include <gtest/gtest.h>
+
+#include "card/race_opening.h"
+#include "core/data_store.h"
+#include "core/data_file.h"
+#include "core/text_helpers.h"
+#include "race_day_fixture.h"
+
+namespace zk::test {
+namespace {
+
+constexpr std::string_view kDay = "20240601";
+
+// The race number of the runner record at a slot's row.
+int RunnerRaceNumber(int course, int race, int row) {
+  const int at = Card.DayRunnerOffsets[course][race][row];
+  if (at < 0) return -1;
+  return std::stoi(std::string(Read(std::string_view(Card.DayRunnerRecords).substr(static_cast<std::size_t>(at)), SE.raceNumber)));
+}
+
+TEST_F(RaceDayTest, AMissingRaceLeavesTheOtherSlotsWithTheirOwnRunners) {
+  AddDay(kDay, "05", {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12});
+  ASSERT_TRUE(OpenDay(kDay));
+  EXPECT_EQ(Card.DayCourseCount, 1);
+  ASSERT_EQ(Card.CourseRaceCounts[1], 11);
+  for (int slot = 1; slot <= 11; ++slot) {
+    const int number = slot < 5 ? slot : slot + 1;
+    EXPECT_EQ(RaceNumberOfSlot(1, slot), number);
+    for (int row = 1; row <= 3; ++row) EXPECT_EQ(RunnerRaceNumber(1, slot, row), number) << "slot " << slot;
+  }
+  // Race numbers are looked up among the slots; a number the day lacks has no slot.
+  EXPECT_EQ(RaceSlotOfNumber(1, 6), 5);
+  EXPECT_EQ(RaceSlotOfNumber(1, 5), 0);
+  EXPECT_EQ(RaceSlotOfNumber(1, 16), 0);
+  EXPECT_EQ(RaceSlotOfNumber(2, 1), 0);
+  EXPECT_EQ(Card.CardLoaded, 1);
+}
+
+TEST_F(RaceDayTest, AnIncompleteRaceEmptiesOnlyItsOwnSlot) {
+  AddDay(kDay, "05", {1, 2});
+  AddRecord(RaceRecord(kDay, "05", 3, 3));  // three registered, two runner records
+  AddRecord(RunnerRecord(kDay, "05", 3, 1));
+  AddRecord(RunnerRecord(kDay, "05", 3, 2));
+  AddDay(kDay, "05", {4, 5});
+  ASSERT_TRUE(OpenDay(kDay, 4));
+  EXPECT_EQ(Card.SelectedRace, 4);
+  EXPECT_EQ(Card.RunnerCount, 3);
+  for (int slot : {1, 2, 4, 5}) EXPECT_EQ(RunnerRaceNumber(1, slot, 3), RaceNumberOfSlot(1, slot));
+  EXPECT_EQ(Card.DayRunnerOffsets[1][3][1], -1);
+  // Opening it shows an empty card.
+  SelectRace(1, 3);
+  EXPECT_EQ(Card.CurrentRaceIndex, 3);
+  EXPECT_EQ(Card.RunnerCount, 0);
+  EXPECT_EQ(Card.CardLoaded, 1);
+}
+
+TEST_F(RaceDayTest, SelectedRaceNumberOpensItsSlot) {
+  struct Case {
+    std::vector<int> numbers;
+    int asked;
+    int slot;
+  };
+  const Case cases[] = {
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 11, 11},
+      {{5, 6, 7, 8, 9, 10, 11, 12}, 11, 7},
+      {{1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12}, 11, 10},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    AddDay(kDay, "05", c.numbers, 2);
+    ASSERT_TRUE(OpenDay(kDay, c.asked));
+    EXPECT_EQ(Card.SelectedRace, c.slot);
+    EXPECT_EQ(Card.RaceNumber, c.asked);
+  }
+}
+
+TEST_F(RaceDayTest, KeyRaceIsTheOneOfTheFifteenOClockHour) {
+  for (int n = 1; n <= 12; ++n) {
+    const std::string time = n <= 9 ? "1" + std::to_string(n) + "00" : (n == 10 ? "1540" : n == 11 ? "1610" : "1650");
+    AddRecord(RaceRecord(kDay, "05", n, 2, '7', time));
+    for (int h = 1; h <= 2; ++h) AddRecord(RunnerRecord(kDay, "05", n, h));
+  }
+  ASSERT_TRUE(OpenDay(kDay));
+  EXPECT_EQ(Card.CourseFirstRaceNumbers[1], 10);
+  EXPECT_EQ(Card.SelectedRace, 10);
+}
+
+TEST_F(RaceDayTest, RacecoursesInDisplayOrderWithTheirLabels) {
+  AddDay(kDay, "10", {1, 2}, 2);  // 小倉
+  std::string named = RaceRecord(kDay, "05", 11, 2);  // 東京
+  SetField(named, RA.shortName3, J("安田記"));
+  AddRecord(named);
+  for (int h = 1; h <= 2; ++h) AddRecord(RunnerRecord(kDay, "05", 11, h));
+  AddDay(kDay, "30", {1}, 2);     // not JRA: left out
+  ASSERT_TRUE(OpenDay(kDay));
+  ASSERT_EQ(Card.DayCourseCount, 2);
+  EXPECT_EQ(Card.CourseCodes[1], "05");
+  EXPECT_EQ(Card.CourseCodes[2], "10");
+  EXPECT_EQ(Card.CourseRaceCounts[2], 2);
+  EXPECT_EQ(Card.DayRaceLabels[1][1], "11R" + J("安田"));  // nine bytes at most
+  EXPECT_EQ(Card.DayRaceLabels[2][2], J("２Ｒ 　　"));
+}
+
+TEST_F(RaceDayTest, UndrawnRunnersInSyllabaryOrderWithVuAmongU) {
+  AddRecord(RaceRecord(kDay, "05", 1, 3, '1'));
+  AddRecord(RunnerRecord(kDay, "05", 1, 1, J("ワンダー"), '1', "00"));
+  AddRecord(RunnerRecord(kDay, "05", 1, 2, J("ヴィクトリー"), '1', "00"));
+  AddRecord(RunnerRecord(kDay, "05", 1, 3, J("エース"), '1', "00"));
+  ASSERT_TRUE(OpenDay(kDay, 1));
+  ASSERT_EQ(Card.RunnerCount, 3);
+  EXPECT_EQ(TrimName(Card.RunnerNames[1]), J("ヴィクトリー"));
+  EXPECT_EQ(TrimName(Card.RunnerNames[2]), J("エース"));
+  EXPECT_EQ(TrimName(Card.RunnerNames[3]), J("ワンダー"));
+  EXPECT_EQ(Card.CardNotFinal[0], 1);
+  EXPECT_EQ(Card.CardNotFinal[1], 1);
+}
+
+TEST_F(RaceDayTest, ADeletedRaceRebuildsOnlyItsDaysLine) {
+  AddDay(kDay, "05", {1, 2}, 2);
+  AddRecord(RaceRecord(kDay, "05", 3, 2, '0'));
+  const std::string list = RaceDayListFile("2024");
+  const std::vector<std::string> before = {"20240602" + J("日") + "12" + J("東京"), std::string(kDay) + J("土") + "03",
+                                           "20240526" + J("日") + "12"};
+  {
+    TextFile f;
+    f.Create(list);
+    for (const auto& l : before) f.WriteLine(l);
+    f.Close();
+  }
+  ASSERT_TRUE(OpenDay(kDay));
+  EXPECT_EQ(Card.CourseRaceCounts[1], 2);
+  TextFile f;
+  ASSERT_TRUE(f.OpenRead(list));
+  std::vector<std::string> after;
+  for (std::string l; f.ReadLine(l);) after.push_back(l);
+  EXPECT_EQ(after, (std::vector<std::string>{before[0], std::string(kDay), before[2]}));
+}
+
+TEST_F(RaceDayTest, DaysThatCannotOpenSayWhyAndResetTheCard) {
+  struct Case {
+    const char* what;
+    bool raceRecords;
+    bool runnerRecords;
+    const char* firstLine;
+  };
+  const Case cases[] = {
+      {"every race deleted", false, false, "選択なさった日の出馬表は、データが削除"},
+      {"no runner records", true, false, "選択なさった日の出馬表は、競走馬データが不足して"},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    if (c.raceRecords) AddRecord(RaceRecord(kDay, "05", 1, 2));
+    else AddRecord(RaceRecord(kDay, "05", 1, 2, '0'));
+    if (c.runnerRecords) AddRecord(RunnerRecord(kDay, "05", 1, 1));
+    const std::size_t shown = dialogs_.shown().size();
+    EXPECT_FALSE(OpenDay(kDay)) << c.what;
+    ASSERT_EQ(dialogs_.shown().size(), shown + 1) << c.what;
+    EXPECT_EQ(dialogs_.shown().back().lines.at(0), J(c.firstLine)) << c.what;
+    EXPECT_EQ(Card.CardLoaded, 0);
+    EXPECT_EQ(Card.CardKind, 0);
+  }
+}
+
+TEST_F(RaceDayTest, StepsThroughTheDayWithoutReadingItsFilesAgain) {
+  AddDay(kDay, "05", {1, 2, 3}, 2);
+  for (int n = 1; n <= 3; ++n) {
+    for (int h = 1; h <= 2; ++h) AddRecord(Horse(HorseId(n, h), J("テスト") + Two(n) + Two(h), "000001000"));
+  }
+  ASSERT_TRUE(OpenDay(kDay, 1));
+  SelectNextRace();
+  SelectNextRace();
+  EXPECT_EQ(Card.SelectedRace, 3);
+  // The day's race, runner and horse records are held: the files can go.
+  for (const char* folder : {"RA", "SE", "UM"}) std::filesystem::remove_all(temp_.path() / "2024" / folder);
+  std::filesystem::remove_all(temp_.path() / "2020" / "UM");
+  SelectNextRace();
+  EXPECT_EQ(Card.SelectedRace, 1);  // wraps
+  EXPECT_EQ(Card.RaceNumber, 1);
+  ASSERT_EQ(Card.RunnerCount, 2);
+  EXPECT_EQ(Card.RunnerSexAge[2], J("　") + J("４"));
+  EXPECT_EQ(Card.RunnerClassEarnings[2], "1000");
+  SelectPreviousRace();
+  EXPECT_EQ(Card.RaceNumber, 3);
+  EXPECT_EQ(Card.RunnerSexAge[1], J("　") + J("４"));
+}
+
+}  // namespace
+}  // namespace zk::test
