@@ -99,7 +99,7 @@ TEST_F(RaceDayTest, RacecoursesInDisplayOrderWithTheirLabels) {
   EXPECT_EQ(Card.CourseCodes[1], "05");
   EXPECT_EQ(Card.CourseCodes[2], "10");
   EXPECT_EQ(Card.CourseRaceCounts[2], 2);
-  EXPECT_EQ(Card.DayRaceLabels[1][1], "11R" + J("安田"));  // nine bytes at most
+  EXPECT_EQ(Card.DayRaceLabels[1][1], "11R" + J("安田記"));
   EXPECT_EQ(Card.DayRaceLabels[2][2], J("２Ｒ 　　"));
 }
 
