@@ -340,7 +340,8 @@ bool ExpectedRunnerChoice::Decide() {
   c.RunnerCount = static_cast<int>(expected_.size());
   // The race's block is the one of its record's place in the special-registration file.
   const int record = RaceFileRecord(c.SelectedCourse, c.SelectedRace);
-  if (record >= 0) {
+  if (record < 0) return true;  // no projected race loaded: the card alone changes
+  {
     const std::size_t start = static_cast<std::size_t>(record) * kExpectedBlockLength;
     if (c.ProjectedRunnerText.size() < start + kExpectedBlockLength) {
       while (c.ProjectedRunnerText.size() < start + kExpectedBlockLength) c.ProjectedRunnerText += EmptyExpectedLine();
