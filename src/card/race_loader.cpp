@@ -586,8 +586,9 @@ RestInterval ComputeRestInterval(std::string_view from, std::string_view to) {
   const int monthDays = kDays[m - 1] + (m == 2 && y % 4 == 0 ? 1 : 0);
   const std::string anchor = std::to_string(y * 10000 + m * 100 + std::min(d1, monthDays));
   r.extraDays = std::max(0, static_cast<int>(DayNumber(to) - DayNumber(anchor)));
-  // Weeks between the races: a run a week later is 0 weeks between (連闘), two weeks later 1.
-  r.weeks = static_cast<int>((DayNumber(to) - DayNumber(from)) / 7) - 1;
+  // Weeks between the races, counted in race weeks: a run the next weekend is 0 weeks between
+  // (連闘), two weekends later 1 (Sunday to Saturday counts as the whole week).
+  r.weeks = static_cast<int>((DayNumber(to) - DayNumber(from) + 3) / 7) - 1;
   return r;
 }
 

@@ -20,7 +20,7 @@ bool Contains(std::string_view text, std::string_view part) { return FindChars(t
 std::string HeaderGrade(const CardState& c, int& left) {
   left = 249;
   const std::string& g = c.RaceGradeText;
-  if (g.size() < 7 || std::string_view(g).substr(1, 2) != J("Ｇ")) return g;
+  if (g.size() < 6 || std::string_view(g).substr(1, 2) != J("Ｇ")) return g;
   const int y = NumberOrZero(Cut(c.RaceDate, 0, 4));
   const int n = NumberOrZero(c.RaceRunningCount);
   static const char* const kListed[] = {"ＡＪＣ", "目黒記", "アルゼ", "ステイ", "ダイヤ", "新潟大", "アイビ", "福島記"};
