@@ -1,6 +1,7 @@
 #include "app/forms/main_form.h"
 
 #include "app/forms/card_handlers.h"
+#include "app/forms/card_wiring.h"
 #include "app/forms/command_form.h"
 #include "app/forms/help_form.h"
 #include "app/forms/pending_services.h"
@@ -11,6 +12,8 @@
 #include "betting/balance_state.h"
 #include "betting/voting_state.h"
 #include "card/card_tabs.h"
+#include "card/forms/card_dialogs.h"
+#include "card/race_opening.h"
 #include "core/dialogs.h"
 #include "core/forms/window_family.h"
 #include "core/window_flags.h"
@@ -121,6 +124,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   BuildSettingsPage(*this, SetteiSht);
   ConnectPageButtons();
   ConnectCardHandlers(*this);
+  ConnectRaceCard(*this);
   // A press on an empty part of a page puts the focus where typing is expected.
   UmaSht->OnMouseDown = Handler(this, &TMainForm::UmaShtMouseDown);
   KishuSht->OnMouseDown = Handler(this, &TMainForm::KishuShtMouseDown);
@@ -144,7 +148,7 @@ void TMainForm::ConnectPageButtons() {
   // Commands of the pages that are built, each acting only while no long work runs (the
   // settings page's first take the focus from the button, as every control of that page does).
   const std::pair<TButton*, void (*)()> commands[] = {
-      {HirakuBtn, &OpenRaceDayDialog},           {TorikeshiBtn, &OpenCardChangesDialog},
+      {HirakuBtn, [] { OpenRaceDayDialog(); }},           {TorikeshiBtn, &OpenCardChangesDialog},
       {InsatsuBtn, &DrawNewspaper},              {IPatNyuryokuBtn, &EditBettingAccount},
       {Zerka2Btn, &ConvertPreviousEdition},      {HomepageBtn, &OpenHomepageFile},
       {HelpBtn, &ShowHowToUse},                  {WinIniBtn, &AskResetWindowPositions},

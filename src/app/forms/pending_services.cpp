@@ -19,12 +19,6 @@ void NotAvailableYet(const char* what) { ShowNotAvailableYet(J(what)); }
 void UpdatePostCountdown() {}
 void RefreshPostCountdown() {}
 void ClearCardImages() {}
-void SelectPreviousRace() {}
-void SelectNextRace() {}
-void SelectPreviousCourse() {}
-void SelectNextCourse() {}
-void OpenRaceDayDialog() { NotAvailableYet("出馬表を開く"); }
-void OpenCardChangesDialog() { NotAvailableYet("取り消し馬の確認"); }
 void PaintActiveCardPage() {}
 
 void ShowDayPredictionTab() {}

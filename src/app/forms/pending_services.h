@@ -15,12 +15,6 @@ void ShowNotAvailableYet(std::string_view what);
 void UpdatePostCountdown();   // the countdown to the close of betting
 void RefreshPostCountdown();  // the countdown, when the race card page is shown
 void ClearCardImages();
-void SelectPreviousRace();
-void SelectNextRace();
-void SelectPreviousCourse();
-void SelectNextCourse();
-void OpenRaceDayDialog();       // the race-day list
-void OpenCardChangesDialog();   // scratches and expected runners
 void PaintActiveCardPage();     // the main window's paint of the card page
 
 // Prediction engine and outputs.

@@ -69,8 +69,8 @@ TEST_F(MainWindow, EveryCommandLetterReachesItsPageOrAction) {
     const char* message;           // first line of a "not available yet" message, or nullptr
   } cases[] = {
       {'X', &TMainForm::SetteiSht, nullptr, nullptr},
-      {'O', &TMainForm::ShutsuSht, nullptr, "出馬表を開く"},
-      {'T', &TMainForm::ShutsuSht, nullptr, "取り消し馬の確認"},
+      {'O', &TMainForm::ShutsuSht, nullptr, "設定ページにてJRA-VANセットアップ完了後に"},  // no store yet
+      {'T', &TMainForm::ShutsuSht, nullptr, "出馬表を読み込んだ後、このボタンを押すと"},  // no card yet
       {'A', &TMainForm::AllYosouSht, nullptr, nullptr},
       {'S', &TMainForm::SeisekiSht, nullptr, nullptr},
       {'U', &TMainForm::UmaSht, nullptr, nullptr},

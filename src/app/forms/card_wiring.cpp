@@ -1,0 +1,100 @@
+#include "app/forms/card_wiring.h"
+
+#include <algorithm>
+
+#include "app/forms/help_form.h"
+#include "app/forms/main_form.h"
+#include "app/forms/pending_services.h"
+#include "card/card_hooks.h"
+#include "card/card_state.h"
+#include "card/forms/card_dialogs.h"
+#include "card/race_opening.h"
+#include "core/course_codes.h"
+#include "core/state.h"
+#include "import/update_runs.h"
+#include "platform/text/cp932.h"
+
+namespace zk {
+namespace {
+
+void ShowHeader(TMainForm& f, const RaceHeaderTexts& h) {
+  f.RaceBangouLbl->SetCaption(h.number);
+  f.RaceBangouLbl->SetLeft(h.numberLeft);
+  f.RaceHidukeLbl->SetCaption(h.date);
+  f.RaceTimeLbl->SetCaption(h.startTime);
+  f.RaceYoubiLbl->SetCaption(h.weekday);
+  f.RaceYoubiLbl2->SetCaption(h.weekdaySuffix);
+  f.RaceJouLbl->SetCaption(h.course);
+  f.RaceKaisuLbl->SetCaption(h.running);
+  f.RaceNameLbl->SetCaption(h.name);
+  f.RaceNameLbl->SetLeft(h.running.empty() ? f.RaceKaisuLbl->Left() : f.RaceKaisuLbl->Left() + f.RaceKaisuLbl->Width() + 1);
+  if (f.RaceNameLbl->Width() > 200) f.RaceNameLbl->SetWidth(200);
+  f.RaceGradeLbl->SetCaption(h.grade);
+  f.RaceGradeLbl->SetLeft(h.gradeLeft);
+  f.RaceCourseLbl->SetCaption(h.distance);
+  f.RaceCourseLbl->SetVisible(true);
+  f.RaceMawariLbl->SetCaption(h.turn);
+  f.RaceMawariLbl->SetLeft(Card.RaceTurnLabelLeft + h.turnOffset);
+  f.RaceMawariLbl->SetVisible(true);
+  f.RaceClassLbl->SetCaption(h.condition);
+  f.RaceNameLLbl->SetCaption(h.fullName);
+  f.RecordLbl1->SetCaption(h.record1);
+  f.RecordLbl2->SetCaption(h.record2);
+  f.RecordLbl2->SetLeft(f.RecordLbl1->Left() + f.RecordLbl1->Width() + 1);
+  f.Shoukin1Lbl->SetCaption(h.prize);
+  f.SouShoukin1Lbl->SetCaption(h.prizeWithAdded);
+  f.ShimekiriLbl->SetCaption("");
+}
+
+void FillCourseBox(TMainForm& f) {
+  f.KeibajouBox->Items().Clear();
+  for (int c = 1; c <= Card.DayCourseCount; ++c) f.KeibajouBox->Items().Add(CourseCodeName(Card.CourseCodes[c]));
+  f.KeibajouBox->SetItemIndex(Card.DayCourseCount > 0 ? Card.SelectedCourse - 1 : -1);
+}
+
+void FillRaceBox(TMainForm& f) {
+  f.RaceBox->Items().Clear();
+  const int course = Card.SelectedCourse;
+  if (course < 1 || course > Card.DayCourseCount) return;
+  for (int s = 1; s <= Card.CourseRaceCounts[course]; ++s) f.RaceBox->Items().Add(Card.DayRaceLabels[course][s]);
+}
+
+}  // namespace
+
+void ConnectRaceCard(TMainForm& f) {
+  TMainForm* form = &f;
+  CardHooks.FillCourseBox = [form] { FillCourseBox(*form); };
+  CardHooks.FillRaceBox = [form] { FillRaceBox(*form); };
+  CardHooks.SelectBoxes = [form](int course, int race) {
+    form->KeibajouBox->SetItemIndex(course - 1);
+    form->RaceBox->SetItemIndex(race - 1);
+  };
+  CardHooks.ShowRaceHeader = [form](const RaceHeaderTexts& h) { ShowHeader(*form, h); };
+  CardHooks.ClearCardImages = [] { ClearCardImages(); };
+  CardHooks.PaintShownCardPage = [] { RefreshCardTab(); };
+  CardHooks.RepaintMainWindow = [form] { form->Repaint(); };
+  CardHooks.FetchRaceDayUpdates = [] { ApplyRaceDayChanges(0, false); };
+  RaceDayDialogHooks.UpdateRaceData = [] { UpdateRaceData(true); };
+  RaceDayDialogHooks.RepairData = [] { ShowNotAvailableYet(J("データ修正")); };
+  RaceDayDialogHooks.ShowHowToUse = [] { ShowHowToUse(); };
+
+  // The boxes and their step buttons open the race chosen (nothing while long work runs).
+  auto ready = [](auto action) {
+    return [action](TObject*) {
+      if (Core.UiReady == 1) action();
+    };
+  };
+  f.KeibajouBox->OnSelect = ready([form] {
+    const int course = form->KeibajouBox->ItemIndex() + 1;
+    if (Card.CardLoaded && course >= 1 && course <= Card.DayCourseCount) {
+      SelectRace(course, std::min<int>(Card.SelectedRace, Card.CourseRaceCounts[course]));
+    }
+  });
+  f.RaceBox->OnSelect = ready([form] { SelectRace(Card.SelectedCourse, form->RaceBox->ItemIndex() + 1); });
+  f.JouUpBtn->OnClick = ready([] { SelectPreviousCourse(); });
+  f.JouDownBtn->OnClick = ready([] { SelectNextCourse(); });
+  f.RaceUpBtn->OnClick = ready([] { SelectPreviousRace(); });
+  f.RaceDownBtn->OnClick = ready([] { SelectNextRace(); });
+}
+
+}  // namespace zk

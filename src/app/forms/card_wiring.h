@@ -1,0 +1,13 @@
+#pragma once
+// The race card's commands and views on the main window: the racecourse and race boxes and
+// their step buttons, the race header's labels, and the card's calls into the window
+// (CardHooks) and the race-day list's into the import (RaceDayDialogHooks).
+
+namespace zk {
+
+class TMainForm;
+
+// Installs the hooks and connects the card sheet's boxes and step buttons.
+void ConnectRaceCard(TMainForm& form);
+
+}  // namespace zk

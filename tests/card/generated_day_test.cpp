@@ -1,0 +1,146 @@
+// Every race of generated race days, opened from a store the import filled: each race's header
+// and runners are those of its own records.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "card/card_state.h"
+#include "card/day_loader.h"
+#include "card/race_day_list.h"
+#include "card/race_opening.h"
+#include "card_fixture.h"
+#include "core/data_file.h"
+#include "core/data_store.h"
+#include "core/record_layouts.h"
+#include "core/text_helpers.h"
+#include "platform/text/cp932.h"
+#include "settings/settings.h"
+#include "support/generated_store.h"
+#include "support/scripted_dialogs.h"
+
+namespace zk::test {
+namespace {
+
+namespace fs = std::filesystem;
+using layout::RA;
+using layout::SE;
+
+class GeneratedDayTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = new fs::path(fs::temp_directory_path() / ("zk_card_days_" + std::to_string(::getpid())));
+    Core.Reset();
+    ok_ = zk::testing::MakeGeneratedStore(*root_, gen::Date::FromYmd(2024, 4, 27), gen::Date::FromYmd(2024, 5, 26));
+    dataFolder_ = new std::string(Core.DataFolder);
+    today_ = new std::string(Core.TodayDate);
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(*root_, ec);
+    delete root_;
+    delete dataFolder_;
+    delete today_;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(ok_) << "the generated service was not imported";
+    Core.Reset();
+    Core.DataFolder = *dataFolder_;
+    Core.SetToday(*today_);
+    Card.Reset();
+    gSettings.DataSourceMode = 14;
+  }
+  void TearDown() override {
+    gSettings.Reset();
+    Card.Reset();
+    Core.Reset();
+  }
+
+  // The race days of the year's list.
+  static std::vector<std::string> Days() {
+    std::vector<std::string> days;
+    for (const std::string& line : FillRaceDayList("2024")) {
+      if (line.substr(8, 2) != J("特")) days.push_back(line.substr(0, 8));
+    }
+    return days;
+  }
+
+  static fs::path* root_;
+  static bool ok_;
+  static std::string* dataFolder_;
+  static std::string* today_;
+  zk::testing::ScriptedDialogs dialogs_;
+};
+
+fs::path* GeneratedDayTest::root_ = nullptr;
+bool GeneratedDayTest::ok_ = false;
+std::string* GeneratedDayTest::dataFolder_ = nullptr;
+std::string* GeneratedDayTest::today_ = nullptr;
+
+// The runner records of a race in the day's runner file, by horse number.
+std::map<int, std::string> RunnersOf(std::string_view key) {
+  std::map<int, std::string> runners;
+  RecordReader reader;
+  if (!reader.Open(RunnerRecordFile(key), kRunnerRecordLength)) return runners;
+  for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
+    if (IsDeletedRecord(r) || Read(r, SE.raceKey).substr(0, 10) != key.substr(0, 10) ||
+        Read(r, SE.raceNumber) != key.substr(14, 2)) {
+      continue;
+    }
+    runners[std::stoi(std::string(Read(r, SE.horseNumber)))] = std::string(Read(r, SE.horseName));
+  }
+  return runners;
+}
+
+TEST_F(GeneratedDayTest, EveryRaceOfTheNewestDaysOpensWithItsOwnRunners) {
+  const std::vector<std::string> days = Days();
+  ASSERT_GE(days.size(), 2u);
+  int races = 0;
+  for (const std::string& day : {days[0], days[1]}) {
+    SCOPED_TRACE(day);
+    Card.ChosenRaceDay = day;
+    Card.CardKind = 1;
+    Card.SelectedCourse = 1;
+    Card.SelectedRace = 0;
+    ASSERT_TRUE(OpenRaceDay(0));
+    ASSERT_GE(Card.DayCourseCount, 1);
+    for (int course = 1; course <= Card.DayCourseCount; ++course) {
+      for (int race = 1; race <= Card.CourseRaceCounts[course]; ++race) {
+        SelectRace(course, race);
+        ASSERT_EQ(Card.CardLoaded, 1);
+        EXPECT_EQ(Card.CurrentCourseIndex, course);
+        EXPECT_EQ(Card.CurrentRaceIndex, race);
+        EXPECT_EQ(Card.RaceDate, day);
+        EXPECT_EQ(Card.RaceCourseCode, Card.CourseCodes[course]);
+        EXPECT_EQ(Card.RaceNumber, RaceNumberOfSlot(course, race));
+        const std::map<int, std::string> runners = RunnersOf(Card.RaceKey);
+        ASSERT_EQ(Card.RunnerCount, static_cast<int>(runners.size())) << Card.RaceKey;
+        for (int row = 1; row <= Card.RunnerCount; ++row) {
+          EXPECT_EQ(Card.RunnerNames[row], runners.at(row)) << Card.RaceKey << " row " << row;
+          EXPECT_FALSE(Card.RunnerSexAge[row].empty()) << Card.RaceKey << " row " << row;
+        }
+        ++races;
+      }
+    }
+  }
+  EXPECT_GE(races, 24);
+  EXPECT_TRUE(dialogs_.shown().empty());
+}
+
+TEST_F(GeneratedDayTest, TheSpecialRegistrationsOpenAsAProjectedCard) {
+  const std::optional<std::string> special = SpecialDayLine();
+  if (!special) GTEST_SKIP() << "the service delivered no special registrations";
+  ChooseRaceDayLine(*special, 1);
+  ASSERT_TRUE(OpenRaceDay(0));
+  EXPECT_EQ(Card.CardKindAtLoad, 3);
+  for (int course = 1; course <= Card.DayCourseCount; ++course) {
+    for (int race = 1; race <= Card.CourseRaceCounts[course]; ++race) {
+      SelectRace(course, race);
+      EXPECT_GE(Card.RunnerCount, std::min(Card.EntryCount, 2));
+      EXPECT_LE(Card.RunnerCount, 18);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zk::test

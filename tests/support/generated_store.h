@@ -1,0 +1,60 @@
+#pragma once
+// A store filled from a generated data service, imported as the program's set-up imports it:
+// for tests and benchmarks that open race days of realistic size.
+
+#include <filesystem>
+#include <string>
+
+#include "core/state.h"
+#include "import/import_controller.h"
+#include "import/import_state.h"
+#include "platform/jvlink/local_jvlink.h"
+#include "platform/system/file_system.h"
+#include "tools/gen/service.h"
+
+namespace zk::testing {
+
+// Imports the service at serviceFolder into Core.DataFolder (which must exist) with no window.
+// True when every spec was imported to its end.
+inline bool ImportGeneratedService(const std::filesystem::path& serviceFolder) {
+  struct HiddenWindow : ImportUi {
+    ImportController* controller = nullptr;
+    void PumpMessages() override {}
+    void Repaint() override {}
+    void SetCursor(ImportCursor) override {}
+    void CloseWindow() override { controller->CloseQuery(); }
+  };
+  Import.Reset();
+  Import.ImportMinShowMs = 0;
+  Import.ImportSpecList = "YSCHTOKUBLDNDIFNRACESLOP";
+  Import.ImportOpenOption = kLinkOptionSetup;
+  LocalJVLink local(DiskPath::FromNative(serviceFolder));
+  local.LinkInitialise("SA0");
+  HiddenWindow window;
+  ImportController controller(local, window);
+  window.controller = &controller;
+  controller.OnShow();
+  controller.OnActivate();
+  while (controller.TimerEnabled()) controller.RunFor(20);
+  return controller.ModalResult() == ImportModalResult::kOk;
+}
+
+// A generated service of the race days from start to end (after warmupYears raced unwritten),
+// imported into root/JraData, which becomes Core.DataFolder; today is the day after end.
+inline bool MakeGeneratedStore(const std::filesystem::path& root, gen::Date start, gen::Date end, int warmupYears = 0) {
+  std::filesystem::remove_all(root);
+  gen::ServiceOptions o;
+  o.out = (root / "service").string();
+  o.seed = 7;
+  o.start = start;
+  o.end = end;
+  o.realtime = false;
+  o.warmupYears = warmupYears;
+  gen::GenerateService(o);
+  std::filesystem::create_directories(root / "JraData");
+  Core.DataFolder = (root / "JraData").string();
+  Core.SetToday((end + 1).Text());
+  return ImportGeneratedService(root / "service");
+}
+
+}  // namespace zk::testing
