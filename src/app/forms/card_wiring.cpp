@@ -63,6 +63,7 @@ void FillRaceBox(TMainForm& f) {
 
 void ConnectRaceCard(TMainForm& f) {
   TMainForm* form = &f;
+  if (Card.RaceTurnLabelLeft == 0) Card.RaceTurnLabelLeft = f.RaceMawariLbl->Left();
   CardHooks.FillCourseBox = [form] { FillCourseBox(*form); };
   CardHooks.FillRaceBox = [form] { FillRaceBox(*form); };
   CardHooks.SelectBoxes = [form](int course, int race) {

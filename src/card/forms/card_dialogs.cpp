@@ -308,18 +308,24 @@ TTokuForm::TTokuForm(TComponent* owner) : TForm(owner, "TokuForm") {
   hinted(SNameBox, "想定出走馬を、名前順に表示します。");
   ShussouGrid = MakeGrid(this, "ShussouGrid", 206, 54, {19, 142}, 19, 18, GridLook{false, true});
   ShussouGrid->SetFixedRows(0);
+  // The 19th row lies under the panel below the grid.
+  ShussouGrid->SetHeight(18 * (ShussouGrid->RowHeights(0) + ShussouGrid->GridLineWidth()) + 3);
+  MakePanel(this, "ShitaPnl", 206, ShussouGrid->Top() + ShussouGrid->Height(), 165, 4, bvNone, clGreen);
   for (int row = 0; row < 18; ++row) {
     ShussouGrid->SetCells(0, row, row < 9 ? ToFullWidth(std::to_string(row + 1)) : std::to_string(row + 1));
   }
-  UpBtn = MakeButton(this, "UpBtn", "↑", 250, 334, 36, 23, "選択した馬の順番（仮の馬番）を、１つ上にします。");
-  DownBtn = MakeButton(this, "DownBtn", "↓", 292, 334, 36, 23, "選択した馬の順番（仮の馬番）を、１つ下にします。");
-  MakeNotes(this, "HNoteLbl", {"馬名を２回クリックで", "出走馬へ追加できます"}, 8, 334, 160);
+  UpBtn = MakeButton(this, "UpBtn", "↑", 250, 350, 36, 23, "選択した馬の順番（仮の馬番）を、１つ上にします。");
+  DownBtn = MakeButton(this, "DownBtn", "↓", 292, 350, 36, 23, "選択した馬の順番（仮の馬番）を、１つ下にします。");
+  MakeLabel(this, "HNoteLbl1", White(12), 8, 332, 0, 0, "馬名を２回クリックで");
+  MakeLabel(this, "HNoteLbl2", White(12), 8, 348, 0, 0, "出走馬へ追加できます");
+  MakeLabel(this, "SNoteLbl1", White(12), 206, 378, 0, 0, "馬名を２回クリックで");
+  MakeLabel(this, "SNoteLbl2", White(12), 206, 394, 0, 0, "出走馬からはずせます");
   ShoukinJouiBtn = MakeButton(this, "ShoukinJouiBtn", "賞金上位", 8, 372, 76, 25,
                               "補欠馬と想定出走馬を合わせた全馬の中から、賞金上位の馬を想定出走馬にします。（初期状態に戻ります）");
   ClearBtn = MakeButton(this, "ClearBtn", "クリア", 92, 372, 76, 25, "想定出走馬をクリアします。（全馬を補欠馬に移動します）");
-  KetteiBtn = MakeButton(this, "KetteiBtn", "決定", 206, 406, 76, 27, "想定出走馬を決定します。");
+  KetteiBtn = MakeButton(this, "KetteiBtn", "決定", 206, 413, 76, 25, "想定出走馬を決定します。");
   KetteiBtn->SetDefault(true);
-  TojiruBtn = MakeButton(this, "TojiruBtn", "閉じる", 292, 406, 76, 27);
+  TojiruBtn = MakeButton(this, "TojiruBtn", "閉じる", 292, 413, 76, 25);
   TojiruBtn->SetCancel(true);
   TojiruBtn->SetModalResult(mrCancel);
 
@@ -419,9 +425,11 @@ TToriForm::TToriForm(TComponent* owner) : TForm(owner, "ToriForm") {
   HenkouGrid = MakeGrid(this, "HenkouGrid", 252, 8, {28, 58}, 20, 18, look);
   SetHeadings(ShussouGrid, {"番", " 馬名", "重量", "騎手"});
   SetHeadings(HenkouGrid, {"重量", "騎手"});
-  Label1 = MakeLabel(this, "Label1", White(14, fsBold), 236, 140, 0, 0, "→");
-  Label2 = MakeLabel(this, "Label2", White(12, fsBold), 8, 292, 0, 0, "取消・変更はオッズ取得時にも自動で確認されます。");
-  TojiruBtn = MakeButton(this, "TojiruBtn", "閉じる", 268, 310, 76, 25);
+  Label1 = MakeLabel(this, "Label1", White(14, fsBold), 238, 140, 0, 0, "→");
+  // Row 19 lies under the panel below the grids.
+  MakePanel(this, "ShitaPnl", 8, ShussouGrid->Top() + ShussouGrid->Height(), 335, 6, bvNone, clGreen);
+  Label2 = MakeLabel(this, "Label2", White(12, fsBold), 8, 298, 0, 0, "取消・変更はオッズ取得時にも自動で確認されます。");
+  TojiruBtn = MakeButton(this, "TojiruBtn", "閉じる", 268, 314, 76, 23);
   TojiruBtn->SetDefault(true);
   TojiruBtn->SetCancel(true);
   TojiruBtn->SetModalResult(mrCancel);

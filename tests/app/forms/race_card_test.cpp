@@ -1,0 +1,192 @@
+// The race card from the main window over a store the import filled from a generated service:
+// "開く", a day chosen in the race-day list, the card's header and boxes, F11 and F12, and the
+// card-changes windows. With ZERKA_SNAPSHOT_DIR set the list and the main window are saved as
+// pictures; ZERKA_CARD_MONTHS sets how many months of results the service holds (2).
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/forms/main_form.h"
+#include "card/card_state.h"
+#include "card/forms/card_dialogs.h"
+#include "card/race_opening.h"
+#include "core/forms/window_family.h"
+#include "core/state.h"
+#include "core/text_helpers.h"
+#include "platform/text/cp932.h"
+#include "platform/vcl/testing/testing.h"
+#include "settings/settings.h"
+#include "support/generated_store.h"
+#include "support/scripted_dialogs.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Snapshot(TControl& control, const std::string& name) {
+  if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) testing::SavePng(control, std::string(dir) + "/" + name);
+}
+
+class RaceCardWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const char* months = std::getenv("ZERKA_CARD_MONTHS");
+    const int n = months && *months ? std::atoi(months) : 2;
+    root_ = new fs::path(fs::temp_directory_path() / ("zk_race_card_" + std::to_string(::getpid())));
+    Core.Reset();
+    const gen::Date end = gen::Date::FromYmd(2024, 6, 16);
+    ok_ = testing::MakeGeneratedStore(*root_, end - (n * 30), end);
+    dataFolder_ = new std::string(Core.DataFolder);
+    today_ = new std::string(Core.TodayDate);
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(*root_, ec);
+    delete root_;
+    delete dataFolder_;
+    delete today_;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(ok_);
+    Core.Reset();
+    Core.DataFolder = *dataFolder_;
+    Core.SetToday(*today_);
+    Core.UiReady = 1;
+    Core.StartupDone = 1;
+    gSettings.DataSourceMode = 14;
+    MainForm = &form;
+    Family.MainForm = &form;
+    form.Show();
+  }
+  void TearDown() override {
+    MainForm = nullptr;
+    Family.MainForm = nullptr;
+    gSettings.Reset();
+  }
+  // "開く" and the race-day list's first line of the special registrations (or of a race day),
+  // then 決定.
+  void OpenDay(bool special) {
+    testing::ModalDriver driver;
+    driver.Answer("ShutsubaForm")
+        .Do([&](TForm& f) {
+          auto& list = dynamic_cast<TShutsubaForm&>(f);
+          ASSERT_GE(list.Lines().size(), 2u);
+          EXPECT_EQ(list.ShutsuGrid->Cells(3, 0), J("場所（主なレース）"));
+          int row = 1;
+          while (row <= static_cast<int>(list.Lines().size()) &&
+                 (list.Lines()[static_cast<std::size_t>(row - 1)].substr(8, 2) == J("特")) != special) {
+            ++row;
+          }
+          ASSERT_LE(row, static_cast<int>(list.Lines().size()));
+          testing::ClickCell(*list.ShutsuGrid, 0, row);
+          Snapshot(f, "race_day_list.png");
+        })
+        .Click("KetteiBtn");
+    testing::Click(*form.HirakuBtn);
+  }
+
+  static fs::path* root_;
+  static bool ok_;
+  static std::string* dataFolder_;
+  static std::string* today_;
+  TMainForm form{nullptr};
+  testing::ScriptedDialogs dialogs;
+};
+
+fs::path* RaceCardWindow::root_ = nullptr;
+bool RaceCardWindow::ok_ = false;
+std::string* RaceCardWindow::dataFolder_ = nullptr;
+std::string* RaceCardWindow::today_ = nullptr;
+
+TEST_F(RaceCardWindow, OpenShowsTheChosenDaysRaceAndF11F12StepThroughTheDay) {
+  OpenDay(false);
+  ASSERT_EQ(Card.CardLoaded, 1);
+  EXPECT_EQ(Card.CardKindAtLoad, 1);
+  EXPECT_EQ(form.KeibajouBox->Items().Count(), Card.DayCourseCount);
+  EXPECT_EQ(form.RaceBox->Items().Count(), Card.CourseRaceCounts[Card.SelectedCourse]);
+  EXPECT_EQ(form.RaceBox->ItemIndex(), Card.SelectedRace - 1);
+  EXPECT_EQ(form.RaceBangouLbl->Caption(), std::to_string(Card.RaceNumber) + "R");
+  EXPECT_EQ(form.RaceJouLbl->Caption(), Card.RaceCourseName);
+  EXPECT_EQ(form.RaceHidukeLbl->Caption(), Card.RaceDate.substr(2, 2) + "/" + Card.RaceDate.substr(4, 2) + "/" +
+                                               Card.RaceDate.substr(6, 2));
+  EXPECT_FALSE(form.RaceCourseLbl->Caption().empty());
+  EXPECT_GT(Card.RunnerCount, 0);
+  Snapshot(form, "main_window_race.png");
+
+  const int race = Card.SelectedRace;
+  const int count = Card.CourseRaceCounts[Card.SelectedCourse];
+  testing::PressKey(form, VK_F12);
+  EXPECT_EQ(Card.SelectedRace, race == count ? 1 : race + 1);
+  EXPECT_EQ(form.RaceBox->ItemIndex(), Card.SelectedRace - 1);
+  EXPECT_EQ(form.RaceBangouLbl->Caption(), std::to_string(Card.RaceNumber) + "R");
+  testing::PressKey(form, VK_F11);
+  testing::PressKey(form, VK_F11);
+  EXPECT_EQ(Card.SelectedRace, race == 1 ? count : race - 1);
+  if (Card.DayCourseCount > 1) {
+    const int course = Card.SelectedCourse;
+    testing::PressKey(form, VK_F12, ssCtrl);
+    EXPECT_EQ(Card.SelectedCourse, course == Card.DayCourseCount ? 1 : course + 1);
+    EXPECT_EQ(form.KeibajouBox->ItemIndex(), Card.SelectedCourse - 1);
+  }
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(RaceCardWindow, ScratchesWindowListsTheCardsRunners) {
+  OpenDay(false);
+  ASSERT_EQ(Card.CardLoaded, 1);
+  const std::vector<ScratchRow> rows = ScratchRows();
+  testing::ModalDriver driver;
+  driver.Answer("ToriForm")
+      .Do([&](TForm& f) {
+        auto& w = dynamic_cast<TToriForm&>(f);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+          const int row = static_cast<int>(i) + 1;
+          EXPECT_EQ(w.ShussouGrid->Cells(0, row), rows[i].number);
+          EXPECT_EQ(w.ShussouGrid->Cells(1, row), rows[i].name);
+          EXPECT_EQ(w.ShussouGrid->Cells(3, row), rows[i].jockey);
+          EXPECT_EQ(w.HenkouGrid->Cells(1, row), rows[i].changedJockey);
+        }
+        EXPECT_EQ(w.ShussouGrid->Cells(1, static_cast<int>(rows.size()) + 1), "");
+        Snapshot(f, "scratches.png");
+      })
+      .Click("TojiruBtn");
+  testing::Click(*form.TorikeshiBtn);
+  EXPECT_EQ(driver.Pending(), 0);
+}
+
+TEST_F(RaceCardWindow, ExpectedRunnersOfAProjectedCardComeBackAfterTheChoice) {
+  OpenDay(true);
+  ASSERT_EQ(Card.CardLoaded, 1);
+  ASSERT_EQ(Card.CardKindAtLoad, 3);
+  const int before = Card.RunnerCount;
+  ASSERT_GE(before, 3);
+  const std::string last = Card.RunnerNames[before];
+  testing::ModalDriver driver;
+  driver.Answer("TokuForm")
+      .Do([&](TForm& f) {
+        auto& w = dynamic_cast<TTokuForm&>(f);
+        EXPECT_EQ(w.ShussouGrid->Cells(0, 0), J("１"));
+        EXPECT_EQ(w.ShussouGrid->Cells(1, 0), Card.NomineeNames[Card.RunnerEntryIndex[1]]);
+        EXPECT_EQ(w.HoketsuLst->Items().Count(), Card.EntryCount - before);
+        Snapshot(f, "expected_runners.png");
+        testing::ClickCell(*w.ShussouGrid, 1, before - 1);  // the last expected runner
+        testing::Click(*w.HazusuBtn);
+        EXPECT_EQ(w.ShussouGrid->Cells(1, before - 1), "");
+        EXPECT_EQ(w.HoketsuLst->Items().Count(), Card.EntryCount - before + 1);
+      })
+      .Click("KetteiBtn");
+  testing::Click(*form.TorikeshiBtn);
+  EXPECT_EQ(driver.Pending(), 0);
+  // The race was opened again with the chosen runners.
+  ASSERT_EQ(Card.RunnerCount, before - 1);
+  for (int row = 1; row <= Card.RunnerCount; ++row) EXPECT_NE(Card.RunnerNames[row], last);
+}
+
+}  // namespace
+}  // namespace zk
