@@ -197,6 +197,13 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
   acting.emplace("JVSetteiBtn", tells("JRA-VANデータは、次のフォルダから読み込んでいます。"));
   // The race result: without a card it says to load one first.
   acting.emplace("KekkaBtn", tells("出馬表を読み込んだ後"));
+  // The card's open and changes commands before the set-up and without a card; its step
+  // buttons without a card do nothing.
+  acting.emplace("HirakuBtn", tells("設定ページにてJRA-VANセットアップ完了後に"));
+  acting.emplace("TorikeshiBtn", tells("出馬表を読み込んだ後、このボタンを押すと"));
+  for (const char* name : {"JouUpBtn", "JouDownBtn", "RaceUpBtn", "RaceDownBtn"}) {
+    acting.emplace(name, Acting{[] {}, [&] { return dialogs.shown().size() == boxesBefore; }});
+  }
   testing::ModalDriver driver;
   for (const char* name : {"ReadHenkouBtnK", "OReadHenkouBtnK", "SReadHenkouBtnK"}) {
     acting.emplace(name, Acting{[&] { driver.Answer().Cancel(); },
