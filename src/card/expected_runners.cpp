@@ -13,6 +13,7 @@
 #include "core/data_store.h"
 #include "core/dialogs.h"
 #include "core/race_rules.h"
+#include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/wait.h"
 #include "platform/system/file_system.h"
@@ -168,6 +169,7 @@ std::vector<std::string> BuildProjectedRunnerList() {
     return lines;
   }
   WaitScope wait(J("登録馬を賞金順に並べています"));
+  RecordFileCache cache;
   RecordReader reader;
   if (reader.Open(SpecialRegistrationFile(), kSpecialRegistrationLength)) {
     // Every record, deleted ones too: the list keeps one block per record of the file.
@@ -202,6 +204,7 @@ void SaveExpectedRunnersFile(const std::string& projectedRunnerText) {
 // ---- The dialog's state --------------------------------------------------------------------
 
 ExpectedRunnerChoice::ExpectedRunnerChoice() {
+  RecordFileCache cache;
   const CardState& c = Card;
   const int n = std::clamp(c.EntryCount, 0, kMaxEntries);
   const RankedRace race{c.RaceSurface == J("障") || IsJumpType(c.RaceKindCode), c.RaceName3};

@@ -19,6 +19,7 @@
 #include "core/data_store.h"
 #include "core/horse_codes.h"
 #include "core/race_rules.h"
+#include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
@@ -630,6 +631,8 @@ void LoadRace(int venue) {
   const bool projected = c.CardKindAtLoad == 3;
   const std::string r(DayRaceRecord(course, race));
   if (r.empty()) return;
+  // The runners' past runs share race days: each store file is read once for the race.
+  RecordFileCache cache;
   LoadHeader(r, projected);
 
   // Rows.

@@ -1,0 +1,163 @@
+// Opening a race of an 18-runner field as the race-day list does it: the day is loaded (race
+// and runner records, racecourses, race slots) and the race opened (header, runners, horse
+// records, past runs, record lines, class earnings, jockeys, course record, styles). In the same
+// run every file the race touches is read once, whole, one after another, and the ratio of the
+// two times reported (it must stay under 3).
+//
+// The store is a generated service of ZERKA_BENCH_YEARS years of results (1) after two years
+// raced unwritten, imported as the program's set-up does; with ZERKA_BENCH_SMOKE set it holds
+// a month.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "card/card_state.h"
+#include "card/day_loader.h"
+#include "card/past_runs.h"
+#include "core/data_file.h"
+#include "core/data_store.h"
+#include "core/horse_codes.h"
+#include "core/record_layouts.h"
+#include "core/state.h"
+#include "settings/settings.h"
+#include "support/generated_store.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+using layout::RA;
+using layout::SE;
+
+bool Smoke() { return std::getenv("ZERKA_BENCH_SMOKE") != nullptr; }
+
+// The store and the race of its newest days with the largest field.
+struct Store {
+  fs::path root;
+  bool ok = false;
+  std::string day;
+  int courseSlot = 1;  // the racecourse's place on the loaded day
+  std::string courseCode;
+  int raceNumber = 0;
+  int runners = 0;
+
+  Store() {
+    root = fs::temp_directory_path() / ("zk_race_open_bench_" + std::to_string(::getpid()));
+    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    const char* y = std::getenv("ZERKA_BENCH_YEARS");
+    const int years = Smoke() ? 0 : (y && *y ? std::atoi(y) : 1);
+    const gen::Date start = years == 0 ? end - 30 : end - (365 * years + years / 4) + 1;
+    Core.Reset();
+    gSettings.DataSourceMode = 14;
+    ok = testing::MakeGeneratedStore(root, start, end, Smoke() ? 0 : 2) && ChooseRace(end.Text());
+  }
+  ~Store() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  bool ChooseRace(const std::string& date) {
+    RecordReader reader;
+    if (!reader.Open(RaceRecordFile(date + "05010101"), kRaceRecordLength)) return false;
+    for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
+      const int registered = std::atoi(std::string(Read(r, RA.registered)).c_str());
+      if (IsDeletedRecord(r) || registered <= runners) continue;
+      runners = registered;
+      courseCode = Read(r, RA.course);
+      raceNumber = std::atoi(std::string(Read(r, RA.raceNumber)).c_str());
+    }
+    day = date;
+    if (runners == 0) return false;
+    Open();
+    for (int c = 1; c <= Card.DayCourseCount; ++c) {
+      if (Card.CourseCodes[c] == courseCode) courseSlot = c;
+    }
+    Open();
+    return Card.CardLoaded == 1 && Card.RaceNumber == raceNumber && Card.RaceCourseCode == courseCode;
+  }
+
+  // Loads the day and opens the race, as the race-day list does.
+  void Open() const {
+    Card.Reset();
+    Card.ChosenRaceDay = day;
+    Card.CardKind = 1;
+    Card.SelectedCourse = courseSlot;
+    Card.SelectedRace = raceNumber;
+    OpenRaceDay(0);
+  }
+
+  // Every file the race's opening reads.
+  std::set<std::string> Files() const {
+    std::set<std::string> files = {RaceRecordFile(day + courseCode + "010101"), RunnerRecordFile(day + courseCode + "010101"),
+                                   CourseRecordFile(courseCode), JockeyRecordFile(day.substr(0, 4)),
+                                   TrainerRecordFile(day.substr(0, 4))};
+    for (int row = 1; row <= Card.RunnerCount; ++row) {
+      const std::string& id = Card.RunnerHorseIds[row];
+      files.insert(HorseRecordFile(id.substr(0, 4), NameInitialKey(Card.RunnerNames[row])));
+      files.insert(HorseRaceIndex(id));
+      int before = 0;
+      const std::vector<TRaceIndexEntry> runs = HorseRuns(id);
+      for (auto e = runs.rbegin(); e != runs.rend() && before < 6; ++e) {
+        if (e->RaceKey().substr(0, 8) < std::string_view(day)) ++before;
+        files.insert(RaceRecordFile(e->RaceKey()));
+        files.insert(RunnerRecordFile(e->RaceKey()));
+      }
+    }
+    return files;
+  }
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+std::size_t ReadFilesOnce(const std::set<std::string>& files) {
+  std::size_t bytes = 0;
+  for (const std::string& p : files) {
+    DataFile f;
+    if (f.Open(p, FileAccess::Read)) bytes += f.Read(0, static_cast<std::size_t>(f.Size())).size();
+  }
+  return bytes;
+}
+
+void BM_OpenRaceOfAFullField(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store has no race");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  double openSeconds = 0, readSeconds = 0;
+  std::set<std::string> files;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    s.Open();
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(Card.RunnerCount);
+    state.PauseTiming();
+    files = s.Files();
+    state.ResumeTiming();
+    const auto t2 = Clock::now();
+    benchmark::DoNotOptimize(ReadFilesOnce(files));
+    const auto t3 = Clock::now();
+    openSeconds += std::chrono::duration<double>(t1 - t0).count();
+    readSeconds += std::chrono::duration<double>(t3 - t2).count();
+  }
+  state.counters["runners"] = s.runners;
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["open_ms"] = 1000 * openSeconds / static_cast<double>(state.iterations());
+  state.counters["read_once_ms"] = 1000 * readSeconds / static_cast<double>(state.iterations());
+  state.counters["ratio"] = readSeconds > 0 ? openSeconds / readSeconds : 0;
+}
+BENCHMARK(BM_OpenRaceOfAFullField)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zk
