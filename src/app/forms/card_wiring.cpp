@@ -11,6 +11,7 @@
 #include "card/race_opening.h"
 #include "core/course_codes.h"
 #include "core/state.h"
+#include "import/forms/shuusei_form.h"
 #include "import/update_runs.h"
 #include "platform/text/cp932.h"
 
@@ -76,7 +77,16 @@ void ConnectRaceCard(TMainForm& f) {
   CardHooks.RepaintMainWindow = [form] { form->Repaint(); };
   CardHooks.FetchRaceDayUpdates = [] { ApplyRaceDayChanges(0, false); };
   RaceDayDialogHooks.UpdateRaceData = [] { UpdateRaceData(true); };
-  RaceDayDialogHooks.RepairData = [] { ShowNotAvailableYet(J("データ修正")); };
+  RaceDayDialogHooks.RepairData = [](TShutsubaForm& list) {
+    TShutsubaForm* l = &list;
+    RepairStoreData(l, l->SelectedYear(),
+                    [l] {
+                      Card.RaceDayGridRow = 0;
+                      Card.RaceDayYearIndex = 0;
+                      l->LoadRaceDayYears();
+                    },
+                    [l] { l->UpdateData(); });
+  };
   RaceDayDialogHooks.ShowHowToUse = [] { ShowHowToUse(); };
 
   // The boxes and their step buttons open the race chosen (nothing while long work runs).

@@ -171,8 +171,7 @@ void TShutsubaForm::FillRaceDayGrid() {
   lines_.clear();
   const CardState& c = Card;
   if (c.RaceDayYearIndex < 0 || c.RaceDayYearIndex >= SeirekiBox->Items().Count()) return;
-  const std::string item = SeirekiBox->Items()[c.RaceDayYearIndex];
-  const std::string year = item.size() >= 5 ? item.substr(1, 4) : item;
+  const std::string year = SelectedYear();
   Screen.SetCursor(crHourGlass);
   lines_ = FillRaceDayList(year);
   Screen.SetCursor(crDefault);
@@ -184,6 +183,13 @@ void TShutsubaForm::FillRaceDayGrid() {
   }
   ShutsuGrid->SetRow(std::clamp(c.RaceDayGridRow + 1, 1, ShutsuGrid->RowCount() - 1));
   Repaint();
+}
+
+std::string TShutsubaForm::SelectedYear() const {
+  const int index = Card.RaceDayYearIndex;
+  if (index < 0 || index >= SeirekiBox->Items().Count()) return {};
+  const std::string item = SeirekiBox->Items()[index];
+  return item.size() >= 5 ? item.substr(1, 4) : item;
 }
 
 void TShutsubaForm::ChooseRaceDay(int column) {
@@ -234,7 +240,10 @@ void TShutsubaForm::SeirekiBoxSelect(TObject*) {
 }
 
 void TShutsubaForm::KoushinBtnClick(TObject*) {
-  if (!Core.UiReady) return;
+  if (Core.UiReady) UpdateData();
+}
+
+void TShutsubaForm::UpdateData() {
   ShutsuGrid->SetFocus();
   CallHook(RaceDayDialogHooks.UpdateRaceData);
   Card.RaceDayGridRow = 0;
@@ -243,7 +252,7 @@ void TShutsubaForm::KoushinBtnClick(TObject*) {
 }
 
 void TShutsubaForm::ShuuseiBtnClick(TObject*) {
-  if (Core.UiReady) CallHook(RaceDayDialogHooks.RepairData);
+  if (Core.UiReady) CallHook(RaceDayDialogHooks.RepairData, *this);
 }
 
 void TShutsubaForm::HelpBtnClick(TObject*) {

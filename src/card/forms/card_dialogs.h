@@ -15,11 +15,13 @@
 
 namespace zk {
 
-// What the race-day list calls outside the card: the data update, the data repair and the
-// how-to-use help. The program installs them; each left empty does nothing.
+class TShutsubaForm;
+
+// What the race-day list calls outside the card: the data update, the data repair (over the
+// list) and the how-to-use help. The program installs them; each left empty does nothing.
 struct RaceDayDialogHookTable {
   std::function<void()> UpdateRaceData;
-  std::function<void()> RepairData;
+  std::function<void(TShutsubaForm& list)> RepairData;
   std::function<void()> ShowHowToUse;
   void Reset() { *this = RaceDayDialogHookTable{}; }
 };
@@ -55,6 +57,10 @@ class TShutsubaForm : public TForm {
   void LoadRaceDayYears();
   void FillRaceDayGrid();
   void ChooseRaceDay(int column);
+  // The remembered year of the year box ("2024"), empty for none.
+  std::string SelectedYear() const;
+  // The data update as its button does it.
+  void UpdateData();
 
  private:
   void FormShow(TObject*);
