@@ -174,15 +174,15 @@ std::vector<std::string> FillRaceDayList(std::string_view year) {
   std::vector<std::string> shown;
   std::vector<std::string> keep;  // the stored list after this pass
   bool changed = false;
-  for (const std::string& original : stored) {
-    std::string line = original;
+  for (const std::string& storedLine : stored) {
+    std::string line = storedLine;
     bool storedAsIs = true;
     if (line.size() == 8) {
       const std::optional<std::string> built = BuildRaceDayLine(line);
       if (!built) {
         // The day's race file is missing: shown with a note, stored as it was.
         shown.push_back(line + J("　") + "  " + J("（レースデータがありません）"));
-        keep.push_back(original);
+        keep.push_back(storedLine);
         continue;
       }
       line = *built;
