@@ -50,6 +50,9 @@ struct CardHookTable {
   std::function<void(int course, int race)> RaceOpened;
   // The expected runners of a race changed: its indices computed today no longer hold.
   std::function<void(int course, int race)> ForgetRaceIndices;
+  // The going chosen in the whole-day prediction's box of a venue (1..3) for turf and jumps or
+  // for dirt: "良" "稍重" "重" "不良", or "各Ｒ" (each race its own).
+  std::function<std::string(int venue, bool dirt)> VenueGoing;
   // Other loaders of the race: odds, the card's training, the race-day changes.
   std::function<void(int venue)> LoadRaceOdds;
   std::function<void()> LoadCardTraining;

@@ -761,6 +761,11 @@ void LoadRace(int venue) {
   static const char* const kGoings[] = {"良", "稍重", "重", "不良"};
   const int courseGoing = std::clamp<int>(c.CourseGoing[course], 1, 4);
   c.RaceGoing = J(kGoings[courseGoing - 1]);
+  std::string chosen;
+  if (venue > 0 && CardHooks.VenueGoing) {
+    chosen = CardHooks.VenueGoing(venue, c.RaceSurface == J("ダ"));
+    if (chosen == J("各Ｒ")) chosen.clear();
+  }
   bool announced = false;
   if (!projected) {
     const int track = NumberOrZero(c.RaceTrackCode);
@@ -769,7 +774,10 @@ void LoadRace(int venue) {
     announced = code != 0;
   }
   PumpWait();
-  LoadUserPrediction(venue, announced ? 1 : 0);
+  const std::string racesOwn = c.RaceGoing;
+  if (!chosen.empty()) c.RaceGoing = chosen;
+  LoadUserPrediction(venue, !chosen.empty() || announced ? 1 : 0);
+  if (!chosen.empty()) c.AnnouncedGoing = racesOwn;
   for (int row = 1; row <= c.RunnerCount; ++row) {
     const int best = c.BestRunNumber[row];
     c.BestRunBodyWeight[row] = best < 1 || best > kPastRunSlots ? 0 : NumberOrZero(c.PastRunBodyWeights[row][best]);

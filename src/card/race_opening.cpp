@@ -7,8 +7,12 @@
 #include "card/day_loader.h"
 #include "card/prediction_services.h"
 #include "card/race_loader.h"
+#include "core/data_file.h"
+#include "core/data_store.h"
+#include "core/state.h"
 #include "core/text_helpers.h"
 #include "core/wait.h"
+#include "platform/system/file_system.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
@@ -97,6 +101,21 @@ void OpenRace(int venue) {
   CallHook(CardHooks.RaceOpened, c.SelectedCourse, c.SelectedRace);
   c.CardLoaded = 1;
   CallHook(CardHooks.PaintShownCardPage);
+}
+
+bool FinalCardPredictionExists() {
+  const CardState& c = Card;
+  if (c.CardKindAtLoad != 3 || Core.UserFolder.empty()) return false;
+  if (!IsDigitField(c.RaceDate, 8) || !IsDigitField(c.RaceCourseCode, 2) || !IsDigitField(c.RaceNumberText, 2)) {
+    return false;
+  }
+  const std::string folder = Core.UserFolder + "/" + c.RaceYear;
+  if (FileExists(folder + "/SI/SI" + c.RaceDate + c.RaceCourseCode + ".dat")) return true;
+  TextFile prediction;
+  if (!prediction.OpenRead(folder + "/YO/YO" + c.RaceDate + c.RaceCourseCode + c.RaceNumberText + ".dat")) return false;
+  std::string first;
+  prediction.ReadLine(first);
+  return first != J("特");
 }
 
 void ResetRaceCard() {

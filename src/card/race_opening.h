@@ -15,6 +15,11 @@ namespace zk {
 // interactive, 1..3 a venue of the whole-day prediction). Nothing when the slot is not loaded.
 void OpenRace(int venue);
 
+// On a projected card: the user already predicts the race from its final card (the day's index
+// cache or the race's own prediction file of the final card exists), so the projected card's
+// prediction page is refused.
+bool FinalCardPredictionExists();
+
 // The card back to no race: no day in the boxes, the header's values and CardLoaded cleared.
 void ResetRaceCard();
 

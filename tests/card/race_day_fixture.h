@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "card/card_hooks.h"
 #include "card/day_loader.h"
 #include "card_fixture.h"
 #include "core/record_layouts.h"
@@ -36,10 +37,12 @@ class RaceDayTest : public CardStoreTest {
  protected:
   void SetUp() override {
     CardStoreTest::SetUp();
+    CardHooks.Reset();
     gSettings.DataSourceMode = 14;
   }
   void TearDown() override {
     gSettings.Reset();
+    CardHooks.Reset();
     CardStoreTest::TearDown();
   }
 

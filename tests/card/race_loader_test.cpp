@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "card/card_hooks.h"
 #include "card/race_opening.h"
+#include "core/data_file.h"
 #include "race_day_fixture.h"
 
 namespace zk::test {
@@ -167,6 +169,63 @@ TEST_F(RaceLoadTest, HeaderOfTheRace) {
   EXPECT_EQ(h.fullName, J("レース名全称：東京優駿"));
   EXPECT_EQ(h.prize, J("１着本賞金") + " 3000" + J("万"));
   EXPECT_EQ(h.prizeWithAdded, J("１着総賞金") + " 3100" + J("万"));
+}
+
+TEST_F(RaceLoadTest, WholeDayVenueGoingOverridesTheRacesOwn) {
+  std::string race = RaceRecord(kDay, "05", 1, 1);
+  SetField(race, RA.turfGoing, "1");
+  AddRecord(race);
+  AddRecord(RunnerRecord(kDay, "05", 1, 1));
+  struct Case {
+    const char* box;  // the venue's turf box
+    int venue;
+    const char* going;
+    const char* announced;
+    int goingSet;
+  };
+  const Case cases[] = {{"重", 1, "重", "良", 1}, {"各Ｒ", 1, "良", "", 1}, {"重", 0, "良", "", 1}};
+  for (const Case& c : cases) {
+    Card.Reset();
+    int goingSet = -1;
+    PredictionHooks.LoadUserPrediction = [&](int, int set) { goingSet = set; };
+    CardHooks.VenueGoing = [&](int venue, bool dirt) { return venue == 1 && !dirt ? J(c.box) : std::string(); };
+    Card.ChosenRaceDay = kDay;
+    Card.CardKind = 1;
+    Card.SelectedCourse = 1;
+    Card.SelectedRace = 1;
+    ASSERT_TRUE(OpenRaceDay(c.venue));
+    EXPECT_EQ(Card.RaceGoing, J(c.going)) << c.box << " " << c.venue;
+    EXPECT_EQ(Card.AnnouncedGoing, J(c.announced)) << c.box << " " << c.venue;
+    EXPECT_EQ(goingSet, c.goingSet);
+  }
+}
+
+TEST_F(RaceLoadTest, AProjectedCardsPredictionGivesWayToTheFinalCards) {
+  const std::filesystem::path user = temp_.path() / "user";
+  Core.UserFolder = user.string();
+  Card.CardKindAtLoad = 3;
+  Card.RaceYear = "2024";
+  Card.RaceDate = "20240608";
+  Card.RaceCourseCode = "05";
+  Card.RaceNumberText = "11";
+  auto write = [&](const std::filesystem::path& p, std::string_view firstLine) {
+    std::filesystem::create_directories(p.parent_path());
+    TextFile f;
+    f.Create(p.string());
+    f.WriteLine(firstLine);
+    f.Close();
+  };
+  EXPECT_FALSE(FinalCardPredictionExists());
+  const std::filesystem::path yo = user / "2024" / "YO" / "YO202406080511.dat";
+  write(yo, J("特"));
+  EXPECT_FALSE(FinalCardPredictionExists());  // the projected card's own prediction
+  write(yo, "1");
+  EXPECT_TRUE(FinalCardPredictionExists());
+  std::filesystem::remove(yo);
+  write(user / "2024" / "SI" / "SI2024060805.dat", "1");
+  EXPECT_TRUE(FinalCardPredictionExists());
+  Card.CardKindAtLoad = 1;
+  EXPECT_FALSE(FinalCardPredictionExists());
 }
 
 TEST_F(RaceLoadTest, DomesticGradeForm) {

@@ -10,6 +10,7 @@
 #include "card/forms/card_dialogs.h"
 #include "card/race_opening.h"
 #include "core/course_codes.h"
+#include "core/dialogs.h"
 #include "core/state.h"
 #include "import/forms/shuusei_form.h"
 #include "import/update_runs.h"
@@ -45,6 +46,7 @@ void ShowHeader(TMainForm& f, const RaceHeaderTexts& h) {
   f.Shoukin1Lbl->SetCaption(h.prize);
   f.SouShoukin1Lbl->SetCaption(h.prizeWithAdded);
   f.ShimekiriLbl->SetCaption("");
+  f.YMNinkiLbl->SetCaption(Card.FinishKnown ? J("着順") : J("人気"));
 }
 
 void FillCourseBox(TMainForm& f) {
@@ -60,6 +62,18 @@ void FillRaceBox(TMainForm& f) {
   for (int s = 1; s <= Card.CourseRaceCounts[course]; ++s) f.RaceBox->Items().Add(Card.DayRaceLabels[course][s]);
 }
 
+// The opened race on the card's shown sub-tab: the course and past-ten-years tabs give way to
+// the past runs; a projected card's prediction tab is refused once the final card is predicted.
+void ShowOpenedRace(TMainForm& f) {
+  TTabSheet* shown = f.ShutsuPage->ActivePage();
+  if (shown == f.CourseSht || shown == f.KakoSht) f.ShutsuPage->SetActivePage(f.GosouSht);
+  if (f.MainPage->ActivePage() == f.ShutsuSht && shown == f.YosouSht && FinalCardPredictionExists()) {
+    ShowLines({J("すでに、出走馬確定後の予想データがあります。"), J("確定した出馬表を開いて予想してください。")});
+    f.ShutsuPage->SetActivePage(f.GosouSht);
+  }
+  RefreshCardTab();
+}
+
 }  // namespace
 
 void ConnectRaceCard(TMainForm& f) {
@@ -73,7 +87,14 @@ void ConnectRaceCard(TMainForm& f) {
   };
   CardHooks.ShowRaceHeader = [form](const RaceHeaderTexts& h) { ShowHeader(*form, h); };
   CardHooks.ClearCardImages = [] { ClearCardImages(); };
-  CardHooks.PaintShownCardPage = [] { RefreshCardTab(); };
+  CardHooks.PaintShownCardPage = [form] { ShowOpenedRace(*form); };
+  CardHooks.VenueGoing = [form](int venue, bool dirt) -> std::string {
+    TComboBox* const turf[] = {form->AYBabaBox1, form->AYBabaBox2, form->AYBabaBox3};
+    TComboBox* const dirtBoxes[] = {form->AYBabaBox1D, form->AYBabaBox2D, form->AYBabaBox3D};
+    if (venue < 1 || venue > 3) return {};
+    TComboBox* box = (dirt ? dirtBoxes : turf)[venue - 1];
+    return box->ItemIndex() >= 0 ? box->Items()[box->ItemIndex()] : std::string();
+  };
   CardHooks.RepaintMainWindow = [form] { form->Repaint(); };
   CardHooks.FetchRaceDayUpdates = [] { ApplyRaceDayChanges(0, false); };
   RaceDayDialogHooks.UpdateRaceData = [] { UpdateRaceData(true); };
