@@ -47,6 +47,7 @@ void ShowHeader(TMainForm& f, const RaceHeaderTexts& h) {
   f.SouShoukin1Lbl->SetCaption(h.prizeWithAdded);
   f.ShimekiriLbl->SetCaption("");
   f.YMNinkiLbl->SetCaption(Card.FinishKnown ? J("着順") : J("人気"));
+  UpdatePostCountdown();
 }
 
 void FillCourseBox(TMainForm& f) {
