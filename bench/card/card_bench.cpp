@@ -37,7 +37,6 @@
 #include "import/import_controller.h"
 #include "import/import_state.h"
 #include "platform/jvlink/local_jvlink.h"
-#include "platform/system/file_system.h"
 #include "tools/gen/service.h"
 
 namespace zk {
