@@ -9,7 +9,6 @@
 // a month.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -95,9 +94,9 @@ struct Store {
 
   // Every file the race's opening reads.
   std::set<std::string> Files() const {
-    std::set<std::string> files = {RaceRecordFile(day + courseCode + "010101"), RunnerRecordFile(day + courseCode + "010101"),
-                                   CourseRecordFile(courseCode), JockeyRecordFile(day.substr(0, 4)),
-                                   TrainerRecordFile(day.substr(0, 4))};
+    std::set<std::string> files = {RaceRecordFile(day + courseCode + "010101"),
+                                   RunnerRecordFile(day + courseCode + "010101"), CourseRecordFile(courseCode),
+                                   JockeyRecordFile(day.substr(0, 4)), TrainerRecordFile(day.substr(0, 4))};
     for (int row = 1; row <= Card.RunnerCount; ++row) {
       const std::string& id = Card.RunnerHorseIds[row];
       files.insert(HorseRecordFile(id.substr(0, 4), NameInitialKey(Card.RunnerNames[row])));

@@ -244,8 +244,8 @@ bool OpenRaceDay(int venue) {
       }
       const std::string_view course = Read(r, RA.course);
       if (!IsJraCourse(course)) continue;
-      taken.push_back({static_cast<int>(c.DayRaceRecords.size()), static_cast<int>(reader.Index()),
-                       std::string(course), NumberOrZero(Read(r, RA.raceNumber))});
+      taken.push_back({static_cast<int>(c.DayRaceRecords.size()), static_cast<int>(reader.Index()), std::string(course),
+                       NumberOrZero(Read(r, RA.raceNumber))});
       c.DayRaceRecords.append(r);
     }
   }
@@ -267,8 +267,9 @@ bool OpenRaceDay(int venue) {
     if (courses.size() == static_cast<std::size_t>(kMaxCourses)) break;
     courses.push_back(t.course);
   }
-  std::stable_sort(courses.begin(), courses.end(),
-                   [](const std::string& a, const std::string& b) { return CourseOrderIndex(a) < CourseOrderIndex(b); });
+  std::stable_sort(courses.begin(), courses.end(), [](const std::string& a, const std::string& b) {
+    return CourseOrderIndex(a) < CourseOrderIndex(b);
+  });
   c.DayCourseCount = static_cast<int>(courses.size());
 
   // Race slots: a final card's by race number, a projected card's in file order; at most 15

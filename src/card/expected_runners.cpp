@@ -153,9 +153,8 @@ std::vector<int> OrderByName(const std::vector<std::string>& names) {
   for (const std::string& n : names) keys.push_back(NameSortKey(n));
   std::vector<int> order(names.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)]; });
   return order;
 }
 
@@ -338,7 +337,8 @@ bool ExpectedRunnerChoice::Decide() {
   CardState& c = Card;
   CallHook(CardHooks.ForgetRaceIndices, c.SelectedCourse, c.SelectedRace);
   for (int row = 1; row <= kMaxRunners; ++row) {
-    c.RunnerEntryIndex[row] = row <= static_cast<int>(expected_.size()) ? expected_[static_cast<std::size_t>(row - 1)] : 0;
+    c.RunnerEntryIndex[row] =
+        row <= static_cast<int>(expected_.size()) ? expected_[static_cast<std::size_t>(row - 1)] : 0;
   }
   c.RunnerCount = static_cast<int>(expected_.size());
   // The race's block is the one of its record's place in the special-registration file.

@@ -48,7 +48,8 @@ Candidate CandidateOf(std::string_view record, bool special) {
   const std::string_view name = Read(record, RA.raceName);
   const std::string shortName = name.substr(0, 2) == J("　") ? J("平場戦") : std::string(AbbreviateRaceName(name));
   c.text = std::string(LeftBytes(shortName, 16)) + J("・") +
-           GradeClassText(c.condition, std::string(1, c.grade == 'Z' ? ' ' : c.grade), special ? std::string_view("00") : Read(record, RA.course));
+           GradeClassText(c.condition, std::string(1, c.grade == 'Z' ? ' ' : c.grade),
+                          special ? std::string_view("00") : Read(record, RA.course));
   return c;
 }
 
@@ -60,7 +61,8 @@ const Candidate& MainRace(const std::vector<Candidate>& races) {
   for (std::size_t i = 0; i < races.size(); ++i) {
     const Candidate& r = races[i];
     const Candidate& b = races[best];
-    const bool candidate = r.number != 12 && (r.condition > b.condition || (r.condition == b.condition && r.grade <= b.grade));
+    const bool candidate =
+        r.number != 12 && (r.condition > b.condition || (r.condition == b.condition && r.grade <= b.grade));
     if (!candidate) continue;
     if (r.grade == 'A') {
       if (day != "0000" && day != r.monthDay) break;
@@ -190,10 +192,9 @@ std::vector<std::string> FillRaceDayList(std::string_view year) {
     }
     if (line.size() == 12) {
       // A cancelled meeting: shown once with its note, then dropped from the stored list.
-      std::string note = SharedStore()
-                             ? J("（開催中止）　　　　　　　　")
-                             : J("（中止レース日の削除を完了し") + J("ました。次回からこの欄は表示") +
-                                   J("されません）　　　　　　　　");
+      std::string note = SharedStore() ? J("（開催中止）　　　　　　　　")
+                                       : J("（中止レース日の削除を完了し") + J("ました。次回からこの欄は表示") +
+                                             J("されません）　　　　　　　　");
       if (SharedStore()) {
         for (int i = 0; i < 28; ++i) note += J("　");
       }
@@ -209,9 +210,8 @@ std::vector<std::string> FillRaceDayList(std::string_view year) {
   if (const std::optional<std::string> special = SpecialDayLine();
       special && special->size() >= 12 && special->substr(0, 4) == year) {
     const std::string monthDay = special->substr(4, 4);
-    const auto at = std::find_if(shown.begin(), shown.end(), [&](const std::string& l) {
-      return l.size() >= 8 && l.substr(4, 4) < monthDay;
-    });
+    const auto at = std::find_if(shown.begin(), shown.end(),
+                                 [&](const std::string& l) { return l.size() >= 8 && l.substr(4, 4) < monthDay; });
     shown.insert(at, *special);
   }
   if (changed && !SharedStore()) WriteLines(listPath, keep);

@@ -11,10 +11,13 @@
 #include "card/card_state.h"
 #include "card/day_loader.h"
 #include "card/expected_runners.h"
+#include "card/odds.h"
 #include "card/past_runs.h"
 #include "card/prediction_services.h"
 #include "card/record_lines.h"
+#include "card/runner_texts.h"
 #include "card/running_styles.h"
+#include "card/training.h"
 #include "core/course_codes.h"
 #include "core/data_store.h"
 #include "core/horse_codes.h"
@@ -60,7 +63,7 @@ std::string RaceNameOf(std::string_view field) {
 }
 
 std::string GradeText(std::string_view grade) {
-  static const char* const kGrades[][2] = {{"A", "[ＧⅠ]"},  {"B", "[ＧⅡ]"},  {"C", "[ＧⅢ]"}, {"D", "[重賞]"},
+  static const char* const kGrades[][2] = {{"A", "[ＧⅠ]"}, {"B", "[ＧⅡ]"}, {"C", "[ＧⅢ]"}, {"D", "[重賞]"},
                                            {"F", "[JGⅠ]"}, {"G", "[JGⅡ]"}, {"H", "[JGⅢ]"}};
   for (const auto& g : kGrades) {
     if (grade == g[0]) return J(g[1]);
@@ -256,9 +259,8 @@ void FinishRow(int row) {
     c.RestWeeks[row] = rest.weeks;
     break;
   }
-  const int v = c.RecordStartCount > 0
-                    ? static_cast<int>(std::lround(c.RecordTopTwoCount / c.RecordStartCount * 1000))
-                    : 0;
+  const int v =
+      c.RecordStartCount > 0 ? static_cast<int>(std::lround(c.RecordTopTwoCount / c.RecordStartCount * 1000)) : 0;
   std::string rate = std::to_string(v);
   if (v == 1000) {
     rate = "100";
@@ -319,9 +321,9 @@ void RunnerFromHorseRecord(int row, std::string_view sexCode) {
   c.RunnerOwnerNames[row] = LeftBytes(ToHalfWidth(owner), 12);
   c.RunnerClassEarnings[row] =
       std::to_string(NumberOrZero(Read(u, NumberOrZero(c.RaceTrackCode) < 51 ? UM.flatEarnings : UM.jumpEarnings)));
-  c.RunnerTotalPrize[row] = std::to_string(
-      static_cast<long long>(NumberOrZero(Read(u, UM.flatPrize))) + NumberOrZero(Read(u, UM.jumpPrize)) +
-      NumberOrZero(Read(u, UM.flatAdded)) + NumberOrZero(Read(u, UM.jumpAdded)));
+  c.RunnerTotalPrize[row] =
+      std::to_string(static_cast<long long>(NumberOrZero(Read(u, UM.flatPrize))) + NumberOrZero(Read(u, UM.jumpPrize)) +
+                     NumberOrZero(Read(u, UM.flatAdded)) + NumberOrZero(Read(u, UM.jumpAdded)));
   RecordLinesFromHorseRecord(row);
   int counts[6];
   for (std::size_t i = 0; i < 6; ++i) counts[i] = NumberOrZero(Read(u, UM.overallCounts.At(i)));
@@ -345,9 +347,9 @@ void RunnerWithoutHorseRecord(int row) {
   c.OriginMark1[row] = J("［？］");
   c.RunnerClassEarnings[row] = "0";
   c.RunnerTotalPrize[row] = "0";
-  for (auto* line : {&c.RunnerRecordTurfGood, &c.RunnerRecordTurfHeavy, &c.RunnerRecordDirtGood,
-                     &c.RunnerRecordDirtHeavy, &c.RunnerRecordRightTurn, &c.RunnerRecordLeftTurn, &c.RunnerRecordJump,
-                     &c.RunnerRecordAll}) {
+  for (auto* line :
+       {&c.RunnerRecordTurfGood, &c.RunnerRecordTurfHeavy, &c.RunnerRecordDirtGood, &c.RunnerRecordDirtHeavy,
+        &c.RunnerRecordRightTurn, &c.RunnerRecordLeftTurn, &c.RunnerRecordJump, &c.RunnerRecordAll}) {
     (*line)[row] = std::string(kEmptyFinishCounts);
   }
   c.PastRunCount[row] = 3;
@@ -384,9 +386,8 @@ void LoadHeader(std::string_view r, bool projected) {
   c.RaceSymbolCode = Read(r, projected ? TK.raceSymbol : RA.raceSymbol);
   c.RaceCourseCode = Read(r, RA.course);
   c.RaceClassText = GradeClassText(condition, grade, c.RaceCourseCode);
-  c.CurrentRaceCondition = RaceConditionText(type, c.RaceSymbolCode,
-                                             Read(r, projected ? TK.weightRule : RA.weightRule), condition,
-                                             c.RaceCourseCode);
+  c.CurrentRaceCondition = RaceConditionText(type, c.RaceSymbolCode, Read(r, projected ? TK.weightRule : RA.weightRule),
+                                             condition, c.RaceCourseCode);
   c.RaceCourseName = CourseCodeName(c.RaceCourseCode);
   const std::string_view nameField = Read(r, RA.raceName);
   if (nameField.substr(0, 2) != J("　")) {
@@ -413,8 +414,8 @@ void LoadHeader(std::string_view r, bool projected) {
   c.RaceSurface = SurfaceOfTrack(track);
   c.RaceTurn = TurnOf(c.RaceCourseCode, c.RaceDate, track, c.RaceSurface == J("芝"));
   CourseRecordTexts records;
-  c.CourseRecordFound =
-      CourseRecord(c.RaceDate, c.RaceCourseCode, c.RaceTrackCode, c.RaceDistance, type, CourseRecordMode::kCard, records);
+  c.CourseRecordFound = CourseRecord(c.RaceDate, c.RaceCourseCode, c.RaceTrackCode, c.RaceDistance, type,
+                                     CourseRecordMode::kCard, records);
   c.CourseRecordTexts[1] = records.header;
   c.CourseRecordTexts[2] = records.latest;
   c.CourseRecordTexts[3] = records.time;
@@ -428,7 +429,8 @@ void LoadHeader(std::string_view r, bool projected) {
       c.RacePrizesWithAdded[place + 1] = prize;
       if (place < 3) {
         const int addedBefore = NumberOrZero(Read(r, RA.addedMoneyBefore.At(place)));
-        c.RacePrizesWithAdded[place + 1] += addedBefore != 0 ? addedBefore : NumberOrZero(Read(r, RA.addedMoney.At(place)));
+        c.RacePrizesWithAdded[place + 1] +=
+            addedBefore != 0 ? addedBefore : NumberOrZero(Read(r, RA.addedMoney.At(place)));
       }
     }
   }
@@ -444,33 +446,33 @@ void RunnerFromRunnerRecord(int row, std::string_view s, bool& oddsFromRunners) 
   c.RunnerJockeyNames[row] = NameUpToBlank(Read(s, SE.jockeyShortName), 8);
   if (c.RunnerJockeyNames[row].empty()) c.RunnerJockeyNames[row] = J("(未定)");
   c.RunnerJockeyCodes[row] = Read(s, SE.jockeyCode);
-  c.RunnerWeights[row] = CarriedWeightText(Read(s, SE.weightCarried));
+  c.RunnerWeights[row] = CarriedWeightDisplay(Read(s, SE.weightCarried));
   c.RunnerBlinkers[row] = Read(s, SE.blinker);
   c.RunnerTrainerNames[row] = NameUpToBlank(Read(s, SE.trainerShortName), 8);
   c.RunnerTrainerCodes[row] = Read(s, SE.trainerCode);
   const std::string_view abnormal = Read(s, SE.abnormality);
-  c.ScratchCode[row] = abnormal == "1" || abnormal == "2" || abnormal == "3"
-                           ? static_cast<std::uint8_t>(abnormal[0] - '0')
-                           : 0;
+  c.ScratchCode[row] =
+      abnormal == "1" || abnormal == "2" || abnormal == "3" ? static_cast<std::uint8_t>(abnormal[0] - '0') : 0;
   c.PreviousJockeyNames[row] = NameUpToBlank(Read(s, SE.jockeyShortNameBefore), 8);
   c.PreviousJockeyCodes[row] = Read(s, SE.jockeyCodeBefore);
-  c.JockeyChanged[row] = c.PreviousJockeyCodes[row] != "00000" && c.PreviousJockeyCodes[row] != c.RunnerJockeyCodes[row];
-  c.PreviousWeights[row] = CarriedWeightText(Read(s, SE.weightCarriedBefore));
+  c.JockeyChanged[row] =
+      c.PreviousJockeyCodes[row] != "00000" && c.PreviousJockeyCodes[row] != c.RunnerJockeyCodes[row];
+  c.PreviousWeights[row] = CarriedWeightDisplay(Read(s, SE.weightCarriedBefore));
   const std::string_view weight = Read(s, SE.bodyWeight);
-  c.BodyWeightText[row] = BodyWeightText(weight, Read(s, SE.weightChangeSign), Read(s, SE.weightChangeAmount));
+  c.BodyWeightText[row] = BodyWeightDisplay(Read(s, SE.bodyWeightAndChange));
   if (weight != "000" && weight != "999" && weight != "   ") c.WeightsKnown = 1;
   const std::string_view kind = c.RaceDataKind;
   if (kind >= "3" && kind <= "7") {
     const int f = NumberOrZero(Read(s, SE.place));
     if (f != 0) {
-      c.FinishPositionText[row] = f < 10 ? ToFullWidth(std::to_string(f)) : std::to_string(f);
+      c.FinishPositionText[row] = FinishPositionDisplay(Read(s, SE.place));
       c.FinishKnown = 1;
     } else if (kind != "3" && kind != "4") {
       c.FinishPositionText[row] = "--";
     }
     if (kind == "7") {
       const std::string_view raw = Read(s, SE.winOdds);
-      c.WinOddsText[row] = WinOddsDisplay(raw);
+      c.WinOddsText[row] = ResultOddsText(raw);
       c.WinOddsRaw[row] = raw == "0000" ? std::string("----") : std::string(raw);
       oddsFromRunners = true;
     }
@@ -490,8 +492,9 @@ void PopularityFromOdds() {
   for (int row = 1; row <= c.RunnerCount; ++row) {
     const long long v = values[static_cast<std::size_t>(row - 1)];
     const int rank = static_cast<int>(std::lower_bound(sorted.begin(), sorted.end(), v) - sorted.begin()) + 1;
-    c.PopularityText[row] = v == 100000 ? std::string("--") : rank < 10 ? ToFullWidth(std::to_string(rank))
-                                                                          : std::to_string(rank);
+    c.PopularityText[row] = v == 100000 ? std::string("--")
+                            : rank < 10 ? ToFullWidth(std::to_string(rank))
+                                        : std::to_string(rank);
   }
 }
 
@@ -537,32 +540,7 @@ int BracketOf(int row, int runners) {
   return single + (row - single * each - 1) / (each + 1) + 1;
 }
 
-std::string CarriedWeightText(std::string_view tenths) {
-  if (tenths.size() < 3) return {};
-  if (tenths[2] == '5') return std::string(tenths.substr(0, 2)) + ".5";
-  const std::string whole = ToFullWidth(tenths.substr(0, 2));
-  return whole == J("００") ? std::string() : whole;
-}
-
-std::string BodyWeightText(std::string_view weight, std::string_view sign, std::string_view change) {
-  if (weight == "000" || weight == "999" || weight == "   " || weight.size() != 3) return "--------";
-  std::string delta;
-  const bool plus = sign == "+";
-  if (change == "   " || change == "999") {
-    delta = "---";
-  } else if (change == "000") {
-    delta = J("±0");
-  } else if (change.substr(0, 2) == "00") {
-    delta = (plus ? J("＋") : J("－")) + std::string(change.substr(2, 1));
-  } else if (change.substr(0, 1) == "0") {
-    delta = (plus ? "+" : "-") + std::string(change.substr(1, 2));
-  } else {
-    delta = plus ? "+99" : "-99";
-  }
-  return std::string(weight) + "(" + delta + ")";
-}
-
-std::string WinOddsDisplay(std::string_view raw) {
+std::string ResultOddsText(std::string_view raw) {
   if (raw == "0000" || raw.size() != 4) return "----";
   if (raw == "9999") return "999-";
   if (raw[0] == '0') {
@@ -603,7 +581,7 @@ long long ClassEarningsAsOfRace(long long recorded, const std::vector<RemovedRun
   };
   const bool summerRule =
       age >= 5 || (age == 4 && (Core.TodayMonth >= 7 || (NumberOrZero(Cut(newestDate, 0, 4)) == Core.TodayYear &&
-                                                          isType(newestType, {"13", "18", "23"}))));
+                                                         isType(newestType, {"13", "18", "23"}))));
   if (summerRule) {
     for (const RemovedRun& r : removed) {
       const bool halve = (r.year <= 2006 && !isType(r.raceType, {"13", "18", "23"})) ||
@@ -644,10 +622,11 @@ void LoadRace(int venue) {
       c.NomineeNames[k] = Read(r, TK.nominees.At(static_cast<std::size_t>(k - 1), TKNomineeEntry.horseName));
     }
     c.RunnerCount = 0;
-    const std::size_t block = static_cast<std::size_t>(std::max(RaceFileRecord(course, race), 0)) * kExpectedBlockLength;
+    const std::size_t block =
+        static_cast<std::size_t>(std::max(RaceFileRecord(course, race), 0)) * kExpectedBlockLength;
     for (int place = 0; place < kMaxRunners; ++place) {
-      const std::string_view name = Cut(c.ProjectedRunnerText, block + static_cast<std::size_t>(place) * kExpectedNameLength,
-                                        kExpectedNameLength);
+      const std::string_view name = Cut(
+          c.ProjectedRunnerText, block + static_cast<std::size_t>(place) * kExpectedNameLength, kExpectedNameLength);
       if (name.size() < kExpectedNameLength || name.substr(0, 2) == J("　")) break;
       for (int k = 1; k <= c.EntryCount; ++k) {
         if (c.NomineeNames[k] == name) {
@@ -681,13 +660,15 @@ void LoadRace(int venue) {
     std::string runnerRecord;
     if (projected) {
       const int entry = c.RunnerEntryIndex[row];
-      auto field = [&](const Field& inner) { return Read(r, TK.nominees.At(static_cast<std::size_t>(entry - 1), inner)); };
+      auto field = [&](const Field& inner) {
+        return Read(r, TK.nominees.At(static_cast<std::size_t>(entry - 1), inner));
+      };
       c.RunnerNames[row] = c.NomineeNames[entry];
       c.RunnerHorseIds[row] = c.NomineeHorseIds[entry];
       c.CardNotFinal[0] = 1;
       c.RunnerJockeyNames[row].clear();
       c.RunnerJockeyCodes[row].clear();
-      c.RunnerWeights[row] = CarriedWeightText(field(TKNomineeEntry.weightCarried));
+      c.RunnerWeights[row] = CarriedWeightDisplay(field(TKNomineeEntry.weightCarried));
       c.RunnerBlinkers[row] = "0";
       c.RunnerTrainerNames[row] = NameUpToBlank(field(TKNomineeEntry.trainerShortName), 8);
       c.RunnerTrainerCodes[row] = field(TKNomineeEntry.trainerCode);
@@ -700,8 +681,8 @@ void LoadRace(int venue) {
       c.PreviousWeights[row].clear();
       c.BodyWeightText[row].clear();
     } else {
-      runnerRecord = Cut(c.DayRunnerRecords, static_cast<std::size_t>(c.DayRunnerOffsets[course][race][row]),
-                         kRunnerRecordLength);
+      runnerRecord =
+          Cut(c.DayRunnerRecords, static_cast<std::size_t>(c.DayRunnerOffsets[course][race][row]), kRunnerRecordLength);
       RunnerFromRunnerRecord(row, runnerRecord, oddsFromRunners);
       sexCode = Read(runnerRecord, SE.sex);
       affiliationCode = Read(runnerRecord, SE.trainerAffiliation);
@@ -782,10 +763,10 @@ void LoadRace(int venue) {
     const int best = c.BestRunNumber[row];
     c.BestRunBodyWeight[row] = best < 1 || best > kPastRunSlots ? 0 : NumberOrZero(c.PastRunBodyWeights[row][best]);
   }
-  CallHook(CardHooks.LoadRaceOdds, venue);
+  LoadRaceOdds(venue);
   if (oddsFromRunners) PopularityFromOdds();
   PumpWait();
-  CallHook(CardHooks.LoadCardTraining);
+  LoadCardTraining();
   c.HillTrainingLoaded = false;
   c.CommentsLoaded = false;
   ComputeRunnerStyles();

@@ -26,12 +26,8 @@ int HorseRecordPlace(std::string_view horseId, std::string_view name);
 // beyond that the later brackets take one more each.
 int BracketOf(int row, int runners);
 
-// Carried weight from tenths of a kilogram: "57.5" for a half, "５７" otherwise, empty for 0.
-std::string CarriedWeightText(std::string_view tenths);
-// Body weight and its change ("486(＋4)", "486(+12)", "--------" when not weighed).
-std::string BodyWeightText(std::string_view weight, std::string_view sign, std::string_view change);
-// Win odds of a result record ("0025" → " 2.5", "1234" → " 123", "----", "999-").
-std::string WinOddsDisplay(std::string_view raw);
+// Win odds as a result's runner record holds them ("0025" → " 2.5", "1234" → " 123", "----", "999-").
+std::string ResultOddsText(std::string_view raw);
 
 // The whole months, weeks and extra days between two dates YYYYMMDD.
 struct RestInterval {

@@ -28,7 +28,8 @@ std::string HeaderGrade(const CardState& c, int& left) {
   const int y = NumberOrZero(Cut(c.RaceDate, 0, 4));
   const int n = NumberOrZero(c.RaceRunningCount);
   static const char* const kListed[] = {"ＡＪＣ", "目黒記", "アルゼ", "ステイ", "ダイヤ", "新潟大", "アイビ", "福島記"};
-  const bool listed = std::any_of(std::begin(kListed), std::end(kListed), [&](const char* s) { return c.RaceName3 == J(s); });
+  const bool listed =
+      std::any_of(std::begin(kListed), std::end(kListed), [&](const char* s) { return c.RaceName3 == J(s); });
   const std::string& condition = c.CurrentRaceCondition;
   const bool domestic = (!Contains(condition, J("海外")) && y >= 2007 && y <= 2009 &&
                          (!Contains(condition, J("国際")) || n <= 3 || ((y == 2007 || y == 2008) && listed))) ||
@@ -77,7 +78,8 @@ RaceHeaderTexts ComposeRaceHeader() {
   h.record1 = c.CourseRecordTexts[1];
   h.record2 = c.CourseRecordTexts[2];
   h.prize = PrizeText(J("１着本賞金"), c.RacePrizes[1]);
-  if (c.RacePrizesWithAdded[1] != c.RacePrizes[1]) h.prizeWithAdded = PrizeText(J("１着総賞金"), c.RacePrizesWithAdded[1]);
+  if (c.RacePrizesWithAdded[1] != c.RacePrizes[1])
+    h.prizeWithAdded = PrizeText(J("１着総賞金"), c.RacePrizesWithAdded[1]);
   return h;
 }
 
@@ -121,9 +123,7 @@ bool FinalCardPredictionExists() {
 void ResetRaceCard() {
   CardState& c = Card;
   CallHook(CardHooks.ClearCardImages);
-  c.CardLoaded = 0;
-  c.RaceDate = "00000000";
-  c.RaceYear = "0000";
+  ResetRaceCardState();
   c.DayCourseCount = 0;
   c.CourseRaceCounts.fill(0);
   CallHook(CardHooks.FillCourseBox);
@@ -132,7 +132,6 @@ void ResetRaceCard() {
   c.RunnerCount = 0;
   c.RaceSurface = J("芝");
   c.RaceDistance = 0;
-  c.PastRunDisplayMode = 1;
   c.CardKind = 0;
   c.SameRaceHighlighted = 0;
   CallHook(CardHooks.RepaintMainWindow);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "card/race_opening.h"
-#include "core/data_store.h"
 #include "core/data_file.h"
+#include "core/data_store.h"
 #include "core/text_helpers.h"
 #include "race_day_fixture.h"
 
@@ -17,7 +17,8 @@ constexpr std::string_view kDay = "20240601";
 int RunnerRaceNumber(int course, int race, int row) {
   const int at = Card.DayRunnerOffsets[course][race][row];
   if (at < 0) return -1;
-  return std::stoi(std::string(Read(std::string_view(Card.DayRunnerRecords).substr(static_cast<std::size_t>(at)), SE.raceNumber)));
+  return std::stoi(
+      std::string(Read(std::string_view(Card.DayRunnerRecords).substr(static_cast<std::size_t>(at)), SE.raceNumber)));
 }
 
 TEST_F(RaceDayTest, AMissingRaceLeavesTheOtherSlotsWithTheirOwnRunners) {
@@ -88,12 +89,12 @@ TEST_F(RaceDayTest, KeyRaceIsTheOneOfTheFifteenOClockHour) {
 }
 
 TEST_F(RaceDayTest, RacecoursesInDisplayOrderWithTheirLabels) {
-  AddDay(kDay, "10", {1, 2}, 2);  // 小倉
+  AddDay(kDay, "10", {1, 2}, 2);                      // 小倉
   std::string named = RaceRecord(kDay, "05", 11, 2);  // 東京
   SetField(named, RA.shortName3, J("安田記"));
   AddRecord(named);
   for (int h = 1; h <= 2; ++h) AddRecord(RunnerRecord(kDay, "05", 11, h));
-  AddDay(kDay, "30", {1}, 2);     // not JRA: left out
+  AddDay(kDay, "30", {1}, 2);  // not JRA: left out
   ASSERT_TRUE(OpenDay(kDay));
   ASSERT_EQ(Card.DayCourseCount, 2);
   EXPECT_EQ(Card.CourseCodes[1], "05");
@@ -151,8 +152,10 @@ TEST_F(RaceDayTest, DaysThatCannotOpenSayWhyAndResetTheCard) {
   };
   for (const Case& c : cases) {
     Fresh();
-    if (c.raceRecords) AddRecord(RaceRecord(kDay, "05", 1, 2));
-    else AddRecord(RaceRecord(kDay, "05", 1, 2, '0'));
+    if (c.raceRecords)
+      AddRecord(RaceRecord(kDay, "05", 1, 2));
+    else
+      AddRecord(RaceRecord(kDay, "05", 1, 2, '0'));
     if (c.runnerRecords) AddRecord(RunnerRecord(kDay, "05", 1, 1));
     const std::size_t shown = dialogs_.shown().size();
     EXPECT_FALSE(OpenDay(kDay)) << c.what;

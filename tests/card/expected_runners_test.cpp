@@ -28,11 +28,12 @@ class ExpectedRunnersTest : public RaceDayTest {
   // A special registration at `course`, race `number`, with `nominees` nominees.
   static std::string Registration(std::string_view course, int number, int nominees, char kind = '1',
                                   std::string_view raceKind = "13") {
-    std::string r = ServiceRecord("TK", kind, {{TK.raceKey, Key(kWeekend, course, number)},
-                                               {TK.raceKind, raceKind},
-                                               {TK.distance, "2000"},
-                                               {TK.track, "11"},
-                                               {TK.nomineeCount, "0" + Two(nominees)}});
+    std::string r = ServiceRecord("TK", kind,
+                                  {{TK.raceKey, Key(kWeekend, course, number)},
+                                   {TK.raceKind, raceKind},
+                                   {TK.distance, "2000"},
+                                   {TK.track, "11"},
+                                   {TK.nomineeCount, "0" + Two(nominees)}});
     for (int k = 1; k <= nominees; ++k) {
       SetField(r, TK.nominees.At(static_cast<std::size_t>(k - 1), TKNomineeEntry.horseId), NomineeId(number, k));
       SetField(r, TK.nominees.At(static_cast<std::size_t>(k - 1), TKNomineeEntry.horseName), NomineeName(number, k));
@@ -87,7 +88,9 @@ class ExpectedRunnersTest : public RaceDayTest {
 
 TEST_F(ExpectedRunnersTest, EachRaceTakesTheBlockOfItsOwnRecordInTheFile) {
   AddWeekend();
-  WriteExpected({{NameField(11, 2), NameField(11, 1)}, {NameField(10, 1)}, {NameField(11, 2)},
+  WriteExpected({{NameField(11, 2), NameField(11, 1)},
+                 {NameField(10, 1)},
+                 {NameField(11, 2)},
                  {NameField(11, 3), NameField(11, 1)}});
   ASSERT_TRUE(OpenProjected("05"));
   EXPECT_EQ(Card.DayCourseCount, 2);
@@ -100,8 +103,10 @@ TEST_F(ExpectedRunnersTest, EachRaceTakesTheBlockOfItsOwnRecordInTheFile) {
 
 TEST_F(ExpectedRunnersTest, ChoiceIsWrittenIntoItsOwnRaceBlockOnly) {
   AddWeekend();
-  const std::vector<std::vector<std::string>> blocks = {
-      {NameField(11, 2), NameField(11, 1)}, {NameField(10, 1)}, {NameField(11, 2)}, {NameField(11, 3), NameField(11, 1)}};
+  const std::vector<std::vector<std::string>> blocks = {{NameField(11, 2), NameField(11, 1)},
+                                                        {NameField(10, 1)},
+                                                        {NameField(11, 2)},
+                                                        {NameField(11, 3), NameField(11, 1)}};
   WriteExpected(blocks);
   ASSERT_TRUE(OpenProjected("08"));
   const std::vector<std::string> before = ExpectedFileLines();
@@ -160,15 +165,20 @@ TEST_F(ExpectedRunnersTest, WithoutTheFileTheListIsRankedAndSavedWithABlockPerRe
 void AddRun(std::string_view id, std::string_view name, int race, int placing, int margin, char kind = '7',
             std::string_view raceKind = "13") {
   const std::string key = Key("20240518", "05", race);
-  AddRecord(ServiceRecord("RA", '7', {{RA.raceKey, key}, {RA.raceKind, raceKind}, {RA.track, "11"},
-                                      {RA.youngestCondition, "005"}, {RA.prizes, "00050000"}}));
-  AddRecord(ServiceRecord("SE", kind, {{SE.raceKey, key},
-                                       {SE.horseNumber, "01"},
-                                       {SE.horseId, id},
-                                       {SE.horseName, name},
-                                       {SE.place, Two(placing)},
-                                       {SE.prize, "00050000"},
-                                       {SE.timeDifferenceDigits, "00" + std::to_string(margin)}}));
+  AddRecord(ServiceRecord("RA", '7',
+                          {{RA.raceKey, key},
+                           {RA.raceKind, raceKind},
+                           {RA.track, "11"},
+                           {RA.youngestCondition, "005"},
+                           {RA.prizes, "00050000"}}));
+  AddRecord(ServiceRecord("SE", kind,
+                          {{SE.raceKey, key},
+                           {SE.horseNumber, "01"},
+                           {SE.horseId, id},
+                           {SE.horseName, name},
+                           {SE.place, Two(placing)},
+                           {SE.prize, "00050000"},
+                           {SE.timeDifferenceDigits, "00" + std::to_string(margin)}}));
   AddHorseRun(id, key, "01");
 }
 
@@ -203,7 +213,7 @@ TEST_F(ExpectedRunnersTest, AQuickResultAddsItsEarningsOnlyForTheSameKindOfRace)
   AddRecord(Horse(id, J("ウマ"), "000001000"));
   AddRun(id, J("ウマ"), 1, 1, 2, '5');
   EXPECT_GT(RankNominee(id, J("ウマ"), {false, J("　　　")}, false).key, 1000);
-  EXPECT_EQ(RankNominee(id, J("ウマ"), {true, J("　　　")}, false).key, 0);  // jump earnings, flat run
+  EXPECT_EQ(RankNominee(id, J("ウマ"), {true, J("　　　")}, false).key, 0);                   // jump earnings, flat run
   EXPECT_EQ(RankNominee("20211000x1", J("ウマ"), {false, J("　　　")}, false).key, 9999999);  // no file named
 }
 

@@ -2,7 +2,6 @@
 // and runners are those of its own records.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include "card/card_state.h"

@@ -48,27 +48,29 @@ class RaceDayTest : public CardStoreTest {
 
   static std::string RaceRecord(std::string_view date, std::string_view course, int number, int registered,
                                 char kind = '7', std::string_view startTime = "1000") {
-    return ServiceRecord("RA", kind, {{RA.raceKey, Key(date, course, number)},
-                                      {RA.weekday, "1"},
-                                      {RA.distance, "1600"},
-                                      {RA.track, "11"},
-                                      {RA.raceKind, "13"},
-                                      {RA.youngestCondition, "703"},
-                                      {RA.startTime, startTime},
-                                      {RA.registered, Two(registered)}});
+    return ServiceRecord("RA", kind,
+                         {{RA.raceKey, Key(date, course, number)},
+                          {RA.weekday, "1"},
+                          {RA.distance, "1600"},
+                          {RA.track, "11"},
+                          {RA.raceKind, "13"},
+                          {RA.youngestCondition, "703"},
+                          {RA.startTime, startTime},
+                          {RA.registered, Two(registered)}});
   }
   // A horse id for race `number`, runner `h`.
   static std::string HorseId(int number, int h) { return "20201" + Two(number) + "0" + Two(h); }
   static std::string RunnerRecord(std::string_view date, std::string_view course, int number, int h,
                                   std::string_view name = {}, char kind = '7', std::string_view horseNumber = {}) {
     const std::string label = name.empty() ? J("テスト") + Two(number) + Two(h) : std::string(name);
-    return ServiceRecord("SE", kind, {{SE.raceKey, Key(date, course, number)},
-                                      {SE.horseNumber, horseNumber.empty() ? Two(h) : horseNumber},
-                                      {SE.horseId, HorseId(number, h)},
-                                      {SE.horseName, label},
-                                      {SE.weightCarried, "550"},
-                                      {SE.jockeyCode, "01001"},
-                                      {SE.jockeyShortName, J("騎手")}});
+    return ServiceRecord("SE", kind,
+                         {{SE.raceKey, Key(date, course, number)},
+                          {SE.horseNumber, horseNumber.empty() ? Two(h) : horseNumber},
+                          {SE.horseId, HorseId(number, h)},
+                          {SE.horseName, label},
+                          {SE.weightCarried, "550"},
+                          {SE.jockeyCode, "01001"},
+                          {SE.jockeyShortName, J("騎手")}});
   }
   // Races of a day at one racecourse, each with its registered runners in the runner file.
   void AddDay(std::string_view date, std::string_view course, const std::vector<int>& numbers, int runners = 3) {

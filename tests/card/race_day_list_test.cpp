@@ -84,10 +84,11 @@ TEST_F(RaceDayListTest, BareDatesAreCompletedAndCancelledDaysShownOnce) {
 }
 
 TEST_F(RaceDayListTest, TheSpecialLineOfItsYearAmongTheDays) {
-  std::string tk = ServiceRecord("TK", '2', {{TK.raceKey, Key("20240608", "05", 11)},
-                                             {TK.raceName, J("安田記念")},
-                                             {TK.grade, "A"},
-                                             {TK.youngestCondition, "999"}});
+  std::string tk = ServiceRecord("TK", '2',
+                                 {{TK.raceKey, Key("20240608", "05", 11)},
+                                  {TK.raceName, J("安田記念")},
+                                  {TK.grade, "A"},
+                                  {TK.youngestCondition, "999"}});
   AddRecord(tk);
   AddRecord(ServiceRecord("TK", '1', {{TK.raceKey, Key("20240609", "30", 11)}}));
   const std::string columns(28, 'x');

@@ -31,22 +31,13 @@ TEST(RaceLoaderTexts, Brackets) {
   }
 }
 
-TEST(RaceLoaderTexts, WeightsBodyWeightsAndOdds) {
-  EXPECT_EQ(CarriedWeightText("545"), "54.5");
-  EXPECT_EQ(CarriedWeightText("550"), J("５５"));
-  EXPECT_EQ(CarriedWeightText("000"), "");
-  struct Body {
-    const char *weight, *sign, *change, *text;
-  };
-  const Body bodies[] = {{"486", "+", "004", "486(＋4)"}, {"486", "+", "012", "486(+12)"}, {"486", "-", "120", "486(-99)"},
-                         {"486", "+", "000", "486(±0)"},  {"486", "-", "004", "486(－4)"},  {"486", " ", "999", "486(---)"},
-                         {"000", "+", "004", "--------"}};
-  for (const Body& b : bodies) EXPECT_EQ(BodyWeightText(b.weight, b.sign, b.change), J(b.text)) << b.text;
+TEST(RaceLoaderTexts, ResultOdds) {
   struct Odds {
     const char *raw, *text;
   };
-  const Odds odds[] = {{"0025", " 2.5"}, {"1234", " 123"}, {"1235", " 124"}, {"0123", "12.3"}, {"0000", "----"}, {"9999", "999-"}};
-  for (const Odds& o : odds) EXPECT_EQ(WinOddsDisplay(o.raw), o.text) << o.raw;
+  const Odds odds[] = {{"0025", " 2.5"}, {"1234", " 123"}, {"1235", " 124"},
+                       {"0123", "12.3"}, {"0000", "----"}, {"9999", "999-"}};
+  for (const Odds& o : odds) EXPECT_EQ(ResultOddsText(o.raw), o.text) << o.raw;
 }
 
 TEST(RaceLoaderTexts, RestIntervals) {
@@ -54,8 +45,10 @@ TEST(RaceLoaderTexts, RestIntervals) {
     const char *from, *to;
     int months, weeks, extra;
   };
-  const Case cases[] = {{"20240525", "20240601", 0, 0, 7}, {"20240511", "20240601", 0, 2, 21},
-                        {"20240301", "20240601", 3, 12, 0}, {"20240131", "20240301", 1, 3, 1}};
+  const Case cases[] = {{"20240525", "20240601", 0, 0, 7},
+                        {"20240511", "20240601", 0, 2, 21},
+                        {"20240301", "20240601", 3, 12, 0},
+                        {"20240131", "20240301", 1, 3, 1}};
   for (const Case& c : cases) {
     const RestInterval r = ComputeRestInterval(c.from, c.to);
     EXPECT_EQ(r.months, c.months) << c.from;
@@ -97,11 +90,21 @@ class RaceLoadTest : public RaceDayTest {
   void AddPastRun(std::string_view date, int number, std::string_view place, char kind = '7',
                   std::string_view abnormal = "0") {
     const std::string key = Key(date, "06", number);
-    AddRecord(ServiceRecord("RA", kind, {{RA.raceKey, key}, {RA.raceKind, "13"}, {RA.distance, "1600"},
-                                         {RA.track, "11"}, {RA.registered, "10"}, {RA.starters, "10"}}));
-    AddRecord(ServiceRecord("SE", kind, {{SE.raceKey, key}, {SE.horseNumber, "01"}, {SE.horseId, kHorseId},
-                                         {SE.place, place}, {SE.arrival, place}, {SE.abnormality, abnormal},
-                                         {SE.bodyWeight, "480"}}));
+    AddRecord(ServiceRecord("RA", kind,
+                            {{RA.raceKey, key},
+                             {RA.raceKind, "13"},
+                             {RA.distance, "1600"},
+                             {RA.track, "11"},
+                             {RA.registered, "10"},
+                             {RA.starters, "10"}}));
+    AddRecord(ServiceRecord("SE", kind,
+                            {{SE.raceKey, key},
+                             {SE.horseNumber, "01"},
+                             {SE.horseId, kHorseId},
+                             {SE.place, place},
+                             {SE.arrival, place},
+                             {SE.abnormality, abnormal},
+                             {SE.bodyWeight, "480"}}));
     AddHorseRun(kHorseId, key, "01");
   }
 };
@@ -237,9 +240,9 @@ TEST_F(RaceLoadTest, DomesticGradeForm) {
     const char* grade;
   };
   const Case cases[] = {
-      {"20080601", "国際", "4", "　　　", "[ＧⅢ]"}, {"20080601", "国際", "3", "　　　", "[JpnⅢ]"},
+      {"20080601", "国際", "4", "　　　", "[ＧⅢ]"},  {"20080601", "国際", "3", "　　　", "[JpnⅢ]"},
       {"20080601", "国際", "4", "ダイヤ", "[JpnⅢ]"}, {"20080601", "", "4", "　　　", "[JpnⅢ]"},
-      {"20110601", "", "24", "南部杯", "[JpnⅢ]"},   {"20100601", "", "4", "　　　", "[ＧⅢ]"},
+      {"20110601", "", "24", "南部杯", "[JpnⅢ]"},    {"20100601", "", "4", "　　　", "[ＧⅢ]"},
   };
   for (const Case& c : cases) {
     Card.RaceDate = c.date;

@@ -8,6 +8,9 @@
 #include "card/card_state.h"
 #include "card/card_tabs.h"
 #include "card/detail_windows.h"
+#include "card/forms/card_dialogs.h"
+#include "card/odds.h"
+#include "card/race_loader.h"
 #include "core/forms/window_family.h"
 #include "core/state.h"
 #include "import/race_day_changes.h"
@@ -63,6 +66,8 @@ TForm* WindowOf(DetailWindow window) {
 }
 
 void InstallRaceDayHooks() {
+  RaceDayHooks.LoadRace = [](int venue) { LoadRace(venue); };
+  RaceDayHooks.LoadRaceOdds = [](int venue) { LoadRaceOdds(venue); };
   RaceDayHooks.ShowStartTime = [](const std::string& text) { MainForm->RaceTimeLbl->SetCaption(text); };
   RaceDayHooks.ShowCourse = [](const std::string& text) { MainForm->RaceCourseLbl->SetCaption(text); };
   RaceDayHooks.SelectGoing = [](int item) {

@@ -7,12 +7,14 @@
 #include "app/forms/pending_services.h"
 #include "card/card_hooks.h"
 #include "card/card_state.h"
+#include "card/card_tabs.h"
 #include "card/forms/card_dialogs.h"
 #include "card/race_opening.h"
 #include "core/course_codes.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "import/forms/shuusei_form.h"
+#include "import/race_day_changes.h"
 #include "import/update_runs.h"
 #include "platform/text/cp932.h"
 
@@ -29,7 +31,8 @@ void ShowHeader(TMainForm& f, const RaceHeaderTexts& h) {
   f.RaceJouLbl->SetCaption(h.course);
   f.RaceKaisuLbl->SetCaption(h.running);
   f.RaceNameLbl->SetCaption(h.name);
-  f.RaceNameLbl->SetLeft(h.running.empty() ? f.RaceKaisuLbl->Left() : f.RaceKaisuLbl->Left() + f.RaceKaisuLbl->Width() + 1);
+  f.RaceNameLbl->SetLeft(h.running.empty() ? f.RaceKaisuLbl->Left()
+                                           : f.RaceKaisuLbl->Left() + f.RaceKaisuLbl->Width() + 1);
   if (f.RaceNameLbl->Width() > 200) f.RaceNameLbl->SetWidth(200);
   f.RaceGradeLbl->SetCaption(h.grade);
   f.RaceGradeLbl->SetLeft(h.gradeLeft);
@@ -97,17 +100,18 @@ void ConnectRaceCard(TMainForm& f) {
     return box->ItemIndex() >= 0 ? box->Items()[box->ItemIndex()] : std::string();
   };
   CardHooks.RepaintMainWindow = [form] { form->Repaint(); };
-  CardHooks.FetchRaceDayUpdates = [] { ApplyRaceDayChanges(0, false); };
+  CardHooks.FetchRaceDayUpdates = [] { FetchRaceDayUpdates(0, false); };
   RaceDayDialogHooks.UpdateRaceData = [] { UpdateRaceData(true); };
   RaceDayDialogHooks.RepairData = [](TShutsubaForm& list) {
     TShutsubaForm* l = &list;
-    RepairStoreData(l, l->SelectedYear(),
-                    [l] {
-                      Card.RaceDayGridRow = 0;
-                      Card.RaceDayYearIndex = 0;
-                      l->LoadRaceDayYears();
-                    },
-                    [l] { l->UpdateData(); });
+    RepairStoreData(
+        l, l->SelectedYear(),
+        [l] {
+          Card.RaceDayGridRow = 0;
+          Card.RaceDayYearIndex = 0;
+          l->LoadRaceDayYears();
+        },
+        [l] { l->UpdateData(); });
   };
   RaceDayDialogHooks.ShowHowToUse = [] { ShowHowToUse(); };
 

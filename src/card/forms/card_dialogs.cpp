@@ -179,7 +179,8 @@ void TShutsubaForm::FillRaceDayGrid() {
   BlankGrid();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::array<std::string, 6> cells = RaceDayGridCells(lines_[i]);
-    for (int col = 0; col < 6; ++col) ShutsuGrid->SetCells(col, static_cast<int>(i) + 1, cells[static_cast<std::size_t>(col)]);
+    for (int col = 0; col < 6; ++col)
+      ShutsuGrid->SetCells(col, static_cast<int>(i) + 1, cells[static_cast<std::size_t>(col)]);
   }
   ShutsuGrid->SetRow(std::clamp(c.RaceDayGridRow + 1, 1, ShutsuGrid->RowCount() - 1));
   Repaint();
@@ -306,8 +307,9 @@ TTokuForm::TTokuForm(TComponent* owner) : TForm(owner, "TokuForm") {
   HoketsuLst = MakeList(this, "HoketsuLst", 8, 54, 160, 274);
   IreruBtn = MakeButton(this, "IreruBtn", "→", 172, 150, 30, 25,
                         "補欠馬リストで選択した馬を、想定出走馬へ移動します。（補欠馬の馬名を２回クリックと同様です）");
-  HazusuBtn = MakeButton(this, "HazusuBtn", "←", 172, 186, 30, 25,
-                         "想定出走馬リストで選択した馬を、補欠馬へ移動します。（想定出走馬の馬名を２回クリックと同様です）");
+  HazusuBtn =
+      MakeButton(this, "HazusuBtn", "←", 172, 186, 30, 25,
+                 "想定出走馬リストで選択した馬を、補欠馬へ移動します。（想定出走馬の馬名を２回クリックと同様です）");
   Panel2 = MakePanel(this, "Panel2", 206, 8, 165, 22, bvRaised, kPanelColour);
   Panel2->SetCaption(J("想定出走馬"));
   hinted(Panel2, "想定出走馬です。賞金順、名前順、任意順（両チェックを外す）に並べられます。");
@@ -329,9 +331,11 @@ TTokuForm::TTokuForm(TComponent* owner) : TForm(owner, "TokuForm") {
   MakeLabel(this, "HNoteLbl2", White(12), 8, 348, 0, 0, "出走馬へ追加できます");
   MakeLabel(this, "SNoteLbl1", White(12), 206, 378, 0, 0, "馬名を２回クリックで");
   MakeLabel(this, "SNoteLbl2", White(12), 206, 394, 0, 0, "出走馬からはずせます");
-  ShoukinJouiBtn = MakeButton(this, "ShoukinJouiBtn", "賞金上位", 8, 372, 76, 25,
-                              "補欠馬と想定出走馬を合わせた全馬の中から、賞金上位の馬を想定出走馬にします。（初期状態に戻ります）");
-  ClearBtn = MakeButton(this, "ClearBtn", "クリア", 92, 372, 76, 25, "想定出走馬をクリアします。（全馬を補欠馬に移動します）");
+  ShoukinJouiBtn =
+      MakeButton(this, "ShoukinJouiBtn", "賞金上位", 8, 372, 76, 25,
+                 "補欠馬と想定出走馬を合わせた全馬の中から、賞金上位の馬を想定出走馬にします。（初期状態に戻ります）");
+  ClearBtn =
+      MakeButton(this, "ClearBtn", "クリア", 92, 372, 76, 25, "想定出走馬をクリアします。（全馬を補欠馬に移動します）");
   KetteiBtn = MakeButton(this, "KetteiBtn", "決定", 206, 413, 76, 25, "想定出走馬を決定します。");
   KetteiBtn->SetDefault(true);
   TojiruBtn = MakeButton(this, "TojiruBtn", "閉じる", 292, 413, 76, 25);
@@ -405,9 +409,10 @@ void TTokuForm::Show() {
     HoketsuLst->SetItemIndex(c.ReserveSelection() - 1);
     for (int row = 0; row < 18; ++row) {
       const auto& expected = c.Expected();
-      ShussouGrid->SetCells(1, row, row < static_cast<int>(expected.size())
-                                        ? std::string_view(Card.NomineeNames[expected[static_cast<std::size_t>(row)]])
-                                        : std::string_view());
+      ShussouGrid->SetCells(1, row,
+                            row < static_cast<int>(expected.size())
+                                ? std::string_view(Card.NomineeNames[expected[static_cast<std::size_t>(row)]])
+                                : std::string_view());
     }
     // Row 19 lies under the panel below the grid: parked there, nothing shows selected.
     ShussouGrid->SetRow(c.ExpectedSelection() > 0 ? c.ExpectedSelection() - 1 : 18);
@@ -437,7 +442,8 @@ TToriForm::TToriForm(TComponent* owner) : TForm(owner, "ToriForm") {
   Label1 = MakeLabel(this, "Label1", White(14, fsBold), 238, 140, 0, 0, "→");
   // Row 19 lies under the panel below the grids.
   MakePanel(this, "ShitaPnl", 8, ShussouGrid->Top() + ShussouGrid->Height(), 335, 6, bvNone, clGreen);
-  Label2 = MakeLabel(this, "Label2", White(12, fsBold), 8, 298, 0, 0, "取消・変更はオッズ取得時にも自動で確認されます。");
+  Label2 =
+      MakeLabel(this, "Label2", White(12, fsBold), 8, 298, 0, 0, "取消・変更はオッズ取得時にも自動で確認されます。");
   TojiruBtn = MakeButton(this, "TojiruBtn", "閉じる", 268, 314, 76, 23);
   TojiruBtn->SetDefault(true);
   TojiruBtn->SetCancel(true);

@@ -4,7 +4,6 @@
 // pictures; ZERKA_CARD_MONTHS sets how many months of results the service holds (2).
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -113,8 +112,8 @@ TEST_F(RaceCardWindow, OpenShowsTheChosenDaysRaceAndF11F12StepThroughTheDay) {
   EXPECT_EQ(form.RaceBox->ItemIndex(), Card.SelectedRace - 1);
   EXPECT_EQ(form.RaceBangouLbl->Caption(), std::to_string(Card.RaceNumber) + "R");
   EXPECT_EQ(form.RaceJouLbl->Caption(), Card.RaceCourseName);
-  EXPECT_EQ(form.RaceHidukeLbl->Caption(), Card.RaceDate.substr(2, 2) + "/" + Card.RaceDate.substr(4, 2) + "/" +
-                                               Card.RaceDate.substr(6, 2));
+  EXPECT_EQ(form.RaceHidukeLbl->Caption(),
+            Card.RaceDate.substr(2, 2) + "/" + Card.RaceDate.substr(4, 2) + "/" + Card.RaceDate.substr(6, 2));
   EXPECT_FALSE(form.RaceCourseLbl->Caption().empty());
   EXPECT_GT(Card.RunnerCount, 0);
   Snapshot(form, "main_window_race.png");
