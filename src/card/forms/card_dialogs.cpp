@@ -85,7 +85,8 @@ TShutsubaForm::TShutsubaForm(TComponent* owner) : TForm(owner, "ShutsubaForm") {
   for (TLabel* l : {KantouLbl, KansaiLbl, TajouLbl}) l->Font().SetColor(clWhite);
   ShutsuGrid = MakeGrid(this, "ShutsuGrid", 8, 42, kDayColumnWidths, kDayGridRows, 30);
   SetHeadings(ShutsuGrid, {"日付", "曜", " R数", "場所（主なレース）", "場所（主なレース）", "場所（主なレース）"});
-  InfoLbl = MakeLabel(this, "InfoLbl", White(12, fsBold), 8, 516, 0, 0, "リストを２回クリックでも決定できます。");
+  InfoLbl = MakeLabel(this, "InfoLbl", White(12, fsBold), 8, ShutsuGrid->Top() + ShutsuGrid->Height() + 4, 0, 0, "リストを２回クリックでも決定できます。");
+  SetClientSize(656, InfoLbl->Top() + InfoLbl->Height() + 6);
 
   OnShow = Handler(this, &TShutsubaForm::FormShow);
   OnActivate = Handler(this, &TShutsubaForm::FormActivate);
