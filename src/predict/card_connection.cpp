@@ -1,5 +1,6 @@
 #include "predict/card_connection.h"
 
+#include "card/card_hooks.h"
 #include "card/card_state.h"
 #include "card/prediction_services.h"
 #include "predict/pace_forecast.h"
@@ -113,7 +114,43 @@ auto OnCardRace(Fn fn) {
 
 }  // namespace
 
+namespace {
+
+// The day cache of a race of the loaded day, or null outside the day's slots.
+DayRaceCache* DayCacheOf(int course, int race) {
+  if (course < 1 || course > kDayCourses || race < 1 || race > kDayRaces) return nullptr;
+  return &Predict.DayCaches[course - 1][race - 1];
+}
+
+}  // namespace
+
+void RaceOpenedForPrediction(int course, int race) {
+  // Nothing of the race left before carries over; the indices computed for this race earlier
+  // today come back from the day's cache (the prediction restored with the user's file stays).
+  Predict.IndicesComputed = false;
+  Predict.Runs = RunIndices{};
+  Predict.ReferenceRateText.clear();
+  Predict.CentralReferenceRateText.clear();
+  const DayRaceCache* cache = DayCacheOf(course, race);
+  if (!cache || !cache->cached) return;
+  EngineRace engine;
+  if (!EngineRaceFromCard(engine)) return;
+  Predict.Runs = cache->runs;
+  Predict.Best = ComputeBestIndices(engine.card, Predict.Runs);
+  Predict.ReferenceRateText = cache->referenceRate;
+  Predict.CentralReferenceRateText = cache->centralReferenceRate;
+  Predict.IndicesComputed = true;
+}
+
 void InstallPredictionEngine() {
+  CardHooks.DayLoaded = [] {
+    ClearDayCaches();
+    Predict.CardSortKey = 0;
+  };
+  CardHooks.RaceOpened = &RaceOpenedForPrediction;
+  CardHooks.ForgetRaceIndices = [](int course, int race) {
+    if (DayRaceCache* cache = DayCacheOf(course, race)) cache->cached = false;
+  };
   EngineHooks.PredictionCard = &EngineRaceFromCard;
   EngineHooks.AfterIndexComputation = &ShowPredictionOnCard;
   PredictionHooks.ComputeIndices = [] { return OnCardRace([](EngineRace& r) { return ComputeIndices(r); }); };

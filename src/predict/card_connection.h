@@ -13,5 +13,8 @@ bool EngineRaceFromCard(EngineRace& race);
 void ShowPredictionOnCard();
 // Installs the engine in the card's prediction hooks and the prediction button's hooks.
 void InstallPredictionEngine();
+// A race of the loaded day was opened: the engine's per-race state starts afresh, or comes
+// back from the day's cache when the race was computed earlier today.
+void RaceOpenedForPrediction(int course, int race);
 
 }  // namespace zk

@@ -1,3 +1,4 @@
+#include "card/card_hooks.h"
 #include "predict/index_run.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +315,25 @@ TEST_F(Engine, TheRaceCardReachesTheEngine) {
   EXPECT_EQ(Predict.Runs.closing[0][0], 503);
   EXPECT_EQ(Card.ProgramMarks[1], Predict.Current.marks[0]);
   EXPECT_EQ(Card.BestRunNumber[1], Predict.Best.V(Best::BestRunNumber)[0]);
+
+  // Opening races of the day: another race starts afresh, this one comes back from the day's
+  // cache, a forgotten one and another day start afresh.
+  CardHooks.RaceOpened(1, 12);
+  EXPECT_FALSE(Predict.IndicesComputed);
+  EXPECT_EQ(Predict.Runs.closing[0][0], RunIndices{}.closing[0][0]);
+  CardHooks.RaceOpened(1, 11);
+  EXPECT_TRUE(Predict.IndicesComputed);
+  EXPECT_EQ(Predict.Runs.closing[0][0], 503);
+  CardHooks.ForgetRaceIndices(1, 11);
+  CardHooks.ForgetRaceIndices(9, 99);  // outside the day's slots: nothing
+  CardHooks.RaceOpened(1, 11);
+  EXPECT_FALSE(Predict.IndicesComputed);
+  ComputeIndices();
+  Predict.CardSortKey = 3;
+  CardHooks.DayLoaded();
+  EXPECT_FALSE(Predict.DayCaches[0][10].cached);
+  EXPECT_EQ(Predict.CardSortKey, 0);
+  CardHooks.Reset();
   PredictionHooks.Reset();
   Card.Reset();
 }
