@@ -5,6 +5,7 @@
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"
 #include "card/card_pointer.h"
+#include "card/card_hooks.h"
 #include "card/card_state.h"
 #include "card/card_tabs.h"
 #include "card/detail_windows.h"
@@ -16,6 +17,7 @@
 #include "import/race_day_changes.h"
 #include "import/race_result_button.h"
 #include "platform/text/cp932.h"
+#include "predict/predict_state.h"
 
 namespace zk {
 
@@ -68,6 +70,16 @@ TForm* WindowOf(DetailWindow window) {
 void InstallRaceDayHooks() {
   RaceDayHooks.LoadRace = [](int venue) { LoadRace(venue); };
   RaceDayHooks.LoadRaceOdds = [](int venue) { LoadRaceOdds(venue); };
+  // A change to the loaded race makes its indices stale, here and in the day's cache.
+  RaceDayHooks.ClearIndicesComputed = [] { Predict.IndicesComputed = false; };
+  RaceDayHooks.ClearRaceIndexCached = [] {
+    CallHook(CardHooks.ForgetRaceIndices, Card.CurrentCourseIndex, Card.CurrentRaceIndex);
+  };
+  RaceDayHooks.RaceIndexCached = [] {
+    const int course = Card.CurrentCourseIndex, race = Card.CurrentRaceIndex;
+    return course >= 1 && course <= kDayCourses && race >= 1 && race <= kDayRaces &&
+           Predict.DayCaches[course - 1][race - 1].cached;
+  };
   RaceDayHooks.ShowStartTime = [](const std::string& text) { MainForm->RaceTimeLbl->SetCaption(text); };
   RaceDayHooks.ShowCourse = [](const std::string& text) { MainForm->RaceCourseLbl->SetCaption(text); };
   RaceDayHooks.SelectGoing = [](int item) {
