@@ -1,0 +1,183 @@
+#include "cardview/card_templates.h"
+
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/text/cp932.h"
+
+namespace zk {
+
+const TextBox& TemplatePanel::Label(std::string_view name) const {
+  const auto it = labels.find(name);
+  if (it == labels.end()) throw std::out_of_range("no template label " + std::string(name));
+  return it->second;
+}
+
+const TemplatePanel& CardTemplates::Panel(std::string_view name) const {
+  const auto it = panels.find(name);
+  if (it == panels.end()) throw std::out_of_range("no template panel " + std::string(name));
+  return it->second;
+}
+
+namespace {
+
+constexpr TColor kBrown = Hex(0x804000);
+
+struct Font {
+  const char* face;
+  int px;
+  TFontStyles style;
+  TColor colour;
+};
+Font Go(int px, TFontStyles style = 0, TColor colour = clBlack) { return {"ＭＳ ゴシック", px, style, colour}; }
+Font Pg(int px, TFontStyles style = 0, TColor colour = clBlack) { return {"ＭＳ Ｐゴシック", px, style, colour}; }
+Font Ui(int px, TFontStyles style = 0, TColor colour = clBlack) { return {"MS UI Gothic", px, style, colour}; }
+Font Mn(int px, TFontStyles style = 0, TColor colour = clBlack) { return {"ＭＳ Ｐ明朝", px, style, colour}; }
+
+struct L {
+  const char* name;
+  int x, y, w, h;
+  Font font;
+  TColor back = clNone;
+};
+
+void Add(CardTemplates& t, const char* name, int x, int y, int w, int h, std::initializer_list<L> labels) {
+  TemplatePanel& p = t.panels[name];
+  p = {x, y, w, h, {}};
+  for (const L& l : labels) {
+    p.labels[l.name] = {l.x, l.y, l.w, l.h, J(l.font.face), l.font.px, l.font.style, l.font.colour, l.back};
+  }
+}
+
+CardTemplates MakeDesign() {
+  CardTemplates t;
+  constexpr int kRowTop = 18;
+  constexpr int kStripTop = 505;
+  // 前５走: the runner columns every page shows, then the page's own columns.
+  Add(t, "WakuPnl", 0, kRowTop, 21, 27,
+      {{"UmabanLbl", 5, 3, 15, 13, Go(13, fsBold)},
+       {"UmabanLbl2", 5, 35, 15, 13, Go(13, fsBold)},
+       {"UmabanLbl3", 5, 61, 15, 13, Go(13, fsBold)},
+       {"WakubanLbl", 3, 19, 16, 14, Go(12, fsBold, clWhite), clBlack}});
+  Add(t, "BameiPnl", 21, kRowTop, 174, 27,
+      {{"Umare1Lbl", 1, 3, 23, 11, Pg(11)},
+       {"Umare2Lbl", 1, 15, 23, 11, Pg(11)},
+       {"Umare3Lbl", 22, 15, 23, 11, Pg(11)},
+       {"BameiLbl", 22, 1, 149, 13, Go(13, fsBold)},
+       {"SeireiLbl", 45, 14, 28, 12, Pg(12)},
+       {"ChichiLbl", 72, 15, 101, 11, Pg(11)}});
+  Add(t, "KishuPnl", 195, kRowTop, 62, 27,
+      {{"KishuLbl", 5, 2, 55, 13, Pg(12, fsBold)},
+       {"KinryouLbl", 15, 14, 32, 12, Pg(12, fsBold)},
+       {"BlinkerLbl", 5, 15, 9, 10, Pg(11, fsBold)},
+       {"KyakuLbl", 48, 15, 11, 10, Pg(11, 0, kBrown)}});
+  Add(t, "ChouPnl", 257, kRowTop, 48, 27,
+      {{"ChouLbl", 4, 2, 42, 13, Pg(12, fsBold)}, {"KyuushaLbl", 12, 14, 0, 0, Pg(12)}});
+  Add(t, "YosouPnl", 305, kRowTop, 83, 27,
+      {{"YosouLbl", 3, 2, 12, 12, Pg(12)},
+       {"UseYosouLbl", 17, 8, 12, 12, Pg(12, 0, kBrown)},
+       {"ChoukyouLbl", 40, 16, 33, 10, Pg(11)},
+       {"OddsLbl", 32, 1, 37, 14, Go(15, fsBold)},
+       {"OddsLbl2", 69, 5, 0, 0, Pg(11)}});
+  Add(t, "SeisekiPnl", 388, kRowTop, 109, 27,
+      {{"KeibajouLbl", 1, 1, 12, 12, Pg(12)}, {"HidukeLbl", 13, 3, 26, 11, Pg(11)},
+       {"JoukenLbl", 40, 1, 32, 12, Pg(12)},  {"ChakusaLbl", 73, 1, 22, 12, Pg(12)},
+       {"ChakuLbl", 96, 1, 12, 12, Pg(12, fsBold)},
+       {"CourseLbl", 1, 14, 39, 12, Pg(12)},  {"SKishuLbl", 41, 14, 46, 12, Pg(12)},
+       {"TaijuLbl", 88, 14, 20, 12, Pg(12)},  {"IchiLbl", 44, 1, 50, 12, Pg(12)},
+       {"TimeLbl", 48, 14, 38, 12, Pg(12)},   {"AgariLbl", 87, 14, 21, 12, Pg(12)}});
+  Add(t, "RotationPnl", 933, kRowTop, 58, 27, {{"RotationLbl", 9, 9, 0, 0, Pg(11)}});
+  // The detail strip (its top follows the last row when drawn).
+  Add(t, "MidashiPnl", 0, kStripTop, 149, 46,
+      {{"MMBameiLbl", 4, 3, 143, 13, Pg(13, fsBold)}, {"MMKishuLbl", 68, 17, 79, 13, Pg(13, fsBold)}});
+  Add(t, "MicroUPnl", 149, kStripTop, 436, 46,
+      {{"MZenLbl", 4, 3, 94, 12, Pg(12, fsBold)},      {"MRentaiLbl", 4, 17, 94, 12, Pg(12, fsBold)},
+       {"MSensekiLbl", 4, 32, 60, 12, Pg(12, fsBold)}, {"MRotationLbl", 66, 32, 214, 12, Pg(12)},
+       {"MShibaRyouLbl", 102, 3, 89, 12, Pg(12)},      {"MShibaOmoLbl", 102, 17, 89, 12, Pg(12)},
+       {"MDartRyouLbl", 193, 3, 89, 12, Pg(12)},       {"MDartOmoLbl", 193, 17, 89, 12, Pg(12)},
+       {"MMigiLbl", 284, 3, 150, 12, Pg(12)},          {"MHidariLbl", 284, 17, 150, 12, Pg(12)},
+       {"MShougaiLbl", 284, 31, 150, 12, Pg(12)}});
+  Add(t, "MicroRPnl", 149, kStripTop, 436, 46,
+      {{"MShoukin1Lbl", 1, 4, 125, 12, Go(12, fsBold)},
+       {"MShoukin2Lbl", 128, 4, 115, 12, Go(12)},
+       {"MShoukin3Lbl", 128, 17, 115, 12, Go(12)},
+       {"MShoukin4Lbl", 245, 4, 115, 12, Go(12)},
+       {"MShoukin5Lbl", 245, 17, 115, 12, Go(12)}});
+  Add(t, "MicroKPnl", 149, kStripTop, 436, 46,
+      {{"MShoukinLbl", 3, 2, 430, 13, Pg(13)},
+       {"MHahaLbl", 3, 16, 430, 13, Pg(13)},
+       {"MToresenLbl", 3, 30, 0, 0, Pg(13)},
+       {"MSenseiLbl", 40, 30, 0, 0, Pg(13, fsBold)},
+       {"MBanushiLbl", 122, 30, 311, 13, Pg(13)}});
+  Add(t, "MidashiPnl2", 586, kStripTop, 48, 46,
+      {{"MM2Lbl", 3, 3, 44, 13, Pg(13, fsBold)}, {"MM2Lbl2", 17, 18, 30, 13, Pg(13, fsBold)}});
+  Add(t, "MicroSPnl", 634, kStripTop, 357, 46,
+      {{"MKeibajouLbl", 4, 3, 0, 0, Pg(13)},  {"MClassLbl", 137, 3, 0, 0, Pg(13)},
+       {"MCourseLbl", 263, 3, 0, 0, Pg(13)},  {"MNinkiLbl", 4, 17, 0, 0, Pg(13)},
+       {"MTaijuLbl", 95, 17, 0, 0, Pg(13)},   {"MBlinkerLbl", 175, 18, 0, 0, Pg(13)},
+       {"MKishuLbl", 186, 17, 0, 0, Pg(13)},  {"MIchiLbl", 279, 17, 0, 0, Go(13)},
+       {"MChakuLbl", 4, 31, 0, 0, Pg(13, fsBold)},
+       {"MKakkoLbl", 35, 32, 0, 0, Pg(12)},   {"MKakko2Lbl", 154, 32, 0, 0, Pg(12)},
+       {"MChakusaLbl", 42, 31, 0, 0, Pg(13)}, {"M2ChakuLbl", 60, 33, 0, 0, Pg(11)},
+       {"MTimeLbl", 168, 31, 0, 0, Pg(13)},
+       {"MPaceLbl", 260, 31, 0, 0, Ui(13)},   {"MPaceLbl2", 287, 34, 0, 0, Ui(11)},
+       {"MAgariLbl", 319, 31, 0, 0, Pg(13)}});
+
+  // 予想.
+  Add(t, "YKyakuPnl", 305, kRowTop, 32, 27,
+      {{"YKyakuLbl", 6, 8, 12, 12, Go(12)}, {"YKyakuLbl2", 19, 10, 10, 11, Go(11, 0, kBrown)}});
+  // An index cell: the value between its left and right mark labels.
+  for (const auto& [stem, x] : {std::pair{"YSokodikara", 337}, std::pair{"YSueShisu", 394}, std::pair{"YSPShisu", 451}}) {
+    const std::string s = stem;
+    Add(t, (s + "Pnl").c_str(), x, kRowTop, 57, 27,
+        {{(s + "Lbl").c_str(), 10, 6, 36, 15, Go(15, fsBold)},
+         {(s + "Lbl2").c_str(), 3, 6, 7, 15, Go(15)},
+         {(s + "Lbl3").c_str(), 45, 6, 8, 15, Go(15)}});
+  }
+  Add(t, "YBestSPShisuPnl", 508, kRowTop, 51, 27, {{"YBestSPShisuLbl", 1, 6, 48, 15, Go(15)}});
+  Add(t, "YDogaishiPnl", 559, kRowTop, 41, 27,
+      {{"YDogaishi123Lbl", 9, 1, 21, 13, Go(13)}, {"YDogaishi45Lbl", 14, 13, 14, 13, Go(13)}});
+  Add(t, "YZerkaPnl", 600, kRowTop, 40, 27, {{"YZerkaLbl", 4, 6, 32, 15, Go(15)}});
+  Add(t, "YUserPnl", 640, kRowTop, 40, 27, {{"YUserLbl", 4, 6, 32, 15, Go(15, 0, kBrown)}});
+  Add(t, "YOddsPnl", 680, kRowTop, 58, 27,
+      {{"YOddsLbl", 6, 1, 37, 14, Go(15, fsBold)},
+       {"YOddsLbl2", 43, 5, 0, 0, Pg(11)},
+       {"YTaijuZougenLbl", 16, 16, 30, 10, Pg(11)}});
+  Add(t, "YNinkiPnl", 738, kRowTop, 30, 27,
+      {{"YNinkiLbl", 3, 2, 12, 12, Go(12)},
+       {"YNinkiLbl2", 14, 3, 0, 0, Pg(11)},
+       {"YChakuLbl", 7, 14, 12, 12, Go(12)},
+       {"YChakuLbl2", 18, 15, 0, 0, Pg(11)}});
+  Add(t, "YChoukyouPnl", 768, kRowTop, 37, 27,
+      {{"YYasumiLbl", 3, 4, 22, 10, Pg(11)},
+       {"YChoukyouLbl", 24, 3, 8, 10, Pg(12)},
+       {"YOikataLbl", 3, 15, 33, 10, Pg(11)}});
+  Add(t, "YCommentPnl", 805, kRowTop, 186, 27,
+      {{"YCommentLbl", 4, 1, 180, 12, Go(12)},
+       {"YCommentLbl2", 4, 14, 180, 12, Go(12)},
+       {"YSenkouShisuLbl", 10, 6, 36, 15, Go(15, fsBold)},
+       {"YSenkouShisuLbl2", 3, 6, 7, 15, Go(15)},
+       {"YSenkouShisuLbl3", 45, 6, 8, 15, Go(15)},
+       {"YFukuOddsLbl", 57, 3, 0, 0, Go(12)},
+       {"YFukuOddsLbl2", 71, 13, 0, 0, Go(12)},
+       {"YFukuOddsLbl3", 88, 15, 0, 0, Pg(11)},
+       {"YBestTaijuLbl", 99, 3, 0, 0, Pg(11)},
+       {"YBestTaijuLbl4", 123, 2, 0, 0, Mn(12, fsBold, kBrown)},
+       {"YBestTaijuLbl5", 130, 3, 0, 0, Mn(11, 0, kBrown)},
+       {"YBestTaijuLbl2", 151, 2, 0, 0, Go(12, fsBold)},
+       {"YBestTaijuLbl3", 172, 5, 0, 0, Pg(11)},
+       {"YTaijuLbl", 126, 15, 0, 0, Pg(11)},
+       {"YTaijuLbl2", 151, 14, 0, 0, Go(12, fsBold)},
+       {"YTaijuLbl3", 172, 17, 0, 0, Pg(11)}});
+  return t;
+}
+
+}  // namespace
+
+const CardTemplates& DesignCardTemplates() {
+  static const CardTemplates design = MakeDesign();
+  return design;
+}
+
+}  // namespace zk

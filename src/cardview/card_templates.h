@@ -1,0 +1,50 @@
+#pragma once
+// The layout of the painted card pages as the painters read it: each column or box of a page
+// is a template panel (its left, top, width and height give the cell of row 1, or the box of
+// the detail strip), and each text field a label inside it (its place, box and font). The
+// main window reads them from its hidden template panels (the single source of the layout);
+// DesignCardTemplates() gives the same values for painting without a window (tests, the
+// benchmark). No Qt here.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/vcl/types.h"
+
+namespace zk {
+
+// #RRGGBB as a colour value.
+constexpr TColor Hex(int rrggbb) { return RGB((rrggbb >> 16) & 0xFF, (rrggbb >> 8) & 0xFF, rrggbb & 0xFF); }
+
+// A text field: its place inside the panel, its box (0 wide: as wide as its text), its font
+// (CP932 face, character height in pixels, style, colour) and, unless clNone, its own
+// background.
+struct TextBox {
+  int x = 0, y = 0, w = 0, h = 0;
+  std::string face;
+  int px = 12;
+  TFontStyles style = 0;
+  TColor colour = clBlack;
+  TColor back = clNone;
+  friend bool operator==(const TextBox&, const TextBox&) = default;
+};
+
+struct TemplatePanel {
+  int x = 0, y = 0, w = 0, h = 0;
+  std::map<std::string, TextBox, std::less<>> labels;
+  // The label of that name; throws std::out_of_range naming it when there is none.
+  const TextBox& Label(std::string_view name) const;
+  friend bool operator==(const TemplatePanel&, const TemplatePanel&) = default;
+};
+
+struct CardTemplates {
+  std::map<std::string, TemplatePanel, std::less<>> panels;
+  // The panel of that name; throws std::out_of_range naming it when there is none.
+  const TemplatePanel& Panel(std::string_view name) const;
+};
+
+// The templates of the 前５走 and 予想 pages and of the detail strip as the window designs them.
+const CardTemplates& DesignCardTemplates();
+
+}  // namespace zk
