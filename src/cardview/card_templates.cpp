@@ -88,6 +88,8 @@ CardTemplates MakeDesign() {
        {"TaijuLbl", 88, 14, 20, 12, Pg(12)},  {"IchiLbl", 44, 1, 50, 12, Pg(12)},
        {"TimeLbl", 48, 14, 38, 12, Pg(12)},   {"AgariLbl", 87, 14, 21, 12, Pg(12)}});
   Add(t, "RotationPnl", 933, kRowTop, 58, 27, {{"RotationLbl", 9, 9, 0, 0, Pg(11)}});
+  // The note under fewer than 18 rows, a label of the page itself.
+  Add(t, "GosouSht", 0, 0, 991, 550, {{"InfoLbl", 666, 535, 0, 0, Ui(13, fsBold, clWhite)}});
   // The detail strip (its top follows the last row when drawn).
   Add(t, "MidashiPnl", 0, kStripTop, 149, 46,
       {{"MMBameiLbl", 4, 3, 143, 13, Pg(13, fsBold)}, {"MMKishuLbl", 68, 17, 79, 13, Pg(13, fsBold)}});
