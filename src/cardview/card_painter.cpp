@@ -16,6 +16,8 @@ namespace zk {
 
 using namespace cardview;
 
+PredictionView CardPrediction;
+
 const std::array<TColor, 9> kBracketColours = {
     clWhite,        Hex(0xFFFFFF), Hex(0x808080), Hex(0xFF0000), Hex(0x7070FF),
     Hex(0xFFFF00), Hex(0x00B000), Hex(0xFF8000), Hex(0xFE00FE),
@@ -161,6 +163,14 @@ void CardPainter::Text(int x, int y, const TextBox& box, std::string_view text, 
   }
 }
 
+int CardPainter::TextWidthIn(const TextBox& box, std::string_view text) {
+  TFont& font = canvas_.Font();
+  font.SetName(box.face);
+  font.SetHeight(-box.px);
+  font.SetStyle(box.style);
+  return canvas_.TextWidth(text);
+}
+
 void CardPainter::CellText(std::string_view panel, int row, const TextBox& box, int dy, int dx, std::string_view text,
                            TColor back) {
   Text(t_.Panel(panel).x + box.x + dx, RowTop(row) + box.y + dy, box, text, back);
@@ -195,10 +205,7 @@ void CardPainter::PaintNameCell(int row) {
     return;
   }
   sireBox = WithFace(sireBox, IsLeadByte(static_cast<unsigned char>(sire[0])) ? "ＭＳ Ｐゴシック" : "ＭＳ ゴシック");
-  canvas_.Font().SetName(sireBox.face);
-  canvas_.Font().SetHeight(-sireBox.px);
-  canvas_.Font().SetStyle(sireBox.style);
-  if (canvas_.TextWidth(sire) > sireBox.w) sireBox = WithFace(sireBox, "MS UI Gothic");
+  if (TextWidthIn(sireBox, sire) > sireBox.w) sireBox = WithFace(sireBox, "MS UI Gothic");
   CellText(panel, row, sireBox, 0, 0, sire, back);
 }
 
@@ -259,10 +266,7 @@ void CardPainter::PaintTrainerCellTexts(int row) {
   const std::string centre =
       trainer.empty() ? S("(不明)") : std::string(LeftBytes("(" + card_.RunnerTrainerBases[n] + ")", 8));
   TextBox box = Label(panel, "KyuushaLbl");
-  canvas_.Font().SetName(box.face);
-  canvas_.Font().SetHeight(-box.px);
-  canvas_.Font().SetStyle(box.style);
-  box.w = canvas_.TextWidth(centre);
+  box.w = TextWidthIn(box, centre);
   box.h = canvas_.TextHeight(centre);
   box.x = 24 - box.w / 2;
   CellText(panel, row, box, trainer.empty() ? -6 : 0, trainer.empty() ? -2 : 0, centre, back);
@@ -380,10 +384,20 @@ void CardPainter::PaintPastRunCellTexts(int row) {
     const TColor colour = static_cast<TColor>(c.PastRunColours[n][k]);
     const TColor back = Selected(row) ? Lightened(colour) : colour;
     const int cellX = p.x + kPastRunStep * (5 - k);
+    // The texts stay inside the cell, off its grey lines, whatever the face's advances.
+    canvas_.Save();
+    canvas_.SetClipRect(Rect(cellX, RowTop(row), cellX + p.w - 1, RowTop(row) + kRowHeight - 1));
+    struct Restore {
+      TCanvas& canvas;
+      ~Restore() { canvas.Restore(); }
+    } restore{canvas_};
     auto draw = [&](const char* label, int dx, std::string_view text, int style = -1) {
       TextBox box = p.Label(label);
       if (style >= 0) box.style = static_cast<TFontStyles>(style);
-      Text(cellX + box.x + dx, RowTop(row) + box.y, box, text, back, false);
+      // A text at the cell's right side that the face makes wider than the design ends at the
+      // cell's edge instead of being cut there.
+      const int overflow = cellX + box.x + dx + TextWidthIn(box, text) - (cellX + p.w - 1);
+      Text(cellX + box.x + dx - std::max(overflow, 0), RowTop(row) + box.y, box, text, back, false);
     };
     draw("KeibajouLbl", 0, CourseNameInitial(c.PastRunCourseNames[n][k]));
     const std::string& date = c.PastRunDates[n][k];
@@ -444,10 +458,7 @@ void CardPainter::PaintRotationCell(int row) {
   std::string text = card_.RunnerRestTexts[n];
   if (text.size() == 10) text = ToHalfWidth(text.substr(0, 4)) + text.substr(4);
   TextBox box = Label("RotationPnl", "RotationLbl");
-  canvas_.Font().SetName(box.face);
-  canvas_.Font().SetHeight(-box.px);
-  canvas_.Font().SetStyle(box.style);
-  const int width = canvas_.TextWidth(text);
+  const int width = TextWidthIn(box, text);
   box.w = width;
   box.h = canvas_.TextHeight(text);
   CellText("RotationPnl", row, box, 0, 20 - width / 2, text, RowBack(row));
@@ -575,10 +586,7 @@ void CardPainter::DrawProfilePanel() {
            name(layout::UM.breederName));
   TextBox centre = p.Label("MToresenLbl");
   const std::string& base = card_.RunnerTrainerBases[n];
-  canvas_.Font().SetName(centre.face);
-  canvas_.Font().SetHeight(-centre.px);
-  canvas_.Font().SetStyle(centre.style);
-  centre.w = canvas_.TextWidth(base);
+  centre.w = TextWidthIn(centre, base);
   centre.h = canvas_.TextHeight(base);
   line(centre, 0, base);
   TextBox trainer = p.Label("MSenseiLbl");
@@ -602,8 +610,14 @@ void CardPainter::DrawPastRunPanel() {
   StripText("MidashiPnl2", s, heading.Label("MM2Lbl"), 0, CountText(k) + S("走前"), kSelected, true);
   StripText("MidashiPnl2", s, heading.Label("MM2Lbl2"), 0, S("成績"), kSelected, true);
   const TemplatePanel& p = t_.Panel("MicroSPnl");
+  canvas_.Save();
+  canvas_.SetClipRect(Rect(p.x + s, StripTop(), p.x + s + p.w - 1, StripTop() + kStripHeight - 1));
+  struct Restore {
+    TCanvas& canvas;
+    ~Restore() { canvas.Restore(); }
+  } restore{canvas_};
   auto line = [&](const char* label, int dx, std::string_view text) {
-    StripText("MicroSPnl", 0, p.Label(label), s + dx, text, kPlain, false);
+    StripText("MicroSPnl", 0, p.Label(label), s + dx, text, kPlain, true);  // clipped where the label has a box
   };
 
   const std::string& key = c.PastRunKeys[n][k];
@@ -668,10 +682,7 @@ void CardPainter::DrawPastRunPanel() {
   const std::string pace = race.empty() ? std::string() : own.empty() ? race : own + "/" + race;
   if (!pace.empty()) {
     TextBox box = p.Label("MPaceLbl");
-    canvas_.Font().SetName(box.face);
-    canvas_.Font().SetHeight(-box.px);
-    canvas_.Font().SetStyle(box.style);
-    box.x = p.Label("MPaceLbl2").x - canvas_.TextWidth(pace);
+    box.x = p.Label("MPaceLbl2").x - TextWidthIn(box, pace);
     StripText("MicroSPnl", 0, box, s, pace, kPlain, false);
     line("MPaceLbl2", 0, S("ペｰｽ"));
   }

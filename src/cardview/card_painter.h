@@ -48,6 +48,9 @@ struct PredictionView {
   int columnMode = 1;
 };
 
+// The prediction the card pages show for the open race; the prediction engine fills it.
+extern PredictionView CardPrediction;
+
 struct CardViewOptions {
   bool colourJockeysByRegion = false;
   bool colourTrainersByRegion = false;
@@ -115,6 +118,7 @@ class CardPainter {
   // The text with its cell's top-left at (x, y) in the box's font; clipped to the box (when
   // it has a size) whose background is filled, else drawn on its own background.
   void Text(int x, int y, const TextBox& box, std::string_view text, TColor back, bool clip = true);
+  int TextWidthIn(const TextBox& box, std::string_view text);
   void CellText(std::string_view panel, int row, const TextBox& box, int dy, int dx, std::string_view text,
                 TColor back);
   const TextBox& Label(std::string_view panel, std::string_view label) const;

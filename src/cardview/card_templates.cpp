@@ -115,13 +115,13 @@ CardTemplates MakeDesign() {
   Add(t, "MidashiPnl2", 586, kStripTop, 48, 46,
       {{"MM2Lbl", 3, 3, 44, 13, Pg(13, fsBold)}, {"MM2Lbl2", 17, 18, 30, 13, Pg(13, fsBold)}});
   Add(t, "MicroSPnl", 634, kStripTop, 357, 46,
-      {{"MKeibajouLbl", 4, 3, 0, 0, Pg(13)},  {"MClassLbl", 137, 3, 0, 0, Pg(13)},
-       {"MCourseLbl", 263, 3, 0, 0, Pg(13)},  {"MNinkiLbl", 4, 17, 0, 0, Pg(13)},
+      {{"MKeibajouLbl", 4, 3, 132, 13, Pg(13)},  {"MClassLbl", 137, 3, 125, 13, Pg(13)},
+       {"MCourseLbl", 263, 3, 92, 13, Pg(13)},  {"MNinkiLbl", 4, 17, 0, 0, Pg(13)},
        {"MTaijuLbl", 95, 17, 0, 0, Pg(13)},   {"MBlinkerLbl", 175, 18, 0, 0, Pg(13)},
        {"MKishuLbl", 186, 17, 0, 0, Pg(13)},  {"MIchiLbl", 279, 17, 0, 0, Go(13)},
        {"MChakuLbl", 4, 31, 0, 0, Pg(13, fsBold)},
        {"MKakkoLbl", 35, 32, 0, 0, Pg(12)},   {"MKakko2Lbl", 154, 32, 0, 0, Pg(12)},
-       {"MChakusaLbl", 42, 31, 0, 0, Pg(13)}, {"M2ChakuLbl", 60, 33, 0, 0, Pg(11)},
+       {"MChakusaLbl", 42, 31, 0, 0, Pg(13)}, {"M2ChakuLbl", 60, 33, 94, 12, Pg(11)},
        {"MTimeLbl", 168, 31, 0, 0, Pg(13)},
        {"MPaceLbl", 260, 31, 0, 0, Ui(13)},   {"MPaceLbl2", 287, 34, 0, 0, Ui(11)},
        {"MAgariLbl", 319, 31, 0, 0, Pg(13)}});

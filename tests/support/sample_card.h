@@ -20,7 +20,7 @@ inline void FillSamplePastRun(CardState& c, int n, int k) {
   const int place = (n + k) % 12 + 1;
   c.PastRunCourseNames[n][k] = J(k % 2 ? "東京" : "中山");
   c.PastRunCourseCodes[n][k] = k % 2 ? "05" : "06";
-  c.PastRunDates[n][k] = "2024" + std::string(k == 1 ? "05" : "0" + std::to_string(5 - k)) + "0" + std::to_string(k + 1);
+  c.PastRunDates[n][k] = "20240" + std::to_string(6 - k) + (k == 2 ? "12" : "0" + std::to_string(k + 1));
   c.PastRunKeys[n][k] = c.PastRunDates[n][k] + c.PastRunCourseCodes[n][k] + "0" + std::to_string(k) + "0" +
                         std::to_string(k + 2) + "11";
   c.PastRunRaceNumbers[n][k] = "11";

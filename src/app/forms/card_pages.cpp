@@ -241,13 +241,13 @@ const LabelLayout kRunHeadingLabels[] = {
     {M(MM2Lbl2), 17, 18, 30, 13, Pg(13, fsBold), "成績"},
 };
 const LabelLayout kPastRunLabels[] = {
-    {M(MKeibajouLbl), 4, 3, 0, 0, Pg(13)},    {M(MClassLbl), 137, 3, 0, 0, Pg(13)},
-    {M(MCourseLbl), 263, 3, 0, 0, Pg(13)},    {M(MNinkiLbl), 4, 17, 0, 0, Pg(13)},
+    {M(MKeibajouLbl), 4, 3, 132, 13, Pg(13)},  {M(MClassLbl), 137, 3, 125, 13, Pg(13)},
+    {M(MCourseLbl), 263, 3, 92, 13, Pg(13)},    {M(MNinkiLbl), 4, 17, 0, 0, Pg(13)},
     {M(MTaijuLbl), 95, 17, 0, 0, Pg(13)},     {M(MBlinkerLbl), 175, 18, 0, 0, Pg(13), "B"},
     {M(MKishuLbl), 186, 17, 0, 0, Pg(13)},    {M(MIchiLbl), 279, 17, 0, 0, Go(13)},
     {M(MChakuLbl), 4, 31, 0, 0, Pg(13, fsBold)},
     {M(MKakkoLbl), 35, 32, 0, 0, Pg(12), "（"},  {M(MKakko2Lbl), 154, 32, 0, 0, Pg(12), "）"},
-    {M(MChakusaLbl), 42, 31, 0, 0, Pg(13)},   {M(M2ChakuLbl), 60, 33, 0, 0, Pg(11)},
+    {M(MChakusaLbl), 42, 31, 0, 0, Pg(13)},   {M(M2ChakuLbl), 60, 33, 94, 12, Pg(11)},
     {M(MTimeLbl), 168, 31, 0, 0, Pg(13)},
     {M(MPaceLbl), 260, 31, 0, 0, Ui(13)},  // right-aligned to x 287 when drawn
     {M(MPaceLbl2), 287, 34, 0, 0, Ui(11), "ペｰｽ"},

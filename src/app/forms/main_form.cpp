@@ -328,12 +328,18 @@ void TMainForm::FormKeyDown(TObject*, int& Key, TShiftState Shift) {
   if (Key == VK_F11 || Key == VK_F12) {
     MainPage->SetFocus();
     const bool previous = Key == VK_F11;
+    // A held key repeats: while a race opens (it lets window messages through) the repeats
+    // find UiReady clear and are dropped, so one load never starts inside another.
+    Key = 0;
+    struct Busy {
+      Busy() { Core.UiReady = 0; }
+      ~Busy() { Core.UiReady = 1; }
+    } busy;
     if (Shift & ssCtrl) {
       previous ? SelectPreviousCourse() : SelectNextCourse();
     } else {
       previous ? SelectPreviousRace() : SelectNextRace();
     }
-    Key = 0;
   }
 }
 

@@ -18,8 +18,6 @@ void NotAvailableYet(const char* what) { ShowNotAvailableYet(J(what)); }
 
 void UpdatePostCountdown() {}
 void RefreshPostCountdown() {}
-void ClearCardImages() {}
-void PaintActiveCardPage() {}
 
 void ShowDayPredictionTab() {}
 void DrawNewspaper() { NotAvailableYet("競馬新聞の印刷"); }
