@@ -1,0 +1,230 @@
+#include "cardview/user_prediction.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+
+#include "card/card_numbers.h"
+#include "card/card_state.h"
+#include "cardview/card_painter.h"
+#include "core/dialogs.h"
+#include "core/state.h"
+#include "core/text_helpers.h"
+#include "platform/system/file_system.h"
+#include "platform/text/cp932.h"
+#include "platform/vcl/strings.h"
+
+namespace zk {
+
+UserPredictionHookTable UserPredictionHooks;
+RaceBetState RaceBets;
+
+namespace {
+
+constexpr std::size_t kCommentBytes = 200;
+
+std::string RaceFile(const char* kind) {
+  const CardState& c = Card;
+  return Core.UserFolder + "/" + c.RaceDate.substr(0, 4) + "/" + kind + "/" + kind + c.RaceDate + c.RaceCourseCode +
+         c.RaceNumberText + ".dat";
+}
+
+// Line i of the file, or "" past its end (a file cut short reads as empty lines).
+const std::string& Line(const TStringList& lines, int i) {
+  static const std::string empty;
+  return i >= 0 && i < lines.Count() ? lines[i] : empty;
+}
+
+// Five flags "1"/"0" for past runs 1..5; a line shorter than five reads as none set.
+Slots<bool, kPastRunSlots> Flags(const std::string& line) {
+  Slots<bool, kPastRunSlots> flags{};
+  if (line.size() < 5) return flags;
+  for (int k = 1; k <= 5; ++k) flags[k] = line[k - 1] == '1';
+  return flags;
+}
+
+std::string FlagLine(const Slots<bool, kPastRunSlots>& flags) {
+  std::string line;
+  for (int k = 1; k <= 5; ++k) line += flags[k] ? '1' : '0';
+  return line;
+}
+
+bool MarkSet(const std::string& mark) { return !mark.empty() && mark != J("　"); }
+
+bool AnyFlag(const Slots<bool, kPastRunSlots>& flags) {
+  for (int k = 1; k <= 5; ++k) {
+    if (flags[k]) return true;
+  }
+  return false;
+}
+
+// 1 良, 2 稍重, 3 重, 4 不良; 0 for any other text.
+std::uint8_t GoingNumber(const std::string& going) {
+  for (std::uint8_t i = 1; const char* name : {"良", "稍重", "重", "不良"}) {
+    if (going == J(name)) return i;
+    ++i;
+  }
+  return 0;
+}
+
+std::string RaceNameHead() { return std::string(LeftBytes(Card.RaceName, 6)); }
+
+void LoadProjectedForm(const TStringList& file, bool keepGoing) {
+  CardState& c = Card;
+  if (Line(file, 1) != RaceNameHead()) return;
+  const std::string going = c.RaceGoing;
+  c.RaceGoing = Line(file, 2);
+  c.AnnouncedGoing = c.RaceGoing;
+  if (keepGoing) c.RaceGoing = going;
+  const int n = std::max(0, std::min(NumberOrZero(Line(file, 3)), kMaxEntries));
+  const std::string& marks = Line(file, 3 * n + 4);
+  auto findName = [&](const std::string& name) {
+    for (int j = 1; j <= n; ++j) {
+      if (Line(file, 3 + j) == name) return j;
+    }
+    return 0;
+  };
+  auto take = [&](int target, int j) {
+    if (j == 0) {
+      c.UserComments[target].clear();
+      c.UserMarks[target].clear();
+      return;
+    }
+    c.DisregardFlags[target] = Flags(Line(file, n + 3 + j));
+    c.UserComments[target] = LeftBytes(Line(file, 2 * n + 3 + j), kCommentBytes);
+    const std::size_t at = static_cast<std::size_t>(2 * (j - 1));
+    c.UserMarks[target] = at < marks.size() ? marks.substr(at, 2) : std::string();
+  };
+  if (c.CardKind == 3) {
+    for (int e = 1; e <= std::min(c.EntryCount, kMaxEntries); ++e) take(e, findName(c.NomineeNames[e]));
+  } else {
+    for (int j = 1; j <= n; ++j) c.NomineeNames[j] = Line(file, 3 + j);
+    for (int i = 1; i <= c.RunnerCount; ++i) take(i, findName(c.RunnerNames[i]));
+  }
+}
+
+void LoadFinalForm(const TStringList& file) {
+  CardState& c = Card;
+  PerRunner<Slots<bool, kPastRunSlots>> flags{};
+  PerRunner<std::string> comments;
+  for (int h = 1; h <= kMaxRunners; ++h) {
+    flags[h] = Flags(Line(file, h));
+    comments[h] = LeftBytes(Line(file, kMaxRunners + h), kCommentBytes);
+  }
+  const bool remap = Line(file, 0) == J("木") && c.CardNotFinal[0] == 0;
+  std::vector<std::string> keys;
+  if (remap && UserPredictionHooks.VirtualNumberKeys) keys = UserPredictionHooks.VirtualNumberKeys();
+  for (int h = 1; h <= kMaxRunners; ++h) {
+    int from = h;
+    if (remap) {
+      from = 0;
+      const std::string key =
+          UserPredictionHooks.NameSortKey ? UserPredictionHooks.NameSortKey(c.RunnerNames[h]) : c.RunnerNames[h];
+      for (std::size_t j = 0; j < keys.size() && j < static_cast<std::size_t>(kMaxRunners); ++j) {
+        if (h <= c.RunnerCount && keys[j] == key) {
+          from = static_cast<int>(j) + 1;
+          break;
+        }
+      }
+    }
+    c.DisregardFlags[h] = from ? flags[from] : Slots<bool, kPastRunSlots>{};
+    c.UserComments[h] = from ? comments[from] : std::string();
+  }
+}
+
+}  // namespace
+
+std::string UserPredictionPath() { return RaceFile("YO"); }
+std::string BetListPath() { return RaceFile("NK"); }
+
+void LoadUserPrediction(int mode, bool keepGoing) {
+  CardState& c = Card;
+  const std::string path = UserPredictionPath();
+  TStringList file;
+  const bool exists = FileExists(path);
+  if (exists) file.LoadFromFile(path);
+  if (c.CardKind == 3 && exists && Line(file, 0) != J("特")) {
+    // The race already has a prediction made on the final card: the projected card leaves it.
+    if (UserPredictionHooks.PredictionPageShown && UserPredictionHooks.PredictionPageShown()) {
+      ShowMessageLines(SetMessageLines({J("すでに、出走馬確定後の予想データがあります。"),
+                                        J("確定した出馬表を開いて予想してください。")}));
+      if (UserPredictionHooks.ShowPastRunsPage) UserPredictionHooks.ShowPastRunsPage();
+    }
+    return;
+  }
+  if (exists) {
+    if (Line(file, 0) == J("特")) {
+      LoadProjectedForm(file, keepGoing);
+      bool present = false;
+      for (int i = 1; i <= c.RunnerCount; ++i) present = present || MarkSet(c.UserMarks[i]);
+      CardPrediction.userMarksPresent = present;
+    } else {
+      LoadFinalForm(file);
+    }
+  }
+  if (c.CardKind != 3 && UserPredictionHooks.LoadIndexCache) {
+    CardPrediction.fromCache = UserPredictionHooks.LoadIndexCache(keepGoing);
+  }
+  c.UserPredictionLoaded = true;
+  if (mode <= 0 && c.SelectedCourse >= 1 && c.SelectedCourse <= kMaxCourses) {
+    if (const std::uint8_t going = GoingNumber(c.RaceGoing); going != 0) c.CourseGoing[c.SelectedCourse] = going;
+    if (UserPredictionHooks.SelectGoingBox) UserPredictionHooks.SelectGoingBox(c.CourseGoing[c.SelectedCourse] - 1);
+  }
+}
+
+void SaveUserPrediction() {
+  const CardState& c = Card;
+  if (c.CardLoaded == 0 || !c.UserPredictionLoaded) return;
+  const bool projected = c.CardKindAtLoad == 3;
+  const int entries = std::min(c.EntryCount, kMaxEntries);
+  bool keep = false;
+  for (int e = 1; e <= entries && !keep; ++e) {
+    keep = !c.UserComments[e].empty() || AnyFlag(c.DisregardFlags[e]) || (projected && MarkSet(c.UserMarks[e]));
+  }
+  const std::string path = UserPredictionPath();
+  const DiskPath disk = ToFsPath(path);
+  if (!keep) {
+    std::error_code ignored;
+    std::filesystem::remove(disk.path(), ignored);
+  } else {
+    std::filesystem::create_directories(disk.path().parent_path());
+    TStringList file;
+    if (projected) {
+      if (FileExists(path)) {
+        TStringList old;
+        old.LoadFromFile(path);
+        if (Line(old, 0) != J("特")) return;  // a final card's prediction stays
+      }
+      file.Add(J("特"));
+      file.Add(RaceNameHead());
+      file.Add(c.RaceGoing);
+      file.Add(std::to_string(entries));
+      for (int e = 1; e <= entries; ++e) file.Add(c.NomineeNames[e]);
+      for (int e = 1; e <= entries; ++e) file.Add(FlagLine(c.DisregardFlags[e]));
+      for (int e = 1; e <= entries; ++e) file.Add(c.UserComments[e]);
+      std::string marks;
+      for (int e = 1; e <= entries; ++e) {
+        marks += c.UserMarks[e].size() == 2 ? c.UserMarks[e] : J("　");
+      }
+      file.Add(marks);
+    } else {
+      file.Add(c.CardNotFinal[0] ? J("木") : J("確"));
+      for (int h = 1; h <= kMaxRunners; ++h) file.Add(FlagLine(c.DisregardFlags[h]));
+      for (int h = 1; h <= kMaxRunners; ++h) file.Add(c.UserComments[h]);
+    }
+    file.SaveToFile(path);
+  }
+  if (UserPredictionHooks.SaveIndexCache) UserPredictionHooks.SaveIndexCache();
+}
+
+void LoadRaceBets() {
+  if (Card.CardKind != 3) {
+    const std::string path = BetListPath();
+    RaceBets.UserBetsPresent =
+        UserPredictionHooks.LoadBetListFile ? UserPredictionHooks.LoadBetListFile(path) : FileExists(path);
+  }
+  RaceBets.BetPanelMode = CardPrediction.userMarksPresent || RaceBets.UserBetsPresent ? 2 : 1;
+  if (UserPredictionHooks.ShowPredictionSummary) UserPredictionHooks.ShowPredictionSummary();
+}
+
+}  // namespace zk

@@ -1,0 +1,65 @@
+#pragma once
+// The user's prediction of a race: the runs to disregard, a comment per runner and, on a
+// projected card, the user's marks, kept in one file per race under the user folder. Two
+// forms: the final form keyed by horse number ("確", or "木" when saved before the draw was
+// fixed) and the projected form keyed by horse name ("特"). And the race's bet list, which
+// chooses whose bets the prediction page's bet panel shows.
+//
+// What lies outside the card (the index cache, the virtual horse numbers of the day's records,
+// the page shown, the going box, the bet list reader) comes through UserPredictionHooks; an
+// unfilled hook does nothing (the bet list then counts as present when its file exists).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+struct UserPredictionHookTable {
+  // Restores the race's block of the day's index cache; true when a prediction was restored.
+  std::function<bool(bool keepGoing)> LoadIndexCache;
+  std::function<void()> SaveIndexCache;
+  // The name keys of the day's runner records in virtual horse-number order (1-based: entry
+  // j - 1 is virtual number j), and the key of a horse name.
+  std::function<std::vector<std::string>()> VirtualNumberKeys;
+  std::function<std::string(const std::string& name)> NameSortKey;
+  // The prediction page is the card's shown page; show the past-five-runs page instead.
+  std::function<bool()> PredictionPageShown;
+  std::function<void()> ShowPastRunsPage;
+  // The going box shows item (0..3).
+  std::function<void(int item)> SelectGoingBox;
+  // Loads the race's bet list file into the bet panel's list and memo; true when it exists.
+  std::function<bool(const std::string& path)> LoadBetListFile;
+  // The prediction summary of the bet panel and a repaint of the window.
+  std::function<void()> ShowPredictionSummary;
+
+  void Reset() { *this = UserPredictionHookTable{}; }
+};
+extern UserPredictionHookTable UserPredictionHooks;
+
+// Whose bets the prediction page's bet panel lists: 1 the program's reference bets, 2 the
+// user's; and whether the user has bets for the loaded race.
+struct RaceBetState {
+  int BetPanelMode = 1;
+  bool UserBetsPresent = false;
+  void Reset() { *this = RaceBetState{}; }
+};
+extern RaceBetState RaceBets;
+
+// {UserFolder}/{year}/YO/YO{date}{course}{race}.dat of the loaded race.
+std::string UserPredictionPath();
+// {UserFolder}/{year}/NK/NK{date}{course}{race}.dat of the loaded race.
+std::string BetListPath();
+
+// Reads the loaded race's file (mode 0: an interactive open or a going change, which also moves
+// the going box; 1..3 the whole-day prediction; keepGoing keeps the race's going when the file
+// names another), then restores the race's index cache.
+void LoadUserPrediction(int mode, bool keepGoing);
+// Writes the loaded race's file, or deletes it when nothing is kept, then saves the index
+// cache; nothing until the race's file has been read. Throws what the file layer throws when
+// the folder or the file cannot be written.
+void SaveUserPrediction();
+// Loads the race's bet list and chooses the bet panel's owner.
+void LoadRaceBets();
+
+}  // namespace zk
