@@ -21,6 +21,7 @@ void EnsureApplication() {
     static char name[] = "bench_cardview";
     static char* argv[] = {name, nullptr};
     Application.Initialize(argc, argv);
+    std::atexit([] { Application.Finalize(); });  // before the layer's own statics go
     return true;
   }();
   (void)started;
