@@ -40,6 +40,11 @@ struct PredictionView {
   int confidence = 70;                  // 70, 80, 85 or 90
   std::array<int, 6> standout{-1, -1, -1, -1, -1, -1};
   PerRunner<int> bestRunNumber{}, bestRunBodyWeight{};
+  // Horse numbers best first (position 1 first) of the four sortable indices, and the
+  // program's ranking of its marked runners.
+  PerRunner<int> powerOrder{}, closingOrder{}, speedOrder{}, bestSpeedOrder{};
+  PerRunner<int> rankedNumbers{};
+  int markedCount = 0;
   // The horse number shown in each row of the prediction page (0: horse-number order).
   PerRunner<int> rowOrder{};
   int sortKey = 0;
