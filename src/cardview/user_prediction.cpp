@@ -6,13 +6,17 @@
 
 #include "card/card_numbers.h"
 #include "card/card_state.h"
-#include "cardview/card_painter.h"
+#include "card/prediction_services.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
 #include "platform/system/file_system.h"
 #include "platform/text/cp932.h"
 #include "platform/vcl/strings.h"
+#include "predict/card_connection.h"
+#include "predict/index_cache.h"
+#include "predict/predict_engine.h"
+#include "predict/predict_state.h"
 
 namespace zk {
 
@@ -111,25 +115,40 @@ void LoadFinalForm(const TStringList& file) {
     flags[h] = Flags(Line(file, h));
     comments[h] = LeftBytes(Line(file, kMaxRunners + h), kCommentBytes);
   }
-  const bool remap = Line(file, 0) == J("木") && c.CardNotFinal[0] == 0;
-  std::vector<std::string> keys;
-  if (remap && UserPredictionHooks.VirtualNumberKeys) keys = UserPredictionHooks.VirtualNumberKeys();
-  for (int h = 1; h <= kMaxRunners; ++h) {
-    int from = h;
-    if (remap) {
-      from = 0;
-      const std::string key =
-          UserPredictionHooks.NameSortKey ? UserPredictionHooks.NameSortKey(c.RunnerNames[h]) : c.RunnerNames[h];
-      for (std::size_t j = 0; j < keys.size() && j < static_cast<std::size_t>(kMaxRunners); ++j) {
-        if (h <= c.RunnerCount && keys[j] == key) {
-          from = static_cast<int>(j) + 1;
-          break;
-        }
+  PerRunner<int> from{};
+  for (int h = 1; h <= kMaxRunners; ++h) from[h] = h;
+  if (Line(file, 0) == J("木") && c.CardNotFinal[0] == 0) {
+    // Saved before the draw: each runner takes what its virtual number had, by name.
+    from = {};
+    EngineRace race;
+    if (EngineRaceFromCard(race)) {
+      const std::vector<int> finalOf = VirtualToFinalNumbers(race.card);
+      for (std::size_t j = 0; j < finalOf.size() && j < static_cast<std::size_t>(kMaxRunners); ++j) {
+        if (finalOf[j] >= 0 && finalOf[j] < kMaxRunners) from[finalOf[j] + 1] = static_cast<int>(j) + 1;
       }
     }
-    c.DisregardFlags[h] = from ? flags[from] : Slots<bool, kPastRunSlots>{};
-    c.UserComments[h] = from ? comments[from] : std::string();
   }
+  for (int h = 1; h <= kMaxRunners; ++h) {
+    c.DisregardFlags[h] = from[h] ? flags[from[h]] : Slots<bool, kPastRunSlots>{};
+    c.UserComments[h] = from[h] ? comments[from[h]] : std::string();
+  }
+}
+
+// The race's stored prediction from the index cache: the program's marks, the best runs, the
+// user's marks of a final card and, unless keepGoing, the going stored with it.
+void RestoreIndexCache(bool keepGoing) {
+  CardState& c = Card;
+  EngineRace race;
+  if (!EngineRaceFromCard(race)) return;
+  RestorePrediction(race, keepGoing);
+  if (Predict.UserMarksPresent) {  // a cache without marks leaves those the file gave
+    for (int row = 1; row <= race.card.runnerCount; ++row) {
+      const int entry = c.RunnerEntryIndex[row];
+      if (entry >= 1 && entry <= kMaxEntries) c.UserMarks[entry] = race.card.runners[row - 1].userMark;
+    }
+  }
+  if (!keepGoing && !race.card.going.empty()) c.RaceGoing = race.card.going;
+  ShowPredictionOnCard();
 }
 
 }  // namespace
@@ -137,7 +156,7 @@ void LoadFinalForm(const TStringList& file) {
 std::string UserPredictionPath() { return RaceFile("YO"); }
 std::string BetListPath() { return RaceFile("NK"); }
 
-void LoadUserPrediction(int mode, bool keepGoing) {
+void LoadUserPredictionFile(int mode, bool keepGoing) {
   CardState& c = Card;
   const std::string path = UserPredictionPath();
   TStringList file;
@@ -155,16 +174,17 @@ void LoadUserPrediction(int mode, bool keepGoing) {
   if (exists) {
     if (Line(file, 0) == J("特")) {
       LoadProjectedForm(file, keepGoing);
-      bool present = false;
-      for (int i = 1; i <= c.RunnerCount; ++i) present = present || MarkSet(c.UserMarks[i]);
-      CardPrediction.userMarksPresent = present;
     } else {
       LoadFinalForm(file);
     }
   }
-  if (c.CardKind != 3 && UserPredictionHooks.LoadIndexCache) {
-    CardPrediction.fromCache = UserPredictionHooks.LoadIndexCache(keepGoing);
+  if (c.CardKind != 3) RestoreIndexCache(keepGoing);
+  bool present = false;
+  for (int row = 1; row <= c.RunnerCount; ++row) {
+    const int entry = c.RunnerEntryIndex[row];
+    present = present || (entry >= 1 && entry <= kMaxEntries && MarkSet(c.UserMarks[entry]));
   }
+  Predict.UserMarksPresent = present;
   c.UserPredictionLoaded = true;
   if (mode <= 0 && c.SelectedCourse >= 1 && c.SelectedCourse <= kMaxCourses) {
     if (const std::uint8_t going = GoingNumber(c.RaceGoing); going != 0) c.CourseGoing[c.SelectedCourse] = going;
@@ -172,7 +192,7 @@ void LoadUserPrediction(int mode, bool keepGoing) {
   }
 }
 
-void SaveUserPrediction() {
+void SaveUserPredictionFile() {
   const CardState& c = Card;
   if (c.CardLoaded == 0 || !c.UserPredictionLoaded) return;
   const bool projected = c.CardKindAtLoad == 3;
@@ -214,17 +234,24 @@ void SaveUserPrediction() {
     }
     file.SaveToFile(path);
   }
-  if (UserPredictionHooks.SaveIndexCache) UserPredictionHooks.SaveIndexCache();
+  EngineRace race;
+  if (EngineRaceFromCard(race)) SaveIndexCache(race);
 }
 
-void LoadRaceBets() {
+void LoadRaceBetList() {
   if (Card.CardKind != 3) {
     const std::string path = BetListPath();
     RaceBets.UserBetsPresent =
         UserPredictionHooks.LoadBetListFile ? UserPredictionHooks.LoadBetListFile(path) : FileExists(path);
   }
-  RaceBets.BetPanelMode = CardPrediction.userMarksPresent || RaceBets.UserBetsPresent ? 2 : 1;
+  RaceBets.BetPanelMode = Predict.UserMarksPresent || RaceBets.UserBetsPresent ? 2 : 1;
   if (UserPredictionHooks.ShowPredictionSummary) UserPredictionHooks.ShowPredictionSummary();
+}
+
+void InstallUserPrediction() {
+  PredictionHooks.LoadUserPrediction = [](int venue, int goingSet) { LoadUserPredictionFile(venue, goingSet == 1); };
+  PredictionHooks.SaveUserPrediction = &SaveUserPredictionFile;
+  PredictionHooks.LoadRaceBets = &LoadRaceBetList;
 }
 
 }  // namespace zk

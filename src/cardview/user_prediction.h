@@ -5,24 +5,17 @@
 // fixed) and the projected form keyed by horse name ("特"). And the race's bet list, which
 // chooses whose bets the prediction page's bet panel shows.
 //
-// What lies outside the card (the index cache, the virtual horse numbers of the day's records,
-// the page shown, the going box, the bet list reader) comes through UserPredictionHooks; an
-// unfilled hook does nothing (the bet list then counts as present when its file exists).
+// The race's block of the index cache is restored and saved with the file (the prediction
+// engine's). What the window does (the page shown, the going box, the bet list reader, the
+// summary) comes through UserPredictionHooks; an unfilled hook does nothing (the bet list then
+// counts as present when its file exists).
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace zk {
 
 struct UserPredictionHookTable {
-  // Restores the race's block of the day's index cache; true when a prediction was restored.
-  std::function<bool(bool keepGoing)> LoadIndexCache;
-  std::function<void()> SaveIndexCache;
-  // The name keys of the day's runner records in virtual horse-number order (1-based: entry
-  // j - 1 is virtual number j), and the key of a horse name.
-  std::function<std::vector<std::string>()> VirtualNumberKeys;
-  std::function<std::string(const std::string& name)> NameSortKey;
   // The prediction page is the card's shown page; show the past-five-runs page instead.
   std::function<bool()> PredictionPageShown;
   std::function<void()> ShowPastRunsPage;
@@ -54,12 +47,15 @@ std::string BetListPath();
 // Reads the loaded race's file (mode 0: an interactive open or a going change, which also moves
 // the going box; 1..3 the whole-day prediction; keepGoing keeps the race's going when the file
 // names another), then restores the race's index cache.
-void LoadUserPrediction(int mode, bool keepGoing);
+void LoadUserPredictionFile(int mode, bool keepGoing);
 // Writes the loaded race's file, or deletes it when nothing is kept, then saves the index
 // cache; nothing until the race's file has been read. Throws what the file layer throws when
 // the folder or the file cannot be written.
-void SaveUserPrediction();
+void SaveUserPredictionFile();
 // Loads the race's bet list and chooses the bet panel's owner.
-void LoadRaceBets();
+void LoadRaceBetList();
+
+// Installs the three in the race card's prediction hooks.
+void InstallUserPrediction();
 
 }  // namespace zk

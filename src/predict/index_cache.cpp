@@ -191,6 +191,8 @@ bool UserMarksPresent(const std::array<std::string, kEngineRunners>& marks, int 
 
 }  // namespace
 
+std::vector<int> VirtualToFinalNumbers(const EngineCard& card) { return FinalNumbers(card, VirtualNumberList(card)); }
+
 std::string IndexCacheFile(std::string_view date, std::string_view course) {
   if (Core.UserFolder.empty() || !IsDigitField(date, 8) || !IsDigitField(course, 2)) return {};
   return Core.UserFolder + "/" + std::string(date.substr(0, 4)) + "/SI/SI" + std::string(date) + std::string(course) +

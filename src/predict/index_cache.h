@@ -49,6 +49,10 @@ struct IndexCacheLoad {
 // runner now scratched, or a block that is not well formed, is discarded.
 IndexCacheLoad LoadIndexCache(EngineCard& card, bool keepGoing);
 
+// For each virtual horse number j + 1 of the day's runner records of the card's race (a card
+// whose draw was not fixed), the final runner (0-based) of the same name, -1 without one.
+std::vector<int> VirtualToFinalNumbers(const EngineCard& card);
+
 // Empties the results of the block at line b of the file held in lines (user marks kept) and
 // saves it.
 void ResetIndexCacheBlock(std::vector<std::string>& lines, const std::string& path, std::size_t b);

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "card/card_state.h"
-#include "cardview/card_painter.h"
+#include "predict/predict_state.h"
+#include "support/store_builder.h"
 #include "core/state.h"
 #include "platform/text/cp932.h"
 #include "support/scripted_dialogs.h"
@@ -28,15 +29,18 @@ class UserPredictionTest : public ::testing::Test {
   void SetUp() override {
     Core.Reset();
     Card.Reset();
-    CardPrediction = {};
+    Predict.Reset();
     RaceBets.Reset();
     UserPredictionHooks.Reset();
     Core.UserFolder = temp_.str();
+    Core.DataFolder = temp_.str() + "/JraData";
     Card.CardLoaded = 1;
     Card.CardKind = Card.CardKindAtLoad = 1;
     Card.RaceDate = "20240526";
     Card.RaceCourseCode = "05";
     Card.RaceNumberText = "11";
+    Card.RaceKey = "2024052605020811";
+    Card.RaceNumber = 11;
     Card.RaceName = J("東京優駿");
     Card.RunnerCount = Card.EntryCount = 3;
     for (int n = 1; n <= 3; ++n) Card.RunnerEntryIndex[n] = n;
@@ -49,7 +53,7 @@ class UserPredictionTest : public ::testing::Test {
     Card.Reset();
     Core.Reset();
     UserPredictionHooks.Reset();
-    CardPrediction = {};
+    Predict.Reset();
   }
   std::filesystem::path File() const { return temp_.path() / "2024/YO/YO202405260511.dat"; }
   std::string Saved() const { return testing::ReadFile(File()); }
@@ -63,18 +67,16 @@ TEST_F(UserPredictionTest, FinalCardWritesThirtySevenLines) {
   Card.UserComments[2] = J("逃げ切りまで");
   Card.DisregardFlags[3][2] = true;
   Card.DisregardFlags[3][5] = true;
-  bool cacheSaved = false;
-  UserPredictionHooks.SaveIndexCache = [&] { cacheSaved = true; };
-  SaveUserPrediction();
+  SaveUserPredictionFile();
   std::string expected = J("確") + "\r\n" + Lines({"00000", "00000", "01001"});
   for (int i = 4; i <= 18; ++i) expected += "00000\r\n";
   expected += "\r\n" + J("逃げ切りまで") + "\r\n";
   for (int i = 3; i <= 18; ++i) expected += "\r\n";
   EXPECT_EQ(Saved(), expected);
-  EXPECT_TRUE(cacheSaved);
+  EXPECT_TRUE(std::filesystem::exists(temp_.path() / "2024/SI/SI2024052605.dat"));  // the index cache with it
 
   Card.CardNotFinal[0] = 1;  // saved before the draw was fixed
-  SaveUserPrediction();
+  SaveUserPredictionFile();
   EXPECT_EQ(Saved().substr(0, 4), J("木") + "\r\n");
 }
 
@@ -87,7 +89,7 @@ TEST_F(UserPredictionTest, ProjectedCardWritesNamesFlagsCommentsAndMarks) {
   Card.NomineeNames[2] = J("ノミネーＢ");
   Card.UserMarks[2] = J("◎");
   Card.DisregardFlags[1][1] = true;
-  SaveUserPrediction();
+  SaveUserPredictionFile();
   EXPECT_EQ(Saved(), Lines({J("特"), J("東京優"), J("稍重"), "2", J("ノミネーＡ"), J("ノミネーＢ"), "10000", "00000", "",
                             "", J("　") + J("◎")}));
 }
@@ -95,16 +97,16 @@ TEST_F(UserPredictionTest, ProjectedCardWritesNamesFlagsCommentsAndMarks) {
 TEST_F(UserPredictionTest, NothingToKeepDeletesTheFile) {
   testing::WriteFile(File(), Lines({J("確"), "10000"}));
   Card.UserPredictionLoaded = true;
-  SaveUserPrediction();
+  SaveUserPredictionFile();
   EXPECT_FALSE(std::filesystem::exists(File()));
   Card.UserMarks[1] = J("◎");  // a final card keeps its marks in the index cache, not here
-  SaveUserPrediction();
+  SaveUserPredictionFile();
   EXPECT_FALSE(std::filesystem::exists(File()));
 }
 
 TEST_F(UserPredictionTest, NothingIsWrittenBeforeTheFileWasRead) {
   Card.UserComments[1] = J("メモ");
-  SaveUserPrediction();
+  SaveUserPredictionFile();
   EXPECT_FALSE(std::filesystem::exists(File()));
 }
 
@@ -114,37 +116,37 @@ TEST_F(UserPredictionTest, FinalFormReadsBackByHorseNumber) {
   text += Lines({J("一言"), "", J("二言")});
   testing::WriteFile(File(), text);
   Card.DisregardFlags[2][1] = true;
-  bool keepGoingAsked = false;
-  UserPredictionHooks.LoadIndexCache = [&](bool keepGoing) {
-    keepGoingAsked = keepGoing;
-    return true;
-  };
-  LoadUserPrediction(0, true);
+  LoadUserPredictionFile(0, true);
   EXPECT_TRUE(Card.DisregardFlags[1][2]);
   EXPECT_FALSE(Card.DisregardFlags[2][1]);
   EXPECT_TRUE(Card.DisregardFlags[3][5]);
   EXPECT_EQ(Card.UserComments[1], J("一言"));
   EXPECT_EQ(Card.UserComments[3], J("二言"));
   EXPECT_TRUE(Card.UserPredictionLoaded);
-  EXPECT_TRUE(CardPrediction.fromCache);
-  EXPECT_TRUE(keepGoingAsked);
+  EXPECT_FALSE(Predict.PredictionFromCache);  // no index cache: nothing restored
 }
 
 TEST_F(UserPredictionTest, FileSavedBeforeTheDrawFollowsTheHorsesByName) {
   std::string text = J("木") + "\r\n" + Lines({"10000", "01000", "00100"});
   for (int i = 4; i <= 18; ++i) text += "00000\r\n";
-  text += Lines({J("ガンマへ"), J("消えた馬へ"), J("アルファへ")});
+  text += Lines({J("アルファへ"), J("ガンマへ"), J("消えた馬へ")});
   testing::WriteFile(File(), text);
-  // Virtual numbers 1..3 were ガンマ, a horse not running now, アルファ.
-  UserPredictionHooks.VirtualNumberKeys = [] { return std::vector<std::string>{J("ガンマ"), J("デルタ"), J("アルファ")}; };
-  UserPredictionHooks.NameSortKey = [](const std::string& name) { return name; };
-  LoadUserPrediction(1, false);
+  // The day's runner records give the virtual numbers in name order: アルファ 1, ガンマ 2,
+  // デルタ 3 (not running now). Names are padded to their field, as delivered.
+  for (int n = 1; n <= 3; ++n) {
+    while (Card.RunnerNames[n].size() < 36) Card.RunnerNames[n] += J("　");
+  }
+  for (const char* name : {"ガンマ", "デルタ", "アルファ"}) {
+    testing::AddRecord(testing::ServiceRecord("SE", '1', {{layout::SE.raceKey, Card.RaceKey},
+                                                          {layout::SE.horseName, J(name)}}));
+  }
+  LoadUserPredictionFile(1, false);
   EXPECT_EQ(Card.UserComments[1], J("アルファへ"));
-  EXPECT_TRUE(Card.DisregardFlags[1][3]);
+  EXPECT_TRUE(Card.DisregardFlags[1][1]);
   EXPECT_EQ(Card.UserComments[2], "");  // ベータ was not among the records
   EXPECT_FALSE(Card.DisregardFlags[2][2]);
   EXPECT_EQ(Card.UserComments[3], J("ガンマへ"));
-  EXPECT_TRUE(Card.DisregardFlags[3][1]);
+  EXPECT_TRUE(Card.DisregardFlags[3][2]);
 }
 
 TEST_F(UserPredictionTest, ProjectedFormReadOnEitherCard) {
@@ -154,7 +156,7 @@ TEST_F(UserPredictionTest, ProjectedFormReadOnEitherCard) {
   testing::WriteFile(File(), file);
   int goingItem = -1;
   UserPredictionHooks.SelectGoingBox = [&](int item) { goingItem = item; };
-  LoadUserPrediction(0, false);
+  LoadUserPredictionFile(0, false);
   EXPECT_EQ(Card.UserComments[1], J("アルファ評"));
   EXPECT_EQ(Card.UserMarks[1], J("○"));
   EXPECT_TRUE(Card.DisregardFlags[1][1]);
@@ -162,7 +164,7 @@ TEST_F(UserPredictionTest, ProjectedFormReadOnEitherCard) {
   EXPECT_EQ(Card.UserMarks[2], J("▲"));
   EXPECT_TRUE(Card.DisregardFlags[2][4]);
   EXPECT_EQ(Card.UserComments[3], "");
-  EXPECT_TRUE(CardPrediction.userMarksPresent);
+  EXPECT_TRUE(Predict.UserMarksPresent);
   EXPECT_EQ(Card.RaceGoing, J("重"));
   EXPECT_EQ(Card.CourseGoing[1], 3);
   EXPECT_EQ(goingItem, 2);
@@ -175,7 +177,7 @@ TEST_F(UserPredictionTest, ProjectedFormReadOnEitherCard) {
   Card.NomineeNames[1] = J("アルファ");
   Card.NomineeNames[2] = J("ベータ");
   Card.RaceGoing = J("良");
-  LoadUserPrediction(1, true);
+  LoadUserPredictionFile(1, true);
   EXPECT_EQ(Card.UserMarks[1], J("○"));
   EXPECT_EQ(Card.UserMarks[2], J("▲"));
   EXPECT_EQ(Card.RaceGoing, J("良"));
@@ -184,7 +186,7 @@ TEST_F(UserPredictionTest, ProjectedFormReadOnEitherCard) {
 
 TEST_F(UserPredictionTest, ProjectedFormOfAnotherRaceLoadsNothingButCountsAsRead) {
   testing::WriteFile(File(), Lines({J("特"), J("日本ダ"), J("良"), "1", J("アルファ"), "11111", J("別"), J("◎")}));
-  LoadUserPrediction(1, false);
+  LoadUserPredictionFile(1, false);
   EXPECT_EQ(Card.UserComments[1], "");
   EXPECT_TRUE(Card.UserPredictionLoaded);
 }
@@ -196,7 +198,7 @@ TEST_F(UserPredictionTest, ProjectedCardLeavesAFinalCardsPrediction) {
   bool pastRunsShown = false;
   UserPredictionHooks.PredictionPageShown = [] { return true; };
   UserPredictionHooks.ShowPastRunsPage = [&] { pastRunsShown = true; };
-  LoadUserPrediction(0, false);
+  LoadUserPredictionFile(0, false);
   EXPECT_FALSE(Card.UserPredictionLoaded);
   ASSERT_EQ(dialogs_.ShownUtf8().size(), 1u);
   EXPECT_EQ(dialogs_.ShownUtf8()[0], "すでに、出走馬確定後の予想データがあります。\n確定した出馬表を開いて予想してください。");
@@ -205,7 +207,7 @@ TEST_F(UserPredictionTest, ProjectedCardLeavesAFinalCardsPrediction) {
   // Even once read, a save from the projected card keeps the final card's file.
   Card.UserPredictionLoaded = true;
   Card.UserComments[1] = J("上書きしない");
-  SaveUserPrediction();
+  SaveUserPredictionFile();
   EXPECT_EQ(Saved(), final);
 }
 
@@ -216,10 +218,10 @@ TEST_F(UserPredictionTest, BetPanelShowsTheUsersBetsWhenThereAreAny) {
     int mode;
   };
   for (const Case c : {Case{false, false, 1}, Case{true, false, 2}, Case{false, true, 2}}) {
-    CardPrediction.userMarksPresent = c.marks;
+    Predict.UserMarksPresent = c.marks;
     std::filesystem::remove(temp_.path() / "2024/NK/NK202405260511.dat");
     if (c.betFile) testing::WriteFile(temp_.path() / "2024/NK/NK202405260511.dat", "1\r\n");
-    LoadRaceBets();
+    LoadRaceBetList();
     EXPECT_EQ(RaceBets.BetPanelMode, c.mode) << c.marks << c.betFile;
     EXPECT_EQ(RaceBets.UserBetsPresent, c.betFile);
   }

@@ -1,11 +1,23 @@
 #include "app/forms/card_views.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"
+#include "app/forms/prediction_dialogs.h"
+#include "card/card_pointer.h"
 #include "card/card_state.h"
+#include "card/card_tabs.h"
+#include "card/odds.h"
+#include "card/prediction_services.h"
+#include "cardview/prediction_tab.h"
+#include "cardview/prediction_view.h"
+#include "cardview/user_prediction.h"
 #include "core/state.h"
+#include "predict/predict_engine.h"
+#include "predict/predict_state.h"
 #include "settings/settings.h"
 
 namespace zk {
@@ -46,6 +58,32 @@ CardViewOptions Options() {
   return {gSettings.ColourJockeysByRegion != 0, gSettings.ColourTrainersByRegion != 0};
 }
 
+// The prediction as the pages show it now (the row order stays as last sorted).
+const PredictionView& ShownPrediction() {
+  FillPredictionView(CardPrediction);
+  CardPrediction.columnMode = gSettings.PredictionColumnMode;
+  return CardPrediction;
+}
+
+void SortRows() {
+  FillPredictionView(CardPrediction);
+  SortPredictionRows(Card, CardPrediction);
+  TMainForm& f = *MainForm;
+  for (TPanel* heading : {f.YMWakuPnl, f.YMKyakuPnl, f.YMPowerPnl, f.YMShisuPnl, f.YMSpeedPnl, f.YMSPAidaPnl,
+                          f.YMBestSPPnl, f.YMZerkaPnl, f.YMUserPnl, f.YMTOddsPnl, f.YMNinkiPnl}) {
+    heading->SetColor(SortHeadingLit(Predict.CardSortKey, heading->Name()) ? Hex(0xE0F0FF) : Hex(0xB0C0FF));
+  }
+}
+
+CardColumn ColumnOf(const TemplatePanel& p) { return {p.x, p.y, p.w}; }
+
+// The page's columns as the pointer handling of the card sees them.
+CardGeometry Geometry() {
+  const CardTemplates& t = Templates();
+  return {ColumnOf(t.Panel("BameiPnl")), ColumnOf(t.Panel("KishuPnl")),   ColumnOf(t.Panel("ChouPnl")),
+          ColumnOf(t.Panel("YosouPnl")), ColumnOf(t.Panel("SeisekiPnl")), ColumnOf(t.Panel("RotationPnl"))};
+}
+
 }  // namespace
 
 CardTemplates ReadCardTemplates(const TMainForm& f) {
@@ -61,7 +99,7 @@ CardTemplates ReadCardTemplates(const TMainForm& f) {
 CardPainter ActiveCardPainter() {
   TMainForm& f = *MainForm;
   TImage* image = f.ImageCursor == f.YosouImg ? f.YosouImg : f.GosouImg;
-  return CardPainter(image->Canvas(), Templates(), Card, CardPrediction,
+  return CardPainter(image->Canvas(), Templates(), Card, ShownPrediction(),
                      image == f.YosouImg ? CardPage::Prediction : CardPage::PastRuns, Options());
 }
 
@@ -76,18 +114,21 @@ void PaintPastRunColumns() { ActiveCardPainter().PaintPastRunColumns(); }
 
 // The main window's paint: the card page shown, when the race card sheet is.
 void PaintActiveCardPage() {
+  if (MainForm == nullptr) return;  // a window made by a test without being the main one
   TMainForm& f = *MainForm;
   if (f.MainPage->ActivePage() != f.ShutsuSht) return;
   const TTabSheet* page = f.ShutsuPage->ActivePage();
   if (page != f.GosouSht && page != f.YosouSht) return;
   TImage* image = page == f.YosouSht ? f.YosouImg : f.GosouImg;
-  CardPainter(image->Canvas(), Templates(), Card, CardPrediction,
+  if (page == f.YosouSht) SortRows();
+  CardPainter(image->Canvas(), Templates(), Card, ShownPrediction(),
               page == f.YosouSht ? CardPage::Prediction : CardPage::PastRuns, Options())
       .PaintPage();
 }
 
 // The painted pages' images back to the green ground (no card, or another card coming).
 void ClearCardImages() {
+  if (MainForm == nullptr) return;
   TMainForm& f = *MainForm;
   for (TImage* image : {f.GosouImg, f.YosouImg, f.ShisuImg}) {
     TCanvas& canvas = image->Canvas();
@@ -95,6 +136,132 @@ void ClearCardImages() {
     canvas.Brush().SetColor(clGreen);
     canvas.FillRect(Rect(0, 0, image->Width(), image->Height()));
   }
+}
+
+void ShowPredictionSummary() {
+  TMainForm& f = *MainForm;
+  const std::string summary = PredictionSummaryText(Card, ShownPrediction(), RaceBets.BetPanelMode,
+                                                    Predict.ReferenceRateText, Predict.CentralReferenceRateText);
+  f.YInfoLbl->SetCaption(summary);
+  f.YInfoLbl->SetLeft(f.KaimePnl->Width() - f.YInfoLbl->Width() - 2);
+  f.ShoubudoLbl->SetCaption(ConfidenceLabelText(RaceConfidenceMark(), Predict.PredictionFromCache));
+  const bool users = RaceBets.BetPanelMode == 2;
+  (users ? f.KaimeNBtn : f.KaimeMBtn)->SetChecked(true);
+  f.NiniKaimeMemo->SetVisible(users);
+}
+
+void SortPredictionPage(int key) {
+  Predict.CardSortKey = static_cast<std::uint8_t>(key);
+  SortRows();
+  MainForm->Repaint();
+}
+
+void TogglePredictionColumn() {
+  const int mode = NextPredictionColumnMode(gSettings.PredictionColumnMode);
+  gSettings.PredictionColumnMode = static_cast<std::uint8_t>(mode);
+  MainForm->YKirikaeLbl->SetCaption(PredictionColumnHeading(mode));
+  MainForm->Repaint();
+}
+
+void InstallCardViewHooks() {
+  CardPointerHooks.SelectRow = &SelectCardRow;
+  CardPointerHooks.DeselectRow = &DeselectCardRow;
+  CardPointerHooks.DrawPastRunPanel = [] { zk::DrawPastRunPanel(); };
+  CardPointerHooks.DrawCareerPanel = [] { zk::DrawCareerPanel(); };
+  CardPointerHooks.DrawProfilePanel = [] { zk::DrawProfilePanel(); };
+  CardPointerHooks.PaintCardFrame = [] { zk::PaintCardFrame(); };
+  CardPointerHooks.PaintPastRunColumns = [] { zk::PaintPastRunColumns(); };
+  CardPointerHooks.RowOrder = [](int row) {
+    return row >= 1 && row <= kMaxRunners && CardPrediction.rowOrder[row] > 0 ? CardPrediction.rowOrder[row] : row;
+  };
+  CardTabHooks.PaintPastRunColumns = [] { zk::PaintPastRunColumns(); };
+  OddsHooks.SortPredictionRows = [] { SortRows(); };
+  UserPredictionHooks.PredictionPageShown = [] {
+    return MainForm->MainPage->ActivePage() == MainForm->ShutsuSht && MainForm->ShutsuPage->ActivePage() == MainForm->YosouSht;
+  };
+  UserPredictionHooks.ShowPastRunsPage = [] {
+    MainForm->ShutsuPage->SetActivePage(MainForm->GosouSht);
+    RefreshCardTab();
+  };
+  UserPredictionHooks.SelectGoingBox = [](int item) {
+    const std::uint8_t ready = Core.UiReady;
+    Core.UiReady = 0;
+    MainForm->BabaBox->SetItemIndex(item);
+    Core.UiReady = ready;
+  };
+  UserPredictionHooks.ShowPredictionSummary = [] {
+    ShowPredictionSummary();
+    MainForm->Repaint();
+  };
+  InstallUserPrediction();
+  // After a computation the rows follow the new indices and the summary its marks.
+  EngineHooks.AfterIndexComputation = [shown = EngineHooks.AfterIndexComputation] {
+    if (shown) shown();
+    SortRows();
+    ShowPredictionSummary();
+    MainForm->Repaint();
+  };
+}
+
+void ConnectPredictionPage(TMainForm& f) {
+  f.YosouImg->OnMouseMove = [](TObject*, TShiftState, int x, int y) {
+    if (Core.UiReady == 0) {
+      MainForm->YosouImg->SetCursor(crDefault);
+      return;
+    }
+    Card.MouseX = x;
+    Card.MouseY = y;
+    if (PredictionRowAt(Templates(), Card.RunnerCount, x, y) > 0) {
+      HoverCardRow(Geometry());
+      return;
+    }
+    if (Card.SelectedCardRow > 0) DeselectCardRow();
+    MainForm->YosouImg->SetCursor(crDefault);
+  };
+  f.YosouImg->OnMouseDown = [](TObject*, TMouseButton button, TShiftState, int, int) {
+    if (Core.UiReady != 0 && button == mbRight) TogglePredictionColumn();
+  };
+  f.YosouImg->OnClick = [](TObject*) {
+    if (Core.UiReady == 0 || Card.SelectedCardRow == 0) return;
+    MainForm->MainPage->SetFocus();
+    if (Card.RunnerCount == 0) return;
+    switch (PredictionColumnAt(Templates(), Card.RunnerCount, Card.MouseX, Card.MouseY)) {
+      case PredictionColumn::Comment: OpenCommentDialog(); return;
+      case PredictionColumn::UserMark: OpenUserMarkDialog(); return;
+      case PredictionColumn::Trainer: OpenSelectedRunnerTrainer(); return;
+      case PredictionColumn::Jockey: OpenSelectedRunnerJockey(); return;
+      case PredictionColumn::HorseName: OpenSelectedRunnerHorse(); return;
+      case PredictionColumn::None: return;
+    }
+  };
+  // The sort headings: a left press sorts, a right press switches the last column.
+  const std::pair<std::vector<TControl*>, int> headings[] = {
+      {{f.YMWakuPnl, f.YMBameiPnl, f.Panel8, f.Panel7, f.Panel14, f.Panel125, f.YCommentMidashiPnl, f.YKirikaeLbl}, 0},
+      {{f.YMKyakuPnl}, 1}, {{f.YMPowerPnl}, 2}, {{f.YMShisuPnl}, 3}, {{f.YMSpeedPnl, f.YMSPAidaPnl}, 4},
+      {{f.YMBestSPPnl}, 5}, {{f.YMZerkaPnl}, 6}, {{f.YMUserPnl}, 7}, {{f.YMTOddsPnl}, 8}, {{f.YMNinkiPnl, f.YMNinkiLbl}, 9},
+  };
+  for (const auto& [controls, key] : headings) {
+    for (TControl* control : controls) {
+      auto press = [key](TObject*, TMouseButton button, TShiftState, int, int) {
+        if (Core.UiReady == 0 || Card.CardLoaded == 0) return;
+        if (button == mbRight) {
+          TogglePredictionColumn();
+        } else {
+          SortPredictionPage(key);
+        }
+      };
+      control->OnMouseDown = press;
+      // A heading's caption presses as its panel does.
+      if (auto* panel = dynamic_cast<TWinControl*>(control)) {
+        for (int i = 0; i < panel->ControlCount(); ++i) {
+          if (auto* label = dynamic_cast<TLabel*>(panel->Controls(i))) label->OnMouseDown = press;
+        }
+      }
+    }
+  }
+  f.YKirikaeBtn->OnClick = [](TObject*) {
+    if (Core.UiReady != 0) TogglePredictionColumn();
+  };
 }
 
 }  // namespace zk

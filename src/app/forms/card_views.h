@@ -27,4 +27,16 @@ void DrawProfilePanel();
 void DrawPrizePanel();
 void PaintPastRunColumns();
 
+// The prediction page's summary line, confidence label and bet panel owner.
+void ShowPredictionSummary();
+// Sorts the prediction page by the key of heading key and lights its heading.
+void SortPredictionPage(int key);
+// The last column's switch (comments, or indices and weights).
+void TogglePredictionColumn();
+
+// The card views' part of the card's and the engine's hooks, and the prediction page's
+// pointer and heading handlers. After the engine is installed.
+void InstallCardViewHooks();
+void ConnectPredictionPage(TMainForm& f);
+
 }  // namespace zk

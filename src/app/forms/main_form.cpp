@@ -2,6 +2,7 @@
 
 #include "app/forms/card_handlers.h"
 #include "app/forms/card_wiring.h"
+#include "app/forms/card_views.h"
 #include "app/forms/command_form.h"
 #include "app/forms/help_form.h"
 #include "app/forms/pending_services.h"
@@ -125,6 +126,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   ConnectPageButtons();
   ConnectCardHandlers(*this);
   ConnectRaceCard(*this);
+  ConnectPredictionPage(*this);
   // A press on an empty part of a page puts the focus where typing is expected.
   UmaSht->OnMouseDown = Handler(this, &TMainForm::UmaShtMouseDown);
   KishuSht->OnMouseDown = Handler(this, &TMainForm::KishuShtMouseDown);

@@ -8,6 +8,7 @@
 #include "analysis/analysis_state.h"
 #include "app/forms/app_state.h"
 #include "app/forms/help_form.h"
+#include "app/forms/card_views.h"
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"
 #include "app/forms/print_memo_form.h"
@@ -135,6 +136,7 @@ void RegisterFamily() {
   SuccessorHooks.UpdateMainWindow = [] { MainForm->Update(); };
   InstallCardHooks();
   InstallPredictionEngine();
+  InstallCardViewHooks();
   Application.OnActivate = [](TObject*) { HandleApplicationActivate(); };
   Application.OnDeactivate = [](TObject*) { HandleApplicationDeactivate(); };
 }

@@ -11,6 +11,11 @@
 #include "card/card_state.h"
 #include "cardview/card_templates.h"
 #include "platform/vcl/testing/testing.h"
+#include "app/forms/prediction_dialogs.h"
+#include "card/card_pointer.h"
+#include "card/card_tabs.h"
+#include "core/state.h"
+#include "predict/predict_state.h"
 #include "settings/settings.h"
 #include "support/sample_card.h"
 
@@ -24,8 +29,15 @@ class CardViewsTest : public ::testing::Test {
     MainForm = &form_;
     testing::FillSampleCard(Card, 18);
     CardPrediction = testing::SamplePrediction(Card);
+    Predict.Reset();
+    Core.UiReady = 1;
+    InstallCardViewHooks();
   }
   void TearDown() override {
+    CardPointerHooks.Reset();
+    CardTabHooks.Reset();
+    Predict.Reset();
+    Core.UiReady = 0;
     MainForm = nullptr;
     Card.Reset();
     CardPrediction = {};
@@ -76,6 +88,56 @@ TEST_F(CardViewsTest, NoCardLeavesTheGreenGround) {
   ClearCardImages();
   PaintActiveCardPage();
   EXPECT_EQ(testing::PixelAt(*form_.YosouImg, 300, 40), clGreen);
+}
+
+TEST_F(CardViewsTest, PredictionPageHeadingsSortAndSwitch) {
+  Show(form_.YosouSht);
+  for (int n = 1; n <= 18; ++n) Card.PopularityText[n] = std::to_string(19 - n);  // the last runner is the favourite
+  testing::ClickAt(*form_.YMTOddsPnl, 5, 5);
+  EXPECT_EQ(Predict.CardSortKey, 8);
+  EXPECT_EQ(CardPrediction.rowOrder[1], 18);
+  EXPECT_EQ(form_.YMTOddsPnl->Color(), Hex(0xE0F0FF));
+  EXPECT_EQ(form_.YMWakuPnl->Color(), Hex(0xB0C0FF));
+  testing::ClickAt(*form_.YMWakuPnl, 5, 5);
+  EXPECT_EQ(CardPrediction.rowOrder[1], 1);
+
+  gSettings.PredictionColumnMode = 1;
+  testing::ClickAt(*form_.YMPowerPnl, 5, 5, mbRight);  // a right press switches the last column
+  EXPECT_EQ(gSettings.PredictionColumnMode, 2);
+  EXPECT_EQ(form_.YKirikaeLbl->Caption(), J("先行指数 複勝ｵｯｽﾞ 馬体重"));
+  EXPECT_EQ(Predict.CardSortKey, 0);
+}
+
+TEST_F(CardViewsTest, PointerOverThePredictionRowsSelectsThem) {
+  Show(form_.YosouSht);
+  PaintActiveCardPage();
+  testing::MouseMoveTo(*form_.YosouImg, 300, 18 + 27 * 2 + 5);
+  EXPECT_EQ(Card.SelectedCardRow, 3);
+  EXPECT_EQ(testing::PixelAt(*form_.YosouImg, 320, 18 + 27 * 2 + 25), Hex(0xFFFFC0));
+  testing::MouseMoveTo(*form_.YosouImg, 10, 18 + 27 * 2 + 5);  // the bracket column is outside
+  EXPECT_EQ(Card.SelectedCardRow, 0);
+  EXPECT_EQ(testing::PixelAt(*form_.YosouImg, 320, 18 + 27 * 2 + 25), clWhite);
+}
+
+TEST_F(CardViewsTest, ClicksOnTheCommentAndUserMarkColumnsOpenTheirWindows) {
+  Show(form_.YosouSht);
+  PaintActiveCardPage();
+  testing::ModalDriver driver;
+  driver.Answer("YCommentForm").SetText("CommentEdit", J("次走狙い")).Click("KetteiBtn");
+  testing::MouseMoveTo(*form_.YosouImg, 900, 18 + 27 + 5);
+  testing::ClickAt(*form_.YosouImg, 900, 18 + 27 + 5);
+  EXPECT_EQ(Card.UserComments[2], J("次走狙い"));
+
+  driver.Answer("YUserForm").Do([](TForm& f) {
+    auto& list = *f.Find<TListBox>("MarkList");
+    list.SetItemIndex(2);
+    testing::DoubleClickAt(list, 10, 10 + 2 * list.ItemHeight());
+  });
+  testing::MouseMoveTo(*form_.YosouImg, 650, 18 + 27 * 3 + 5);
+  testing::ClickAt(*form_.YosouImg, 650, 18 + 27 * 3 + 5);
+  EXPECT_EQ(Card.UserMarks[4], J("▲"));
+  EXPECT_TRUE(Predict.UserMarksPresent);
+  EXPECT_EQ(driver.Pending(), 0);
 }
 
 // Pictures of both pages with 18 runners, for a look at overlaps, cut texts and glyphs.

@@ -204,6 +204,12 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
   for (const char* name : {"JouUpBtn", "JouDownBtn", "RaceUpBtn", "RaceDownBtn"}) {
     acting.emplace(name, Acting{[] {}, [&] { return dialogs.shown().size() == boxesBefore; }});
   }
+  // The prediction page's switch: the last column shows the indices instead of the comments.
+  int columnBefore = 0;
+  acting.emplace("YKirikaeBtn", Acting{[&] { columnBefore = gSettings.PredictionColumnMode; }, [&] {
+                                         return gSettings.PredictionColumnMode != columnBefore &&
+                                                dialogs.shown().size() == boxesBefore;
+                                       }});
   testing::ModalDriver driver;
   for (const char* name : {"ReadHenkouBtnK", "OReadHenkouBtnK", "SReadHenkouBtnK"}) {
     acting.emplace(name, Acting{[&] { driver.Answer().Cancel(); },
