@@ -14,8 +14,10 @@
 #include "card/prediction_services.h"
 #include "cardview/prediction_tab.h"
 #include "cardview/prediction_view.h"
+#include "cardview/race_controls.h"
 #include "cardview/user_prediction.h"
 #include "core/state.h"
+#include "import/race_day_changes.h"
 #include "predict/predict_engine.h"
 #include "predict/predict_state.h"
 #include "settings/settings.h"
@@ -163,7 +165,27 @@ void TogglePredictionColumn() {
   MainForm->Repaint();
 }
 
+void RefreshPredictionMarks() {
+  TMainForm& f = *MainForm;
+  f.Repaint();
+  ComputePaceAndMarks();
+  (RaceBets.BetPanelMode == 2 ? f.KaimeNBtn : f.KaimeMBtn)->SetChecked(true);
+  ShowPredictionSummary();
+}
+
+void ApplyGoingFromBox() {
+  TMainForm& f = *MainForm;
+  Screen.SetCursor(crHourGlass);
+  ApplyGoingChange(f.BabaBox->ItemIndex());
+  Screen.SetCursor(crDefault);
+  RefreshPredictionMarks();
+  f.Repaint();
+  // The course tab's going filter follows: 良稍 or 重不.
+  f.CSBabaBox->SetItemIndex(Card.RaceGoing == J("良") || Card.RaceGoing == J("稍重") ? 1 : 2);
+}
+
 void InstallCardViewHooks() {
+  RaceDayHooks.ApplyGoingChange = [] { ApplyGoingFromBox(); };
   CardPointerHooks.SelectRow = &SelectCardRow;
   CardPointerHooks.DeselectRow = &DeselectCardRow;
   CardPointerHooks.DrawPastRunPanel = [] { zk::DrawPastRunPanel(); };
@@ -259,6 +281,18 @@ void ConnectPredictionPage(TMainForm& f) {
       }
     }
   }
+  f.BabaBox->OnSelect = [](TObject*) {
+    if (Core.UiReady == 0) return;
+    if (Card.CardLoaded == 0) {
+      MainForm->BabaBox->SetItemIndex(0);
+      return;
+    }
+    Core.UiReady = 0;
+    struct Ready {
+      ~Ready() { Core.UiReady = 1; }
+    } ready;
+    ApplyGoingFromBox();
+  };
   f.YKirikaeBtn->OnClick = [](TObject*) {
     if (Core.UiReady != 0) TogglePredictionColumn();
   };

@@ -34,6 +34,11 @@ void SortPredictionPage(int key);
 // The last column's switch (comments, or indices and weights).
 void TogglePredictionColumn();
 
+// The going box's choice applied to the open race, then the marks and summary refreshed.
+void ApplyGoingFromBox();
+// The pace verdict and marks worked out again (after the going or the odds changed).
+void RefreshPredictionMarks();
+
 // The card views' part of the card's and the engine's hooks, and the prediction page's
 // pointer and heading handlers. After the engine is installed.
 void InstallCardViewHooks();

@@ -3,6 +3,7 @@
 #include "app/forms/card_handlers.h"
 #include "app/forms/card_wiring.h"
 #include "app/forms/card_views.h"
+#include "cardview/race_controls.h"
 #include "app/forms/command_form.h"
 #include "app/forms/help_form.h"
 #include "app/forms/pending_services.h"
@@ -329,19 +330,10 @@ void TMainForm::FormKeyDown(TObject*, int& Key, TShiftState Shift) {
   if (MainPage->ActivePage() != ShutsuSht) return;
   if (Key == VK_F11 || Key == VK_F12) {
     MainPage->SetFocus();
-    const bool previous = Key == VK_F11;
-    // A held key repeats: while a race opens (it lets window messages through) the repeats
-    // find UiReady clear and are dropped, so one load never starts inside another.
+    const int key = Key;
     Key = 0;
-    struct Busy {
-      Busy() { Core.UiReady = 0; }
-      ~Busy() { Core.UiReady = 1; }
-    } busy;
-    if (Shift & ssCtrl) {
-      previous ? SelectPreviousCourse() : SelectNextCourse();
-    } else {
-      previous ? SelectPreviousRace() : SelectNextRace();
-    }
+    StepRacesByKey(key, (Shift & ssCtrl) != 0,
+                   {&SelectPreviousRace, &SelectNextRace, &SelectPreviousCourse, &SelectNextCourse});
   }
 }
 
