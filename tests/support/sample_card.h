@@ -12,6 +12,7 @@
 #include "cardview/card_painter.h"
 #include "core/text_helpers.h"
 #include "platform/text/cp932.h"
+#include "predict/predict_state.h"
 
 namespace zk::testing {
 
@@ -124,6 +125,31 @@ inline PredictionView SamplePrediction(const CardState& c) {
   p.confidence = 90;
   p.columnMode = 1;
   return p;
+}
+
+// The engine's state as a computation would leave it for the sample card: the values of
+// SamplePrediction, ranked by value.
+inline void FillSampleEngineResults(const CardState& c) {
+  const PredictionView v = SamplePrediction(c);
+  Predict.IndicesComputed = Predict.PredictionFromCache = Predict.UserMarksPresent = true;
+  Predict.ReferenceRateText = Predict.CentralReferenceRateText = "100";
+  const std::pair<Best, const PerRunner<int>*> kinds[] = {
+      {Best::Power, &v.power},         {Best::CardClosing, &v.closing},       {Best::CardSpeed, &v.speed},
+      {Best::BestSpeed, &v.bestSpeed}, {Best::CardEarly, &v.early},           {Best::SpeedFallback, &v.speedFallback},
+      {Best::EarlyFallback, &v.earlyFallback}, {Best::BestRunNumber, &v.bestRunNumber},
+      {Best::BestRunBodyWeight, &v.bestRunBodyWeight}};
+  std::array<int, kEngineRunners> scratch{};
+  for (int n = 1; n <= c.RunnerCount; ++n) scratch[n - 1] = c.ScratchCode[n];
+  for (const auto& [kind, values] : kinds) {
+    for (int n = 1; n <= c.RunnerCount; ++n) Predict.Best.V(kind)[n - 1] = (*values)[n];
+    Predict.Best.Rank(kind) = RankValues(Predict.Best.V(kind), scratch, c.RunnerCount);
+    Predict.Best.Order(kind) = OrderByRank(Predict.Best.Rank(kind), c.RunnerCount, {&Predict.Best.V(kind)});
+  }
+  for (int n = 1; n <= c.RunnerCount; ++n) Predict.Current.marks[n - 1] = v.programMarks[n];
+  for (int i = 0; i < 7; ++i) Predict.Current.ranked[i] = i + 1;
+  Predict.Current.markedCount = 7;
+  Predict.Current.confidence = v.confidence;
+  Predict.Current.standout = {12, -1, 4, 3, 0, -1};
 }
 
 }  // namespace zk::testing

@@ -144,6 +144,7 @@ TEST_F(CardViewsTest, ClicksOnTheCommentAndUserMarkColumnsOpenTheirWindows) {
 TEST_F(CardViewsTest, SnapshotsOfFullPages) {
   const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR");
   if (dir == nullptr) GTEST_SKIP() << "ZERKA_SNAPSHOT_DIR not set";
+  testing::FillSampleEngineResults(Card);
   Card.SelectedCardRow = 3;
   Card.SelectedCardColumn = 1;
   Card.RunnerHorseRecords = std::string(1609, ' ');
@@ -155,9 +156,18 @@ TEST_F(CardViewsTest, SnapshotsOfFullPages) {
   Show(form_.YosouSht);
   PaintActiveCardPage();
   testing::SavePng(*form_.YosouImg, std::string(dir) + "/card_prediction.png");
-  CardPrediction.columnMode = 2;
+  gSettings.PredictionColumnMode = 2;
   PaintActiveCardPage();
   testing::SavePng(*form_.YosouImg, std::string(dir) + "/card_prediction_indices.png");
+  // Each page on paper: the page's picture stretched over the printed page's width.
+  for (TImage* image : {form_.GosouImg, form_.YosouImg}) {
+    Printer().SetOutputFile(std::string(dir) + (image == form_.GosouImg ? "/card_past_runs.pdf" : "/card_prediction.pdf"));
+    Printer().SetOrientation(poLandscape);
+    Printer().BeginDoc();
+    const int width = Printer().PageWidth();
+    Printer().Canvas().StretchDraw(Rect(0, 0, width, width * image->Height() / image->Width()), image->Picture());
+    Printer().EndDoc();
+  }
 }
 
 }  // namespace
