@@ -691,16 +691,17 @@ void CardPainter::DrawPastRunPanel() {
   if (p1 != 0 && !c.PastRunBodyWeights[n][k].empty()) line("MTaijuLbl", 0, c.PastRunBodyWeights[n][k] + S("㌔"));
   line("MKishuLbl", 0, c.PastRunWeightJockeys[n][k]);
   if (c.PastRunBlinkers[n][k] == "1") line("MBlinkerLbl", 0, "B");
-  if (!placeText.empty()) {
-    line("MKakkoLbl", 0, S("（"));
-    line("MKakko2Lbl", 0, S("）"));
-  }
   const std::string& opponent = c.PastRunOpponents[n][k];
   std::string margin = c.PastRunMargins[n][k];
   if (p1 == 0 || c.PastRunFieldSizes[n][k] == "00" || WithoutBlanks(opponent).empty()) margin.clear();
   const bool winner = placeText == "01";
   line("MChakusaLbl", winner ? 0 : 95, margin);
   line("M2ChakuLbl", winner && !margin.empty() ? 0 : -19, LeftBytes(opponent, 18));
+  // The brackets last: a margin wider in this face than the design's must not cover them.
+  if (!placeText.empty()) {
+    line("MKakkoLbl", 0, S("（"));
+    line("MKakko2Lbl", 0, S("）"));
+  }
   const std::string& field = c.PastRunFieldSizes[n][k];
   std::string ninki = field == "  " || field.empty() ? std::string() : TwoDigitCount(field) + S("頭");
   ninki += TwoDigitCount(c.PastRunHorseNumbers[n][k]) + S("番");
