@@ -293,6 +293,15 @@ void ConnectPredictionPage(TMainForm& f) {
     } ready;
     ApplyGoingFromBox();
   };
+  // The race's prize money in the detail strip while the pointer rests on the header's prize.
+  const auto prize = [](TObject*, TShiftState, int, int) {
+    TMainForm& form = *MainForm;
+    if (Core.UiReady == 0 || Card.CardLoaded == 0 || Card.PrizePanelShown) return;
+    if (form.MainPage->ActivePage() != form.ShutsuSht || form.ShutsuPage->ActivePage() != form.GosouSht) return;
+    DeselectCardRow();
+    DrawPrizePanel();
+  };
+  for (TControl* c : std::initializer_list<TControl*>{f.ShoukinPnl, f.Shoukin1Lbl, f.SouShoukin1Lbl}) c->OnMouseMove = prize;
   f.YKirikaeBtn->OnClick = [](TObject*) {
     if (Core.UiReady != 0) TogglePredictionColumn();
   };

@@ -140,6 +140,17 @@ TEST_F(CardViewsTest, ClicksOnTheCommentAndUserMarkColumnsOpenTheirWindows) {
   EXPECT_EQ(driver.Pending(), 0);
 }
 
+TEST_F(CardViewsTest, PrizeMoneyShowsWhileThePointerRestsOnTheHeadersPrize) {
+  Show(form_.GosouSht);
+  PaintActiveCardPage();
+  testing::MouseMoveTo(*form_.ShoukinPnl, 10, 10);
+  EXPECT_EQ(Card.PrizePanelShown, 1);
+  Card.PrizePanelShown = 0;
+  Show(form_.YosouSht);
+  testing::MouseMoveTo(*form_.ShoukinPnl, 12, 12);
+  EXPECT_EQ(Card.PrizePanelShown, 0);  // the prediction page has no such strip
+}
+
 // Pictures of both pages with 18 runners, for a look at overlaps, cut texts and glyphs.
 TEST_F(CardViewsTest, SnapshotsOfFullPages) {
   const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR");
