@@ -1,11 +1,10 @@
 #include "cardview/card_painter.h"
 
-#include "cardview/painter_texts.h"
-
 #include <algorithm>
 #include <string>
 
 #include "card/card_numbers.h"
+#include "cardview/painter_texts.h"
 #include "core/course_codes.h"
 #include "core/horse_codes.h"
 #include "core/record_layouts.h"

@@ -112,9 +112,6 @@ class CardPainter {
   void PaintPage();
 
  private:
-  struct Place {
-    int x, y;
-  };
   TColor RowBack(int row) const;
   bool Selected(int row) const { return row > 0 && row == card_.SelectedCardRow; }
   void Fill(const TRect& r, TColor colour);
