@@ -225,6 +225,12 @@ void InstallCardViewHooks() {
   };
 }
 
+void ResetCardViews() {
+  CardPrediction = PredictionView{};
+  RaceBets.Reset();
+  UserPredictionHooks.Reset();
+}
+
 void ConnectPredictionPage(TMainForm& f) {
   f.YosouImg->OnMouseMove = [](TObject*, TShiftState, int x, int y) {
     if (Core.UiReady == 0) {

@@ -42,6 +42,8 @@ void RefreshPredictionMarks();
 // The card views' part of the card's and the engine's hooks, and the prediction page's
 // pointer and heading handlers. After the engine is installed.
 void InstallCardViewHooks();
+// The card views' program-wide state and hooks back to their start.
+void ResetCardViews();
 void ConnectPredictionPage(TMainForm& f);
 
 }  // namespace zk

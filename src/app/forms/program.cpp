@@ -313,6 +313,7 @@ void ResetProgramState() {
   Predict.Reset();
   EngineHooks.Reset();
   PredictionHooks.Reset();
+  ResetCardViews();
   Analysis.Reset();
   Balance.Reset();
   Game.Reset();
