@@ -7,6 +7,7 @@
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"
 #include "app/forms/prediction_dialogs.h"
+#include "card/card_hooks.h"
 #include "card/card_pointer.h"
 #include "card/card_state.h"
 #include "card/card_tabs.h"
@@ -186,6 +187,7 @@ void ApplyGoingFromBox() {
 
 void InstallCardViewHooks() {
   RaceDayHooks.ApplyGoingChange = [] { ApplyGoingFromBox(); };
+  CardHooks.DeselectRow = &DeselectCardRow;
   CardPointerHooks.SelectRow = &SelectCardRow;
   CardPointerHooks.DeselectRow = &DeselectCardRow;
   CardPointerHooks.DrawPastRunPanel = [] { zk::DrawPastRunPanel(); };

@@ -10,13 +10,20 @@
 #include <filesystem>
 #include <string>
 
+#include "app/forms/card_handlers.h"
+#include "app/forms/card_views.h"
 #include "app/forms/main_form.h"
+#include "app/forms/pending_services.h"
 #include "card/card_state.h"
 #include "card/forms/card_dialogs.h"
 #include "card/race_opening.h"
 #include "core/forms/window_family.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
+#include "card/prediction_services.h"
+#include "predict/card_connection.h"
+#include "predict/predict_engine.h"
+#include "predict/predict_state.h"
 #include "platform/text/cp932.h"
 #include "platform/vcl/testing/testing.h"
 #include "settings/settings.h"
@@ -134,6 +141,44 @@ TEST_F(RaceCardWindow, OpenShowsTheChosenDaysRaceAndF11F12StepThroughTheDay) {
     EXPECT_EQ(form.KeibajouBox->ItemIndex(), Card.SelectedCourse - 1);
   }
   EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A race of the largest field of the day predicted from the window: both painted pages show
+// the prediction (pictures of them with ZERKA_SNAPSHOT_DIR set).
+TEST_F(RaceCardWindow, PredictedRaceFillsBothCardPages) {
+  InstallCardHooks();
+  InstallPredictionEngine();
+  InstallCardViewHooks();
+  Core.RankingFolder = Core.DataFolder;  // the base times' files
+  Core.UserFolder = (*root_ / "Yosou").string();
+  OpenDay(false);
+  ASSERT_EQ(Card.CardLoaded, 1);
+  int largest = Card.SelectedRace, runners = Card.RunnerCount;
+  for (int step = 1; step < Card.CourseRaceCounts[Card.SelectedCourse]; ++step) {
+    testing::PressKey(form, VK_F12);
+    if (Card.RunnerCount > runners) largest = Card.SelectedRace, runners = Card.RunnerCount;
+  }
+  while (Card.SelectedRace != largest) testing::PressKey(form, VK_F12);
+  form.ShutsuPage->SetActivePage(form.YosouSht);
+  form.ImageCursor = form.YosouImg;
+  testing::Click(*form.YShisuBtn);
+  ASSERT_TRUE(Predict.IndicesComputed);
+  PaintActiveCardPage();
+  int marked = 0;
+  for (int n = 1; n <= Card.RunnerCount; ++n) marked += CardPrediction.programMarks[n].empty() ? 0 : 1;
+  EXPECT_GT(marked, 0);
+  if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) {
+    testing::SavePng(*form.YosouImg, std::string(dir) + "/race_prediction.png");
+    form.ShutsuPage->SetActivePage(form.GosouSht);
+    form.ImageCursor = form.GosouImg;
+    PaintActiveCardPage();
+    testing::SavePng(*form.GosouImg, std::string(dir) + "/race_past_runs.png");
+  }
+  ResetCardViews();
+  ResetCardHooks();
+  Predict.Reset();
+  EngineHooks.Reset();
+  PredictionHooks.Reset();
 }
 
 TEST_F(RaceCardWindow, ScratchesWindowListsTheCardsRunners) {
