@@ -203,9 +203,10 @@ void InstallCardViewHooks() {
   UserPredictionHooks.PredictionPageShown = [] {
     return MainForm->MainPage->ActivePage() == MainForm->ShutsuSht && MainForm->ShutsuPage->ActivePage() == MainForm->YosouSht;
   };
+  // The race being opened paints its shown page afterwards.
   UserPredictionHooks.ShowPastRunsPage = [] {
     MainForm->ShutsuPage->SetActivePage(MainForm->GosouSht);
-    RefreshCardTab();
+    MainForm->ImageCursor = MainForm->GosouImg;
   };
   UserPredictionHooks.SelectGoingBox = [](int item) {
     const std::uint8_t ready = Core.UiReady;
