@@ -22,6 +22,10 @@ std::string RankingFile(std::string_view year) {
   return Core.RankingFolder + "/" + y + "/RankUma" + y + ".dat";
 }
 
+std::string RankingStampFile() {
+  return Core.RankingFolder.empty() ? std::string() : Core.RankingFolder + "/RankUHiduke.dat";
+}
+
 CohortChoices StartCohortChoices(int todayYear, int todayMonth) {
   CohortChoices c;
   for (std::string_view item : {" 2～6歳 ", " 2～9歳 ", " 全馬齢 ", " ２歳馬 ", " ３歳馬 "}) {

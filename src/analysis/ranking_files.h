@@ -11,6 +11,8 @@ namespace zk {
 // RankingFolder/{Y}/RankUma{Y}.dat of birth year Y (four digits); empty when the year is not
 // four digits or no ranking folder is set.
 std::string RankingFile(std::string_view year);
+// RankingFolder/RankUHiduke.dat: when the rankings were last built; empty without a ranking folder.
+std::string RankingStampFile();
 
 // The cohort box of the horse page as the program starts.
 struct CohortChoices {

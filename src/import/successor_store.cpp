@@ -7,7 +7,7 @@
 #include "core/state.h"
 #include "core/text_helpers.h"
 #include "core/wait.h"
-#include "import/setup_services.h"
+#include "import/initial_setup.h"
 #include "import/store_care.h"
 #include "platform/system/file_system.h"
 #include "platform/system/shell.h"

@@ -229,3 +229,7 @@ bool UpdateRaceData(bool announceNothingNew) {
 }
 
 }  // namespace zk
+
+namespace zk {
+int RunImportWindow() { return ShowImport(); }
+}  // namespace zk

@@ -55,3 +55,9 @@ bool RunJVUpdate(bool probeFirst);
 bool UpdateRaceData(bool announceNothingNew);
 
 }  // namespace zk
+
+namespace zk {
+// Shows the import window modally over the inputs in `Import` (resize guard set, the active
+// window brought up to date afterwards); its modal result, 1 when every spec was imported.
+int RunImportWindow();
+}  // namespace zk

@@ -12,39 +12,15 @@
 #include "controller_fixture.h"
 #include "generated_service.h"
 #include "platform/jvlink/local_jvlink.h"
+#include "store_snapshot.h"
 
 namespace zk {
 namespace {
 
 namespace fs = std::filesystem;
-using Snapshot = std::map<std::string, std::string>;
-
-Snapshot Read(const fs::path& root) {
-  Snapshot files;
-  for (const auto& e : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(e.path(), root).string();
-    if (e.is_regular_file()) {
-      std::ifstream in(e.path(), std::ios::binary);
-      files[name] = std::string(std::istreambuf_iterator<char>(in), {});
-    } else {
-      files[name + "/"] = "";
-    }
-  }
-  return files;
-}
-
-std::vector<std::string> Differences(const Snapshot& a, const Snapshot& b) {
-  std::vector<std::string> out;
-  for (const auto& [name, bytes] : a) {
-    auto found = b.find(name);
-    if (found == b.end()) out.push_back("missing " + name);
-    else if (found->second != bytes) out.push_back("differs " + name);
-  }
-  for (const auto& [name, bytes] : b) {
-    if (!a.count(name)) out.push_back("extra " + name);
-  }
-  return out;
-}
+using Snapshot = test::StoreSnapshot;
+constexpr auto Read = test::ReadStore;
+constexpr auto Differences = test::StoreDifferences;
 
 // The program ending at a message pump with nothing cleaned up (a crash, a power cut).
 struct Crash {};
