@@ -13,7 +13,6 @@
 #include "analysis/ranking_files.h"
 #include "settings/settings.h"
 #include "core/data_source_mode.h"
-#include "core/data_store.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
@@ -95,8 +94,8 @@ bool AskStart(int kind, bool deletesStore) {
 int ModeAfterPreparation(int mode) {
   if (mode == kModeShared) mode = kModeNotSetUp;
   const std::string& race = gSettings.LastReadStamps[kRace];
-  const std::int32_t raceDate = race.size() >= 8 && IsDigitField(race.substr(0, 8), 8) ? ParseInt(race.substr(0, 8)) : 0;
-  const std::int32_t yearAgo = ParseInt(DateYearsBefore(Core.TodayDate, 1));
+  const std::int32_t raceDate = race.size() >= 8 ? ParseInt(race.substr(0, 8)).value_or(0) : 0;
+  const std::int32_t yearAgo = ParseInt(DateYearsBefore(Core.TodayDate, 1)).value_or(0);
   return raceDate > yearAgo ? mode : kModeNotSetUp;
 }
 
@@ -236,7 +235,7 @@ void DeleteRankingCaches() {
   for (std::size_t i = 3; i < cohorts.Items.size(); ++i) {
     const std::string& item = cohorts.Items[i];
     if (item.size() < 3) continue;
-    const std::int32_t age = ParseInt(ToHalfWidth(item.substr(1, 2)));
+    const std::int32_t age = ParseInt(ToHalfWidth(item.substr(1, 2))).value_or(0);
     if (age <= 0) continue;
     add(RankingFile(std::to_string(Core.TodayYear - age)));
   }
@@ -245,9 +244,12 @@ void DeleteRankingCaches() {
 }
 
 std::string DateYearsBefore(std::string_view date, int years) {
-  const std::int32_t y = date.size() >= 4 ? ParseInt(date.substr(0, 4)) : 0;
-  const std::int32_t m = date.size() >= 6 ? ParseInt(date.substr(4, 2)) : 1;
-  std::int32_t d = date.size() >= 8 ? ParseInt(date.substr(6, 2)) : 1;
+  auto number = [date](std::size_t at, std::size_t width, std::int32_t otherwise) {
+    return date.size() >= at + width ? ParseInt(date.substr(at, width)).value_or(otherwise) : otherwise;
+  };
+  const std::int32_t y = number(0, 4, 0);
+  const std::int32_t m = number(4, 2, 1);
+  std::int32_t d = number(6, 2, 1);
   const int year = std::max(1000, y - years);
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   if (m == 2 && d == 29 && !leap) d = 28;

@@ -22,6 +22,7 @@
 #include "core/state.h"
 #include "core/version.h"
 #include "core/wait.h"
+#include "import/initial_setup.h"
 #include "export/export_state.h"
 #include "import/store_counts.h"
 #include "import/successor_store.h"
@@ -155,7 +156,7 @@ void TMainForm::ConnectPageButtons() {
       {InsatsuBtn, &DrawNewspaper},              {IPatNyuryokuBtn, &EditBettingAccount},
       {Zerka2Btn, &ConvertPreviousEdition},      {HomepageBtn, &OpenHomepageFile},
       {HelpBtn, &ShowHowToUse},                  {WinIniBtn, &AskResetWindowPositions},
-      {JVTorikomiBtn, &RunInitialSetup},         {JVSetteiBtn, &ShowLinkSettings},
+      {JVTorikomiBtn, +[] { RunInitialSetup(); }}, {JVSetteiBtn, &ShowLinkSettings},
       {ISeisekiTourokuBtn, &UpdateDataAndRefresh}, {STourokuBtn, &UpdateDataAndRefresh},
       {UTourokuBtn, &UpdateDataAndRefresh},      {KTourokuBtn, &UpdateDataAndRefresh},
       {CTourokuBtn, &UpdateDataAndRefresh},      {VantorBtn, &UseSuccessorStore},

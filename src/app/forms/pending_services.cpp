@@ -39,9 +39,6 @@ void ClearAnalysisSelectionGuard() {}
 
 void InitGameTab() {}
 
-void RefreshSettingsPage() {}
-void RunInitialSetup() { NotAvailableYet("データのセットアップ"); }
-
 void OpenLegacyExportWindow() { NotAvailableYet("旧JRA-VANデータの生成"); }
 void ConvertPreviousEdition() { NotAvailableYet("「翠駆２」のデータのコンバート"); }
 

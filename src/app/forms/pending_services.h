@@ -42,10 +42,6 @@ void ClearAnalysisSelectionGuard();
 // Prediction game.
 void InitGameTab();
 
-// Settings page, data import.
-void RefreshSettingsPage();
-void RunInitialSetup();
-
 // Export and conversion.
 void OpenLegacyExportWindow();
 void ConvertPreviousEdition();

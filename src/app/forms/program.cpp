@@ -35,6 +35,7 @@
 #include "core/window_flags.h"
 #include "game/game_state.h"
 #include "import/forms/jv_download_form.h"
+#include "import/initial_setup.h"
 #include "import/import_state.h"
 #include "import/data_repair.h"
 #include "import/successor_store.h"
@@ -137,6 +138,7 @@ void RegisterFamily() {
   InstallCardHooks();
   InstallPredictionEngine();
   InstallCardViewHooks();
+  InstallSetupHooks(*MainForm);
   Application.OnActivate = [](TObject*) { HandleApplicationActivate(); };
   Application.OnDeactivate = [](TObject*) { HandleApplicationDeactivate(); };
 }
@@ -218,14 +220,16 @@ namespace {
 // The welcome message, shown once when the start-up sequence has run on a store that is not
 // set up. It is shown after the main window's first paint rather than from inside the paint,
 // so that the modal box does not re-enter painting.
-void ShowWelcomeOnce() {
+bool ShowWelcomeOnce() {
   if (Core.StartupDone == 1 && Core.WelcomePending == 1) {
     Core.WelcomePending = 0;
     ShowLines({J("「翠駆３」をご使用いただきありがとうございます。"),
                J("まずは、メニュー左上の「初めて使う方へ」をクリック"), J("なさってください。"),
                J("表示された説明の手順で操作していただければ"),
                J("それほど難しくなく、利用していただけると思います。")});
+    return true;
   }
+  return false;
 }
 
 }  // namespace
@@ -245,7 +249,7 @@ void TMainForm::FormActivate(TObject*) {
   RunStartupSequence(host, App.Control);
   App.StartupRunning = false;
   Repaint();
-  ShowWelcomeOnce();
+  if (ShowWelcomeOnce()) OfferSetupAtFirstStart();
 }
 
 void TMainForm::FormPaint(TObject*) {

@@ -5,10 +5,17 @@
 
 #include "settings/secret_store.h"
 #include "settings/settings.h"
+#include "app/forms/main_form.h"
+#include "app/forms/pending_services.h"
+#include "card/forms/card_dialogs.h"
+#include "core/data_source_mode.h"
 #include "core/dialogs.h"
 #include "core/forms/page_builder.h"
 #include "core/forms/shell_components.h"
+#include "core/forms/window_family.h"
 #include "core/state.h"
+#include "import/forms/jv_setup_form.h"
+#include "import/initial_setup.h"
 #include "platform/system/file_system.h"
 #include "platform/system/platform_facts.h"
 #include "platform/system/system_state.h"
@@ -254,6 +261,36 @@ void ShowLinkSettings() {
   ShowLines({J("JRA-VANデータは、次のフォルダから読み込んでいます。"), SystemGlobals().serviceFolder,
              J("別のフォルダを使うときは、環境変数") + kServiceFolderVariable + J("に"),
              J("そのフォルダを指定して「翠駆３」を起動してください。")});
+}
+
+void RefreshSettingsPage() {
+  if (MainForm && MainForm->MainPage->CanFocus()) MainForm->MainPage->SetFocus();
+  UpdateSetupStatusLabel();
+}
+
+void InstallSetupHooks(TMainForm& main) {
+  SetupHooks.ChooseSetupKind = [] { return ChooseSetupKindModal(); };
+  SetupHooks.CloseDetailWindows = [] { CloseDetailWindows(); };
+  SetupHooks.ShowStatusText = [&main](const std::string& text) { main.JVTorikomiLbl->SetCaption(text); };
+  SetupHooks.ShowMainWindow = [] { ShowMainWindow(); };
+}
+
+void OfferSetupAtFirstStart() {
+  const int mode = gSettings.DataSourceMode;
+  if (!MainForm || !WelcomeAtStart(mode)) return;
+  MainForm->MainPage->SetActivePage(MainForm->SetteiSht);
+  RefreshMainTab();
+  // An interrupted set-up is offered by the set-up itself (its resume question).
+  if (mode == kModeNotSetUp &&
+      AskYesNo({J("JRA-VANデータのセットアップがまだおこなわれていません。"),
+                J("「翠駆３」を使うには、最初にセットアップが必要です。"), J("今すぐセットアップをおこないますか？"),
+                J("（あとから「設定」ページの「初期データ全取り込み」でもおこなえます）")}) != 1) {
+    return;
+  }
+  if (RunInitialSetup() != SetupOutcome::kCompleted) return;
+  MainForm->MainPage->SetActivePage(MainForm->ShutsuSht);
+  RefreshMainTab();
+  OpenRaceDayDialog();
 }
 
 }  // namespace zk

@@ -7,6 +7,7 @@
 namespace zk {
 
 class SecretStore;
+class TMainForm;
 class TFolderDlg;
 
 struct SettingsPage {
@@ -74,5 +75,14 @@ void ShowArchiverState();
 // The data service's own settings ("JVLink設定"); the local service has none to show, so the
 // user is told which service folder the program reads and how to choose another.
 void ShowLinkSettings();
+
+// Run when the page becomes active: the focus to MainPage, the set-up label brought up to date.
+void RefreshSettingsPage();
+// The set-up's windows (its choice, the detail windows, this page's set-up label, the main
+// window) as SetupHooks.
+void InstallSetupHooks(TMainForm& main);
+// After the welcome of a first start (a store not set up, or a set-up interrupted): shows this
+// page and offers the set-up (or its resume); once a set-up is complete, the race-day list.
+void OfferSetupAtFirstStart();
 
 }  // namespace zk

@@ -183,6 +183,28 @@ void HideSubWindows() {
   if (F.HelpWindowOpen) HideForm(Family.HelpForm);
 }
 
+void CloseDetailWindows() {
+  // Each flag is read when its window's turn comes: closing one window may close others.
+  auto close = [](TForm* form, bool open) {
+    if (form && open) form->Close();
+  };
+  close(Family.KaimeForm, F.BetWindowOpen);
+  // The front window of the horse group; the pedigree window also opens without a horse.
+  if (F.HorseHistoryDepth != 0) {
+    close(F.PedigreeOpen ? Family.KettouForm : F.HorseExploreOpen ? Family.Uma2Form : Family.UmaForm, true);
+  } else {
+    close(Family.KettouForm, F.PedigreeOpen);
+  }
+  close(Family.SeisekiForm, F.ResultHistoryDepth != 0);
+  close(Family.ShubobaForm, F.SireWindowOpen);
+  close(F.JockeyWindowState == 2 ? Family.Kishu2Form : Family.KishuForm, F.JockeyWindowState != 0);
+  close(F.TrainerWindowState == 2 ? Family.Chou2Form : Family.ChouForm, F.TrainerWindowState != 0);
+  close(Family.ShutsubaForm, F.RaceDayDialogOpen);
+  close(Family.OldJravanForm, F.LegacyExportOpen);
+  close(Family.DogaishiInForm, F.DisregardDialogOpen);
+  close(Family.HelpForm, F.HelpWindowOpen);
+}
+
 void CenterDetailWindows() {
   TForm* main = Family.MainForm;
   if (!main || !Family.RecordedMainLeft || !Family.RecordedMainTop) return;

@@ -81,6 +81,9 @@ void MinimizeAllWindows();
 void RestoreAllWindows();
 // The main window to the normal state, shown ("主窓" of the detail windows).
 void ShowMainWindow();
+// Closes the open detail windows and one-use dialogs by their open flags (before work that
+// changes the whole store, such as the initial set-up).
+void CloseDetailWindows();
 
 // The main window, then the open program windows in the order the wait window repaints them
 // while work runs (without the active window, which it repaints last).

@@ -11,11 +11,13 @@
 
 #include "app/forms/command_form.h"
 #include "app/forms/help_form.h"
+#include "app/forms/settings_page.h"
 #include "settings/settings.h"
 #include "core/forms/window_family.h"
 #include "core/window_flags.h"
 #include "platform/system/whole_file.h"
 #include "core/state.h"
+#include "import/initial_setup.h"
 #include "platform/vcl/testing/testing.h"
 #include "predict/predict_engine.h"
 #include "support/scripted_dialogs.h"
@@ -144,13 +146,17 @@ TEST_F(MainWindow, SettingsPageButtonsReachTheirCommands) {
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].lines[0], J("競走馬ウィンドウ、成績ウィンドウ等の位置を"));
 
+  InstallSetupHooks(form);
+  testing::ModalDriver driver;
+  driver.Answer("JVSetupForm").Key(VK_ESCAPE);  // the set-up's choice, closed without one
   testing::Click(*form.JVTorikomiBtn);
-  ASSERT_EQ(dialogs.shown().size(), 2u);
-  EXPECT_EQ(dialogs.shown()[1].lines[0], J("データのセットアップ"));
+  EXPECT_EQ(driver.Pending(), 0);
+  EXPECT_EQ(dialogs.shown().size(), 1u);
 
-  Core.UiReady = 0;  // while work runs, the buttons do nothing
+  Core.UiReady = 0;  // while work runs, the buttons do nothing (the driver fails on a window)
   testing::Click(*form.JVTorikomiBtn);
-  EXPECT_EQ(dialogs.shown().size(), 2u);
+  EXPECT_EQ(dialogs.shown().size(), 1u);
+  SetupHooks.Reset();
 }
 
 // Every button on the pages, in creation order.
@@ -194,6 +200,15 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
   for (const char* name : {"ISeisekiTourokuBtn", "STourokuBtn", "UTourokuBtn", "KTourokuBtn", "CTourokuBtn"}) {
     acting.emplace(name, tells("設定ページにてJRA-VANセットアップ完了後に"));
   }
+  // The set-up opens its choice (here closed without one).
+  int setupChoices = 0;
+  acting.emplace("JVTorikomiBtn", Acting{[&] {
+                                          SetupHooks.ChooseSetupKind = [&] {
+                                            ++setupChoices;
+                                            return 0;
+                                          };
+                                        },
+                                        [&] { return setupChoices == 1; }});
   acting.emplace("JVSetteiBtn", tells("JRA-VANデータは、次のフォルダから読み込んでいます。"));
   // The race result: without a card it says to load one first.
   acting.emplace("KekkaBtn", tells("出馬表を読み込んだ後"));

@@ -40,11 +40,15 @@ TEST(ProgramStart, JapaneseFoldersStartOverTheLocalServiceAndItsFoldersCanBeClea
   ASSERT_EQ(Application.MainForm(), MainForm);
   EXPECT_EQ(Core.ProgramFolder, J(home.c_str()));
   EXPECT_TRUE(fs::is_directory(home / "JraData"));
+  dialogs.Answer(2);  // not now
   MainForm->FormActivate(nullptr);
 
-  // The sequence ran to its end: the only box is the welcome of a store not yet set up.
-  ASSERT_EQ(dialogs.ShownUtf8().size(), 1u) << dialogs.ShownUtf8()[0];
+  // The sequence ran to its end: the welcome of a store not yet set up, then the offer of the
+  // set-up over the settings page, where its button is.
+  ASSERT_EQ(dialogs.ShownUtf8().size(), 2u) << dialogs.ShownUtf8()[0];
   EXPECT_EQ(dialogs.ShownUtf8()[0].rfind("「翠駆３」をご使用いただき", 0), 0u) << dialogs.ShownUtf8()[0];
+  EXPECT_NE(dialogs.ShownUtf8()[1].find("今すぐセットアップをおこないますか？"), std::string::npos);
+  EXPECT_EQ(MainForm->MainPage->ActivePage(), MainForm->SetteiSht);
   EXPECT_EQ(Core.StartupDone, 1);
   JVLink* control = Core.JVLinkControl;
   ASSERT_NE(control, nullptr);

@@ -1,6 +1,7 @@
 // The detail-window family: showing, hiding, minimising and restoring in the order rule,
 // the horse group's front window, the help window, centring on the main window, the import
 // window's resize guard and the 他窓 / 全隠 buttons.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,48 @@ TEST_F(WindowFamily, ResetPositionsAskedFirstCentresTheFamilyWithBothStatisticsW
   EXPECT_EQ(Point(recordedLeft, recordedTop), Point(100, 100));
   EXPECT_TRUE(Family.KishuForm->Visible()) << "ShowSubWindows follows";
   EXPECT_TRUE(Family.Chou2Form->Visible());
+}
+
+TEST_F(WindowFamily, CloseDetailWindowsClosesWhatTheFlagsSayIsOpen) {
+  Names closed;
+  for (TForm* f : owned) f->OnClose = [&closed, f](TObject*, TCloseAction&) { closed.push_back(f->Name()); };
+  struct Case {
+    const char* name;
+    std::function<void()> flags;
+    Names expected;
+  } cases[] = {
+      {"nothing open", [] {}, {}},
+      {"horse with its pedigree, result, deep statistics",
+       [] {
+         WindowFlags.HorseHistoryDepth = 2;
+         WindowFlags.PedigreeOpen = 1;
+         WindowFlags.ResultHistoryDepth = 1;
+         WindowFlags.JockeyWindowState = 2;
+         WindowFlags.TrainerWindowState = 1;
+       },
+       {"Kettou", "Seiseki", "Kishu2", "Chou"}},
+      {"horse deep-dive, bet, sire, help, race-day list",
+       [] {
+         WindowFlags.HorseHistoryDepth = 1;
+         WindowFlags.HorseExploreOpen = 1;
+         WindowFlags.BetWindowOpen = 1;
+         WindowFlags.SireWindowOpen = 1;
+         WindowFlags.HelpWindowOpen = 1;
+         WindowFlags.RaceDayDialogOpen = 1;
+       },
+       {"Kaime", "Uma2", "Shuboba", "Shutsuba", "Help"}},
+      {"horse alone", [] { WindowFlags.HorseHistoryDepth = 1; }, {"Uma"}},
+      {"pedigree without a horse", [] { WindowFlags.PedigreeOpen = 1; }, {"Kettou"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowFlags.Reset();
+    c.flags();
+    ShowAll();
+    closed.clear();
+    CloseDetailWindows();
+    EXPECT_EQ(closed, c.expected);
+  }
 }
 
 }  // namespace
