@@ -23,7 +23,6 @@ void ShowDayPredictionTab() {}
 void DrawNewspaper() { NotAvailableYet("競馬新聞の印刷"); }
 
 void InitBalanceTab() {}
-void EditBettingAccount() { NotAvailableYet("ＩＰＡＴの設定"); }
 void OpenBettingInquiry() { NotAvailableYet("ＩＰＡＴ照会"); }
 void OpenInstantPayTransfer() { NotAvailableYet("「即ＰＡＴ」入出金"); }
 void OpenBettingInformation() { NotAvailableYet("ＩＰＡＴ情報"); }

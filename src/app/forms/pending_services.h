@@ -23,7 +23,6 @@ void DrawNewspaper();
 
 // Betting.
 void InitBalanceTab();
-void EditBettingAccount();
 void OpenBettingInquiry();
 void OpenInstantPayTransfer();
 void OpenBettingInformation();

@@ -13,6 +13,8 @@
 #include "core/forms/page_builder.h"
 #include "core/forms/shell_components.h"
 #include "core/forms/window_family.h"
+#include "betting/betting_account.h"
+#include "betting/forms/account_form.h"
 #include "core/state.h"
 #include "import/forms/jv_setup_form.h"
 #include "import/initial_setup.h"
@@ -24,6 +26,16 @@
 namespace zk {
 
 using namespace pages;
+
+namespace {
+
+// Where the voting account is kept, as the page says (UTF-8).
+constexpr char kKeptInKeyring[] =
+    "※番号は、このパソコンの安全な保管場所（キーリング）に保存され、設定ファイルには書き込まれません。";
+constexpr char kKeptForRun[] =
+    "※キーリングが使えないため、番号はこの起動のあいだだけ保持されます（設定ファイルには書き込まれません）。";
+
+}  // namespace
 
 void BuildSettingsPage(SettingsPage& p, TTabSheet* s) {
   // Left column.
@@ -42,8 +54,12 @@ void BuildSettingsPage(SettingsPage& p, TTabSheet* s) {
   p.KolSheet->SetCaption(J("   競馬道OnLine   "));
 
   TTabSheet* jv = p.JraVanSheet;
-  p.JVTorikomiLbl = MakeLabel(jv, "JVTorikomiLbl", "", 12, 10);
+  p.JVTorikomiLbl = MakeLabel(jv, "JVTorikomiLbl", "", 12, 4);
   SetFont(p.JVTorikomiLbl, 12, fsBold, kTitleColour);
+  // The set-up state's longest texts take two lines.
+  p.JVTorikomiLbl->SetAutoSize(false);
+  p.JVTorikomiLbl->SetWordWrap(true);
+  p.JVTorikomiLbl->SetBounds(12, 4, 436, 30);
   SetFont(MakeLabel(jv, "JVStep1Lbl", "１.サービスキーの入力", 12, 36), 12, fsBold);
   p.JVSetteiBtn = MakeButton(jv, "JVSetteiBtn", "JVLink設定", 12, 56, 140, 25);
   MakeInfoMemo(jv, "JVSetteiMemo", 162, 56, 290, 70,
@@ -118,9 +134,8 @@ void BuildSettingsPage(SettingsPage& p, TTabSheet* s) {
   p.IPatNyuryokuBtn = MakeButton(p.IPatGrp, "IPatNyuryokuBtn", "入力", 292, 23, 72, 25);
   MakeLabel(p.IPatGrp, "IPatNoteLbl1", "セキュリティ保持のため、暗証番号の設定はできません。", 12, 112);
   MakeLabel(p.IPatGrp, "IPatNoteLbl2", "暗証番号は、起動するたびに御入力ください。", 12, 130);
-  MakeNote(p.IPatGrp, "IPatNoteLbl3",
-           "※番号は、このパソコンの安全な保管場所（キーリング）に保存され、設定ファイルには書き込まれません。", 12,
-           154, 466);
+  p.PArsEdit->SetPasswordChar('*');
+  p.IPatNoteLbl3 = MakeNote(p.IPatGrp, "IPatNoteLbl3", kKeptInKeyring, 12, 154, 466);
 
   p.Zerka2Grp = MakeGroup(s, "Zerka2Grp", "前作「翠駆２」のデータをコンバート", 508, 214, 492, 92);
   p.Zerka2Btn = MakeButton(p.Zerka2Grp, "Zerka2Btn", "前作「翠駆２」のデータをコンバート", 12, 22, 260, 25);
@@ -142,6 +157,7 @@ void BuildSettingsPage(SettingsPage& p, TTabSheet* s) {
 
 void InitSettingsPage(SettingsPage& p, SecretStore* accountStore) {
   p.FolderPage->SetActivePage(p.JraVanSheet);
+  p.JVTorikomiLbl->SetCaption(SetupStatusText(gSettings.DataSourceMode));
   p.ReadEditK->SetText(gSettings.KeibadouCardArchiveFolder);
   p.SReadEditK->SetText(gSettings.KeibadouCommentArchiveFolder);
   p.OReadEditK->SetText(gSettings.KeibadouOddsArchiveFolder);
@@ -155,14 +171,44 @@ void InitSettingsPage(SettingsPage& p, SecretStore* accountStore) {
   p.IroKishuChk->SetChecked(gSettings.ColourJockeysByRegion == 1);
 }
 
+namespace {
+
+void ShowAccount(SettingsPage& p, const BettingAccount& account, AccountKeeping keeping) {
+  TEdit* edits[] = {p.INetEdit, p.KanyushaEdit, p.PArsEdit};
+  for (std::size_t i = 0; i < account.size(); ++i) edits[i]->SetText(account[i]);
+  p.IPatNoteLbl3->SetCaption(J(keeping == AccountKeeping::kKeyring ? kKeptInKeyring : kKeptForRun));
+}
+
+}  // namespace
+
 void ShowVotingAccount(SettingsPage& p) {
   if (p.AccountShown || !p.AccountStore) return;
   p.AccountShown = true;
-  TEdit* accountEdits[] = {p.INetEdit, p.KanyushaEdit, p.PArsEdit};
-  for (std::size_t i = 0; i < kBettingAccountSecretNames.size(); ++i) {
-    SecretResult r = p.AccountStore->Get(kBettingAccountSecretNames[i]);
-    accountEdits[i]->SetText(r.Status == SecretStatus::Ok ? r.Value : std::string());
+  const AccountRead read = ReadBettingAccount(*p.AccountStore);
+  ShowAccount(p, read.values, read.keeping);
+}
+
+void EnterBettingAccount(SettingsPage& p) {
+  if (!p.AccountStore) return;
+  ShowVotingAccount(p);
+  BettingAccount account = ReadBettingAccount(*p.AccountStore).values;
+  for (;;) {
+    if (!EditBettingAccountModal(account)) return;
+    const std::vector<std::string> faults = CheckBettingAccount(account);
+    if (faults.empty()) break;
+    ShowLines(faults);
   }
+  const AccountKeeping keeping = SaveBettingAccount(*p.AccountStore, account);
+  ShowAccount(p, keeping == AccountKeeping::kNotKept ? ReadBettingAccount(*p.AccountStore).values : account, keeping);
+  if (keeping == AccountKeeping::kRunOnly) ShowLines(RunOnlyAccountLines());
+  if (keeping == AccountKeeping::kNotKept) {
+    ShowLines({J("ＩＰＡＴの番号を保管できませんでした。"), J("このパソコンの安全な保管場所（キーリング）を"),
+               J("確かめてから、もう一度入力してください。")});
+  }
+}
+
+void EditBettingAccount() {
+  if (MainForm) EnterBettingAccount(*MainForm);
 }
 
 namespace {
@@ -197,10 +243,12 @@ ArchiveRowParts PartsOf(ArchiveFolderRow row) {
 void ChangeArchiveFolder(SettingsPage& p, TFolderDlg& dialog, ArchiveFolderRow row) {
   const ArchiveRowParts parts = PartsOf(row);
   std::string& folder = gSettings.*parts.folder;
-  if (!FolderExists(folder)) folder = Core.DesktopFolder;
+  // A folder that is gone opens the dialog at the top; the setting changes only when the user
+  // picks a folder.
+  const std::string start = FolderExists(folder) ? folder : Core.DesktopFolder;
   dialog.Title = J(parts.title);
-  dialog.Root = folder != Core.DesktopFolder ? folder : std::string();
-  if (!dialog.Execute()) return;  // nothing saved; a desktop put in above stays in memory only
+  dialog.Root = start != Core.DesktopFolder ? start : std::string();
+  if (!dialog.Execute()) return;
   folder = dialog.FolderName;
   (p.*parts.edit)->SetText(folder);
   if (row == ArchiveFolderRow::kCard &&

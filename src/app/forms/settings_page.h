@@ -35,6 +35,7 @@ struct SettingsPage {
   TEdit* KanyushaEdit = nullptr;
   TEdit* PArsEdit = nullptr;
   TButton* IPatNyuryokuBtn = nullptr;
+  TLabel* IPatNoteLbl3 = nullptr;  // where the account is kept
   TGroupBox* IrowakeGrp = nullptr;
   TCheckBox* IroUmaChk = nullptr;
   TCheckBox* IroKishuChk = nullptr;
@@ -55,14 +56,21 @@ void BuildSettingsPage(SettingsPage& page, TTabSheet* sheet);
 // ShowVotingAccount, and not asked here.
 void InitSettingsPage(SettingsPage& page, SecretStore* accountStore);
 // Fills the voting-account edits from the store given to InitSettingsPage, once (the keyring
-// is asked only when the page is first shown); nothing without a store.
+// is asked only when the page is first shown); nothing without a store. The page says when the
+// keyring cannot be used and the account lives for this run only.
 void ShowVotingAccount(SettingsPage& page);
+// "入力": the voting account window over the account; what it takes is checked, kept in the
+// secret store (never the settings file) and shown, the P-ARS number masked.
+void EnterBettingAccount(SettingsPage& page);
+// The same for the main window's page (the button and the menu entry).
+void EditBettingAccount();
 
 // The rows of the second data service's archive folders.
 enum class ArchiveFolderRow { kCard, kOdds, kComment };
 // "変更" of a row: the folder dialog picks the row's folder (opening on it unless it is the
-// desktop; a folder that no longer exists counts as the desktop); for the card row the user is
-// offered the same folder for the other two rows. Saves the settings when a folder was picked.
+// desktop; a folder that no longer exists counts as the desktop, and stays the setting until
+// the user picks another); for the card row the user is offered the same folder for the other
+// two rows. Saves the settings when a folder was picked.
 void ChangeArchiveFolder(SettingsPage& page, TFolderDlg& dialog, ArchiveFolderRow row);
 
 // The page's check boxes. A press flips the box's setting and saves the settings while ready

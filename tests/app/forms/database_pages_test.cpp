@@ -483,6 +483,7 @@ void ExpectTidy(const TWinControl& parent, std::vector<std::string>& faults) {
 
 TEST_F(DatabasePagesTest, PagesAreLaidOutWithoutOverlapsAndInsideTheWindow) {
   for (int year = 2014; year <= 2020; ++year) MakeFolder(std::to_string(year) + "/UM");
+  gSettings.DataSourceMode = 95;  // the set-up label's longest text
   TMainForm& f = Form();
   f.Show();
   const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,6 +21,8 @@
 #include "import/initial_setup.h"
 #include "platform/vcl/testing/testing.h"
 #include "predict/predict_engine.h"
+#include "settings/failing_secret_store.h"
+#include "settings/secret_store.h"
 #include "support/scripted_dialogs.h"
 
 namespace zk {
@@ -200,6 +203,12 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
   for (const char* name : {"ISeisekiTourokuBtn", "STourokuBtn", "UTourokuBtn", "KTourokuBtn", "CTourokuBtn"}) {
     acting.emplace(name, tells("設定ページにてJRA-VANセットアップ完了後に"));
   }
+  // The voting account opens its window (here cancelled).
+  MemorySecretStore accountStore;
+  InitSettingsPage(form, &accountStore);
+  testing::ModalDriver driver;
+  acting.emplace("IPatNyuryokuBtn", Acting{[&] { driver.Answer("IPatSetteiForm").Click("CancelBtn"); },
+                                           [&] { return driver.Pending() == 0; }});
   // The set-up opens its choice (here closed without one).
   int setupChoices = 0;
   acting.emplace("JVTorikomiBtn", Acting{[&] {
@@ -225,7 +234,6 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
                                          return gSettings.PredictionColumnMode != columnBefore &&
                                                 dialogs.shown().size() == boxesBefore;
                                        }});
-  testing::ModalDriver driver;
   for (const char* name : {"ReadHenkouBtnK", "OReadHenkouBtnK", "SReadHenkouBtnK"}) {
     acting.emplace(name, Acting{[&] { driver.Answer().Cancel(); },
                                 [&] { return driver.Pending() == 0 && dialogs.shown().size() == boxesBefore; }});
@@ -459,11 +467,74 @@ TEST_F(SettingsPageControls, AFolderThatIsGoneOpensTheDialogAtTheTopAndACancelSa
   EXPECT_EQ(form.FolderDlg->Root, "");
   EXPECT_EQ(form.FolderDlg->Title, J("「競馬道OnLine 予想オッズ ファイル」のあるフォルダ"));
   EXPECT_FALSE(std::filesystem::exists(gSettingsFile.Path));
+  // The gone folder stays the setting, in memory and in the file written for another row.
+  EXPECT_EQ(gSettings.KeibadouOddsArchiveFolder, folder + "/gone");
+  driver.Answer().Folder(folder + "/picked");
+  form.SReadHenkouBtnK->Click();
+  EXPECT_EQ(gSettings.KeibadouOddsArchiveFolder, folder + "/gone");
+  const std::vector<std::string> lines = FileLines();
+  ASSERT_GT(lines.size(), 26u);
+  EXPECT_EQ(lines[26], folder + "/gone");
+  EXPECT_EQ(lines[25], folder + "/picked");
 
   gSettings.KeibadouOddsArchiveFolder = folder + "/picked";  // an existing folder: opened on it
   driver.Answer().Cancel();
   form.OReadHenkouBtnK->Click();
   EXPECT_EQ(form.FolderDlg->Root, folder + "/picked");
+}
+
+TEST_F(SettingsPageControls, TheVotingAccountIsKeptInTheKeyringOnlyOrForTheRunWithoutOne) {
+  MemorySecretStore keyring;
+  test::FailingSecretStore noKeyring;
+  struct Case {
+    const char* name;
+    SecretStore* system;
+    const char* note;
+    bool toldRunOnly;
+  } cases[] = {{"keyring", &keyring, "（キーリング）に保存され", false},
+               {"no keyring", &noKeyring, "この起動のあいだだけ保持されます", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScriptedDialogs boxes;
+    RunFallbackSecretStore store(*c.system);
+    InitSettingsPage(form, &store);
+    testing::ModalDriver driver;
+    // A value the account cannot take is explained and the window comes again.
+    driver.Answer("IPatSetteiForm").SetText("INetEdit", "AB 12").Click("KetteiBtn");
+    driver.Answer("IPatSetteiForm")
+        .SetText("INetEdit", "AB12CD34")
+        .SetText("KanyushaEdit", "12345678")
+        .SetText("PArsEdit", "4321")
+        .Do([](TForm& window) {
+          if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) {
+            testing::SavePng(window, std::string(dir) + "/IPatSetteiForm.png");
+          }
+        })
+        .Click("KetteiBtn");
+    testing::Click(*form.IPatNyuryokuBtn);
+    EXPECT_EQ(driver.Pending(), 0);
+    const std::vector<std::string> told = boxes.ShownUtf8();
+    ASSERT_EQ(told.size(), c.toldRunOnly ? 2u : 1u);
+    EXPECT_EQ(told[0].rfind("ＩＮＥＴ－ＩＤは、半角", 0), 0u) << told[0];
+    if (c.toldRunOnly) {
+      EXPECT_NE(told[1].find("終了するまでの間だけ"), std::string::npos) << told[1];
+    }
+    EXPECT_EQ(store.Get(kBettingAccountSecretNames[2]).Value, "4321");
+    EXPECT_EQ(form.INetEdit->Text(), "AB12CD34");
+    EXPECT_EQ(form.PArsEdit->Text(), "4321");
+    EXPECT_NE(Cp932ToUtf8(form.IPatNoteLbl3->Caption()).find(c.note), std::string::npos);
+    // Nothing of the account reaches the settings file.
+    SaveSettings();
+    const std::string file = ReadWholeFile(gSettingsFile.Path).bytes;
+    ASSERT_FALSE(file.empty());
+    for (const char* value : {"AB12CD34", "12345678", "4321"}) EXPECT_EQ(file.find(value), std::string::npos);
+
+    // Cancelled: the account stays as it was.
+    driver.Answer("IPatSetteiForm").SetText("PArsEdit", "1111").Click("CancelBtn");
+    testing::Click(*form.IPatNyuryokuBtn);
+    EXPECT_EQ(store.Get(kBettingAccountSecretNames[2]).Value, "4321");
+    EXPECT_EQ(form.PArsEdit->Text(), "4321");
+  }
 }
 
 TEST_F(SettingsPageControls, ACheckBoxShowsItsSettingWhichAPressFlipsOnlyWhileReady) {
