@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <initializer_list>
 
+#include "core/data_source_mode.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/version.h"
@@ -195,7 +196,7 @@ bool RunStartupSequence(StartupHost& host, std::unique_ptr<JVLink>& control) {
 
   bool newData = found.NewDataFound;
   const int mode = gSettings.DataSourceMode;
-  if ((mode >= 1 && mode <= 3) || (mode >= 91 && mode <= 93)) {
+  if (EarlierFormatMode(mode)) {
     Core.StartupDone = 0;
     ShowLines({J("8月8日よりJRA-VANデータラボの公式データ仕様が"),
                  J("変更になりました。そのため、データを再セットアップ"),

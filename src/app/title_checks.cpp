@@ -1,5 +1,6 @@
 #include "app/title_checks.h"
 
+#include "core/data_source_mode.h"
 #include "core/state.h"
 #include "core/version.h"
 #include "settings/settings.h"
@@ -42,15 +43,15 @@ StartupFindings RunTitleChecks(TitleCheckHost& host) {
   }
 
   const int mode = gSettings.DataSourceMode;
-  if (mode == 4) {
+  if (mode == kModeShared) {
     // The successor program keeps the shared store current: the service is only asked about
     // the schedule, and the schedule's stamp moves to today.
-    gSettings.DataSourceMode = 11;
+    gSettings.DataSourceMode = kModeSharedProbe;
     host.ProbeAccumulatedSpecs("YSCH");
     gSettings.LastReadStamps[kYsch] = Core.TodayDate + "000000";
-    gSettings.DataSourceMode = 4;
+    gSettings.DataSourceMode = kModeShared;
     SaveSettings();
-  } else if (mode >= 1 && mode <= 19) {
+  } else if (ProbeEverySpecAtStart(mode)) {
     found.NewDataFound = host.ProbeAccumulatedSpecs(kUpdateSpecList);
   }
   return found;

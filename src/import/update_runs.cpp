@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data_source_mode.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
@@ -196,7 +197,7 @@ bool RunJVUpdate(bool probeFirst) {
 
 bool UpdateRaceData(bool announceNothingNew) {
   const int mode = gSettings.DataSourceMode;
-  if (mode == 0 || mode >= 90) {
+  if (!StoreSetUpForUpdate(mode)) {
     ShowLines({J("設定ページにてJRA-VANセットアップ完了後に"), J("このボタンを押すと、データを更新することができます。"),
                J("「翠駆３」起動時にも、自動でデータの更新チェックを"), J("おこないますので、通常はこのボタンを使用する必要は"),
                J("ありません。")});

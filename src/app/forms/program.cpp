@@ -22,6 +22,7 @@
 #include "card/card_state.h"
 #include "card/detail_windows.h"
 #include "card/prediction_services.h"
+#include "core/data_source_mode.h"
 #include "core/dialogs.h"
 #include "core/forms/core_forms.h"
 #include "core/forms/core_windows.h"
@@ -194,7 +195,7 @@ void TMainForm::FormCreate(TObject*) {
   };
 
   const int mode = gSettings.DataSourceMode;
-  Core.WelcomePending = (mode == 0 || mode > 90) ? 1 : 0;
+  Core.WelcomePending = WelcomeAtStart(mode) ? 1 : 0;
   std::vector<std::string> refused;
   Core.DataFolder = ChooseDataFolder(mode, gSettings.SharedDataFolder, Core.DataFolder, &refused);
   if (!refused.empty()) App.StartupNotes.push_back(refused);
