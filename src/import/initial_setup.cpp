@@ -174,7 +174,7 @@ void PrepareResume(int kind) {
 }
 
 // Runs the import window over the prepared inputs and reports how it ended.
-SetupOutcome RunImport(int kind) {
+SetupOutcome RunSetupImport(int kind) {
   gSettings.DataSourceMode = static_cast<std::uint8_t>(RunningSetupMode(kind));
   SaveSettings();
   Dialogs.DialogAnswer = RunImportWindow();
@@ -289,7 +289,7 @@ SetupOutcome RunInitialSetup() {
     PrepareSetup();
     Import.ImportOpenOption = kLinkOptionSetup;
     PrepareResume(resumable);
-    return RunImport(resumable);
+    return RunSetupImport(resumable);
   }
 
   const int kind = SetupHooks.ChooseSetupKind ? SetupHooks.ChooseSetupKind() : 0;
@@ -329,7 +329,7 @@ SetupOutcome RunInitialSetup() {
   Import.ImportSpecList = kUpdateSpecs;
   UpdateSetupStatusLabel();
   gSettings.PreviousReadStamps = gSettings.LastReadStamps;
-  return RunImport(kind);
+  return RunSetupImport(kind);
 }
 
 }  // namespace zk

@@ -312,6 +312,7 @@ void ResetProgramState() {
   Import.Reset();
   SuccessorHooks.Reset();
   Repair.Reset();
+  SetupHooks.Reset();
   Card.Reset();
   DetailWindows.Reset();
   ResetCardHooks();
