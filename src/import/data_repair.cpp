@@ -147,7 +147,7 @@ bool RepairKnownFaults(std::string_view year) {
 
 void RunDataRepair(const DataRepairHost& host) {
   if (gSettings.DataSourceMode == 0) return ShowStoreNotSetUp();
-  if (gSettings.DataSourceMode == kSharedStoreMode) return ShowSharedStoreNotice();
+  if (gSettings.DataSourceMode == kModeShared) return ShowSharedStoreNotice();
   const bool repaired = RepairKnownFaults(host.year);
   if (host.RefillRaceDays) host.RefillRaceDays();
   if (!repaired && AskYesNo({J("データの不具合は見つかりませんでした。"), J("取り込んだデータに不具合がある場合"),

@@ -18,6 +18,7 @@
 #include "core/text_helpers.h"
 #include "core/wait.h"
 #include "import/import_state.h"
+#include "import/store_care.h"
 #include "import/update_runs.h"
 #include "platform/jvlink/jvlink.h"
 #include "platform/system/file_system.h"
@@ -138,13 +139,22 @@ void TellNoSpace(int neededMiB) {
              J("をお押しください。")});
 }
 
-void WipeStore() {
+// Deletes the store. False (and the user told) when its folder is not one the program may
+// delete in.
+bool WipeStore() {
+  ClearOutcome outcome;
   {
     WaitScope wait(J("以前に取込んだデータを削除中"));
-    ClearFolder(Core.DataFolder, [] { PumpWait(); });
+    outcome = ClearFolderSafely(Core.DataFolder, [] { PumpWait(); });
+  }
+  if (outcome == ClearOutcome::kRefused) {
+    ShowLines({J("以前に取込んだデータのフォルダを削除できませんでした。"), Core.DataFolder,
+               J("セットアップを中止します。")});
+    return false;
   }
   gSettings.DataSourceMode = kModeNotSetUp;
   SaveSettings();
+  return true;
 }
 
 // Steps the plan's stamps and flags into the settings and the import's inputs.
@@ -320,7 +330,7 @@ SetupOutcome RunInitialSetup() {
     return SetupOutcome::kNoSpace;
   }
   if (plan.wipe) {
-    WipeStore();
+    if (!WipeStore()) return SetupOutcome::kNotStarted;
     if (kind != kSetupFull) UpdateSetupStatusLabel();
   }
   if (plan.deleteRankings) DeleteRankingCaches();

@@ -5,10 +5,9 @@
 #include <functional>
 #include <string>
 
-namespace zk {
+#include "core/data_source_mode.h"
 
-// The set-up state in which the successor program's store is shared (DataSourceMode).
-inline constexpr int kSharedStoreMode = 4;
+namespace zk {
 
 // "The successor's data are in use; this program imports nothing" (two lines).
 void ShowSharedStoreNotice();

@@ -234,7 +234,7 @@ std::vector<std::string> StoreCountReport(const StoreCounts& c, const std::strin
 }
 
 std::optional<std::vector<std::string>> RunStoreCount() {
-  if (gSettings.DataSourceMode == kSharedStoreMode) {
+  if (gSettings.DataSourceMode == kModeShared) {
     ShowSharedStoreNotice();
     return std::nullopt;
   }
@@ -251,7 +251,7 @@ std::optional<std::vector<std::string>> RunStoreCount() {
 }
 
 void DeleteLinkCache() {
-  if (gSettings.DataSourceMode == kSharedStoreMode) return ShowSharedStoreNotice();
+  if (gSettings.DataSourceMode == kModeShared) return ShowSharedStoreNotice();
   if (AskYesNo({J("このメニューは、JV-Linkのキャッシュデータに"), J("不具合が起きて、正常にJRA-VANデータのダウンロード"),
                 J("ができなくなった状態を改善するためのメニューです。"), J("（※正常なときには、おこなう必要はありません）"),
                 J("JV-Linkのキャッシュデータを削除しますか？")}) != 1) {

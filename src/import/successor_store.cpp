@@ -85,7 +85,7 @@ std::string SuccessorDataFolder(const std::string& successorFolder) {
 }
 
 void UseSuccessorStore() {
-  if (gSettings.DataSourceMode == kSharedStoreMode) {
+  if (gSettings.DataSourceMode == kModeShared) {
     ShowLines({J("現在、「ヴァントル」上のJRA-VANデータを利用中です。"), J("解除する場合は、上にある「初期データ全取り込み」"),
                J("ボタンで再セットアップしてください。")});
     return;
@@ -116,7 +116,7 @@ void UseSuccessorStore() {
     cleared = ClearFolderSafely(Core.DataFolder, [] { PumpWait(); });
   }
 
-  gSettings.DataSourceMode = kSharedStoreMode;
+  gSettings.DataSourceMode = kModeShared;
   gSettings.SharedDataFolder = SuccessorDataFolder(folder);
   Core.DataFolder = gSettings.SharedDataFolder;
   UpdateSetupStatusLabel();

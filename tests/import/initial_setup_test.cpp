@@ -344,6 +344,16 @@ TEST_F(InitialSetup, EnoughSpaceOnlyAfterTheWipeGoesAhead) {
   EXPECT_FALSE(StoreKept());
 }
 
+TEST_F(InitialSetup, AStoreOutsideTheFoldersTheProgramMayDeleteInIsLeftAndTheSetUpStops) {
+  SystemGlobals().deleteRoots.clear();
+  kind_ = kSetupMinimum;
+  dialogs_.Answer(1);
+  EXPECT_EQ(RunInitialSetup(), SetupOutcome::kNotStarted);
+  EXPECT_TRUE(StoreKept());
+  EXPECT_THAT(dialogs_.ShownUtf8().back(), HasSubstr("削除できませんでした"));
+  EXPECT_THAT(shown_, IsEmpty());
+}
+
 TEST_F(InitialSetup, ExtendingAStoreDeletesTheRankingsOfEveryListedCohort) {
   // Horses of 2020 and 2019 are stored (ages 4 and 5); 2018 is not.
   for (const char* y : {"2020", "2019"}) fs::create_directories(root_ / "JraData" / y / "UM");
