@@ -38,7 +38,7 @@ std::vector<std::string> CheckBettingAccount(const BettingAccount& account) {
     if (value.size() > kBettingAccountFieldLength) {
       lines.push_back(J(kFieldNames[i]) + J("は、２０文字以内で入力してください。"));
     } else if (!LettersAndDigits(value)) {
-      lines.push_back(J(kFieldNames[i]) + J("は、半角の英字と数字で入力してください。"));
+      lines.push_back(J(kFieldNames[i]) + J("は、半角英数字で入力してください。"));
     }
   }
   return lines;
@@ -65,9 +65,8 @@ AccountKeeping SaveBettingAccount(SecretStore& store, const BettingAccount& acco
 }
 
 std::vector<std::string> RunOnlyAccountLines() {
-  return {J("このパソコンの安全な保管場所（キーリング）が使えないため、"),
-          J("ＩＰＡＴの番号は「翠駆３」を終了するまでの間だけ保持されます。"),
-          J("（番号が設定ファイルに書き込まれることはありません）")};
+  return {J("安全な保管場所（キーリング）が使えないため、"), J("ＩＰＡＴの番号は「翠駆３」を終了するまでの"),
+          J("あいだだけ保持されます。"), J("（番号が設定ファイルに書き込まれることはありません）")};
 }
 
 }  // namespace zk

@@ -84,7 +84,7 @@ bool AskStart(int kind, bool deletesStore) {
                                  J("よりも若干時間はかかりますが、そのぶん取り込み完了後"),
                                  J("は、より高速に動作いたします。"),
                                  J(t.disk)};
-  if (deletesStore) lines.push_back(J("※これまでに取り込んだJRA-VANデータは、最初にすべて削除されます。"));
+  if (deletesStore) lines.push_back(J("※取り込み済みのデータは、最初にすべて削除されます。"));
   lines.push_back(J("時間と容量ぶん以上に楽しめるソフトに仕上げましたので"));
   lines.push_back(J("どうぞお楽しみいただけると幸いです。"));
   return AskYesNo(SetMessageLines(lines)) == 1;
@@ -148,7 +148,7 @@ bool WipeStore() {
     outcome = ClearFolderSafely(Core.DataFolder, [] { PumpWait(); });
   }
   if (outcome == ClearOutcome::kRefused) {
-    ShowLines({J("以前に取込んだデータのフォルダを削除できませんでした。"), Core.DataFolder,
+    ShowLines({J("取り込み済みデータのフォルダを削除できません。"), Core.DataFolder,
                J("セットアップを中止します。")});
     return false;
   }

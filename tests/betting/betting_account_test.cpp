@@ -30,7 +30,7 @@ TEST(BettingAccount, WithoutAKeyringTheValuesLiveForTheRunAndTheUserIsTold) {
   EXPECT_EQ(ReadBettingAccount(store).keeping, AccountKeeping::kRunOnly);  // nothing there, no keyring
   EXPECT_EQ(SaveBettingAccount(store, {"AB12CD34", "12345678", "1234"}), AccountKeeping::kRunOnly);
   EXPECT_EQ(ReadBettingAccount(store).values, (BettingAccount{"AB12CD34", "12345678", "1234"}));
-  EXPECT_THAT(Cp932ToUtf8(RunOnlyAccountLines()[1]), ::testing::HasSubstr("終了するまでの間だけ"));
+  EXPECT_THAT(Cp932ToUtf8(RunOnlyAccountLines()[1]), ::testing::HasSubstr("終了するまでの"));
   // A store that keeps nothing at all.
   EXPECT_EQ(SaveBettingAccount(keyring, {"AB12CD34", "", ""}), AccountKeeping::kNotKept);
 }

@@ -350,7 +350,7 @@ TEST_F(InitialSetup, AStoreOutsideTheFoldersTheProgramMayDeleteInIsLeftAndTheSet
   dialogs_.Answer(1);
   EXPECT_EQ(RunInitialSetup(), SetupOutcome::kNotStarted);
   EXPECT_TRUE(StoreKept());
-  EXPECT_THAT(dialogs_.ShownUtf8().back(), HasSubstr("削除できませんでした"));
+  EXPECT_THAT(dialogs_.ShownUtf8().back(), HasSubstr("削除できません"));
   EXPECT_THAT(shown_, IsEmpty());
 }
 

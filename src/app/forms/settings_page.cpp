@@ -330,9 +330,8 @@ void OfferSetupAtFirstStart() {
   RefreshMainTab();
   // An interrupted set-up is offered by the set-up itself (its resume question).
   if (mode == kModeNotSetUp &&
-      AskYesNo({J("JRA-VANデータのセットアップがまだおこなわれていません。"),
-                J("「翠駆３」を使うには、最初にセットアップが必要です。"), J("今すぐセットアップをおこないますか？"),
-                J("（あとから「設定」ページの「初期データ全取り込み」でもおこなえます）")}) != 1) {
+      AskYesNo({J("JRA-VANデータのセットアップがまだです。"), J("「翠駆３」を使うには、最初にセットアップが必要です。"),
+                J("今すぐセットアップをおこないますか？"), J("（あとから「設定」ページのボタンでもおこなえます）")}) != 1) {
     return;
   }
   if (RunInitialSetup() != SetupOutcome::kCompleted) return;

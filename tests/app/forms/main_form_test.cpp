@@ -517,7 +517,7 @@ TEST_F(SettingsPageControls, TheVotingAccountIsKeptInTheKeyringOnlyOrForTheRunWi
     ASSERT_EQ(told.size(), c.toldRunOnly ? 2u : 1u);
     EXPECT_EQ(told[0].rfind("ＩＮＥＴ－ＩＤは、半角", 0), 0u) << told[0];
     if (c.toldRunOnly) {
-      EXPECT_NE(told[1].find("終了するまでの間だけ"), std::string::npos) << told[1];
+      EXPECT_NE(told[1].find("終了するまでの"), std::string::npos) << told[1];
     }
     EXPECT_EQ(store.Get(kBettingAccountSecretNames[2]).Value, "4321");
     EXPECT_EQ(form.INetEdit->Text(), "AB12CD34");
