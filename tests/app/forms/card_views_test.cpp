@@ -129,7 +129,7 @@ TEST_F(CardViewsTest, ClicksOnTheCommentAndUserMarkColumnsOpenTheirWindows) {
   EXPECT_EQ(Card.UserComments[2], J("次走狙い"));
 
   driver.Answer("YUserForm").Do([](TForm& f) {
-    auto& list = *f.Find<TListBox>("MarkList");
+    auto& list = *f.Find<TListBox>("ShirushiLst");
     list.SetItemIndex(2);
     testing::DoubleClickAt(list, 10, 10 + 2 * list.ItemHeight());
   });
