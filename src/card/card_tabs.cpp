@@ -6,6 +6,7 @@
 #include "card/card_state.h"
 #include "card/prediction_services.h"
 #include "core/data_file.h"
+#include "core/data_store.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "platform/system/file_system.h"
@@ -27,7 +28,7 @@ const char kThenSwitch[] = "の出馬表を読み込んだ後、このページ�
 
 // A projected card may be predicted only while no prediction of the final card exists.
 bool ProjectedPredictionAllowed() {
-  if (FileExists(IndexCacheFile())) return false;
+  if (const std::string cache = IndexCacheFile(); !cache.empty() && FileExists(cache)) return false;
   TextFile file;
   if (!file.OpenRead(UserPredictionFile())) return true;
   std::string first;
@@ -133,14 +134,27 @@ bool DrawActiveTab(CardTab tab) {
 
 }  // namespace
 
-std::string IndexCacheFile() {
-  return Core.UserFolder + "/" + Card.RaceYear + "/SI/SI" + Card.RaceDate + Card.RaceCourseCode + ".dat";
+namespace {
+
+// {U}/{Y}/{kind}/{kind}{date}{course}{tail}.dat of the loaded race; empty when a part read from
+// the race's records is not the digits it must be (no such part names a file).
+std::string RaceUserFile(const char* kind, bool perRace) {
+  const CardState& c = Card;
+  if (Core.UserFolder.empty() || !IsDigitField(c.RaceDate, 8) || !IsDigitField(c.RaceCourseCode, 2) ||
+      (perRace && !IsDigitField(c.RaceNumberText, 2))) {
+    return {};
+  }
+  return Core.UserFolder + "/" + c.RaceDate.substr(0, 4) + "/" + kind + "/" + kind + c.RaceDate + c.RaceCourseCode +
+         (perRace ? c.RaceNumberText : std::string()) + ".dat";
 }
 
-std::string UserPredictionFile() {
-  return Core.UserFolder + "/" + Card.RaceYear + "/YO/YO" + Card.RaceDate + Card.RaceCourseCode + Card.RaceNumberText +
-         ".dat";
-}
+}  // namespace
+
+std::string IndexCacheFile() { return RaceUserFile("SI", false); }
+
+std::string UserPredictionFile() { return RaceUserFile("YO", true); }
+
+std::string BetListFile() { return RaceUserFile("NK", true); }
 
 void RefreshCardTab() {
   const std::uint8_t ready = Core.UiReady;

@@ -30,8 +30,11 @@ extern CardTabHookTable CardTabHooks;
 // Prepares and draws the active sub-tab; Core.UiReady is as before afterwards.
 void RefreshCardTab();
 
-// The files of the loaded race's prediction: the day's index cache and the user's prediction.
+// The files of the loaded race under the user folder: the day's index cache, the user's
+// prediction and the race's bet list; empty when the race's date, racecourse or number is not
+// the digits it must be.
 std::string IndexCacheFile();
 std::string UserPredictionFile();
+std::string BetListFile();
 
 }  // namespace zk

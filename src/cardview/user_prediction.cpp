@@ -6,6 +6,7 @@
 
 #include "card/card_numbers.h"
 #include "card/card_state.h"
+#include "card/card_tabs.h"
 #include "card/prediction_services.h"
 #include "core/dialogs.h"
 #include "core/state.h"
@@ -26,12 +27,6 @@ RaceBetState RaceBets;
 namespace {
 
 constexpr std::size_t kCommentBytes = 200;
-
-std::string RaceFile(const char* kind) {
-  const CardState& c = Card;
-  return Core.UserFolder + "/" + c.RaceDate.substr(0, 4) + "/" + kind + "/" + kind + c.RaceDate + c.RaceCourseCode +
-         c.RaceNumberText + ".dat";
-}
 
 // Line i of the file, or "" past its end (a file cut short reads as empty lines).
 const std::string& Line(const TStringList& lines, int i) {
@@ -153,8 +148,8 @@ void RestoreIndexCache(bool keepGoing) {
 
 }  // namespace
 
-std::string UserPredictionPath() { return RaceFile("YO"); }
-std::string BetListPath() { return RaceFile("NK"); }
+std::string UserPredictionPath() { return UserPredictionFile(); }
+std::string BetListPath() { return BetListFile(); }
 
 void LoadUserPredictionFile(int mode, bool keepGoing) {
   CardState& c = Card;
@@ -202,6 +197,7 @@ void SaveUserPredictionFile() {
     keep = !c.UserComments[e].empty() || AnyFlag(c.DisregardFlags[e]) || (projected && MarkSet(c.UserMarks[e]));
   }
   const std::string path = UserPredictionPath();
+  if (path.empty()) return;  // a race whose key names no file
   const DiskPath disk = ToFsPath(path);
   if (!keep) {
     std::error_code ignored;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "card/card_pointer.h"
 #include "card/card_tabs.h"
@@ -156,6 +157,33 @@ TEST_F(CardTabs, ThePastRunsTabEndsTheHighlight) {
   RefreshCardTab();
   EXPECT_EQ(Card.SameRaceHighlighted, 0);
   EXPECT_EQ(Card.PastRunColours[1][1], kPastRunSecondColour);
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(RaceUserFiles, NameTheRaceOnlyFromDigits) {
+  Core.UserFolder = "/u";
+  Card.RaceDate = "20240623";
+  Card.RaceCourseCode = "05";
+  Card.RaceNumberText = "11";
+  EXPECT_EQ(IndexCacheFile(), "/u/2024/SI/SI2024062305.dat");
+  EXPECT_EQ(UserPredictionFile(), "/u/2024/YO/YO2024062305" "11.dat");
+  EXPECT_EQ(BetListFile(), "/u/2024/NK/NK2024062305" "11.dat");
+  for (auto [date, course, number] : {std::tuple{"2024/6/2", "05", "11"}, std::tuple{"20240623", "../", "11"},
+                                      std::tuple{"20240623", "05", "1x"}}) {
+    SCOPED_TRACE(std::string(date) + " " + course + " " + number);
+    Card.RaceDate = date;
+    Card.RaceCourseCode = course;
+    Card.RaceNumberText = number;
+    EXPECT_EQ(UserPredictionFile(), "");
+    EXPECT_EQ(BetListFile(), "");
+  }
+  Card.Reset();
+  Core.Reset();
 }
 
 }  // namespace
