@@ -255,6 +255,9 @@ struct CardState {
   // ---- The card pages' own state ----
   int SelectedCardRow = 0;     // highlighted runner row (0 none)
   int SelectedCardColumn = 0;  // hovered: 1..5 a past run, -1 and -2 runner columns, 0 nothing
+  // The odds tab's selected runner and the partner of its triple grid (rows, 1 on opening).
+  int OddsGridSelection = 1;
+  int OddsGridPartner = 1;
   int MouseX = 0;              // last pointer position over a card page's image
   int MouseY = 0;
   std::uint8_t SameRaceHighlighted = 0;

@@ -97,6 +97,8 @@ void OpenRace(int venue) {
   c.SelectedCardColumn = 0;
   c.SelectedCardRow = 0;
   c.SameRaceHighlighted = 0;
+  c.OddsGridSelection = 1;
+  c.OddsGridPartner = 1;
   CallHook(CardHooks.SelectBoxes, c.SelectedCourse, c.SelectedRace);
   CallHook(CardHooks.ShowRaceHeader, ComposeRaceHeader());
   CallHook(CardHooks.ClearCardImages);
