@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/forms/card_tab_views.h"
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"
 #include "card/card_pointer.h"
@@ -131,6 +132,7 @@ void InstallDetailWindowHooks() {
 }  // namespace
 
 void ConnectCardHandlers(TMainForm& f) {
+  ConnectCardTabViews(f);
   f.KekkaBtn->OnClick = [](TObject*) {
     MainForm->MainPage->SetFocus();
     PressRaceResultButton();
@@ -148,6 +150,7 @@ void InstallCardHooks() {
   InstallTabHooks();
   InstallPointerHooks();
   InstallDetailWindowHooks();
+  InstallCardTabViewHooks();
 }
 
 void ResetCardHooks() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/forms/card_tab_views.h"
 #include "app/forms/help_form.h"
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"

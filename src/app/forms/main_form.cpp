@@ -1,6 +1,7 @@
 #include "app/forms/main_form.h"
 
 #include "app/forms/card_handlers.h"
+#include "app/forms/card_tab_views.h"
 #include "app/forms/card_wiring.h"
 #include "app/forms/card_views.h"
 #include "cardview/race_controls.h"
@@ -114,10 +115,10 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   SaveDlg = new TSaveDialog(this, "SaveDlg");
   PrintDlg = new TPrintDialog(this, "PrintDlg");
   Timer = new TTimer(this, "Timer");
-  Timer->SetEnabled(false);
-
+  // The countdown runs from start-up; the import window stops the timer while it is open.
   Timer->SetInterval(1000);
-  Timer->OnTimer = [](TObject*) { RefreshPostCountdown(); };
+  Timer->OnTimer = [](TObject*) { MainTimerTick(); };
+  Timer->SetEnabled(true);
 
   BuildMainMenu();
   BuildCardPages(*this);

@@ -16,8 +16,6 @@ void NotAvailableYet(const char* what) { ShowNotAvailableYet(J(what)); }
 
 }  // namespace
 
-void UpdatePostCountdown() {}
-void RefreshPostCountdown() {}
 
 void ShowDayPredictionTab() {}
 void DrawNewspaper() { NotAvailableYet("競馬新聞の印刷"); }

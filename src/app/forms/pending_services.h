@@ -12,8 +12,6 @@ namespace zk {
 void ShowNotAvailableYet(std::string_view what);
 
 // Race card views and the race card model.
-void UpdatePostCountdown();   // the countdown to the close of betting
-void RefreshPostCountdown();  // the countdown, when the race card page is shown
 void ClearCardImages();
 void PaintActiveCardPage();     // the main window's paint of the card page
 

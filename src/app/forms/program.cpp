@@ -7,6 +7,7 @@
 
 #include "analysis/analysis_state.h"
 #include "app/forms/app_state.h"
+#include "app/forms/card_tab_views.h"
 #include "app/forms/help_form.h"
 #include "app/forms/card_views.h"
 #include "app/forms/main_form.h"

@@ -11,21 +11,24 @@
 #include <string>
 
 #include "app/forms/card_handlers.h"
+#include "app/forms/card_pages.h"
 #include "app/forms/card_views.h"
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"
 #include "card/card_state.h"
+#include "card/card_tabs.h"
 #include "card/forms/card_dialogs.h"
+#include "card/prediction_services.h"
 #include "card/race_opening.h"
 #include "core/forms/window_family.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
-#include "card/prediction_services.h"
-#include "predict/card_connection.h"
-#include "predict/predict_engine.h"
-#include "predict/predict_state.h"
 #include "platform/text/cp932.h"
 #include "platform/vcl/testing/testing.h"
+#include "predict/card_connection.h"
+#include "predict/pace_tab.h"
+#include "predict/predict_engine.h"
+#include "predict/predict_state.h"
 #include "settings/settings.h"
 #include "support/generated_store.h"
 #include "support/scripted_dialogs.h"
@@ -75,9 +78,9 @@ class RaceCardWindow : public ::testing::Test {
     Family.MainForm = nullptr;
     gSettings.Reset();
   }
-  // "開く" and the race-day list's first line of the special registrations (or of a race day),
-  // then 決定.
-  void OpenDay(bool special) {
+  // "開く" and the race-day list's first line of the special registrations (or of a race day,
+  // or of the race day of the date given), then 決定.
+  void OpenDay(bool special, const std::string& date = "") {
     testing::ModalDriver driver;
     driver.Answer("ShutsubaForm")
         .Do([&](TForm& f) {
@@ -86,7 +89,8 @@ class RaceCardWindow : public ::testing::Test {
           EXPECT_EQ(list.ShutsuGrid->Cells(3, 0), J("場所（主なレース）"));
           int row = 1;
           while (row <= static_cast<int>(list.Lines().size()) &&
-                 (list.Lines()[static_cast<std::size_t>(row - 1)].substr(8, 2) == J("特")) != special) {
+                 ((list.Lines()[static_cast<std::size_t>(row - 1)].substr(8, 2) == J("特")) != special ||
+                  !list.Lines()[static_cast<std::size_t>(row - 1)].starts_with(date))) {
             ++row;
           }
           ASSERT_LE(row, static_cast<int>(list.Lines().size()));
@@ -230,6 +234,52 @@ TEST_F(RaceCardWindow, ExpectedRunnersOfAProjectedCardComeBackAfterTheChoice) {
   // The race was opened again with the chosen runners.
   ASSERT_EQ(Card.RunnerCount, before - 1);
   for (int row = 1; row <= Card.RunnerCount; ++row) EXPECT_NE(Card.RunnerNames[row], last);
+}
+
+// The 展開 and オッズ・調教 tabs of an opened race with its indices computed: the pace tab's
+// rows and groups, the odds tab's grids and the selection a click on the runner grid moves.
+TEST_F(RaceCardWindow, PaceAndOddsTabsOfTheOpenedRace) {
+  InstallCardHooks();
+  InstallPredictionEngine();
+  struct Uninstall {
+    ~Uninstall() { ResetCardHooks(); }
+  } uninstall;
+  OpenDay(false, "20240616");  // a day of results, whose races kept their odds
+  ASSERT_EQ(Card.CardLoaded, 1);
+  ASSERT_GE(Card.RunnerCount, 3);
+  ComputeIndices();
+  InitCardPages(form);  // the grids' headings
+
+  form.MainPage->SetActivePage(form.ShutsuSht);
+  form.ShutsuPage->SetActivePage(form.TenkaiSht);
+  RefreshCardTab();
+  int grouped = 0;
+  for (TLabel* group : {form.YNigeLbl, form.YSenkouLbl, form.YKouiLbl, form.YSashiLbl, form.YOikomiLbl})
+    grouped += static_cast<int>(group->Caption().size() / 2);
+  int running = 0;
+  for (int row = 1; row <= Card.RunnerCount; ++row) {
+    EXPECT_NE(form.ShussouGrid->Cells(1, row).find(Card.RunnerNames[row].substr(0, 6)), std::string::npos) << row;
+    if (Card.ScratchCode[row] == 0) ++running;
+  }
+  EXPECT_EQ(form.ShussouGrid->Cells(1, Card.RunnerCount + 1), " ");
+  EXPECT_LE(grouped, running);
+  EXPECT_FALSE(form.PaceLbl->Caption().empty());
+  EXPECT_FALSE(form.NigeLbl1->Caption().empty());
+  Snapshot(form, "pace_tab.png");
+
+  form.ShutsuPage->SetActivePage(form.OddsSht);
+  RefreshCardTab();
+  EXPECT_EQ(form.OddsGrid->Cells(1, 1), J("１"));
+  EXPECT_EQ(form.RenGrid->Cells(0, 1), " ---- ");  // row of the selected runner 1
+  EXPECT_EQ(form.GouseiBameiLbl->Caption().substr(0, 2), J("１"));
+  testing::ClickCell(*form.OddsGrid, 2, 3);
+  EXPECT_EQ(Card.OddsGridSelection, 3);
+  EXPECT_EQ(form.RenGrid->Cells(0, 1), J("３－１"));
+  EXPECT_EQ(form.GouseiBameiLbl->Caption().substr(0, 2), J("３"));
+  testing::ClickCell(*form.RenGrid, 0, 2);
+  EXPECT_EQ(Card.OddsGridPartner, 2);
+  EXPECT_EQ(form.Ren3Grid->Cells(0, 1).substr(0, 8), J("１-２-３"));
+  Snapshot(form, "odds_tab.png");
 }
 
 }  // namespace

@@ -1,0 +1,352 @@
+#include "app/forms/card_tab_views.h"
+
+#include <string>
+
+#include "app/forms/main_form.h"
+#include "card/card_hooks.h"
+#include "card/card_pointer.h"
+#include "card/card_state.h"
+#include "card/card_tabs.h"
+#include "card/countdown.h"
+#include "card/detail_windows.h"
+#include "card/odds.h"
+#include "card/odds_tab_panes.h"
+#include "card/odds_view.h"
+#include "card/prediction_services.h"
+#include "card/runner_comments.h"
+#include "card/training.h"
+#include "core/dialogs.h"
+#include "core/state.h"
+#include "core/wait.h"
+#include "import/race_day_changes.h"
+#include "platform/text/cp932.h"
+#include "predict/pace_tab.h"
+#include "predict/predict_state.h"
+#include "settings/settings.h"
+
+namespace zk {
+
+namespace {
+
+// The pace grid's row chosen by a first click (0 none) and the pointer's last place over it.
+int PaceGridRow = 0;
+int PaceGridMouseX = 0;
+constexpr int kNoRow = 19;
+
+void SetMemo(TMemo* memo, const std::vector<std::string>& lines) {
+  memo->Lines().Clear();
+  for (const std::string& line : lines) memo->Lines().Add(line);
+  memo->SetSelStart(0);
+  memo->SetSelLength(0);
+}
+
+void ClearGridRows(TStringGrid* grid, int columns) {
+  for (int row = 1; row <= kNoRow; ++row)
+    for (int col = 0; col < columns; ++col) grid->SetCells(col, row, " ");
+}
+
+// --- 展開 ----------------------------------------------------------------------------------
+
+void OpenPaceGridCell() {
+  const CardState& c = Card;
+  const int row = PaceGridRow;
+  if (!Core.UiReady || row < 1 || row > c.RunnerCount) return;
+  TStringGrid* grid = MainForm->ShussouGrid;
+  // Right edge of column k: the widths of columns 0..k and one pixel of grid line each.
+  auto edge = [grid](int k) {
+    int x = k;
+    for (int col = 0; col <= k; ++col) x += grid->ColWidths(col);
+    return x;
+  };
+  const int x = PaceGridMouseX;
+  const bool jump = c.RaceSurface == J("障");
+  if (x <= edge(1)) {
+    OpenRunnerHorseWindow(row);
+  } else if (x > edge(4) && x <= edge(5)) {
+    if (grid->Cells(5, row) == " ") return;
+    DetailWindows.TrainerStatsMode = jump ? 3 : 2;
+    const std::string& trainer = c.RunnerTrainerCodes[row];
+    if (trainer != DetailWindows.TrainerWindowCode) {
+      ShowTrainerWindow(trainer, DetailWindows.TrainerWindowCode, c.RaceDistance, c.RaceSurface, c.RaceDate);
+    } else {
+      ShowTrainerWindow(DetailWindows.TrainerWindowCode, DetailWindows.TrainerWindowRightCode, c.RaceDistance,
+                        c.RaceSurface, c.RaceDate);
+    }
+  } else if (x > edge(3) && x <= edge(4)) {
+    if (grid->Cells(4, row) == " ") return;
+    DetailWindows.JockeyStatsMode = jump ? 3 : 2;
+    ShowJockeyWindow(c.RunnerJockeyCodes[row], c.PastRunJockeyCodes[row][1], c.RaceDistance, c.RaceSurface,
+                     c.RaceDate);
+  }
+}
+
+void ConnectPaceTab(TMainForm& f) {
+  TLabel* groups[] = {f.YNigeLbl, f.YSenkouLbl, f.YKouiLbl, f.YSashiLbl, f.YOikomiLbl};
+  for (TLabel* label : groups) {
+    label->OnMouseMove = [label](TObject*, TShiftState, int x, int) {
+      const int n = GroupLabelHorseAt(label->Caption(), x);
+      MainForm->YBameiLbl->SetCaption(n >= 1 && n <= Card.RunnerCount ? CircledNumberText(n) + Card.RunnerNames[n]
+                                                                       : std::string());
+    };
+  }
+  const auto clearName = [](TObject*, TShiftState, int, int) { MainForm->YBameiLbl->SetCaption(""); };
+  for (TControl* control : std::initializer_list<TControl*>{f.TenkaiSht, f.Panel42, f.YIchiPnl, f.PaceLbl, f.PaceLbl2,
+                                                             f.NigeLbl1, f.NigeLbl2, f.NigeLbl3, f.NigeLbl4, f.NigeLbl5,
+                                                             f.YBameiLbl, f.YYuuriLbl, f.TenkaiInfoPnl}) {
+    control->OnMouseMove = clearName;
+  }
+  f.TenkaiSht->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
+    MainForm->MainPage->SetFocus();
+    PaceGridRow = 0;
+    MainForm->ShussouGrid->SetRow(kNoRow);
+  };
+  f.ShussouGrid->OnMouseMove = [](TObject*, TShiftState, int x, int) {
+    PaceGridMouseX = x;
+    MainForm->YBameiLbl->SetCaption("");
+  };
+  f.ShussouGrid->OnClick = [](TObject*) {
+    if (!Core.UiReady) return;
+    const int row = MainForm->ShussouGrid->Row();
+    if (row == PaceGridRow) {
+      OpenPaceGridCell();
+    } else {
+      PaceGridRow = row;  // the first click only chooses the row
+    }
+  };
+  f.ShussouGrid->OnDblClick = [](TObject*) { OpenPaceGridCell(); };
+}
+
+// --- オッズ・調教 ----------------------------------------------------------------------------
+
+void OpenHorseFromOddsGrid() {
+  const int s = Card.OddsGridSelection;
+  if (!Core.UiReady || s < 1 || s > Card.RunnerCount) return;
+  OpenRunnerHorseWindow(s);
+}
+
+bool DrawNotFixed() {
+  if (Card.CardNotFinal[0] == 0) return false;
+  ShowLines({J("この出馬表は枠順が確定していません。"), J("枠順が確定した出馬表では、オッズデータを取り込む"),
+             J("ことができます。")});
+  return true;
+}
+
+bool FinalOddsHeld() {
+  if (!Card.OddsLoaded || Card.OddsDataKind != "5") return false;
+  ShowLines({J("すでに最終確定オッズを取得しています。")});
+  return true;
+}
+
+struct Hourglass {
+  Hourglass() { Screen.SetCursor(crHourGlass); }
+  ~Hourglass() { Screen.SetCursor(crDefault); }
+};
+
+void ShowSelectedRunner() {
+  ShowOdds();
+  ShowTraining();
+  ShowLastRaceComments();
+  MainForm->Update();
+}
+
+void ConnectOddsTab(TMainForm& f) {
+  f.OddsSht->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) { MainForm->MainPage->SetFocus(); };
+  f.OddsGrid->OnClick = [](TObject*) {
+    MainForm->MainPage->SetFocus();
+    if (!Core.UiReady) return;
+    const int row = MainForm->OddsGrid->Row();
+    if (row == Card.OddsGridSelection) {
+      OpenHorseFromOddsGrid();  // a second click on the selected row opens the horse
+      return;
+    }
+    Card.OddsGridSelection = row;
+    ShowSelectedRunner();
+  };
+  f.OddsGrid->OnDblClick = [](TObject*) {
+    MainForm->MainPage->SetFocus();
+    OpenHorseFromOddsGrid();
+  };
+  f.RenGrid->OnClick = [](TObject*) {
+    MainForm->MainPage->SetFocus();
+    if (!Core.UiReady) return;
+    Card.OddsGridPartner = MainForm->RenGrid->Row();
+    ShowOdds();
+    MainForm->Update();
+  };
+  f.OKoushinBtn->OnClick = [](TObject*) {
+    MainForm->MainPage->SetFocus();
+    if (!Core.UiReady || DrawNotFixed() || FinalOddsHeld()) return;
+    Hourglass busy;
+    FetchRaceDayUpdates(0, true);
+    ShowOdds();
+    MainForm->Update();
+  };
+  f.OddsBtn->OnClick = [](TObject*) {
+    MainForm->MainPage->SetFocus();
+    if (!Core.UiReady) return;
+    if (!Card.CardLoaded) {
+      ShowLines({J("出馬表を読み込んだ後、このボタンを押すと"), J("オッズ・馬体重等の更新をすることができます。")});
+      return;
+    }
+    if (DrawNotFixed() || FinalOddsHeld()) return;
+    Hourglass busy;
+    FetchRaceDayUpdates(0, true);
+    const TTabSheet* tab = MainForm->ShutsuPage->ActivePage();
+    if (tab == MainForm->OddsSht) {
+      ShowOdds();
+    } else if (tab == MainForm->GosouSht || tab == MainForm->YosouSht) {
+      CallHook(CardHooks.PaintShownCardPage);
+      MainForm->Repaint();
+    }
+    MainForm->Update();
+  };
+  f.KOLKoushinBtn->OnClick = [](TObject*) {
+    MainForm->MainPage->SetFocus();
+    if (!Core.UiReady) return;
+    Hourglass busy;
+    LoadRaceOdds(0);
+    LoadCardTraining();
+    Card.CommentsLoaded = false;
+    LoadRunnerComments();
+    ShowSelectedRunner();
+  };
+  f.ChoukyouKBtn->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
+    MainForm->ChoukyouKBtn->SetChecked(true);
+    MainForm->OddsGrid->SetFocus();
+    gSettings.TrainingSource = 2;
+    SaveSettings();
+    ShowTraining();
+    MainForm->Update();
+  };
+  f.ChoukyouJBtn->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
+    MainForm->ChoukyouJBtn->SetChecked(true);
+    MainForm->OddsGrid->SetFocus();
+    gSettings.TrainingSource = 1;
+    SaveSettings();
+    if (!Card.HillTrainingLoaded) LoadHillTraining();
+    ShowTraining();
+    MainForm->Update();
+  };
+  f.OJikeiretsuBtn->OnClick = [](TObject*) { MainForm->MainPage->SetFocus(); };
+}
+
+}  // namespace
+
+// --- Countdown ------------------------------------------------------------------------------
+
+void UpdatePostCountdown() {
+  if (MainForm) MainForm->ShimekiriLbl->SetCaption(PostCountdownText());
+}
+
+void RefreshPostCountdown() {
+  if (MainForm && MainForm->MainPage->ActivePage() == MainForm->ShutsuSht) UpdatePostCountdown();
+}
+
+void MainTimerTick() {
+  // The import window stops this timer while it is open; long work shows the wait window or
+  // the hourglass and refreshes the countdown itself.
+  if (Wait.WaitDepth == 0 && Screen.Cursor() != crHourGlass) RefreshPostCountdown();
+}
+
+// --- 展開 ----------------------------------------------------------------------------------
+
+void ShowPaceTab() {
+  TMainForm& f = *MainForm;
+  for (TLabel* label : {f.NigeLbl1, f.NigeLbl2, f.NigeLbl3, f.NigeLbl4, f.NigeLbl5, f.PaceLbl, f.PaceLbl2, f.YNigeLbl,
+                        f.YSenkouLbl, f.YKouiLbl, f.YSashiLbl, f.YOikomiLbl, f.YBameiLbl, f.YYuuriLbl}) {
+    label->SetCaption("");
+  }
+  ClearGridRows(f.ShussouGrid, kPaceGridColumns);
+  PaceGridRow = 0;
+  f.ShussouGrid->SetRow(kNoRow);
+  f.Repaint();
+
+  ForecastPace();
+  const PaceTabTexts t = BuildPaceTab(Card, {Predict.IndicesComputed, &Predict.Best}, Predict.PaceForecastLines,
+                                      &StoredLapText);
+  TLabel* front[] = {f.NigeLbl1, f.NigeLbl2, f.NigeLbl3, f.NigeLbl4, f.NigeLbl5};
+  for (std::size_t k = 0; k < t.frontRunners.size() && k < 5; ++k) front[k]->SetCaption(t.frontRunners[k]);
+  f.PaceLbl->SetCaption(t.pace);
+  f.PaceLbl2->SetCaption(t.paceHeading);
+  TLabel* groups[] = {f.YNigeLbl, f.YSenkouLbl, f.YKouiLbl, f.YSashiLbl, f.YOikomiLbl};
+  int widest = 0;
+  for (int g = 0; g < 5; ++g) {
+    groups[g]->SetCaption(t.groups[g]);
+    widest = std::max(widest, groups[g]->Width());
+  }
+  f.YBameiLbl->SetLeft(f.YOikomiLbl->Left() + widest + 12);
+  f.YBameiLbl->SetWidth(f.YIchiMigiPnl->Left() - (f.YIchiPnl->Left() + f.YBameiLbl->Left()) - 1);
+  f.YYuuriLbl->SetCaption(t.note);
+  for (std::size_t i = 0; i < t.rows.size(); ++i)
+    for (int col = 0; col < kPaceGridColumns; ++col) f.ShussouGrid->SetCells(col, static_cast<int>(i) + 1, t.rows[i][col]);
+}
+
+// --- オッズ・調教 ----------------------------------------------------------------------------
+
+void ShowOdds() {
+  TMainForm& f = *MainForm;
+  const OddsTabTexts t = BuildOddsTab(Card, Card.OddsGridSelection, Card.OddsGridPartner);
+  f.OOddsLbl->SetCaption(t.label);
+  for (std::size_t i = 0; i < t.runners.size(); ++i)
+    for (int col = 0; col < 12; ++col) f.OddsGrid->SetCells(col, static_cast<int>(i) + 1, t.runners[i][col]);
+  for (int row = 1; row <= kOddsGridRows; ++row) {
+    for (int col = 0; col < 5; ++col) f.RenGrid->SetCells(col, row, t.pairs[row - 1][col]);
+    for (int col = 0; col < 2; ++col) f.Ren3Grid->SetCells(col, row, t.triples[row - 1][col]);
+  }
+  f.Ren3Grid->SetRow(kNoRow);
+  f.GouseiBameiLbl->SetCaption(t.syntheticName);
+  SetMemo(f.GouseiOddsMemo, t.syntheticLines);
+  TLabel* sales[] = {f.HyouAllLbl, f.HyouTanLbl,    f.HyouFukuLbl,     f.HyouUmaRenLbl, f.HyouWideLbl,
+                     f.HyouWakuLbl, f.HyouUmaTanLbl, f.Hyou3RenPukuLbl, f.Hyou3RenTanLbl};
+  for (int k = 0; k < 9; ++k) sales[k]->SetCaption(t.sales[k]);
+  f.Update();
+}
+
+void ShowTraining() {
+  SetMemo(MainForm->ChoukyouMemo, TrainingPaneLines(Card, Card.OddsGridSelection, gSettings.TrainingSource));
+}
+
+void ShowLastRaceComments() {
+  TMainForm& f = *MainForm;
+  const CommentPanes p = LastRaceCommentPanes(Card, Card.OddsGridSelection);
+  f.CommentLbl->SetCaption(p.jockeyHeading);
+  f.CommentLbl2->SetCaption(p.paperHeading);
+  SetMemo(f.CommentMemo, p.jockey);
+  SetMemo(f.CommentMemo2, p.paper);
+}
+
+bool RefreshOddsTab() {
+  TMainForm& f = *MainForm;
+  f.OOddsLbl->SetCaption("");
+  ClearGridRows(f.OddsGrid, 12);
+  ClearGridRows(f.RenGrid, 5);
+  ClearGridRows(f.Ren3Grid, 2);
+  f.OddsGrid->SetRow(Card.OddsGridSelection);
+  f.RenGrid->SetRow(Card.OddsGridPartner);
+  f.Ren3Grid->SetRow(kNoRow);
+  f.ChoukyouMemo->Lines().Clear();
+  f.CommentLbl->SetCaption(J("前走終了後の騎手･厩舎コメント"));
+  f.CommentLbl2->SetCaption(J("前走終了後の競馬ブック紙コメント"));
+  f.CommentMemo->Lines().Clear();
+  f.CommentMemo2->Lines().Clear();
+  f.Update();
+  f.OKaimeBtn->SetEnabled(Card.CardNotFinal[0] == 0);
+  LoadRaceOdds(0);
+  LoadTraining();
+  if (!Card.CommentsLoaded) LoadRunnerComments();
+  ShowSelectedRunner();
+  return true;
+}
+
+void ConnectCardTabViews(TMainForm& f) {
+  ConnectPaceTab(f);
+  ConnectOddsTab(f);
+}
+
+void InstallCardTabViewHooks() {
+  CardTabHooks.ShowPaceTab = [] { ShowPaceTab(); };
+  CardTabHooks.RefreshOddsTab = [] { RefreshOddsTab(); };
+  RaceDayHooks.UpdatePostCountdown = [] { UpdatePostCountdown(); };
+}
+
+}  // namespace zk
