@@ -26,7 +26,6 @@
 #include "platform/text/cp932.h"
 #include "platform/vcl/testing/testing.h"
 #include "predict/card_connection.h"
-#include "predict/pace_tab.h"
 #include "predict/predict_engine.h"
 #include "predict/predict_state.h"
 #include "settings/settings.h"
@@ -242,13 +241,20 @@ TEST_F(RaceCardWindow, PaceAndOddsTabsOfTheOpenedRace) {
   InstallCardHooks();
   InstallPredictionEngine();
   struct Uninstall {
-    ~Uninstall() { ResetCardHooks(); }
+    ~Uninstall() {
+      ResetCardHooks();
+      Predict.Reset();
+      EngineHooks.Reset();
+      PredictionHooks.Reset();
+    }
   } uninstall;
+  Core.RankingFolder = Core.DataFolder;  // the base times' files
+  Core.UserFolder = (*root_ / "Yosou").string();
+  InitCardPages(form);  // the grids' headings
   OpenDay(false, "20240616");  // a day of results, whose races kept their odds
   ASSERT_EQ(Card.CardLoaded, 1);
   ASSERT_GE(Card.RunnerCount, 3);
   ComputeIndices();
-  InitCardPages(form);  // the grids' headings
 
   form.MainPage->SetActivePage(form.ShutsuSht);
   form.ShutsuPage->SetActivePage(form.TenkaiSht);
