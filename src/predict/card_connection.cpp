@@ -3,6 +3,12 @@
 #include "card/card_hooks.h"
 #include "card/card_state.h"
 #include "card/prediction_services.h"
+#include "card/race_opening.h"
+#include "card/running_styles.h"
+#include "core/state.h"
+#include "platform/text/cp932.h"
+#include "predict/index_cache.h"
+#include "predict/line_file.h"
 #include "predict/pace_forecast.h"
 #include "predict/predict_engine.h"
 
@@ -171,6 +177,53 @@ void InstallPredictionEngine() {
     if (!EngineRaceFromCard(race)) return std::string(4, ' ');
     return RaceConfidenceMark(race.card, Predict.Best, Predict.Current);
   };
+}
+
+void ResetRaceIndexCache(int recompute, bool reopen) {
+  EngineRace race;
+  if (!EngineRaceFromCard(race)) return;
+  const std::string path = IndexCacheFile(race.card.date, race.card.courseCode);
+  std::optional<std::vector<std::string>> read;
+  if (!path.empty() && race.card.raceNumber >= 1) read = ReadLineFile(path);
+  if (read) {
+    std::vector<std::string>& lines = *read;
+    const std::string blanks = [] {
+      std::string t;
+      for (int i = 0; i < kMaxRunners; ++i) t += J("　");
+      return t;
+    }();
+    // Races before this one that were never saved get empty blocks.
+    const std::size_t b = static_cast<std::size_t>(6 * race.card.raceNumber - 4);
+    while (lines.size() <= b) {
+      lines.push_back(J("　　"));
+      for (int k = 0; k < 4; ++k) lines.push_back(ZeroGoingLine());
+      lines.push_back(std::string(21, '0') + blanks);
+    }
+    lines.resize(std::max(lines.size(), b + 6));
+    lines[b] = J("確") + std::string(LeftBytes(Card.RaceGoing, 2));
+    for (std::size_t k = 1; k <= 4; ++k) lines[b + k] = ZeroGoingLine();
+    std::string runners(21, '0');
+    for (int entry = 1; entry <= kMaxRunners; ++entry) {
+      runners += Card.UserMarks[entry].empty() ? J("　") : Card.UserMarks[entry];
+    }
+    lines[b + 5] = runners;
+    WriteLineFile(path, lines);
+  }
+  if (recompute == 1 && Predict.PredictionFromCache && Predict.IndicesComputed) {
+    Predict.PaceVerdictText = std::string(LeftBytes(JudgePaceVerdict(), 12));
+    RateStyleFit();
+    EngineRaceFromCard(race);  // the style fit is the engine's input too
+    Predict.Best = ComputeBestIndices(race.card, Predict.Runs);
+  }
+  Predict.PredictionFromCache = false;
+  EnsureMarks(race);
+  ShowPredictionOnCard();
+  if (reopen) {
+    const std::uint8_t ready = Core.UiReady;
+    Core.UiReady = 0;
+    OpenRace(0);
+    Core.UiReady = ready;
+  }
 }
 
 }  // namespace zk

@@ -16,5 +16,10 @@ void InstallPredictionEngine();
 // A race of the loaded day was opened: the engine's per-race state starts afresh, or comes
 // back from the day's cache when the race was computed earlier today.
 void RaceOpenedForPrediction(int course, int race);
+// The card changed under the open race's prediction (scratches, jockeys, course): its block of
+// the day's index cache keeps only the user's marks, and the program's marks are worked out
+// again (recompute 1: also the pace verdict, style fit and best indices of a restored
+// prediction). reopen: the race is opened again. A missing cache file is not created.
+void ResetRaceIndexCache(int recompute, bool reopen);
 
 }  // namespace zk

@@ -20,6 +20,7 @@
 #include "core/wait.h"
 #include "import/race_day_changes.h"
 #include "platform/text/cp932.h"
+#include "predict/card_connection.h"
 #include "predict/pace_tab.h"
 #include "predict/predict_state.h"
 #include "settings/settings.h"
@@ -347,6 +348,7 @@ void InstallCardTabViewHooks() {
   CardTabHooks.ShowPaceTab = [] { ShowPaceTab(); };
   CardTabHooks.RefreshOddsTab = [] { RefreshOddsTab(); };
   RaceDayHooks.UpdatePostCountdown = [] { UpdatePostCountdown(); };
+  RaceDayHooks.ResetRaceIndexCache = [](int recompute, int reopen) { ResetRaceIndexCache(recompute, reopen != 0); };
 }
 
 }  // namespace zk
