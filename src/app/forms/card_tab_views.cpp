@@ -176,7 +176,7 @@ void ConnectOddsTab(TMainForm& f) {
   };
   f.OKoushinBtn->OnClick = [](TObject*) {
     MainForm->MainPage->SetFocus();
-    if (!Core.UiReady || DrawNotFixed() || FinalOddsHeld()) return;
+    if (!Core.UiReady || !Card.CardLoaded || DrawNotFixed() || FinalOddsHeld()) return;
     Hourglass busy;
     FetchRaceDayUpdates(0, true);
     ShowOdds();

@@ -228,6 +228,12 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
   for (const char* name : {"JouUpBtn", "JouDownBtn", "RaceUpBtn", "RaceDownBtn"}) {
     acting.emplace(name, Acting{[] {}, [&] { return dialogs.shown().size() == boxesBefore; }});
   }
+  // The odds buttons without a card: the card sheet's says to load one first; the odds tab's
+  // fetch and re-read find nothing to do, and the time-series button only takes the focus.
+  acting.emplace("OddsBtn", tells("出馬表を読み込んだ後、このボタンを押すと"));
+  for (const char* name : {"OKoushinBtn", "KOLKoushinBtn", "OJikeiretsuBtn"}) {
+    acting.emplace(name, Acting{[] {}, [&] { return dialogs.shown().size() == boxesBefore; }});
+  }
   // The prediction page's switch: the last column shows the indices instead of the comments.
   int columnBefore = 0;
   acting.emplace("YKirikaeBtn", Acting{[&] { columnBefore = gSettings.PredictionColumnMode; }, [&] {
