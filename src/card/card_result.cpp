@@ -8,7 +8,7 @@
 
 namespace zk {
 
-void OpenCurrentRaceResult(bool memo) {
+void OpenCurrentRaceResult(bool memo, int memoPage) {
   WindowFlags.ResultHistoryDepth = 0;
   if (WindowFlags.HorseHistoryDepth > 0) ResetHorseHistory();
   Core.UiReady = 0;
@@ -18,7 +18,7 @@ void OpenCurrentRaceResult(bool memo) {
     ShowResultPayoutView();
   }
   Core.UiReady = 1;
-  OpenRaceResultWindow(Card.RaceKey, {}, {}, memo ? 1 : 0, 0);
+  OpenRaceResultWindow(Card.RaceKey, {}, {}, memo ? memoPage : 0, 0);
 }
 
 std::string ResultFavouriteMark(const std::vector<int>& markedInRankOrder) {

@@ -9,7 +9,8 @@ namespace zk {
 
 // Opens the race result window for the loaded race: its history starts afresh (the horse
 // window's is cut to its current entry), the lower panel shows the memos (memo) or the payouts.
-void OpenCurrentRaceResult(bool memo);
+// The memos open on the page before the race (memoPage 1) or after it (2).
+void OpenCurrentRaceResult(bool memo, int memoPage = 1);
 
 // The favourite's mark among the marked runners (card rows in rank order): the program mark of
 // the first whose popularity is "１"; when none of them is the favourite, "？" when the

@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "app/forms/card_views.h"
 #include "app/forms/main_form.h"
+#include "app/forms/pending_services.h"
+#include "card/card_commands.h"
 #include "card/card_hooks.h"
+#include "card/card_result.h"
 #include "card/card_pointer.h"
 #include "card/card_state.h"
 #include "card/card_tabs.h"
@@ -18,7 +22,10 @@
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/wait.h"
+#include "cardview/user_prediction.h"
+#include "import/import_state.h"
 #include "import/race_day_changes.h"
+#include "import/update_runs.h"
 #include "platform/text/cp932.h"
 #include "predict/card_connection.h"
 #include "predict/pace_tab.h"
@@ -119,6 +126,8 @@ void ConnectPaceTab(TMainForm& f) {
 
 // --- オッズ・調教 ----------------------------------------------------------------------------
 
+void UpdateHillTraining();
+
 void OpenHorseFromOddsGrid() {
   const int s = Card.OddsGridSelection;
   if (!Core.UiReady || s < 1 || s > Card.RunnerCount) return;
@@ -195,8 +204,10 @@ void ConnectOddsTab(TMainForm& f) {
     const TTabSheet* tab = MainForm->ShutsuPage->ActivePage();
     if (tab == MainForm->OddsSht) {
       ShowOdds();
-    } else if (tab == MainForm->GosouSht || tab == MainForm->YosouSht) {
-      CallHook(CardHooks.PaintShownCardPage);
+    } else if (tab == MainForm->GosouSht) {
+      PaintActiveCardPage();
+    } else if (tab == MainForm->YosouSht) {
+      RefreshPredictionMarks();
       MainForm->Repaint();
     }
     MainForm->Update();
@@ -229,6 +240,90 @@ void ConnectOddsTab(TMainForm& f) {
     MainForm->Update();
   };
   f.OJikeiretsuBtn->OnClick = [](TObject*) { MainForm->MainPage->SetFocus(); };
+  f.OHanroBtn->OnClick = [](TObject*) {
+    MainForm->MainPage->SetFocus();
+    if (Core.UiReady) UpdateHillTraining();
+  };
+}
+
+// --- Card commands ---------------------------------------------------------------------------
+
+void UpdateHillTraining() {
+  auto refresh = [] {
+    if (gSettings.TrainingSource != 1) return;
+    LoadHillTraining();
+    ShowTraining();
+  };
+  if (gSettings.DataSourceMode == 4) {  // the shared store is kept up to date by its owner
+    refresh();
+    return;
+  }
+  const int slot = StampSlotOfSpec("SLOP");
+  if (slot < 0) return;
+  std::string& stamp = gSettings.LastReadStamps[static_cast<std::size_t>(slot)];
+  if (stamp == "00000000000000") {
+    if (AskYesNo({J("初めて、坂路調教データを取得します。"), J("約２ヶ月前のデータから取得しますので、20分～80分ほど"),
+                  J("時間がかかります。"), J("次回からの更新は短時間で終わります。")}) != 1) {
+      return;
+    }
+    RefreshToday();
+    stamp = FirstHillTrainingStamp(Core.TodayDate);
+  }
+  Import.ImportOpenOption = 1;
+  if (!ProbeAccumulatedSpecs("SLOP")) return;
+  const std::string before = stamp;
+  if (UpdateHooks.ShowImportWindow) UpdateHooks.ShowImportWindow();
+  MainForm->Update();
+  if (gSettings.LastReadStamps[static_cast<std::size_t>(slot)] != before) refresh();
+}
+
+void SwitchReferenceBets() {
+  Predict.ReferenceBetKind = static_cast<std::uint8_t>(NextReferenceBetKind(Predict.ReferenceBetKind));
+  ShowPredictionSummary();
+  MainForm->Update();
+}
+
+void ChooseBetPanel(int mode) {
+  (mode == 2 ? MainForm->KaimeNBtn : MainForm->KaimeMBtn)->SetChecked(true);
+  RaceBets.BetPanelMode = mode;
+  ShowPredictionSummary();
+  MainForm->Update();
+}
+
+void ConnectCardCommands(TMainForm& f) {
+  f.MemoBtn->OnClick = [](TObject*) {
+    MainForm->MainPage->SetFocus();
+    if (!Core.UiReady) return;
+    if (const std::vector<std::string> refusal = RaceMemoRefusal(Card); !refusal.empty()) {
+      ShowLines(refusal);
+      return;
+    }
+    SaveUserPrediction();
+    OpenCurrentRaceResult(true, RaceMemoPage(Card));
+  };
+  f.KaimeKirikaeBtn->OnClick = [](TObject*) {
+    MainForm->MainPage->SetFocus();
+    if (Core.UiReady) SwitchReferenceBets();
+  };
+  const auto rightClick = [](TObject*, TMouseButton button, TShiftState, int, int) {
+    MainForm->MainPage->SetFocus();
+    if (button == mbRight && Core.UiReady && MainForm->KaimeKirikaeBtn->Visible()) SwitchReferenceBets();
+  };
+  for (TControl* c : std::initializer_list<TControl*>{f.KaimePnl, f.KaimeLbl1, f.KaimeLbl2, f.KaimeLbl3, f.YInfoLbl}) {
+    c->OnMouseDown = rightClick;
+  }
+  for (TControl* c : std::initializer_list<TControl*>{f.KaimeMBtn, f.KaimeMLbl}) {
+    c->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
+      MainForm->MainPage->SetFocus();
+      if (Core.UiReady) ChooseBetPanel(1);
+    };
+  }
+  for (TControl* c : std::initializer_list<TControl*>{f.KaimeNBtn, f.KaimeNLbl}) {
+    c->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
+      MainForm->MainPage->SetFocus();
+      if (Core.UiReady) ChooseBetPanel(2);
+    };
+  }
 }
 
 }  // namespace
@@ -342,6 +437,7 @@ bool RefreshOddsTab() {
 void ConnectCardTabViews(TMainForm& f) {
   ConnectPaceTab(f);
   ConnectOddsTab(f);
+  ConnectCardCommands(f);
 }
 
 void InstallCardTabViewHooks() {

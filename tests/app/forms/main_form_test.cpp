@@ -234,6 +234,18 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
   for (const char* name : {"OKoushinBtn", "KOLKoushinBtn", "OJikeiretsuBtn"}) {
     acting.emplace(name, Acting{[] {}, [&] { return dialogs.shown().size() == boxesBefore; }});
   }
+  // The race memo without a card says to load one; the hill-training update asks before its
+  // first download (declined here); the bet panel's switch swaps the reference bets.
+  acting.emplace("MemoBtn", tells("出馬表を読み込んだ後、このボタンを押すと"));
+  acting.emplace("OHanroBtn", Acting{[&] { dialogs.Answer(2); }, [&] {
+                                       return dialogs.shown().size() == boxesBefore + 1 &&
+                                              dialogs.shown().back().lines[0] == J("初めて、坂路調教データを取得します。");
+                                     }});
+  int betKindBefore = 0;
+  acting.emplace("KaimeKirikaeBtn", Acting{[&] { betKindBefore = Predict.ReferenceBetKind; }, [&] {
+                                             return Predict.ReferenceBetKind == 3 - betKindBefore &&
+                                                    dialogs.shown().size() == boxesBefore;
+                                           }});
   // The prediction page's switch: the last column shows the indices instead of the comments.
   int columnBefore = 0;
   acting.emplace("YKirikaeBtn", Acting{[&] { columnBefore = gSettings.PredictionColumnMode; }, [&] {
