@@ -29,6 +29,7 @@
 #include "platform/text/cp932.h"
 #include "predict/card_connection.h"
 #include "predict/pace_tab.h"
+#include "predict/prediction_explanation.h"
 #include "predict/predict_state.h"
 #include "settings/settings.h"
 
@@ -311,6 +312,16 @@ void ConnectCardCommands(TMainForm& f) {
   };
   for (TControl* c : std::initializer_list<TControl*>{f.KaimePnl, f.KaimeLbl1, f.KaimeLbl2, f.KaimeLbl3, f.YInfoLbl}) {
     c->OnMouseDown = rightClick;
+  }
+  for (TControl* c : std::initializer_list<TControl*>{f.ShoubudoLbl2, f.ShoubudoLbl, f.YInfoLbl}) {
+    c->OnClick = [](TObject*) {
+      MainForm->MainPage->SetFocus();
+      if (!Core.UiReady) return;
+      EngineRace race;
+      const bool open = EngineRaceFromCard(race);
+      ShowLines(PredictionExplanationLines(race.card, Predict.Current, open && Predict.PredictionFromCache,
+                                           open ? RaceConfidenceMark() : std::string()));
+    };
   }
   for (TControl* c : std::initializer_list<TControl*>{f.KaimeMBtn, f.KaimeMLbl}) {
     c->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
