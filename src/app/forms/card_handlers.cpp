@@ -150,7 +150,6 @@ void InstallCardHooks() {
   InstallTabHooks();
   InstallPointerHooks();
   InstallDetailWindowHooks();
-  InstallCardTabViewHooks();
 }
 
 void ResetCardHooks() {

@@ -29,6 +29,7 @@
 #include "platform/text/cp932.h"
 #include "predict/card_connection.h"
 #include "predict/pace_tab.h"
+#include "predict/predict_engine.h"
 #include "predict/prediction_explanation.h"
 #include "predict/predict_state.h"
 #include "settings/settings.h"
@@ -456,6 +457,12 @@ void InstallCardTabViewHooks() {
   CardTabHooks.RefreshOddsTab = [] { RefreshOddsTab(); };
   RaceDayHooks.UpdatePostCountdown = [] { UpdatePostCountdown(); };
   RaceDayHooks.ResetRaceIndexCache = [](int recompute, int reopen) { ResetRaceIndexCache(recompute, reopen != 0); };
+  // After a computation the pace tab, when shown, takes the new early-speed indices.
+  EngineHooks.AfterIndexComputation = [shown = EngineHooks.AfterIndexComputation] {
+    if (shown) shown();
+    const TMainForm& f = *MainForm;
+    if (f.MainPage->ActivePage() == f.ShutsuSht && f.ShutsuPage->ActivePage() == f.TenkaiSht) ShowPaceTab();
+  };
 }
 
 }  // namespace zk

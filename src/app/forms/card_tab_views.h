@@ -20,7 +20,7 @@ void ShowTraining();
 void ShowLastRaceComments();
 
 // Connects the tabs' events (the main window's constructor) and installs the card's hooks
-// that draw them (start-up).
+// that draw them (start-up, after the prediction engine and the card views).
 void ConnectCardTabViews(TMainForm& f);
 void InstallCardTabViewHooks();
 

@@ -140,6 +140,7 @@ void RegisterFamily() {
   InstallCardHooks();
   InstallPredictionEngine();
   InstallCardViewHooks();
+  InstallCardTabViewHooks();
   InstallSetupHooks(*MainForm);
   Application.OnActivate = [](TObject*) { HandleApplicationActivate(); };
   Application.OnDeactivate = [](TObject*) { HandleApplicationDeactivate(); };

@@ -12,6 +12,7 @@
 
 #include "app/forms/card_handlers.h"
 #include "app/forms/card_pages.h"
+#include "app/forms/card_tab_views.h"
 #include "app/forms/card_views.h"
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"
@@ -240,6 +241,7 @@ TEST_F(RaceCardWindow, ExpectedRunnersOfAProjectedCardComeBackAfterTheChoice) {
 TEST_F(RaceCardWindow, PaceAndOddsTabsOfTheOpenedRace) {
   InstallCardHooks();
   InstallPredictionEngine();
+  InstallCardTabViewHooks();
   struct Uninstall {
     ~Uninstall() {
       ResetCardHooks();
@@ -254,11 +256,14 @@ TEST_F(RaceCardWindow, PaceAndOddsTabsOfTheOpenedRace) {
   OpenDay(false, "20240616");  // a day of results, whose races kept their odds
   ASSERT_EQ(Card.CardLoaded, 1);
   ASSERT_GE(Card.RunnerCount, 3);
-  ComputeIndices();
 
   form.MainPage->SetActivePage(form.ShutsuSht);
   form.ShutsuPage->SetActivePage(form.TenkaiSht);
   RefreshCardTab();
+  EXPECT_EQ(form.ShussouGrid->Cells(3, 1), "      ");  // no early-speed index before the computation
+  testing::Click(*form.TShisuBtn);
+  ASSERT_TRUE(Predict.IndicesComputed);
+  EXPECT_NE(form.ShussouGrid->Cells(3, 1), "      ");
   int grouped = 0;
   for (TLabel* group : {form.YNigeLbl, form.YSenkouLbl, form.YKouiLbl, form.YSashiLbl, form.YOikomiLbl})
     grouped += static_cast<int>(group->Caption().size() / 2);
