@@ -22,6 +22,10 @@ void LoadUserPrediction(int venue, int goingSet) { Call(PredictionHooks.LoadUser
 void LoadRaceBets() { Call(PredictionHooks.LoadRaceBets); }
 bool ComputeIndices() { return PredictionHooks.ComputeIndices ? PredictionHooks.ComputeIndices() : false; }
 void RunIndexCalculation() { Call(PredictionHooks.RunIndexCalculation); }
+void ForgetComputedIndices() { Call(PredictionHooks.ForgetComputedIndices); }
+bool RunIndexFiguresOf(int row, int slot, RunIndexFigures& figures) {
+  return PredictionHooks.RunIndexFiguresOf && PredictionHooks.RunIndexFiguresOf(row, slot, figures);
+}
 void ComputeBestIndices() { Call(PredictionHooks.ComputeBestIndices); }
 void ComputePaceAndMarks() { Call(PredictionHooks.ComputePaceAndMarks); }
 void ForecastPace() { Call(PredictionHooks.ForecastPace); }

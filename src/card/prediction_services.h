@@ -23,6 +23,15 @@ int LastThreeFurlongs(int distance, std::string_view laps);
 // The race's pace class from its laps; "不明" when the laps give no first 600 m.
 const std::string& RacePaceClassText(int distance, std::string_view laps);
 
+// The figures of one past run of a runner as the engine computed them: closing index in tenths
+// (500 neutral), early-speed and speed indices in tenths (0 none), the run's grade (Ａ Ｂ Ｃ, Ｓ).
+struct RunIndexFigures {
+  int closing = 0;
+  int early = 0;
+  int speed = 0;
+  std::string grade;
+};
+
 // The prediction engine's entry points that the race card calls. The engine installs them;
 // until it does, the named calls below do nothing (and ComputeIndices computes nothing).
 struct PredictionHookTable {
@@ -33,6 +42,12 @@ struct PredictionHookTable {
   std::function<void()> LoadRaceBets;
   std::function<bool()> ComputeIndices;
   std::function<void()> RunIndexCalculation;
+  // The loaded race's indices no longer hold (the day's cache of the race, the computed
+  // indices and the prediction are dropped): the next ComputeIndices rebuilds them unasked.
+  std::function<void()> ForgetComputedIndices;
+  // The figures of past run slot (1..5) of the runner of a row; false before the indices are
+  // computed.
+  std::function<bool(int row, int slot, RunIndexFigures& figures)> RunIndexFiguresOf;
   std::function<void()> ComputeBestIndices;
   std::function<void()> ComputePaceAndMarks;
   std::function<void()> ForecastPace;
@@ -51,6 +66,8 @@ void LoadRaceBets();
 // True when the indices were computed (false without an engine, or when the user declines).
 bool ComputeIndices();
 void RunIndexCalculation();
+void ForgetComputedIndices();
+bool RunIndexFiguresOf(int row, int slot, RunIndexFigures& figures);
 void ComputeBestIndices();
 void ComputePaceAndMarks();
 void ForecastPace();

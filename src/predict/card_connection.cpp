@@ -157,6 +157,17 @@ void InstallPredictionEngine() {
   CardHooks.ForgetRaceIndices = [](int course, int race) {
     if (DayRaceCache* cache = DayCacheOf(course, race)) cache->cached = false;
   };
+  PredictionHooks.ForgetComputedIndices = [] {
+    if (DayRaceCache* cache = DayCacheOf(Card.CurrentCourseIndex, Card.CurrentRaceIndex)) cache->cached = false;
+    Predict.IndicesComputed = false;
+    Predict.PredictionFromCache = false;
+  };
+  PredictionHooks.RunIndexFiguresOf = [](int row, int slot, RunIndexFigures& figures) {
+    if (!Predict.IndicesComputed || row < 1 || row > kEngineRunners || slot < 1 || slot > kPastRuns) return false;
+    const auto r = static_cast<std::size_t>(row - 1), s = static_cast<std::size_t>(slot - 1);
+    figures = {Predict.Runs.closing[r][s], Predict.Runs.early[r][s], Predict.Runs.speed[r][s], Predict.Runs.marks[r][s]};
+    return true;
+  };
   EngineHooks.PredictionCard = &EngineRaceFromCard;
   EngineHooks.AfterIndexComputation = &ShowPredictionOnCard;
   PredictionHooks.ComputeIndices = [] { return OnCardRace([](EngineRace& r) { return ComputeIndices(r); }); };
