@@ -316,6 +316,18 @@ TEST_F(Engine, TheRaceCardReachesTheEngine) {
   EXPECT_EQ(Card.ProgramMarks[1], Predict.Current.marks[0]);
   EXPECT_EQ(Card.BestRunNumber[1], Predict.Best.V(Best::BestRunNumber)[0]);
 
+  // A changed choice of runs to disregard: the forgotten indices are rebuilt without asking
+  // (an unanswered question fails the test).
+  RunIndexFigures figures;
+  ASSERT_TRUE(RunIndexFiguresOf(1, 1, figures));
+  EXPECT_EQ(figures.closing, 503);
+  ForgetComputedIndices();
+  EXPECT_FALSE(RunIndexFiguresOf(1, 1, figures));
+  EXPECT_FALSE(Predict.DayCaches[0][10].cached);
+  EXPECT_TRUE(ComputeIndices());
+  EXPECT_TRUE(Predict.IndicesComputed);
+  EXPECT_TRUE(Predict.DayCaches[0][10].cached);
+
   // Opening races of the day: another race starts afresh, this one comes back from the day's
   // cache, a forgotten one and another day start afresh.
   CardHooks.RaceOpened(1, 12);
