@@ -78,6 +78,11 @@ TDogaishiInForm::TDogaishiInForm(TComponent* owner) : TForm(owner, "DogaishiInFo
   // Over the controls the point is the control's own, never on a row: the cursor resets.
   for (TControl* c : std::initializer_list<TControl*>{Label1, AllKaijoBtn, KaijoBtn, KetteiBtn, UmaPnl})
     c->OnMouseMove = Handler(this, &TDogaishiInForm::FormMouseMove);
+  Family.DogaishiInForm = this;
+}
+
+TDogaishiInForm::~TDogaishiInForm() {
+  if (Family.DogaishiInForm == this) Family.DogaishiInForm = nullptr;
 }
 
 void TDogaishiInForm::FormShow(TObject*) {

@@ -12,6 +12,7 @@ namespace zk {
 class TDogaishiInForm : public TForm {
  public:
   explicit TDogaishiInForm(TComponent* owner);
+  ~TDogaishiInForm() override;
 
   TPanel* UmaPnl = nullptr;
   TLabel* UBameiLbl = nullptr;

@@ -10,6 +10,7 @@
 #include "card/forms/disregard_form.h"
 #include "card/prediction_services.h"
 #include "core/state.h"
+#include "core/window_flags.h"
 #include "platform/text/cp932.h"
 #include "platform/vcl/testing/testing.h"
 #include "support/scripted_dialogs.h"
@@ -123,13 +124,17 @@ TEST_F(DisregardWindow, ClicksReachTheCardOnlyThrough決定AndAbsentRunsStayOff)
     computeCalls.clear();
     testing::ModalDriver driver;
     std::string caption;
+    bool openFlagWhileShown = false;
     driver.Answer("DogaishiInForm").Do([&](TForm& form) {
       auto& f = static_cast<TDogaishiInForm&>(form);
       caption = f.UBameiLbl->Caption();
+      openFlagWhileShown = WindowFlags.DisregardDialogOpen != 0;
       c.user(f);
     });
     OpenDisregardDialog();
     EXPECT_EQ(caption, J("２枠２番テストホース"));
+    EXPECT_TRUE(openFlagWhileShown);
+    EXPECT_EQ(WindowFlags.DisregardDialogOpen, 0);
     EXPECT_EQ(Card.DisregardFlags[2], c.after);
     EXPECT_EQ(Card.DisregardFlags[3], RunsSet({5}));  // other runners untouched
     ASSERT_EQ(computeCalls.size(), c.recomputed ? 1u : 0u);
