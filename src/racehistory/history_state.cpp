@@ -1,0 +1,7 @@
+#include "racehistory/history_state.h"
+
+namespace zk {
+
+RaceHistoryState History;
+
+}  // namespace zk
