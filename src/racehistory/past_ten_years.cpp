@@ -404,12 +404,13 @@ std::string MarginCodeText(std::string_view code) {
   return " " + text + "  ";
 }
 
-PastTenYears FillPastTenYears(const SameRaceQuery& q, const std::function<void(int)>& rowChanged) {
+PastTenYears FillPastTenYears(const SameRaceQuery& q,
+                              const std::function<void(const PastTenYears&, int)>& rowChanged) {
   PastTenYears out;
   out.winAverage = J("平均単勝配当");
   out.secondAverage = J("平均馬連配当");
   auto changed = [&](int i) {
-    if (rowChanged) rowChanged(i);
+    if (rowChanged) rowChanged(out, i);
   };
   PayoutTotals totals;
   int year = NumberOrZero(Cut(q.raceDate, 0, 4));

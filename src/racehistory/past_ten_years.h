@@ -68,10 +68,11 @@ SameRaceQuery SameRaceQueryOfCard();
 // (cancelled and deleted records skipped), 0 when none or the file is missing.
 int FindSameRaceRecord(const std::string& path, const SameRaceQuery& q);
 
-// Searches the ten years before the race, calling rowChanged(i) whenever row i changes (it
-// starts being searched, is found or not). A year without the race leaves its row "not found"
+// Searches the ten years before the race, calling rowChanged(rows so far, i) whenever row i
+// changes (it starts being searched, is found or not). A year without the race leaves its row "not found"
 // and the search goes on with the year before.
-PastTenYears FillPastTenYears(const SameRaceQuery& q, const std::function<void(int)>& rowChanged = {});
+PastTenYears FillPastTenYears(const SameRaceQuery& q,
+                              const std::function<void(const PastTenYears&, int)>& rowChanged = {});
 
 // The margin text of a three-character margin code ("112" gives "１1/2").
 std::string MarginCodeText(std::string_view code);

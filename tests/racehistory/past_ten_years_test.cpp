@@ -66,7 +66,7 @@ TEST_F(PastTenYearsFill, RenamedRaceAndAMissingYear) {
   for (const Runner& r : {Placed("01", "01"), Placed("02", "02")}) AddRunner(y2020.key, r);
 
   std::vector<int> changes;
-  const PastTenYears p = FillPastTenYears({J("京成Ａ"), false, "20240310"}, [&](int row) { changes.push_back(row); });
+  const PastTenYears p = FillPastTenYears({J("京成Ａ"), false, "20240310"}, [&](const PastTenYears&, int row) { changes.push_back(row); });
   EXPECT_EQ(p.searched, 10);
   const std::array<State, 4> states{State::kFound, State::kNotFound, State::kFound, State::kFound};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(p.rows[i].state, states[i]) << i;

@@ -5,6 +5,7 @@
 #include "app/forms/card_wiring.h"
 #include "app/forms/card_views.h"
 #include "cardview/race_controls.h"
+#include "app/forms/history_tabs.h"
 #include "app/forms/command_form.h"
 #include "app/forms/help_form.h"
 #include "app/forms/pending_services.h"
@@ -130,6 +131,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   ConnectCardHandlers(*this);
   ConnectRaceCard(*this);
   ConnectPredictionPage(*this);
+  ConnectHistoryTabs(*this);
   // A press on an empty part of a page puts the focus where typing is expected.
   UmaSht->OnMouseDown = Handler(this, &TMainForm::UmaShtMouseDown);
   KishuSht->OnMouseDown = Handler(this, &TMainForm::KishuShtMouseDown);

@@ -43,6 +43,8 @@
 #include "import/successor_store.h"
 #include "import/race_day_changes.h"
 #include "app/forms/card_handlers.h"
+#include "app/forms/history_tabs.h"
+#include "racehistory/history_state.h"
 #include "import/update_runs.h"
 #include "platform/jvlink/local_jvlink.h"
 #include "platform/system/clock.h"
@@ -138,6 +140,7 @@ void RegisterFamily() {
   UpdateHooks.ApplyRaceDayChanges = [](int venue, bool withOdds) { ApplyRaceDayChanges(venue, withOdds); };
   SuccessorHooks.UpdateMainWindow = [] { MainForm->Update(); };
   InstallCardHooks();
+  InstallHistoryTabHooks();
   InstallPredictionEngine();
   InstallCardViewHooks();
   InstallCardTabViewHooks();
@@ -316,6 +319,7 @@ void ResetProgramState() {
   Repair.Reset();
   SetupHooks.Reset();
   Card.Reset();
+  History.Reset();
   DetailWindows.Reset();
   ResetCardHooks();
   Predict.Reset();

@@ -1,0 +1,161 @@
+// The card's history tabs from the main window over a store the import filled from a generated
+// service: the course tab's list, statistics, boxes and paging; the head-to-head matrix and its
+// details; the past-ten-years page of a named race.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/forms/card_handlers.h"
+#include "app/forms/history_tabs.h"
+#include "app/forms/main_form.h"
+#include "card/card_state.h"
+#include "card/card_tabs.h"
+#include "card/day_loader.h"
+#include "card/race_opening.h"
+#include "core/data_file.h"
+#include "core/data_store.h"
+#include "core/forms/window_family.h"
+#include "core/state.h"
+#include "platform/text/cp932.h"
+#include "platform/vcl/testing/testing.h"
+#include "racehistory/history_state.h"
+#include "settings/settings.h"
+#include "support/generated_store.h"
+#include "support/scripted_dialogs.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HistoryTabs : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = new fs::path(fs::temp_directory_path() / ("zk_history_tabs_" + std::to_string(::getpid())));
+    Core.Reset();
+    const gen::Date end = gen::Date::FromYmd(2024, 6, 16);
+    ok_ = testing::MakeGeneratedStore(*root_, end - 60, end);
+    dataFolder_ = new std::string(Core.DataFolder);
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(*root_, ec);
+    delete root_;
+    delete dataFolder_;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(ok_);
+    Core.Reset();
+    Core.DataFolder = *dataFolder_;
+    Core.SetToday("20240617");  // the day after the store's last race day
+    Core.UiReady = 1;
+    Core.StartupDone = 1;
+    gSettings.DataSourceMode = 14;
+    MainForm = &form;
+    Family.MainForm = &form;
+    form.Show();
+    InstallCardHooks();
+    InstallHistoryTabHooks();
+    // The newest race day of the store, its first racecourse's key race.
+    TextFile days;
+    ASSERT_TRUE(days.OpenRead(RaceDayListFile("2024")));
+    std::string line;
+    ASSERT_TRUE(days.ReadLine(line));
+    Card.ChosenRaceDay = line.substr(0, 8);
+    Card.CardKind = 1;
+    Card.SelectedCourse = 1;
+    Card.SelectedRace = 0;
+    ASSERT_TRUE(OpenRaceDay(0));
+  }
+  void TearDown() override {
+    ResetCardHooks();
+    History.Reset();
+    Card.Reset();
+    MainForm = nullptr;
+    Family.MainForm = nullptr;
+    gSettings.Reset();
+  }
+  void ShowTab(TTabSheet* sheet) {
+    form.ShutsuPage->SetActivePage(sheet);
+    RefreshCardTab();
+  }
+
+  static fs::path* root_;
+  static bool ok_;
+  static std::string* dataFolder_;
+  TMainForm form{nullptr};
+  testing::ScriptedDialogs dialogs;
+};
+
+fs::path* HistoryTabs::root_ = nullptr;
+bool HistoryTabs::ok_ = false;
+std::string* HistoryTabs::dataFolder_ = nullptr;
+
+TEST_F(HistoryTabs, CourseTabListsTheCoursesRacesWithStatisticsAndPaging) {
+  form.MainPage->SetActivePage(form.ShutsuSht);
+  ShowTab(form.CourseSht);
+  const RaceHistoryState& h = History;
+  ASSERT_TRUE(h.CourseTabShown);
+  ASSERT_FALSE(h.CourseRaces.races.empty());
+  EXPECT_EQ(h.CourseRaces.races[0].raceKey, Card.RaceKey);  // the loaded race comes first
+  EXPECT_GE(form.CSKikanBox->Items().Count(), 6);
+  EXPECT_EQ(form.CSSensekiLbl->Caption(), J("最近20週の当該コースレース一覧"));
+  EXPECT_EQ(form.CSKikanLbl2->Caption(), J("上記条件"));
+  EXPECT_EQ(form.ChakudoLbls[1]->Caption().substr(0, 4), J("１番"));
+  EXPECT_FALSE(form.CSCourseMidashiLbl->Caption().empty());
+
+  form.CSBabaBox->SetItemIndex(2);
+  form.CSBabaBox->OnSelect(form.CSBabaBox);
+  EXPECT_EQ(form.OmoSenpouLbl->Caption(), J("良・稍重時"));
+
+  const int count = static_cast<int>(h.CourseRaces.races.size());
+  testing::Click(*form.CSTopBtn);
+  EXPECT_EQ(h.CourseListTop, std::max(count - 10, 0));
+  testing::Click(*form.CSEndBtn);
+  EXPECT_EQ(h.CourseListTop, 0);
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(HistoryTabs, HeadToHeadMatrixAndTheDetailsOfAClickedPair) {
+  form.MainPage->SetActivePage(form.ShutsuSht);
+  ShowTab(form.TaisenSht);
+  ASSERT_GE(Card.RunnerCount, 2);
+  EXPECT_EQ(form.TaisenGrid->Cells(2, 1), J("１"));
+  EXPECT_EQ(form.TaisenGrid->Cells(4, 1), " ");  // the runner against itself
+  for (int r = 1; r <= Card.RunnerCount; ++r) {
+    for (int c = 1; c <= Card.RunnerCount; ++c) {
+      EXPECT_EQ(form.TaisenGrid->Cells(c + 3, r), History.HeadToHead.CellText(r, c));
+    }
+  }
+  testing::ClickCell(*form.TaisenGrid, 5, 1);
+  EXPECT_EQ(History.HeadToHeadRow, 1);
+  EXPECT_EQ(History.HeadToHeadCol, 5);
+  EXPECT_EQ(form.TaisenBameiLbl1->Caption().substr(0, 2), J("１"));
+  EXPECT_EQ(form.TaisenBameiLbl2->Left() + form.TaisenBameiLbl2->Width(), 398);
+  testing::ClickCell(*form.TaisenGrid, 2, 1);  // a runner's own number: no pair, no details
+  EXPECT_TRUE(form.TaisenBameiLbl1->Caption().empty());
+}
+
+TEST_F(HistoryTabs, PastTenYearsOfANamedRaceSearchesEveryYear) {
+  form.MainPage->SetActivePage(form.ShutsuSht);
+  int slot = 0;
+  for (int s = 1; s <= Card.CourseRaceCounts[1] && slot == 0; ++s) {
+    SelectRace(1, s);
+    if (Card.RaceName3 != J("　　　") && !Card.RaceName3.empty()) slot = s;
+  }
+  if (slot == 0) GTEST_SKIP() << "no named race on the day";
+  ShowTab(form.KakoSht);
+  ASSERT_TRUE(History.PastTenYearsShown);
+  EXPECT_EQ(History.PastTenYearsRows.searched, 10);
+  EXPECT_EQ(History.PastTenYearsRows.rows[0].year, std::to_string(std::stoi(Card.RaceYear) - 1));
+  EXPECT_EQ(form.KKHeikinTanLbl->Caption().substr(0, 12), J("平均単勝配当"));
+  // A newly opened race searches again at the next showing.
+  SelectRace(1, slot);
+  EXPECT_FALSE(History.PastTenYearsShown);
+}
+
+}  // namespace
+}  // namespace zk
