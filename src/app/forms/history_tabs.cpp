@@ -1,6 +1,7 @@
 #include "app/forms/history_tabs.h"
 
 #include <chrono>
+#include <initializer_list>
 #include <thread>
 
 #include "app/forms/main_form.h"
@@ -403,14 +404,19 @@ void InstallHistoryTabHooks() {
   CardTabHooks.ShowHeadToHeadTab = ShowHeadToHeadTab;
 }
 
-void ClearHistoryHovers() {
-  if (!MainForm) return;
-  ClearTenYearsHover();
-  ClearCourseHover();
-}
-
 void ConnectHistoryTabs(TMainForm& f) {
   f.KakoImg->OnMouseMove = [](TObject*, TShiftState, int x, int y) { KakoMouseMove(x, y); };
+  // Over the tabs' other parts the pointer is off the rows: the highlight goes.
+  const auto leaveKako = [](TObject*, TShiftState, int, int) { KakoMouseMove(-1, -1); };
+  for (TControl* c : std::initializer_list<TControl*>{f.KakoSht, f.KKMigiPnl1, f.KKMigiPnl2, f.KKShitaPnl}) {
+    c->OnMouseMove = leaveKako;
+  }
+  for (TPanel* heading : f.KakoHeadingPnls) heading->OnMouseMove = leaveKako;
+  const auto leaveCourse = [](TObject*, TShiftState, int, int) { CourseMouseMove(-1, -1); };
+  for (TControl* c : std::initializer_list<TControl*>{f.CourseSht, f.ChakudoPnl, f.Panel58, f.Panel59, f.Panel60,
+                                                      f.CSSeisekiBouPnl1, f.CSSeisekiBouPnl2, f.CSSeisekiShitaPnl}) {
+    c->OnMouseMove = leaveCourse;
+  }
   f.KakoImg->OnClick = [](TObject*) { KakoClick(); };
   f.CourseImg->OnMouseMove = [](TObject*, TShiftState, int x, int y) { CourseMouseMove(x, y); };
   f.CourseImg->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) { CourseMouseDown(); };

@@ -11,7 +11,5 @@ class TMainForm;
 void InstallHistoryTabHooks();
 // The tabs' pointer, click, box and button handlers.
 void ConnectHistoryTabs(TMainForm& f);
-// The pointer left the card's images: no row stays highlighted.
-void ClearHistoryHovers();
 
 }  // namespace zk
