@@ -172,6 +172,34 @@ CardTemplates MakeDesign() {
        {"YTaijuLbl", 126, 15, 0, 0, Pg(11)},
        {"YTaijuLbl2", 151, 14, 0, 0, Go(12, fsBold)},
        {"YTaijuLbl3", 172, 17, 0, 0, Pg(11)}});
+  // 過去１０年: the result cell of a row (the first of its three lines).
+  Add(t, "KKSeisekiPnl", 189, 18, 492, 45,
+      {{"KKChakuLbl0", 2, 3, 29, 12, Go(12)},
+       {"KKBameiLbl0", 31, 3, 121, 12, Go(12)},
+       {"KKSeireiLbl0", 152, 3, 31, 12, Go(12)},
+       {"KKTimeLbl0", 183, 3, 55, 12, Go(12)},
+       {"KKAgariLbl0", 238, 3, 38, 12, Pg(12)},
+       {"KKKishuLbl0", 276, 3, 71, 12, Pg(12)},
+       {"KKIchiLbl0", 347, 3, 57, 12, Go(12)},
+       {"KKNinkiLbl0", 404, 3, 53, 12, Go(12)},
+       {"KKTaijuLbl0", 457, 3, 35, 12, Pg(12)}});
+  // コース: the heading and body cells of a row of the course race list.
+  Add(t, "CSMidashiPnl", 406, 49, 44, 44,
+      {{"CSSenmeLbl", 2, 8, 0, 0, Pg(13, fsBold)}, {"CSSenmeLbl2", 4, 23, 0, 0, Pg(12)}});
+  Add(t, "CSSeisekiPnl", 450, 49, 307, 44,
+      {{"CSKeibajouLbl", 4, 1, 0, 0, Pg(13)},
+       {"CSClassLbl", 137, 1, 0, 0, Pg(13)},
+       {"CSCourseLbl", 3, 16, 0, 0, Pg(13)},
+       {"CSNinkiLbl", 73, 16, 0, 0, Pg(13)},
+       {"CSBameiLbl", 158, 16, 0, 0, Pg(13, fsBold)},
+       {"CSKinryouLbl", 279, 16, 0, 0, Pg(13)},
+       {"CSChakuLbl", 5, 30, 0, 0, Pg(13, fsBold)},
+       {"CSTimeLbl", 44, 30, 0, 0, Pg(13)},
+       {"CSAgariLbl", 106, 30, 0, 0, Pg(13)},
+       {"CSIchiLbl", 151, 30, 0, 0, Go(13)},
+       {"CSKyakuLbl", 213, 30, 0, 0, Pg(13, fsBold, kBrown)},
+       {"CSMyPaceLbl", 246, 30, 0, 0, Ui(13)},
+       {"CSPaceLbl", 276, 30, 0, 0, Pg(13, fsBold)}});
   return t;
 }
 

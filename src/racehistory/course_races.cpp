@@ -25,17 +25,24 @@ constexpr int kMaxRacesPerDay = 15;
 constexpr int kRaceDaySearchDays = 26;
 
 // A key that names the day's files of the racecourse.
-std::string DayKey(std::string_view day, std::string_view course) { return std::string(day) + std::string(course) + "000001"; }
+std::string DayKey(std::string_view day, std::string_view course) {
+  return std::string(day) + std::string(course) + "000001";
+}
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string GoingText(std::string_view race, int trackCode) {
   const bool dirt = trackCode == 23 || trackCode == 24 || trackCode == 52;
   switch (NumberOrZero(Read(race, dirt ? layout::RA.dirtGoing : layout::RA.turfGoing))) {
-    case 1: return J("良");
-    case 2: return J("稍");
-    case 3: return J("重");
-    case 4: return J("不");
-    default: return {};
+    case 1:
+      return J("良");
+    case 2:
+      return J("稍");
+    case 3:
+      return J("重");
+    case 4:
+      return J("不");
+    default:
+      return {};
   }
 }
 
@@ -88,8 +95,8 @@ void ReadResult(CourseRace& e, std::string_view race, const std::vector<std::str
   for (std::string_view r : dayRunners) {
     if (Read(r, layout::SE.raceKey) == e.raceKey) runners.push_back(r);
   }
-  const std::size_t field =
-      std::min<std::size_t>(runners.size(), static_cast<std::size_t>(std::max(0, NumberOrZero(Read(race, layout::RA.registered)))));
+  const std::size_t field = std::min<std::size_t>(
+      runners.size(), static_cast<std::size_t>(std::max(0, NumberOrZero(Read(race, layout::RA.registered)))));
   auto placed = [&](std::string_view place, std::size_t from) -> std::size_t {
     for (std::size_t i = from; i < field; ++i) {
       if (Read(runners[i], layout::SE.place) == place) return i;

@@ -14,19 +14,19 @@ namespace zk {
 inline constexpr int kMaxCourseRaces = 1000;
 
 struct CourseRace {
-  std::string courseName;   // the loaded race's racecourse name
-  std::string date;         // YYYYMMDD
+  std::string courseName;  // the loaded race's racecourse name
+  std::string date;        // YYYYMMDD
   std::string raceKey;
   std::string courseCode;
-  std::string raceNumber;   // two digits
-  std::string shortName;    // three-character short race name (6 bytes)
-  std::string classText;    // GradeClassText
+  std::string raceNumber;  // two digits
+  std::string shortName;   // three-character short race name (6 bytes)
+  std::string classText;   // GradeClassText
   std::string surface;
   int distance = 0;
-  std::string going;        // 良 稍 重 不, or empty
-  std::string runners;      // starters of a finished race, else registered runners (2 digits)
-  std::string racePace;     // the race's pace class, empty when unknown
-  std::string place;        // "01" for a finished race whose winner was read, else empty
+  std::string going;     // 良 稍 重 不, or empty
+  std::string runners;   // starters of a finished race, else registered runners (2 digits)
+  std::string racePace;  // the race's pace class, empty when unknown
+  std::string place;     // "01" for a finished race whose winner was read, else empty
   std::string winnerName, winnerWeight, winnerTime, winnerLast3f, winnerCorners, winnerPopularity;
   std::string winnerStyle, winnerPace;
   // Horse numbers ("05"; "00" none) of the first, second and third places, two each for dead
@@ -47,8 +47,8 @@ struct CourseQuery {
 };
 
 struct CourseRaceCollection {
-  std::vector<CourseRace> races;        // newest first, at most kMaxCourseRaces
-  std::string earliestDay, latestDay;   // the stored race days walked; empty when none
+  std::vector<CourseRace> races;       // newest first, at most kMaxCourseRaces
+  std::string earliestDay, latestDay;  // the stored race days walked; empty when none
 };
 
 // The query of the loaded race (Card) and today (Core) for a period.

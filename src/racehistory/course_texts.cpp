@@ -93,7 +93,8 @@ CourseHeading ComposeCourseHeading(const std::string& courseName, const std::str
   const bool straightCourse = Is(turn, "直線");
   const int year = NumberOrZero(Cut(raceDate, 0, 4));
   h.title = courseName + " " + surface + ToFullWidth(std::to_string(distance)) + J("ｍ");
-  const bool part = turf && (Is(courseName, "京都") || Is(courseName, "阪神") || (Is(courseName, "新潟") && !straightCourse));
+  const bool part =
+      turf && (Is(courseName, "京都") || Is(courseName, "阪神") || (Is(courseName, "新潟") && !straightCourse));
   if (part && turn.size() >= 6) h.title += J("（") + turn.substr(4, 2) + J("）");
   h.title += J("コース");
   h.turn = straightCourse ? J("直線") : std::string(Cut(turn, 0, 2)) + J("回り");
@@ -110,7 +111,8 @@ CourseHeading ComposeCourseHeading(const std::string& courseName, const std::str
 
 std::vector<std::string> CoursePeriodItems(int todayYear, const std::string& yearListPath) {
   std::vector<std::string> items;
-  for (const char* fixed : {"最近20週", "最近１年", "最近２年", "最近３年", "今年度", "昨年度"}) items.push_back(J(fixed));
+  for (const char* fixed : {"最近20週", "最近１年", "最近２年", "最近３年", "今年度", "昨年度"})
+    items.push_back(J(fixed));
   TextFile file;
   if (!file.OpenRead(yearListPath)) return items;
   std::string line, last;
@@ -143,12 +145,14 @@ CourseRowTexts ComposeCourseRow(const CourseRace& e, int n, int count, int perio
   const std::string cls = ClassShown(e.classText);
   std::string text = !name.empty() && !cls.empty() ? name + J("（") + cls + J("）") : name.empty() ? cls : name;
   t.raceClass = Short(e.raceNumber) + "R " + text;
-  if (e.distance != 0) t.course = e.surface + (e.distance < 1000 ? " " : "") + std::to_string(e.distance) + "m" + e.going;
+  if (e.distance != 0)
+    t.course = e.surface + (e.distance < 1000 ? " " : "") + std::to_string(e.distance) + "m" + e.going;
   t.place = NumberOrZero(e.place) == 1 ? J("１着") : e.place;
   const std::string corners = e.winnerCorners.size() >= 8 ? e.winnerCorners.substr(2, 6) : std::string();
   if (corners.find_first_not_of(' ') != std::string::npos) {
-    t.corners = corners.substr(0, 2) == "  " ? "   " + corners.substr(2, 2) + "-" + corners.substr(4, 2)
-                                             : corners.substr(0, 2) + "-" + corners.substr(2, 2) + "-" + corners.substr(4, 2);
+    t.corners = corners.substr(0, 2) == "  "
+                    ? "   " + corners.substr(2, 2) + "-" + corners.substr(4, 2)
+                    : corners.substr(0, 2) + "-" + corners.substr(2, 2) + "-" + corners.substr(4, 2);
   }
   t.style = J(StyleWord(e.winnerStyle));
   if (!e.winnerPace.empty()) t.ownPace = e.winnerPace + "/";

@@ -42,11 +42,16 @@ std::string HeadToHeadMatrix::CellText(int r, int c) const {
   const int w = ahead[r][c], l = behind[r][c];
   if (w == 0 && l == 0) return " ";
   std::string mark;
-  if (w >= l + 2) mark = J("◎");
-  else if (w == l + 1) mark = J("○");
-  else if (l >= w + 2) mark = J("×");
-  else if (l == w + 1) mark = J("△");
-  else mark = J("□");
+  if (w >= l + 2)
+    mark = J("◎");
+  else if (w == l + 1)
+    mark = J("○");
+  else if (l >= w + 2)
+    mark = J("×");
+  else if (l == w + 1)
+    mark = J("△");
+  else
+    mark = J("□");
   return mark + std::to_string(w) + "-" + std::to_string(l);
 }
 

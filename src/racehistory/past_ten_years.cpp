@@ -95,23 +95,39 @@ std::string ClassOfTitle(std::string_view race) {
 
 std::string AgeClass(std::string_view kind) {
   switch (NumberOrZero(kind)) {
-    case 11: case 21: return J("２歳");
-    case 12: case 22: return J("３歳");
-    case 13: case 23: return J("３歳上");
-    case 14: case 24: return J("４歳上");
-    case 18: return J("障３歳上");
-    case 19: return J("障４歳上");
-    default: return {};
+    case 11:
+    case 21:
+      return J("２歳");
+    case 12:
+    case 22:
+      return J("３歳");
+    case 13:
+    case 23:
+      return J("３歳上");
+    case 14:
+    case 24:
+      return J("４歳上");
+    case 18:
+      return J("障３歳上");
+    case 19:
+      return J("障４歳上");
+    default:
+      return {};
   }
 }
 
 std::string WeightRule(std::string_view rule) {
   switch (NumberOrZero(rule)) {
-    case 1: return J("ハンデ");
-    case 2: return J("別定");
-    case 3: return J("馬齢");
-    case 4: return J("定量");
-    default: return {};
+    case 1:
+      return J("ハンデ");
+    case 2:
+      return J("別定");
+    case 3:
+      return J("馬齢");
+    case 4:
+      return J("定量");
+    default:
+      return {};
   }
 }
 
@@ -122,22 +138,34 @@ std::string Surface(int track) {
 
 std::string Weather(std::string_view code) {
   switch (NumberOrZero(code)) {
-    case 1: return J("晴");
-    case 2: return J("曇");
-    case 3: case 4: return J("雨");
-    case 5: case 6: return J("雪");
-    default: return {};
+    case 1:
+      return J("晴");
+    case 2:
+      return J("曇");
+    case 3:
+    case 4:
+      return J("雨");
+    case 5:
+    case 6:
+      return J("雪");
+    default:
+      return {};
   }
 }
 
 std::string GoingOf(std::string_view race, int track) {
   const bool dirt = track == 23 || track == 24 || track == 52;
   switch (NumberOrZero(Read(race, dirt ? layout::RA.dirtGoing : layout::RA.turfGoing))) {
-    case 1: return J("良");
-    case 2: return J("稍");
-    case 3: return J("重");
-    case 4: return J("不");
-    default: return {};
+    case 1:
+      return J("良");
+    case 2:
+      return J("稍");
+    case 3:
+      return J("重");
+    case 4:
+      return J("不");
+    default:
+      return {};
   }
 }
 
@@ -170,8 +198,8 @@ PastTenYearsLine MakeLine(std::string_view se, int place, int raceYear) {
   l.name = Read(se, layout::SE.horseName);
   const int birthYear = NumberOrZero(Read(se, layout::SE.horseId).substr(0, 4));
   const int age = raceYear - birthYear;
-  l.sexAge = SexText(Read(se, layout::SE.sex)) + (age >= 0 && age < 10 ? ToFullWidth(std::to_string(age))
-                                                                         : std::to_string(age));
+  l.sexAge = SexText(Read(se, layout::SE.sex)) +
+             (age >= 0 && age < 10 ? ToFullWidth(std::to_string(age)) : std::to_string(age));
   const std::string_view time = Read(se, layout::SE.time);
   if (place == 1 && time.size() == 4) {
     l.timeOrMargin = std::string(time.substr(0, 1)) + J("分") + std::string(time.substr(1, 2)) + J("秒") +
@@ -189,8 +217,8 @@ PastTenYearsLine MakeLine(std::string_view se, int place, int raceYear) {
     l.corners = CornerPair(corners.substr(2, 2)) + "-" + CornerPair(corners.substr(4, 2)) + "-" +
                 CornerPair(corners.substr(6, 2));
   }
-  l.numberPopularity = NumberText(Read(se, layout::SE.horseNumber)) + J("番") +
-                       NumberText(Read(se, layout::SE.popularity)) + J("人");
+  l.numberPopularity =
+      NumberText(Read(se, layout::SE.horseNumber)) + J("番") + NumberText(Read(se, layout::SE.popularity)) + J("人");
   l.bodyWeight = Read(se, layout::SE.bodyWeight);
   return l;
 }
@@ -278,7 +306,8 @@ void FillRow(PastTenYearsRow& row, const std::string& path, int record, PayoutTo
     std::vector<std::pair<int, std::string_view>> runners;
     for (std::size_t at = 0; at + kRunnerRecordLength <= runnerBytes.size(); at += kRunnerRecordLength) {
       const std::string_view se(runnerBytes.data() + at, kRunnerRecordLength);
-      if (Read(se, layout::SE.raceKey) == row.raceKey) runners.emplace_back(NumberOrZero(Read(se, layout::SE.place)), se);
+      if (Read(se, layout::SE.raceKey) == row.raceKey)
+        runners.emplace_back(NumberOrZero(Read(se, layout::SE.place)), se);
     }
     const int raceYear = NumberOrZero(row.raceKey.substr(0, 4));
     std::size_t line = 0;
@@ -361,9 +390,7 @@ std::string PastTenYearsRow::SpeedIndexLine() const {
   return J("SP指数…") + ToFullWidth(digits);
 }
 
-SameRaceQuery SameRaceQueryOfCard() {
-  return {Card.RaceName3, !Card.RaceGradeText.empty(), Card.RaceDate};
-}
+SameRaceQuery SameRaceQueryOfCard() { return {Card.RaceName3, !Card.RaceGradeText.empty(), Card.RaceDate}; }
 
 int FindSameRaceRecord(const std::string& path, const SameRaceQuery& q) {
   std::string bytes;
@@ -387,12 +414,24 @@ std::string MarginCodeText(std::string_view code) {
   const bool fraction = code.substr(1, 2) != "  ";
   std::string text;
   switch (c1) {
-    case 'A': text = J(" 頭"); break;
-    case 'D': text = J("同着"); break;
-    case 'H': text = J(" 鼻"); break;
-    case 'K': text = J(" 首"); break;
-    case 'T': text = J("大差"); break;
-    case 'Z': text = " 10"; break;
+    case 'A':
+      text = J(" 頭");
+      break;
+    case 'D':
+      text = J("同着");
+      break;
+    case 'H':
+      text = J(" 鼻");
+      break;
+    case 'K':
+      text = J(" 首");
+      break;
+    case 'T':
+      text = J("大差");
+      break;
+    case 'Z':
+      text = " 10";
+      break;
     default:
       if (c1 >= '1' && c1 <= '9') {
         text = (fraction ? "" : " ") + ToFullWidth(std::string(1, c1));
@@ -404,8 +443,7 @@ std::string MarginCodeText(std::string_view code) {
   return " " + text + "  ";
 }
 
-PastTenYears FillPastTenYears(const SameRaceQuery& q,
-                              const std::function<void(const PastTenYears&, int)>& rowChanged) {
+PastTenYears FillPastTenYears(const SameRaceQuery& q, const std::function<void(const PastTenYears&, int)>& rowChanged) {
   PastTenYears out;
   out.winAverage = J("平均単勝配当");
   out.secondAverage = J("平均馬連配当");

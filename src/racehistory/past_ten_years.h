@@ -28,7 +28,7 @@ struct PastTenYearsLine {
 struct PastTenYearsRow {
   enum class State { kNotSearched, kSearching, kFound, kNotFound };
   State state = State::kNotSearched;
-  std::string year;        // four digits
+  std::string year;  // four digits
   std::string raceKey;
   std::string dateText;    // MM/DD
   std::string title;       // 京都 菊花賞（ＧⅠ）; empty: not found
@@ -51,8 +51,8 @@ struct PastTenYearsRow {
 };
 
 struct PastTenYears {
-  std::array<PastTenYearsRow, 10> rows;  // 0 last year … 9 ten years back
-  int searched = 0;                      // rows searched (each found or not)
+  std::array<PastTenYearsRow, 10> rows;   // 0 last year … 9 ten years back
+  int searched = 0;                       // rows searched (each found or not)
   std::string winAverage, secondAverage;  // the texts of the two average labels
 };
 

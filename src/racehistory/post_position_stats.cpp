@@ -53,13 +53,20 @@ std::string Average(long long sum, int count) {
 
 bool GoingPasses(int goingFilter, const std::string& going) {
   switch (goingFilter) {
-    case 1: return OneOf(going, {"良", "稍"});
-    case 2: return OneOf(going, {"重", "不"});
-    case 3: return going.empty() || going == J("良");
-    case 4: return going.empty() || going == J("稍");
-    case 5: return going.empty() || going == J("重");
-    case 6: return going.empty() || going == J("不");
-    default: return true;
+    case 1:
+      return OneOf(going, {"良", "稍"});
+    case 2:
+      return OneOf(going, {"重", "不"});
+    case 3:
+      return going.empty() || going == J("良");
+    case 4:
+      return going.empty() || going == J("稍");
+    case 5:
+      return going.empty() || going == J("重");
+    case 6:
+      return going.empty() || going == J("不");
+    default:
+      return true;
   }
 }
 
@@ -71,8 +78,8 @@ std::string FormatCountPercent(int count, int total) {
 std::string FormatPostPositionLine(const std::array<int, 4>& c) {
   const int total = c[0] + c[1] + c[2] + c[3];
   auto rate = [&](int n) { return Right(total > 0 ? Percent(n, total) : 0, 3); };
-  return Right(c[0], 3) + "." + Right(c[1], 3) + "." + Right(c[2], 3) + "." + Right(c[3], 4) + J("　単") +
-         rate(c[0]) + J("% 連") + rate(c[0] + c[1]) + J("% 複") + rate(c[0] + c[1] + c[2]) + "%";
+  return Right(c[0], 3) + "." + Right(c[1], 3) + "." + Right(c[2], 3) + "." + Right(c[3], 4) + J("　単") + rate(c[0]) +
+         J("% 連") + rate(c[0] + c[1]) + J("% 複") + rate(c[0] + c[1] + c[2]) + "%";
 }
 
 PostPositionStats ComputePostPositionStats(const std::vector<CourseRace>& races, int goingFilter) {
@@ -116,8 +123,8 @@ PostPositionStats ComputePostPositionStats(const std::vector<CourseRace>& races,
     if (OneOf(e.racePace, {"Ｈ"})) byPace[2].Add(e);
   }
   for (int h = 1; h <= 18; ++h) {
-    s.countLines[h] = (h < 10 ? ToFullWidth(std::to_string(h)) : std::to_string(h)) + J("番") +
-                      FormatPostPositionLine(s.counts[h]);
+    s.countLines[h] =
+        (h < 10 ? ToFullWidth(std::to_string(h)) : std::to_string(h)) + J("番") + FormatPostPositionLine(s.counts[h]);
   }
   s.winAverage = J("平均単配当") + Average(sums[0], payoutCounts[0]) + J("円");
   s.quinellaAverage = J("平均連配当") + Average(sums[1], payoutCounts[1]) + J("円");

@@ -18,7 +18,7 @@ inline constexpr int kGoingFilterCount = 7;
 struct PostPositionStats {
   // [horse number 1..18][0 wins, 1 seconds, 2 thirds, 3 others].
   std::array<std::array<int, 4>, 19> counts{};
-  std::array<std::string, 19> countLines;  // "１番" + the counts and rates, per horse number
+  std::array<std::string, 19> countLines;                 // "１番" + the counts and rates, per horse number
   std::string winAverage, quinellaAverage, placeAverage;  // "平均単配当     0円" …
   // Styles of the first two finishers in the order 逃げ 先行 好位 差し 追込: overall with
   // rates (block 0), then under Ｓ, Ｍ and Ｈ pace (blocks 1..3), then under the contrasting

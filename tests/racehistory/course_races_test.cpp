@@ -17,8 +17,8 @@ namespace {
 using test::AddPayouts;
 using test::AddRace;
 using test::AddRunner;
-using test::Race;
 using test::Placed;
+using test::Race;
 using test::Runner;
 
 const std::string kLaps = [] {
@@ -87,8 +87,8 @@ TEST_F(CourseRaces, WalkCrossesTheYearEndAndALongBreakNewestFirst) {
   AddRace(At("2022120106050110"));  // before the period
 
   const CourseRaceCollection c = CollectCourseRaces(Query(1));
-  EXPECT_EQ(Keys(c), (std::vector<std::string>{"2024010606010111", "2024010606010105", "2023122406050809",
-                                               "2023110506040210"}));
+  EXPECT_EQ(Keys(c),
+            (std::vector<std::string>{"2024010606010111", "2024010606010105", "2023122406050809", "2023110506040210"}));
   EXPECT_EQ(c.latestDay, "20240106");
   EXPECT_EQ(c.earliestDay, "20231105");
   EXPECT_EQ(CourseSpanText(c), J("2023年11月05日～2024年01月06日"));
@@ -157,9 +157,10 @@ TEST(CoursePeriod, BoundsOfEachPeriod) {
     const char* to;
     const char* from;
   };
-  for (const Case& c : {Case{0, "20240106", "20230823"}, Case{1, "20240106", "20230110"}, Case{3, "20240106", "20210110"},
-                        Case{4, "20240106", "20240000"}, Case{5, "20231231", "20230000"}, Case{7, "20211231", "20210000"},
-                        Case{100, "20240106", "20240102"}}) {
+  for (const Case& c :
+       {Case{0, "20240106", "20230823"}, Case{1, "20240106", "20230110"}, Case{3, "20240106", "20210110"},
+        Case{4, "20240106", "20240000"}, Case{5, "20231231", "20230000"}, Case{7, "20211231", "20210000"},
+        Case{100, "20240106", "20240102"}}) {
     q.periodIndex = c.period;
     const CoursePeriod p = CoursePeriodOf(q);
     EXPECT_EQ(p.to, c.to) << c.period;

@@ -28,7 +28,8 @@ TEST(CourseHeadingTexts, TurnStraightAndSlope) {
     EXPECT_EQ(h.turn, J(c.turnText));
     EXPECT_EQ(h.straight, J(c.straight)) << c.title;
   }
-  EXPECT_EQ(ComposeCourseHeading(J("京都"), J("芝"), 2000, J("右・内"), "20240428").slope, J("特筆すべき坂はありません"));
+  EXPECT_EQ(ComposeCourseHeading(J("京都"), J("芝"), 2000, J("右・内"), "20240428").slope,
+            J("特筆すべき坂はありません"));
   EXPECT_TRUE(ComposeCourseHeading(J("中山"), J("障"), 3200, J("右"), "20240413").slope.empty());
 }
 
@@ -61,11 +62,11 @@ TEST(CourseListRows, Paging) {
     P step;
     int result;
   };
-  for (const Case& c : {Case{0, 25, P::kUp, 1}, Case{15, 25, P::kUp, 15}, Case{0, 8, P::kUp, 0}, Case{0, 25, P::kDown, 0},
-                        Case{3, 25, P::kDown, 2}, Case{0, 25, P::kPageUp, 10}, Case{10, 25, P::kPageUp, 15},
-                        Case{12, 25, P::kPageDown, 2}, Case{0, 8, P::kPageDown, 0}, Case{0, 25, P::kTop, 15},
-                        Case{0, 8, P::kTop, 0}, Case{0, 1000, P::kTop, 990}, Case{990, 1000, P::kUp, 990},
-                        Case{14, 25, P::kEnd, 0}}) {
+  for (const Case& c :
+       {Case{0, 25, P::kUp, 1}, Case{15, 25, P::kUp, 15}, Case{0, 8, P::kUp, 0}, Case{0, 25, P::kDown, 0},
+        Case{3, 25, P::kDown, 2}, Case{0, 25, P::kPageUp, 10}, Case{10, 25, P::kPageUp, 15},
+        Case{12, 25, P::kPageDown, 2}, Case{0, 8, P::kPageDown, 0}, Case{0, 25, P::kTop, 15}, Case{0, 8, P::kTop, 0},
+        Case{0, 1000, P::kTop, 990}, Case{990, 1000, P::kUp, 990}, Case{14, 25, P::kEnd, 0}}) {
     EXPECT_EQ(StepCourseList(c.top, c.count, c.step), c.result) << c.top << " " << c.count << " " << int(c.step);
   }
 }

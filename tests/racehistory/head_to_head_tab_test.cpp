@@ -13,8 +13,8 @@ namespace {
 
 using test::AddRace;
 using test::AddRunner;
-using test::Race;
 using test::Placed;
+using test::Race;
 using test::Runner;
 
 const char kA[] = "2023100805040209";  // runners 1 and 2 level in third; runner 3 scratched
@@ -71,8 +71,8 @@ TEST_F(HeadToHeadTab, MatrixOfAHandBuiltField) {
     const char* text;
   };
   // 1 and 2 met twice (found from both sides, counted once): a level third and a win of 1.
-  for (const Case& c : {Case{1, 2, "○2-1"}, Case{2, 1, "△1-2"}, Case{3, 1, "○1-0"}, Case{1, 3, "△0-1"},
-                        Case{2, 3, " "}, Case{1, 1, " "}, Case{4, 1, " "}}) {
+  for (const Case& c : {Case{1, 2, "○2-1"}, Case{2, 1, "△1-2"}, Case{3, 1, "○1-0"}, Case{1, 3, "△0-1"}, Case{2, 3, " "},
+                        Case{1, 1, " "}, Case{4, 1, " "}}) {
     EXPECT_EQ(m.CellText(c.row, c.column), J(c.text)) << c.row << "," << c.column;
   }
   EXPECT_EQ(m.meetings[1][2].size(), 2u);

@@ -3,8 +3,8 @@
 // exact lengths (the service's padding), with the fields these tests need.
 
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "core/record_layouts.h"
 #include "platform/text/cp932.h"

@@ -16,8 +16,8 @@ namespace {
 using test::AddPayouts;
 using test::AddRace;
 using test::AddRunner;
-using test::Race;
 using test::Placed;
+using test::Race;
 using test::Runner;
 
 using State = PastTenYearsRow::State;
@@ -66,7 +66,8 @@ TEST_F(PastTenYearsFill, RenamedRaceAndAMissingYear) {
   for (const Runner& r : {Placed("01", "01"), Placed("02", "02")}) AddRunner(y2020.key, r);
 
   std::vector<int> changes;
-  const PastTenYears p = FillPastTenYears({J("京成Ａ"), false, "20240310"}, [&](const PastTenYears&, int row) { changes.push_back(row); });
+  const PastTenYears p =
+      FillPastTenYears({J("京成Ａ"), false, "20240310"}, [&](const PastTenYears&, int row) { changes.push_back(row); });
   EXPECT_EQ(p.searched, 10);
   const std::array<State, 4> states{State::kFound, State::kNotFound, State::kFound, State::kFound};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(p.rows[i].state, states[i]) << i;
@@ -148,14 +149,14 @@ TEST_F(SameRace, NamesFormerNamesAndExceptions) {
   };
   const std::vector<Case> cases{
       {"京成Ａ", false, {{"弥生賞"}, {"京王Ａ"}}, 2},
-      {"新潟２", false, {{"新潟３"}}, 1},                          // ages counted a year higher
-      {"京王２", false, {{"京成３"}}, 1},                          // the former name of its age wording
-      {"フェア", true, {{"フェア", "010"}, {"テ３牝"}}, 2},        // graded: the non-open race is another
+      {"新潟２", false, {{"新潟３"}}, 1},                    // ages counted a year higher
+      {"京王２", false, {{"京成３"}}, 1},                    // the former name of its age wording
+      {"フェア", true, {{"フェア", "010"}, {"テ３牝"}}, 2},  // graded: the non-open race is another
       {"フェア", false, {{"フェア", "999"}, {"フェア", "010"}}, 2},
       {"アイビ", false, {{"アイビ", "010", "E"}}, 1},
       {"アイビ", true, {{"アイビ", "010", "E"}}, 0},
       {"オーロ", false, {{"オーロ", "009"}}, 0},
-      {"朝ＦＳ", false, {{"朝日３"}}, 1},                          // the second former name
+      {"朝ＦＳ", false, {{"朝日３"}}, 1},                               // the second former name
       {"京成Ａ", false, {{"京成Ａ", "010", " ", '9'}, {"京成Ａ"}}, 2},  // cancelled record skipped
   };
   for (const Case& c : cases) {

@@ -11,7 +11,8 @@ namespace zk {
 namespace {
 
 CourseRace Entry(const char* going, const char* runners, std::array<std::string, 2> first,
-                 std::array<std::string, 2> second, std::array<std::string, 2> third, int win, int quinella, int place) {
+                 std::array<std::string, 2> second, std::array<std::string, 2> third, int win, int quinella,
+                 int place) {
   CourseRace e;
   e.place = "01";
   e.going = J(going);
@@ -45,8 +46,8 @@ std::vector<CourseRace> Races() {
 
 TEST(PostPositionStats, CountsByHorseNumberAgainstCountsDoneByHand) {
   const PostPositionStats s = ComputePostPositionStats(Races(), 0);
-  const std::array<std::array<int, 4>, 6> expected{{{0, 0, 0, 0}, {1, 1, 0, 0}, {0, 0, 2, 0}, {1, 0, 0, 1},
-                                                    {1, 0, 0, 1}, {0, 0, 0, 1}}};
+  const std::array<std::array<int, 4>, 6> expected{
+      {{0, 0, 0, 0}, {1, 1, 0, 0}, {0, 0, 2, 0}, {1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 0, 1}}};
   for (int h = 1; h <= 5; ++h) EXPECT_EQ(s.counts[h], expected[h]) << h;
   for (int h = 6; h <= 18; ++h) EXPECT_EQ(s.counts[h], (std::array<int, 4>{})) << h;
   EXPECT_EQ(s.countLines[1], J("１番  1.  1.  0.   0　単 50% 連100% 複100%"));
@@ -77,7 +78,7 @@ TEST(PostPositionStats, GoingFilterAndTheContrastingGoing) {
   EXPECT_EQ(heavy.counts[1], (std::array<int, 4>{1, 0, 0, 0}));
   EXPECT_EQ(heavy.contrastHeading, J("良・稍重時"));
   EXPECT_EQ(heavy.styleLines[4][0], J("逃げ   1"));
-  EXPECT_EQ(heavy.styleLines[4][1], J("先行   1"));  // the twenty-runner race is not counted
+  EXPECT_EQ(heavy.styleLines[4][1], J("先行   1"));           // the twenty-runner race is not counted
   EXPECT_EQ(heavy.quinellaAverage, J("平均連配当     0円"));  // no quinella in the heavy race
 
   struct Case {

@@ -89,10 +89,14 @@ CardGeometry Geometry() {
 
 }  // namespace
 
+const CardTemplates& WindowCardTemplates() { return Templates(); }
+
 CardTemplates ReadCardTemplates(const TMainForm& f) {
   CardTemplates t;
   ReadSheet(t, *f.GosouSht);
   ReadSheet(t, *f.YosouSht);
+  ReadSheet(t, *f.KakoSht);
+  ReadSheet(t, *f.CourseSht);
   TemplatePanel& page = t.panels["GosouSht"];
   page = {0, 0, f.GosouImg->Width(), f.GosouImg->Height(), {}};
   page.labels["InfoLbl"] = BoxOf(*f.InfoLbl);

@@ -11,8 +11,11 @@ namespace zk {
 class TMainForm;
 
 // The templates of the painted pages as the window lays them out: every hidden panel of the
-// 前５走 and 予想 sheets with its labels (an auto-sized label has no box), and the page note.
+// 前５走, 予想, 過去１０年 and コース sheets with its labels (an auto-sized label has no box), and
+// the page note.
 CardTemplates ReadCardTemplates(const TMainForm& f);
+// The same, read once per main window.
+const CardTemplates& WindowCardTemplates();
 
 // A painter over the card image being painted (ImageCursor): 予想 or 前５走.
 CardPainter ActiveCardPainter();

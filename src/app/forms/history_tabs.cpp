@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <thread>
 
+#include "app/forms/card_views.h"
 #include "app/forms/main_form.h"
 #include "card/card_pointer.h"
 #include "card/card_state.h"
@@ -29,14 +30,16 @@ bool Ready() { return Core.UiReady == 1; }
 // ---- 過去１０年 ---------------------------------------------------------------------------------
 
 void PaintTenYearRow(const PastTenYears& rows, int i) {
-  PastTenYearsPainter painter(Form().KakoImg->Canvas(), rows, History.PastTenYearsHover);
+  PastTenYearsPainter painter(Form().KakoImg->Canvas(), WindowCardTemplates(), rows, History.PastTenYearsHover);
   painter.PaintRow(i);
   painter.PaintRowTexts(i);
   Form().KakoImg->Invalidate();
 }
 
 void PaintPastTenYearsPage() {
-  PastTenYearsPainter(Form().KakoImg->Canvas(), History.PastTenYearsRows, History.PastTenYearsHover).PaintPage();
+  PastTenYearsPainter(Form().KakoImg->Canvas(), WindowCardTemplates(), History.PastTenYearsRows,
+                      History.PastTenYearsHover)
+      .PaintPage();
   Form().KakoImg->Invalidate();
 }
 
@@ -109,8 +112,8 @@ void KakoClick() {
 
 CourseListPainter ListPainter() {
   const RaceHistoryState& h = History;
-  return CourseListPainter(Form().CourseImg->Canvas(), h.CourseRaces, h.CourseListTop, h.CourseListHoverRow,
-                           h.CoursePeriodIndex, Card.RaceKey);
+  return CourseListPainter(Form().CourseImg->Canvas(), WindowCardTemplates(), h.CourseRaces, h.CourseListTop,
+                           h.CourseListHoverRow, h.CoursePeriodIndex, Card.RaceKey);
 }
 
 void PaintCourseList() {
@@ -223,7 +226,7 @@ void CourseMouseMove(int x, int y) {
   }
   Card.MouseX = x;
   Card.MouseY = y;
-  const int row = CourseListPainter::RowAt(x, y);
+  const int row = CourseListPainter::RowAt(WindowCardTemplates(), x, y);
   if (row < 0) {
     ClearCourseHover();
     image->SetCursor(crDefault);
@@ -238,7 +241,7 @@ void CourseMouseMove(int x, int y) {
 
 void CourseMouseDown() {
   if (!Ready()) return;
-  if (CourseListPainter::RowAt(Card.MouseX, Card.MouseY) < 0) {
+  if (CourseListPainter::RowAt(WindowCardTemplates(), Card.MouseX, Card.MouseY) < 0) {
     Form().MainPage->SetFocus();
     return;
   }
@@ -246,8 +249,8 @@ void CourseMouseDown() {
   if (!CourseRowHasRace(row)) return;
   Core.UiReady = 0;
   if (WindowFlags.FrontDetailWindow == 2 && WindowFlags.ResultHistoryDepth > 0) --WindowFlags.ResultHistoryDepth;
-  OpenRaceResultWindow(History.CourseRaces.races[static_cast<std::size_t>(History.CourseListTop + row)].raceKey, {},
-                       {}, 0, 0);
+  OpenRaceResultWindow(History.CourseRaces.races[static_cast<std::size_t>(History.CourseListTop + row)].raceKey, {}, {},
+                       0, 0);
   ClearCourseHover();
   Core.UiReady = 1;
 }
@@ -352,7 +355,8 @@ void ShowHeadToHeadDetails() {
   h.HeadToHeadDetails = h.HeadToHead.Details(r, o);
   for (std::size_t i = 0; i < h.HeadToHeadDetails.size() && i < 10; ++i) {
     for (int col = 0; col < 3; ++col) {
-      f.TaisenGrid2->SetCells(col, static_cast<int>(i) + 1, h.HeadToHeadDetails[i].cells[static_cast<std::size_t>(col)]);
+      f.TaisenGrid2->SetCells(col, static_cast<int>(i) + 1,
+                              h.HeadToHeadDetails[i].cells[static_cast<std::size_t>(col)]);
     }
   }
 }

@@ -6,11 +6,8 @@
 namespace zk {
 namespace {
 
-constexpr TColor Hex(int rrggbb) { return RGB((rrggbb >> 16) & 0xFF, (rrggbb >> 8) & 0xFF, rrggbb & 0xFF); }
-
 const char kFixed[] = "ＭＳ ゴシック";
 const char kProportional[] = "ＭＳ Ｐゴシック";
-const char kNarrow[] = "MS UI Gothic";
 
 constexpr TColor kYearGreen = Hex(0xB0FFB0);
 constexpr TColor kHover = Hex(0xFFFFC0);
@@ -21,6 +18,13 @@ struct Cell {
   int x, w;
 };
 constexpr Cell kConditions{50, 139}, kResults{189, 492}, kPayouts{681, 79};
+
+void SetFont(TCanvas& c, const TextBox& box, TFontStyles extra = 0) {
+  c.Font().SetName(box.face);
+  c.Font().SetHeight(-box.px);
+  c.Font().SetStyle(box.style | extra);
+  c.Font().SetColor(box.colour);
+}
 
 void SetFont(TCanvas& c, const char* face, int px, TFontStyles style, TColor colour) {
   c.Font().SetName(J(face));
@@ -57,9 +61,7 @@ int PastTenYearsPainter::RowAt(int x, int y) {
   return 9 - (y - 18) / 45;
 }
 
-TColor PastTenYearsPainter::Back(int i) const {
-  return i == hover_ && !p_.rows[i].title.empty() ? kHover : clWhite;
-}
+TColor PastTenYearsPainter::Back(int i) const { return i == hover_ && !p_.rows[i].title.empty() ? kHover : clWhite; }
 
 void PastTenYearsPainter::Text(int x, int y, std::string_view text, const char* face, int px, TFontStyles style,
                                TColor back, TColor colour) {
@@ -67,6 +69,18 @@ void PastTenYearsPainter::Text(int x, int y, std::string_view text, const char* 
   c_.Brush().SetStyle(bsSolid);
   c_.Brush().SetColor(back);
   c_.TextOut(x, y, text);
+}
+
+// A field of result line 0..2 of row i at its template label (at x instead when x >= 0),
+// 14 pixels further down per line.
+void PastTenYearsPainter::LineText(int i, int line, std::string_view label, int x, std::string_view text,
+                                   TFontStyles style, TColor back) {
+  const TemplatePanel& cell = t_.Panel("KKSeisekiPnl");
+  const TextBox& box = cell.Label(label);
+  SetFont(c_, box, style);
+  c_.Brush().SetStyle(bsSolid);
+  c_.Brush().SetColor(back);
+  c_.TextOut(cell.x + (x >= 0 ? x : box.x), RowTop(i) + box.y + 14 * line, text);
 }
 
 void PastTenYearsPainter::PaintRow(int i) {
@@ -104,18 +118,16 @@ void PastTenYearsPainter::PaintRowTexts(int i) {
   for (int k = 0; k < 3; ++k) {
     const PastTenYearsLine& l = row.lines[k];
     if (l.place.empty()) continue;
-    const int ly = y + 3 + 14 * k;
-    const int x = kResults.x;
     const TFontStyles bold = l.Winner() ? fsBold : 0;
-    Text(x + (l.Winner() ? 1 : 2), ly, l.place + J("着"), kFixed, 12, bold, back);
-    Text(x + 31, ly, LeftBytes(l.name, 18), kFixed, 12, bold, back);
-    Text(x + 152, ly, l.sexAge, kFixed, 12, 0, back);
-    Text(x + 183, ly, l.timeOrMargin, kFixed, 12, 0, back);
-    Text(x + 238, ly, l.last3f, kProportional, 12, 0, back);
-    Text(x + 276, ly, l.weightJockey, kProportional, 12, 0, back);
-    Text(x + 347, ly, l.corners, kFixed, 12, 0, back);
-    Text(x + 404, ly, l.numberPopularity, kFixed, 12, 0, back);
-    Text(x + 457, ly, l.bodyWeight + J("㌔"), kProportional, 12, 0, back);
+    LineText(i, k, "KKChakuLbl0", l.Winner() ? 1 : -1, l.place + J("着"), bold, back);
+    LineText(i, k, "KKBameiLbl0", -1, LeftBytes(l.name, 18), bold, back);
+    LineText(i, k, "KKSeireiLbl0", -1, l.sexAge, 0, back);
+    LineText(i, k, "KKTimeLbl0", -1, l.timeOrMargin, 0, back);
+    LineText(i, k, "KKAgariLbl0", -1, l.last3f, 0, back);
+    LineText(i, k, "KKKishuLbl0", -1, l.weightJockey, 0, back);
+    LineText(i, k, "KKIchiLbl0", -1, l.corners, 0, back);
+    LineText(i, k, "KKNinkiLbl0", -1, l.numberPopularity, 0, back);
+    LineText(i, k, "KKTaijuLbl0", -1, l.bodyWeight + J("㌔"), 0, back);
   }
   Text(kPayouts.x + 3, y + 3, row.WinPayoutLine(), kFixed, 12, 0, back);
   Text(kPayouts.x + 3, y + 17, row.SecondPayoutLine(), kFixed, 12, 0, back);
@@ -131,14 +143,15 @@ void PastTenYearsPainter::PaintPage() {
 
 namespace {
 
-constexpr int kHeadingX = 406, kBodyX = 450, kListTop = 49, kRowPitch = 44, kBodyWidth = 307;
+constexpr int kRowPitch = 44;
 
 int RowOffset(int row) { return 396 - kRowPitch * row; }
 
 }  // namespace
 
-int CourseListPainter::RowAt(int x, int y) {
-  if (x < kBodyX || x >= kBodyX + kBodyWidth || y < kListTop || y >= kListTop + 10 * kRowPitch) return -1;
+int CourseListPainter::RowAt(const CardTemplates& templates, int x, int y) {
+  const TemplatePanel& body = templates.Panel("CSSeisekiPnl");
+  if (x < body.x || x >= body.x + body.w || y < body.y || y >= body.y + 10 * kRowPitch) return -1;
   return CourseListRowAt(y);
 }
 
@@ -159,12 +172,24 @@ TColor CourseListPainter::BodyBack(int row) const {
 }
 
 void CourseListPainter::PaintRowFrame(int row) {
-  const int y = kListTop + RowOffset(row);
-  Frame(c_, Rect(kHeadingX, y, kHeadingX + 44, y + 43), clWhite);
-  GrayCorner(c_, kHeadingX + 43, y, y + 43, kHeadingX + 1);
-  Fill(c_, Rect(kHeadingX + 1, y + 1, kHeadingX + 43, y + 43), HeadingBack(row));
-  Frame(c_, Rect(kBodyX, y, kBodyX + kBodyWidth, y + 44), clGray);
-  Fill(c_, Rect(kBodyX, y, kBodyX + kBodyWidth - 1, y + 43), BodyBack(row));
+  const TemplatePanel& head = t_.Panel("CSMidashiPnl");
+  const TemplatePanel& body = t_.Panel("CSSeisekiPnl");
+  const int hy = head.y + RowOffset(row), by = body.y + RowOffset(row);
+  Frame(c_, Rect(head.x, hy, head.x + 44, hy + 43), clWhite);
+  GrayCorner(c_, head.x + 43, hy, hy + 43, head.x + 1);
+  Fill(c_, Rect(head.x + 1, hy + 1, head.x + 43, hy + 43), HeadingBack(row));
+  Frame(c_, Rect(body.x, by, body.x + body.w, by + 44), clGray);
+  Fill(c_, Rect(body.x, by, body.x + body.w - 1, by + 43), BodyBack(row));
+}
+
+void CourseListPainter::RowText(int row, std::string_view panel, std::string_view label, int dx, std::string_view text,
+                                TColor back) {
+  const TemplatePanel& p = t_.Panel(panel);
+  const TextBox& box = p.Label(label);
+  SetFont(c_, box);
+  c_.Brush().SetStyle(bsSolid);
+  c_.Brush().SetColor(back);
+  c_.TextOut(p.x + box.x + dx, p.y + box.y + RowOffset(row), text);
 }
 
 void CourseListPainter::PaintRowTexts(int row) {
@@ -172,38 +197,34 @@ void CourseListPainter::PaintRowTexts(int row) {
   if (!e || e->courseName.empty()) return;
   const int n = top_ + row + 1;
   const CourseRowTexts t = ComposeCourseRow(*e, n, static_cast<int>(list_.races.size()), period_, loadedKey_);
-  const int y = kListTop + RowOffset(row);
   const TColor heading = HeadingBack(row), body = BodyBack(row);
-  auto text = [&](int x, int dy, std::string_view s, const char* face, TFontStyles style, TColor back,
-                  TColor colour = clBlack, int px = 13) {
-    SetFont(c_, face, px, style, colour);
-    c_.Brush().SetStyle(bsSolid);
-    c_.Brush().SetColor(back);
-    c_.TextOut(x, y + dy, s);
+  RowText(row, "CSMidashiPnl", "CSSenmeLbl", t.count.size() <= 4 ? 1 : 0, t.count, heading);
+  RowText(row, "CSMidashiPnl", "CSSenmeLbl2", 0, t.unit, heading);
+  auto text = [&](const char* label, std::string_view s, int dx = 0) {
+    RowText(row, "CSSeisekiPnl", label, dx, s, body);
   };
-  text(kHeadingX + 2 + (t.count.size() <= 4 ? 1 : 0), 8, t.count, kProportional, fsBold, heading);
-  text(kHeadingX + 4, 23, t.unit, kProportional, 0, heading, clBlack, 12);
-  const int x = kBodyX;
-  text(x + 4, 1, t.venue, kProportional, 0, body);
-  text(x + 137, 1, t.raceClass, kProportional, 0, body);
-  text(x + 3, 16, t.course, kProportional, 0, body);
-  text(x + 73, 16, t.runners, kProportional, 0, body);
-  text(x + 158, 16, t.name, kProportional, fsBold, body);
-  text(x + 279 + (t.weight.find('.') == std::string::npos ? 2 : 0), 16, t.weight, kProportional, 0, body);
-  text(x + 5, 30, t.place, kProportional, fsBold, body);
-  text(x + 44, 30, t.time, kProportional, 0, body);
-  text(x + 106, 30, t.last3f, kProportional, 0, body);
-  text(x + 151, 30, t.corners, kFixed, 0, body);
-  text(x + 213, 30, t.style, kProportional, fsBold, body, kBrown);
-  // The winner's pace and the race's, centred together in 56 pixels.
-  SetFont(c_, kNarrow, 13, 0, clBlack);
+  text("CSKeibajouLbl", t.venue);
+  text("CSClassLbl", t.raceClass);
+  text("CSCourseLbl", t.course);
+  text("CSNinkiLbl", t.runners);
+  text("CSBameiLbl", t.name);
+  text("CSKinryouLbl", t.weight, t.weight.find('.') == std::string::npos ? 2 : 0);
+  text("CSChakuLbl", t.place);
+  text("CSTimeLbl", t.time);
+  text("CSAgariLbl", t.last3f);
+  text("CSIchiLbl", t.corners);
+  text("CSKyakuLbl", t.style);
+  // The winner's pace and the race's, centred together in 56 pixels at the winner's pace label.
+  const TemplatePanel& bodyPanel = t_.Panel("CSSeisekiPnl");
+  SetFont(c_, bodyPanel.Label("CSMyPaceLbl"));
   const int mine = c_.TextWidth(t.ownPace);
-  SetFont(c_, kProportional, 13, fsBold, clBlack);
+  SetFont(c_, bodyPanel.Label("CSPaceLbl"));
   const int race = c_.TextWidth(t.racePace);
   const int d = (56 - (mine + race)) / 2;
-  text(x + 246 + d, 30, t.ownPace, kNarrow, 0, body);
+  text("CSMyPaceLbl", t.ownPace, d);
   const int shift = t.racePace == J("Ｈ") ? 1 : t.racePace.size() == 4 ? -1 : 0;
-  text(x + 246 + d + mine + shift, 30, t.racePace, kProportional, fsBold, body);
+  const int paceDx = bodyPanel.Label("CSMyPaceLbl").x - bodyPanel.Label("CSPaceLbl").x + d + mine + shift;
+  text("CSPaceLbl", t.racePace, paceDx);
 }
 
 void CourseListPainter::PaintFrames() {

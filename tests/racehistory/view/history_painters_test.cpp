@@ -31,7 +31,7 @@ PastTenYears TwoYears() {
 TEST(PastTenYearsPage, RowsFromTheBottomAndTheirStates) {
   const PastTenYears p = TwoYears();
   TRecordingCanvas canvas;
-  PastTenYearsPainter(canvas, p, -1).PaintPage();
+  PastTenYearsPainter(canvas, DesignCardTemplates(), p, -1).PaintPage();
   const TCanvasRecording& r = canvas.recording;
   // Last year is the bottom row (y 423..467), the year before it above.
   EXPECT_EQ(r.TextAt(12, 423 + 10), J("’23年"));
@@ -46,7 +46,7 @@ TEST(PastTenYearsPage, RowsFromTheBottomAndTheirStates) {
   EXPECT_EQ(second->rect.Left, 189 + 2);
   EXPECT_EQ(second->fontStyle & fsBold, 0);
   EXPECT_NE(r.FindText(J("SP指数…５６")), nullptr);
-  EXPECT_EQ(r.FindText(J("３着")), nullptr);  // a line no runner filled stays empty
+  EXPECT_EQ(r.FindText(J("３着")), nullptr);              // a line no runner filled stays empty
   EXPECT_TRUE(r.TextsIn(Rect(0, 18, 760, 378)).empty());  // rows not searched
 }
 
@@ -54,7 +54,7 @@ TEST(PastTenYearsPage, HoverLightensOnlyARowWithData) {
   const PastTenYears p = TwoYears();
   for (const auto& [hover, row, colour] : {std::tuple{0, 0, kHover}, std::tuple{1, 1, kWhite}}) {
     TRecordingCanvas canvas;
-    PastTenYearsPainter(canvas, p, hover).PaintRow(row);
+    PastTenYearsPainter(canvas, DesignCardTemplates(), p, hover).PaintRow(row);
     EXPECT_EQ(canvas.recording.FillAt(300, PastTenYearsPainter::RowTop(row) + 40), colour) << hover;
   }
   EXPECT_EQ(PastTenYearsPainter::RowAt(60, 18), 9);
@@ -78,7 +78,7 @@ TEST(CourseList, LoadedRaceYellowFinishedPinkEmptyWhite) {
   done.winnerName = J("ウイナー");
   list.races = {own, done};
   TRecordingCanvas canvas;
-  CourseListPainter(canvas, list, 0, -1, 1, own.raceKey).PaintList();
+  CourseListPainter(canvas, DesignCardTemplates(), list, 0, -1, 1, own.raceKey).PaintList();
   const TCanvasRecording& r = canvas.recording;
   const int bottom = 49 + 396, above = bottom - 44;
   EXPECT_EQ(r.FillAt(500, bottom + 40), RGB(0xFF, 0xF0, 0xA0));
@@ -87,9 +87,9 @@ TEST(CourseList, LoadedRaceYellowFinishedPinkEmptyWhite) {
   EXPECT_EQ(r.TextAt(610, above + 18), J("ウイナー"));
   EXPECT_EQ(r.TextAt(415, above + 25), J("鞍前"));
   EXPECT_EQ(r.TextAt(415, bottom + 25), "");  // the loaded race itself: no count
-  EXPECT_EQ(CourseListPainter::RowAt(450, 49), 9);
-  EXPECT_EQ(CourseListPainter::RowAt(500, 93), 8);
-  EXPECT_EQ(CourseListPainter::RowAt(449, 100), -1);
+  EXPECT_EQ(CourseListPainter::RowAt(DesignCardTemplates(), 450, 49), 9);
+  EXPECT_EQ(CourseListPainter::RowAt(DesignCardTemplates(), 500, 93), 8);
+  EXPECT_EQ(CourseListPainter::RowAt(DesignCardTemplates(), 449, 100), -1);
 }
 
 }  // namespace
