@@ -451,19 +451,22 @@ PastTenYears FillPastTenYears(const SameRaceQuery& q, const std::function<void(c
     if (rowChanged) rowChanged(out, i);
   };
   PayoutTotals totals;
-  int year = NumberOrZero(Cut(q.raceDate, 0, 4));
+  const int raceYear = NumberOrZero(Cut(q.raceDate, 0, 4));
+  // Each year is searched around the date of the race found a year later: a year after one
+  // found across the turn of the year starts from that race's own year and month.
+  int searchYear = raceYear;
   int month = NumberOrZero(Cut(q.raceDate, 4, 2));
   BaseTimeScope baseTimes;
   for (int i = 0; i < 10; ++i) {
     PumpWait();
     if (Wait.WaitCancelRequested) break;
-    --year;
+    --searchYear;
     PastTenYearsRow& row = out.rows[i];
-    row.year = std::to_string(year);
+    row.year = std::to_string(raceYear - 1 - i);
     row.state = PastTenYearsRow::State::kSearching;
     out.searched = i + 1;
     changed(i);
-    const auto [path, record] = SearchYear(q, year, month);
+    const auto [path, record] = SearchYear(q, searchYear, month);
     if (record == 0) {
       // The race was not run that year (or the year is not stored): the years before it are
       // still searched.
@@ -474,6 +477,7 @@ PastTenYears FillPastTenYears(const SameRaceQuery& q, const std::function<void(c
     RecordFileCache files;
     FillRow(row, path, record, totals);
     row.state = PastTenYearsRow::State::kFound;
+    searchYear = NumberOrZero(row.raceKey.substr(0, 4));
     month = NumberOrZero(row.raceKey.substr(4, 2));
     changed(i);
   }

@@ -117,17 +117,29 @@ TEST_F(PastTenYearsFill, RenamedRaceAndAMissingYear) {
   EXPECT_EQ(p.secondAverage, J("平均馬連配当  1005円"));
 }
 
-TEST_F(PastTenYearsFill, DecemberRaceFoundInJanuaryOfTheNextYearsFolder) {
-  // The same name in January of the searched year's own folder is a year too early.
-  AddRace(Named("2023010806010111", "朝日Ｃ"));
-  AddRace(Named("2024010706010111", "朝日Ｃ"));
-  const PastTenYears p = FillPastTenYears({J("朝日Ｃ"), false, "20241215"});
-  EXPECT_EQ(p.rows[0].state, State::kFound);
-  EXPECT_EQ(p.rows[0].raceKey, "2024010706010111");
-  EXPECT_EQ(p.rows[0].year, "2023");
-  // Without payouts nothing enters the averages.
-  EXPECT_EQ(p.winAverage, J("平均単勝配当"));
-  EXPECT_EQ(p.secondAverage, J("平均馬連配当"));
+// The months around the race's own are taken across the turn of the year: a December race is
+// looked for in January of the next year's folder, a January race in December of the year before.
+TEST_F(PastTenYearsFill, MonthSearchCrossesTheTurnOfTheYear) {
+  struct Case {
+    const char* name;
+    const char* raceDate;
+    const char* expected;  // the key found for last year
+    const char* tooFar;    // the same name eleven months away, in the searched year's own folder
+  };
+  for (const Case& c : {Case{"朝日Ｃ", "20241215", "2024010706010111", "2023010806010111"},
+                        Case{"京金杯", "20240114", "2022121809050611", "2023121709050611"}}) {
+    std::filesystem::remove_all(root_);
+    AddRace(Named(c.tooFar, c.name));
+    AddRace(Named(c.expected, c.name));
+    const PastTenYears p = FillPastTenYears({J(c.name), false, c.raceDate});
+    EXPECT_EQ(p.rows[0].state, State::kFound) << c.name;
+    EXPECT_EQ(p.rows[0].raceKey, c.expected) << c.name;
+    EXPECT_EQ(p.rows[0].year, "2023");
+    EXPECT_NE(p.rows[1].raceKey, c.expected) << c.name;  // the race found is not found twice
+    // Without payouts nothing enters the averages.
+    EXPECT_EQ(p.winAverage, J("平均単勝配当"));
+    EXPECT_EQ(p.secondAverage, J("平均馬連配当"));
+  }
 }
 
 // One day's race file of records (short name, condition, grade, data kind).
