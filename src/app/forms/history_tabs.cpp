@@ -3,6 +3,7 @@
 #include <chrono>
 #include <initializer_list>
 #include <thread>
+#include <utility>
 
 #include "app/forms/card_views.h"
 #include "app/forms/main_form.h"
@@ -439,10 +440,12 @@ void ConnectHistoryTabs(TMainForm& f) {
       if (button == mbLeft) HeldPaging(step);
     };
   };
-  f.CSUpBtn->OnMouseDown = held(CoursePaging::kUp);
-  f.CSDownBtn->OnMouseDown = held(CoursePaging::kDown);
-  f.CSPageUpBtn->OnMouseDown = held(CoursePaging::kPageUp);
-  f.CSPageDownBtn->OnMouseDown = held(CoursePaging::kPageDown);
+  for (const auto& [button, step] :
+       {std::pair{f.CSUpBtn, CoursePaging::kUp}, std::pair{f.CSDownBtn, CoursePaging::kDown},
+        std::pair{f.CSPageUpBtn, CoursePaging::kPageUp}, std::pair{f.CSPageDownBtn, CoursePaging::kPageDown}}) {
+    button->OnMouseDown = held(step);
+    button->OnClick = [](TObject*) {};  // the steps were made while the button was held
+  }
   f.CSTopBtn->OnClick = [](TObject*) {
     if (Ready()) CoursePage(CoursePaging::kTop);
   };

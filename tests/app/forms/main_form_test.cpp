@@ -222,10 +222,11 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
   // The race result: without a card it says to load one first.
   acting.emplace("KekkaBtn", tells("出馬表を読み込んだ後"));
   // The card's open and changes commands before the set-up and without a card; its step
-  // buttons without a card do nothing.
+  // buttons and the course list's paging buttons without a card do nothing.
   acting.emplace("HirakuBtn", tells("設定ページにてJRA-VANセットアップ完了後に"));
   acting.emplace("TorikeshiBtn", tells("出馬表を読み込んだ後、このボタンを押すと"));
-  for (const char* name : {"JouUpBtn", "JouDownBtn", "RaceUpBtn", "RaceDownBtn"}) {
+  for (const char* name : {"JouUpBtn", "JouDownBtn", "RaceUpBtn", "RaceDownBtn", "CSTopBtn", "CSPageUpBtn", "CSUpBtn",
+                           "CSDownBtn", "CSPageDownBtn", "CSEndBtn"}) {
     acting.emplace(name, Acting{[] {}, [&] { return dialogs.shown().size() == boxesBefore; }});
   }
   // The odds buttons without a card: the card sheet's says to load one first; the odds tab's
