@@ -20,6 +20,7 @@
 #include "core/data_store.h"
 #include "core/forms/window_family.h"
 #include "core/state.h"
+#include "platform/system/clock.h"
 #include "platform/text/cp932.h"
 #include "platform/vcl/testing/testing.h"
 #include "racehistory/history_state.h"
@@ -51,7 +52,7 @@ class HistoryTabs : public ::testing::Test {
     ASSERT_TRUE(ok_);
     Core.Reset();
     Core.DataFolder = *dataFolder_;
-    Core.SetToday("20240617");  // the day after the store's last race day
+    Core.SetToday(TodayText());
     Core.UiReady = 1;
     Core.StartupDone = 1;
     gSettings.DataSourceMode = 14;
@@ -87,6 +88,8 @@ class HistoryTabs : public ::testing::Test {
   static fs::path* root_;
   static bool ok_;
   static std::string* dataFolder_;
+  // Today is the day after the store's last race day, whenever the window reads the clock.
+  ManualClock clock_{LocalDateTime{2024, 6, 24, 12, 0, 0, 0}};
   TMainForm form{nullptr};
   testing::ScriptedDialogs dialogs;
 };
