@@ -7,6 +7,7 @@
 #include "cardview/race_controls.h"
 #include "app/forms/history_tabs.h"
 #include "app/forms/command_form.h"
+#include "app/forms/day_prediction_page.h"
 #include "app/forms/help_form.h"
 #include "app/forms/pending_services.h"
 #include "app/forms/print_memo_form.h"
@@ -29,6 +30,7 @@
 #include "import/store_counts.h"
 #include "import/successor_store.h"
 #include "import/update_runs.h"
+#include "predict/forms/shinbun_form.h"
 #include "predict/predict_engine.h"
 
 namespace zk {
@@ -132,6 +134,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   ConnectRaceCard(*this);
   ConnectPredictionPage(*this);
   ConnectHistoryTabs(*this);
+  ConnectDayPredictionPage(*this);
   // A press on an empty part of a page puts the focus where typing is expected.
   UmaSht->OnMouseDown = Handler(this, &TMainForm::UmaShtMouseDown);
   KishuSht->OnMouseDown = Handler(this, &TMainForm::KishuShtMouseDown);

@@ -17,8 +17,6 @@ void NotAvailableYet(const char* what) { ShowNotAvailableYet(J(what)); }
 }  // namespace
 
 
-void ShowDayPredictionTab() {}
-void DrawNewspaper() { NotAvailableYet("競馬新聞の印刷"); }
 
 void InitBalanceTab() {}
 void OpenBettingInquiry() { NotAvailableYet("ＩＰＡＴ照会"); }

@@ -15,9 +15,6 @@ void ShowNotAvailableYet(std::string_view what);
 void ClearCardImages();
 void PaintActiveCardPage();     // the main window's paint of the card page
 
-// Prediction engine and outputs.
-void ShowDayPredictionTab();
-void DrawNewspaper();
 
 // Betting.
 void InitBalanceTab();

@@ -57,6 +57,8 @@
 #include "platform/system/system_state.h"
 #include "predict/card_connection.h"
 #include "predict/predict_engine.h"
+#include "predict/day_prediction.h"
+#include "predict/forms/output_form.h"
 #include "predict/predict_state.h"
 #include "settings/secret_store.h"
 #include "settings/settings.h"
@@ -323,6 +325,9 @@ void ResetProgramState() {
   DetailWindows.Reset();
   ResetCardHooks();
   Predict.Reset();
+  DayRun.Reset();
+  DayRunHooks.Reset();
+  OutputSources.Reset();
   EngineHooks.Reset();
   PredictionHooks.Reset();
   ResetCardViews();

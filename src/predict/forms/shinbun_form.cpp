@@ -2,7 +2,7 @@
 
 #include "card/card_hooks.h"
 #include "card/card_state.h"
-#include "card/card_tabs.h"
+#include "card/forms/card_dialogs.h"
 #include "card/prediction_services.h"
 #include "core/dialogs.h"
 #include "core/state.h"
@@ -98,7 +98,7 @@ void TShinbunForm::HozonBtnClick(TObject*) {
 
 void DrawNewspaper() {
   if (!Card.CardLoaded) {
-    CallHook(CardTabHooks.OpenRaceDayDialog);
+    OpenRaceDayDialog(0);
     if (!Card.CardLoaded) return;
   }
   if (!Predict.IndicesComputed) {

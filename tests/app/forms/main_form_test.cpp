@@ -76,7 +76,8 @@ TEST_F(MainWindow, EveryCommandLetterReachesItsPageOrAction) {
       {'X', &TMainForm::SetteiSht, nullptr, nullptr},
       {'O', &TMainForm::ShutsuSht, nullptr, "設定ページにてJRA-VANセットアップ完了後に"},  // no store yet
       {'T', &TMainForm::ShutsuSht, nullptr, "出馬表を読み込んだ後、このボタンを押すと"},  // no card yet
-      {'A', &TMainForm::AllYosouSht, nullptr, nullptr},
+      // The one-day page and the newspaper without a card offer the race-day dialog first.
+      {'A', &TMainForm::ShutsuSht, nullptr, "設定ページにてJRA-VANセットアップ完了後に"},
       {'S', &TMainForm::SeisekiSht, nullptr, nullptr},
       {'U', &TMainForm::UmaSht, nullptr, nullptr},
       {'K', &TMainForm::KishuSht, nullptr, nullptr},
@@ -92,7 +93,7 @@ TEST_F(MainWindow, EveryCommandLetterReachesItsPageOrAction) {
       {'M', &TMainForm::ShuushiSht, nullptr, nullptr},
       {'F', &TMainForm::ShutsuSht, &TMainForm::TaisenSht, nullptr},
       {'J', &TMainForm::ShutsuSht, nullptr, "旧JRA-VANデータの生成"},
-      {'P', &TMainForm::ShutsuSht, nullptr, "競馬新聞の印刷"},
+      {'P', &TMainForm::ShutsuSht, nullptr, "設定ページにてJRA-VANセットアップ完了後に"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, static_cast<char>(c.key)));
@@ -225,6 +226,27 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
   // buttons and the course list's paging buttons without a card do nothing.
   acting.emplace("HirakuBtn", tells("設定ページにてJRA-VANセットアップ完了後に"));
   acting.emplace("TorikeshiBtn", tells("出馬表を読み込んだ後、このボタンを押すと"));
+  // The newspaper and the one-day page's open button offer the race-day dialog; the race's
+  // output needs a card; the whole-day run asks for the venues (cancelled here), its output
+  // first whether to predict (declined).
+  acting.emplace("InsatsuBtn", tells("設定ページにてJRA-VANセットアップ完了後に"));
+  // (The open button offers it, and the page, still without a card, once more.)
+  acting.emplace("AYHirakuBtn", Acting{[] {}, [&] {
+                                         return dialogs.shown().size() == boxesBefore + 2 &&
+                                                dialogs.shown().back().lines[0] ==
+                                                    J("設定ページにてJRA-VANセットアップ完了後に");
+                                       }});
+  acting.emplace("OutputBtn", Acting{[] {}, [&] { return dialogs.shown().size() == boxesBefore; }});
+  for (const char* name : {"AllYosouBtn", "IPatYosouBtn"}) {
+    acting.emplace(name, Acting{[&] { dialogs.Answer(0); }, [&] {
+                                  return dialogs.shown().size() == boxesBefore + 1 &&
+                                         dialogs.shown().back().lines[2] == J("予想する競馬場を選択してください。");
+                                }});
+  }
+  acting.emplace("AYOutputBtn", Acting{[&] { dialogs.Answer(2); }, [&] {
+                                         return dialogs.shown().size() == boxesBefore + 1 &&
+                                                dialogs.shown().back().lines[0] == J("まだ、１日予想が行われていません。");
+                                       }});
   for (const char* name : {"JouUpBtn", "JouDownBtn", "RaceUpBtn", "RaceDownBtn", "CSTopBtn", "CSPageUpBtn", "CSUpBtn",
                            "CSDownBtn", "CSPageDownBtn", "CSEndBtn"}) {
     acting.emplace(name, Acting{[] {}, [&] { return dialogs.shown().size() == boxesBefore; }});

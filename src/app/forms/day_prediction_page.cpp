@@ -1,0 +1,335 @@
+#include "app/forms/day_prediction_page.h"
+
+#include "app/forms/main_form.h"
+#include "card/card_hooks.h"
+#include "card/card_state.h"
+#include "card/forms/card_dialogs.h"
+#include "card/odds.h"
+#include "card/prediction_services.h"
+#include "card/race_loader.h"
+#include "card/race_opening.h"
+#include "core/course_codes.h"
+#include "core/dialogs.h"
+#include "core/state.h"
+#include "core/text_helpers.h"
+#include "core/wait.h"
+#include "core/window_flags.h"
+#include "import/race_day_changes.h"
+#include "import/update_runs.h"
+#include "platform/system/file_system.h"
+#include "predict/card_connection.h"
+#include "predict/day_prediction.h"
+#include "predict/forms/output_form.h"
+#include "predict/predict_engine.h"
+#include "settings/settings.h"
+
+namespace zk {
+
+namespace {
+
+TMainForm* gForm = nullptr;
+
+std::array<TStringGrid*, 3> Grids(TMainForm& f) { return {f.AYosouGrid1, f.AYosouGrid2, f.AYosouGrid3}; }
+std::array<TLabel*, 3> VenueLabels(TMainForm& f) { return {f.AYJouLbl1, f.AYJouLbl2, f.AYJouLbl3}; }
+std::array<TComboBox*, 6> GoingBoxes(TMainForm& f) {
+  return {f.AYBabaBox1, f.AYBabaBox2, f.AYBabaBox3, f.AYBabaBox1D, f.AYBabaBox2D, f.AYBabaBox3D};
+}
+
+std::string Selected(TComboBox* box) {
+  return box->ItemIndex() >= 0 ? box->Items()[box->ItemIndex()] : std::string();
+}
+
+void ParkGrids(TMainForm& f) {
+  for (TStringGrid* g : Grids(f)) g->SetRow(13);
+  Predict.DayPredictionGridRows = {13, 13, 13};
+}
+
+// One cached row into its grid (venues 1..3, races 1..12).
+void FillRow(int venue, int race) {
+  if (!gForm || venue < 1 || venue > 3 || race < 1 || race > 12) return;
+  TStringGrid* g = Grids(*gForm)[static_cast<std::size_t>(venue - 1)];
+  const DayRow& row = DayRun.Row(venue, race);
+  g->SetCells(1, race, " " + row[1]);
+  for (int k = 2; k <= 18; ++k) g->SetCells(k, race, row[static_cast<std::size_t>(k)]);
+  for (int k = 19; k <= 25; ++k) g->SetCells(k, race, " " + row[static_cast<std::size_t>(k)]);
+}
+
+bool BetListExists() {
+  const std::string path = Core.UserFolder + "/" + Card.RaceYear + "/NK/NK" + Card.RaceDate + Card.RaceCourseCode +
+                           Card.RaceNumberText + ".dat";
+  return FileExists(path);
+}
+
+bool FinalOddsHeld() {
+  const std::string& s = Card.OddsStampText;
+  return Card.OddsLoaded && Card.WeightsKnown && Card.OddsSource == 1 && s.size() >= 6 && s[0] == '0' && s[5] >= '3';
+}
+
+// The loaded race as the run sees it.
+bool FillInput(DayRaceInput& in) {
+  if (!EngineRaceFromCard(in.race)) return false;
+  for (int i = 1; i <= std::min(Card.RunnerCount, kMaxRunners); ++i)
+    in.winOdds[static_cast<std::size_t>(i - 1)] = Card.WinOddsText[static_cast<std::size_t>(i)];
+  in.finalOddsHeld = FinalOddsHeld();
+  in.betListExists = BetListExists();
+  in.label = Card.DayRaceLabels[static_cast<std::size_t>(Card.CurrentCourseIndex)]
+                               [static_cast<std::size_t>(Card.CurrentRaceIndex)];
+  return true;
+}
+
+void InstallRunHooks(TMainForm& f) {
+  TMainForm* form = &f;
+  DayRunHooks.LoadRace = [](int venue, int race, DayRaceInput& in) {
+    Card.CurrentCourseIndex = venue;
+    Card.CurrentRaceIndex = race;
+    Card.AnnouncedGoing = J("良");
+    LoadRace(venue);
+    return FillInput(in);
+  };
+  DayRunHooks.FetchDayUpdates = [](int venue, DayRaceInput& in) {
+    const int answer = FetchRaceDayUpdates(venue, true);
+    FillInput(in);
+    return answer;
+  };
+  DayRunHooks.FetchRaceOdds = [](int venue, DayRaceInput& in) {
+    int answer = 1;
+    ApplyRaceDayChanges(venue, false);
+    if (gSettings.DataSourceMode == 4) {
+      LoadRaceOdds(venue);
+    } else if (ProbeRealtimeSpecs("0B30")) {
+      WindowFlags.ImportResizeGuard = 1;
+      answer = UpdateHooks.ShowImportWindow ? UpdateHooks.ShowImportWindow() : 2;
+      LoadRaceOdds(venue);
+    }
+    FillInput(in);
+    return answer;
+  };
+  DayRunHooks.ChosenGoing = [form](int venue, bool turf) {
+    return Selected(GoingBoxes(*form)[static_cast<std::size_t>(venue - 1 + (turf ? 0 : 3))]);
+  };
+  DayRunHooks.ClearGrid = [form](int venue) {
+    TStringGrid* g = Grids(*form)[static_cast<std::size_t>(venue - 1)];
+    for (int r = 1; r <= 12; ++r)
+      for (int c = 1; c <= 25; ++c) g->SetCells(c, r, "  ");
+  };
+  DayRunHooks.ShowPredicting = [form](int venue, int race) {
+    Grids(*form)[static_cast<std::size_t>(venue - 1)]->SetCells(1, race, J("予想中"));
+    form->Update();
+  };
+  DayRunHooks.ShowRow = &FillRow;
+  DayRunHooks.Refresh = [form] { form->Update(); };
+  DayRunHooks.ReloadSelectedRace = [](bool recompute) {
+    Card.CurrentCourseIndex = Card.SelectedCourse;
+    Card.CurrentRaceIndex = Card.SelectedRace;
+    LoadRace(0);
+    if (recompute) ComputeIndices();
+  };
+  PredictionHooks.FillDayPredictionRow = &FillRow;
+  auto previous = CardHooks.DayLoaded;
+  CardHooks.DayLoaded = [previous] {
+    if (previous) previous();
+    ResetDayPrediction();
+    ClearDayCaches();
+  };
+}
+
+void OpenDayGridRace(TMainForm& f, int k) {
+  const int r = Predict.DayPredictionGridRows[static_cast<std::size_t>(k - 1)];
+  if (Core.UiReady != 1 || !Card.CardLoaded || Card.DayCourseCount < k) return;
+  if (r < 1 || r > Card.CourseRaceCounts[static_cast<std::size_t>(k)] || r > 12) return;
+  Core.UiReady = 0;
+  Card.SelectedCourse = k;
+  Card.SelectedRace = r;
+  f.MainPage->SetActivePage(f.ShutsuSht);
+  OpenRace(0);
+  Core.UiReady = 1;
+}
+
+void SelectDayGridRow(TMainForm& f, int k) {
+  Predict.DayPredictionGridRows[static_cast<std::size_t>(k - 1)] = Grids(f)[static_cast<std::size_t>(k - 1)]->Row();
+  if (Core.UiReady != 1) return;
+  Core.UiReady = 0;
+  for (int other = 1; other <= 3; ++other) {
+    if (other == k) continue;
+    Grids(f)[static_cast<std::size_t>(other - 1)]->SetRow(13);
+    Predict.DayPredictionGridRows[static_cast<std::size_t>(other - 1)] = 13;
+  }
+  f.Update();
+  Core.UiReady = 1;
+}
+
+DayListSource DayListFromPage(TMainForm& f) {
+  DayListSource d;
+  d.dayLabel = f.AYHidukeLbl->Caption();
+  for (int v = 0; v < 3; ++v) {
+    DayListVenue& venue = d.venues[static_cast<std::size_t>(v)];
+    venue.name = VenueLabels(f)[static_cast<std::size_t>(v)]->Caption();
+    venue.turfGoing = Selected(GoingBoxes(f)[static_cast<std::size_t>(v)]);
+    venue.dirtGoing = Selected(GoingBoxes(f)[static_cast<std::size_t>(v + 3)]);
+    TStringGrid* g = Grids(f)[static_cast<std::size_t>(v)];
+    for (int r = 0; r <= 12; ++r)
+      for (int c = 0; c <= 25; ++c) venue.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = g->Cells(c, r);
+  }
+  return d;
+}
+
+RaceOutputSource RaceFromPage(TMainForm& f) {
+  RaceOutputSource s;
+  s.dateLabel = f.RaceHidukeLbl->Caption();
+  s.courseLabel = f.RaceJouLbl->Caption();
+  s.trackLabel = f.RaceCourseLbl->Caption();
+  s.timeLabel = f.RaceTimeLbl->Caption();
+  s.going = Selected(f.BabaBox);
+  s.userBets = f.KaimeNBtn->Checked();
+  s.programMarks = f.KaimeMBtn->Checked();
+  s.betLines = {f.KaimeLbl1->Caption(), f.KaimeLbl2->Caption(), f.KaimeLbl3->Caption()};
+  for (int i = 0; i < f.NiniKaimeMemo->Lines().Count(); ++i) s.userBetLines.push_back(f.NiniKaimeMemo->Lines()[i]);
+  s.columnMode = gSettings.PredictionColumnMode == 2 ? 2 : 1;
+  return s;
+}
+
+void RunDay(TMainForm& f, bool fetchFirst) {
+  f.MainPage->SetFocus();
+  if (Core.UiReady != 1) return;
+  ParkGrids(f);
+  StartDayPrediction(fetchFirst);
+  static const char* const kGoings[] = {"良", "稍重", "重", "不良"};
+  for (int g = 0; g < 4; ++g)
+    if (Card.RaceGoing == J(kGoings[g])) f.BabaBox->SetItemIndex(g);
+  f.Update();
+}
+
+}  // namespace
+
+void ShowDayPredictionTab() {
+  if (!gForm) return;
+  TMainForm& f = *gForm;
+  f.AllYosouBtn->SetFocus();
+  if (!Card.CardLoaded) {
+    f.Update();
+    Core.UiReady = 1;
+    OpenRaceDayDialog(-1);
+    if (!Card.CardLoaded) {
+      f.MainPage->SetActivePage(f.ShutsuSht);
+      return;
+    }
+  }
+  if (Predict.DayPredictionRedo) return;
+  f.AYHidukeLbl->SetCaption("");
+  for (TLabel* l : VenueLabels(f)) l->SetCaption("");
+  for (TComboBox* b : GoingBoxes(f)) b->SetItemIndex(0);
+  ParkGrids(f);
+  for (TStringGrid* g : Grids(f))
+    for (int r = 0; r <= 12; ++r)
+      for (int c = 0; c <= 25; ++c) g->SetCells(c, r, "  ");
+  f.Update();
+  if (Card.CardNotFinal[1]) {
+    ShowLines({J("枠順が未確定の出馬表があります。"), J("１日予想は、全レースの枠順が確定した出馬表"),
+               J("を読み込んだときに、おこなうことができます。")});
+    f.MainPage->SetActivePage(f.ShutsuSht);
+    return;
+  }
+  static const char* const kHeadings[] = {"レース", "  ◎", " ○", " ▲", " △", " △"};
+  const int venues = std::min(Card.DayCourseCount, 3);
+  for (int k = 1; k <= venues; ++k) {
+    TStringGrid* g = Grids(f)[static_cast<std::size_t>(k - 1)];
+    for (int c = 0; c <= 5; ++c) g->SetCells(c, 0, J(kHeadings[c]));
+    for (int c = 6; c <= 18; ++c) g->SetCells(c, 0, J(" ×"));
+    const char* const tail[] = {"◎突出", "◎連突", "◎複突", "１人", "◎単勝", "勝負度", "User"};
+    for (int c = 19; c <= 25; ++c) g->SetCells(c, 0, J(tail[c - 19]));
+    VenueLabels(f)[static_cast<std::size_t>(k - 1)]->SetCaption(CourseCodeName(Card.CourseCodes[static_cast<std::size_t>(k)]));
+    for (int r = 1; r <= std::min<int>(Card.CourseRaceCounts[static_cast<std::size_t>(k)], 12); ++r)
+      g->SetCells(0, r, Card.DayRaceLabels[static_cast<std::size_t>(k)][static_cast<std::size_t>(r)]);
+  }
+  auto noZero = [](const std::string& t) { return ToFullWidth(std::to_string(ParseInt(t).value_or(0))); };
+  const std::string weekday = Card.RaceWeekday + (Card.RaceWeekday == J("祝") ? J("日") : J("曜日"));
+  f.AYHidukeLbl->SetCaption(ToFullWidth(Card.RaceYear) + J("年") + noZero(Card.RaceDate.substr(4, 2)) + J("月") +
+                            noZero(Card.RaceDate.substr(6, 2)) + J("日") + J("（") + weekday + J("）"));
+  // Rows already predicted for this day stay.
+  for (int v = 1; v <= venues; ++v)
+    for (int r = 1; r <= 12; ++r)
+      if (DayRun.Row(v, r)[1] != " ") FillRow(v, r);
+  f.Update();
+  Predict.DayPredictionRedo = 1;
+}
+
+void ConnectDayPredictionPage(TMainForm& f) {
+  gForm = &f;
+  TMainForm* form = &f;
+  InstallRunHooks(f);
+  OutputSources.DayList = [form] { return DayListFromPage(*form); };
+  OutputSources.Race = [form] { return RaceFromPage(*form); };
+  OutputSources.BalanceGrouping = [] { return static_cast<int>(gSettings.BalanceGrouping); };
+  OutputSources.RefreshMainWindow = [form] { form->Update(); };
+
+  f.AllYosouBtn->OnClick = [form](TObject*) {
+    if (Core.UiReady != 1) return;
+    if (MainKeys.LastKeyCode == 'A' && (MainKeys.LastShiftState & (ssCtrl | ssShift)) == (ssCtrl | ssShift)) return;
+    RunDay(*form, false);
+  };
+  f.IPatYosouBtn->OnClick = [form](TObject*) { RunDay(*form, true); };
+  f.AYOutputBtn->OnClick = [form](TObject*) {
+    form->MainPage->SetFocus();
+    if (Core.UiReady != 1) return;
+    if (!Predict.DayPredictionDone) {
+      SetMessageLines({J("まだ、１日予想が行われていません。"), J("予想してから出力します。")});
+      if (AskYesNo(2) != 1) return;
+      StartDayPrediction(false);
+      if (!Predict.DayPredictionDone) return;
+    }
+    if (!AcceptPartialDay()) return;
+    ShowOutputWindow(J("１日全レース予想の出力"));
+  };
+  f.OutputBtn->OnClick = [form](TObject*) {
+    form->MainPage->SetFocus();
+    if (Core.UiReady != 1 || !Card.CardLoaded) return;
+    ShowOutputWindow(J("予想結果の出力"));
+  };
+  f.AYHirakuBtn->OnClick = [form](TObject*) {
+    form->AllYosouBtn->SetFocus();
+    if (Core.UiReady != 1) return;
+    OpenRaceDayDialog(-1);
+    Core.UiReady = 0;
+    try {
+      ShowDayPredictionTab();
+    } catch (...) {
+      Core.UiReady = 1;
+      throw;
+    }
+    Core.UiReady = 1;
+  };
+  const auto boxes = GoingBoxes(f);
+  for (std::size_t b = 0; b < boxes.size(); ++b) {
+    const int venue = static_cast<int>(b % 3) + 1;
+    boxes[b]->OnSelect = [venue](TObject*) {
+      if (Core.UiReady != 1) return;
+      Core.UiReady = 0;
+      {
+        WaitScope wait(J("予想を更新しています"));
+        DayRun.RecomputeAll = false;
+        DayRun.CourseSelected[static_cast<std::size_t>(venue)] = true;
+        PredictDayRaces(false);
+      }
+      Core.UiReady = 1;
+    };
+  }
+  const auto grids = Grids(f);
+  for (std::size_t k = 0; k < grids.size(); ++k) {
+    const int venue = static_cast<int>(k) + 1;
+    TStringGrid* g = grids[k];
+    g->OnClick = [form, g, venue](TObject*) {
+      if (g->Row() == Predict.DayPredictionGridRows[static_cast<std::size_t>(venue - 1)]) OpenDayGridRace(*form, venue);
+      else SelectDayGridRow(*form, venue);
+    };
+    g->OnDblClick = [form, venue](TObject*) { OpenDayGridRace(*form, venue); };
+  }
+  f.AllYosouSht->OnMouseDown = [form](TObject*, TMouseButton, TShiftState, int, int) {
+    form->AllYosouBtn->SetFocus();
+    if (Core.UiReady != 1) return;
+    Core.UiReady = 0;
+    ParkGrids(*form);
+    Core.UiReady = 1;
+  };
+}
+
+}  // namespace zk

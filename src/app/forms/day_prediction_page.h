@@ -1,0 +1,14 @@
+#pragma once
+// The one-day prediction page (１日予想) of the main window: the page prepared for the loaded
+// day, the whole-day run's hooks over the race card and the page's grids, the buttons, going
+// boxes and grid clicks; the output window's sources from what the main window shows.
+
+namespace zk {
+
+class TMainForm;
+
+void ConnectDayPredictionPage(TMainForm& form);
+// Prepares the page for the loaded day (once per day; offers the race-day dialog without one).
+void ShowDayPredictionTab();
+
+}  // namespace zk
