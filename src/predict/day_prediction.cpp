@@ -4,15 +4,20 @@
 #include <set>
 #include <vector>
 
+#include "card/card_hooks.h"
 #include "card/card_state.h"
+#include "card/prediction_services.h"
+#include "card/race_loader.h"
 #include "core/course_codes.h"
 #include "core/dialogs.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
 #include "core/wait.h"
+#include "platform/system/file_system.h"
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
+#include "predict/card_connection.h"
 #include "predict/predict_engine.h"
 #include "predict/prediction.h"
 
@@ -143,7 +148,7 @@ void PredictOneRace(int v, int r, bool fetchFirst, bool& fetched) {
   EngineRace& race = in.race;
   race.course = v;
   race.race = r;
-  const std::string announced = race.card.going;
+  const std::string announced = in.ownGoing.empty() ? race.card.going : in.ownGoing;
   // The going chosen for the venue's turf or dirt races replaces the race's own.
   std::string going = J("各Ｒ");
   if (v <= 3 && DayRunHooks.ChosenGoing) {
@@ -291,6 +296,49 @@ bool AcceptPartialDay() {
   if (!Predict.DayPredictionDone || !DayRun.Partial) return true;
   SetMessageLines({J("１日予想は途中で中止されたため、予想されていない"), J("レースがあります。このまま使いますか？")});
   return AskYesNo(2) == 1;
+}
+
+bool FillDayRaceInput(DayRaceInput& in) {
+  if (!EngineRaceFromCard(in.race)) return false;
+  const CardState& c = Card;
+  for (int i = 1; i <= std::min(c.RunnerCount, kMaxRunners); ++i)
+    in.winOdds[static_cast<std::size_t>(i - 1)] = c.WinOddsText[static_cast<std::size_t>(i)];
+  const std::string& s = c.OddsStampText;
+  in.finalOddsHeld = c.OddsLoaded && c.WeightsKnown && c.OddsSource == 1 && s.size() >= 6 && s[0] == '0' && s[5] >= '3';
+  in.betListExists = FileExists(Core.UserFolder + "/" + c.RaceYear + "/NK/NK" + c.RaceDate + c.RaceCourseCode +
+                                c.RaceNumberText + ".dat");
+  in.label = c.DayRaceLabels[static_cast<std::size_t>(c.CurrentCourseIndex)][static_cast<std::size_t>(c.CurrentRaceIndex)];
+  in.ownGoing = c.RaceGoing;
+  return true;
+}
+
+void ConnectDayRunToCard() {
+  DayRunHooks.LoadRace = [](int venue, int race, DayRaceInput& in) {
+    Card.CurrentCourseIndex = venue;
+    Card.CurrentRaceIndex = race;
+    Card.AnnouncedGoing = J("良");
+    LoadRace(venue);
+    if (!FillDayRaceInput(in)) return false;
+    // A going chosen for the venue replaced the race's own, which the loader kept aside.
+    const std::string chosen = DayRunHooks.ChosenGoing ? DayRunHooks.ChosenGoing(venue, Card.RaceSurface != J("ダ")) : "";
+    if (!chosen.empty() && chosen != J("各Ｒ")) in.ownGoing = Card.AnnouncedGoing;
+    return true;
+  };
+  DayRunHooks.ChosenGoing = [](int venue, bool turf) {
+    return CardHooks.VenueGoing ? CardHooks.VenueGoing(venue, !turf) : J("各Ｒ");
+  };
+  DayRunHooks.ReloadSelectedRace = [](bool recompute) {
+    Card.CurrentCourseIndex = Card.SelectedCourse;
+    Card.CurrentRaceIndex = Card.SelectedRace;
+    LoadRace(0);
+    if (recompute) ComputeIndices();
+  };
+  auto previous = CardHooks.DayLoaded;
+  CardHooks.DayLoaded = [previous] {
+    if (previous) previous();
+    ResetDayPrediction();
+    ClearDayCaches();
+  };
 }
 
 }  // namespace zk

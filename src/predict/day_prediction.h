@@ -51,6 +51,7 @@ struct DayRaceInput {
   bool finalOddsHeld = false;  // the day's final odds and weights are already loaded
   bool betListExists = false;  // the user has a bet list for the race
   std::string label;           // DayRaceLabels entry: "１Ｒ 　　" or "11R" + short name
+  std::string ownGoing;        // the race's own going (empty: the card's going)
 };
 
 struct DayRunHookTable {
@@ -110,6 +111,13 @@ bool DayPayoutsComplete(const std::string& payoutFile, const std::vector<std::st
 // Before the output or the study use a run that was stopped: asks whether to go on; true to go
 // on (also when the run was complete).
 bool AcceptPartialDay();
+
+// The run on the race card: each race loaded by the card's race loader (which applies the going
+// chosen for the venue), the selected race loaded again at the end; a race day loaded starts the
+// day's prediction and caches afresh.
+void ConnectDayRunToCard();
+// The card's loaded race as the run sees it; false without a card.
+bool FillDayRaceInput(DayRaceInput& in);
 
 // A race day was loaded: no run made, every row blank, the group "特別のみ".
 void ResetDayPrediction();

@@ -54,41 +54,12 @@ void FillRow(int venue, int race) {
   for (int k = 19; k <= 25; ++k) g->SetCells(k, race, " " + row[static_cast<std::size_t>(k)]);
 }
 
-bool BetListExists() {
-  const std::string path = Core.UserFolder + "/" + Card.RaceYear + "/NK/NK" + Card.RaceDate + Card.RaceCourseCode +
-                           Card.RaceNumberText + ".dat";
-  return FileExists(path);
-}
-
-bool FinalOddsHeld() {
-  const std::string& s = Card.OddsStampText;
-  return Card.OddsLoaded && Card.WeightsKnown && Card.OddsSource == 1 && s.size() >= 6 && s[0] == '0' && s[5] >= '3';
-}
-
-// The loaded race as the run sees it.
-bool FillInput(DayRaceInput& in) {
-  if (!EngineRaceFromCard(in.race)) return false;
-  for (int i = 1; i <= std::min(Card.RunnerCount, kMaxRunners); ++i)
-    in.winOdds[static_cast<std::size_t>(i - 1)] = Card.WinOddsText[static_cast<std::size_t>(i)];
-  in.finalOddsHeld = FinalOddsHeld();
-  in.betListExists = BetListExists();
-  in.label = Card.DayRaceLabels[static_cast<std::size_t>(Card.CurrentCourseIndex)]
-                               [static_cast<std::size_t>(Card.CurrentRaceIndex)];
-  return true;
-}
-
 void InstallRunHooks(TMainForm& f) {
   TMainForm* form = &f;
-  DayRunHooks.LoadRace = [](int venue, int race, DayRaceInput& in) {
-    Card.CurrentCourseIndex = venue;
-    Card.CurrentRaceIndex = race;
-    Card.AnnouncedGoing = J("良");
-    LoadRace(venue);
-    return FillInput(in);
-  };
+  ConnectDayRunToCard();
   DayRunHooks.FetchDayUpdates = [](int venue, DayRaceInput& in) {
     const int answer = FetchRaceDayUpdates(venue, true);
-    FillInput(in);
+    FillDayRaceInput(in);
     return answer;
   };
   DayRunHooks.FetchRaceOdds = [](int venue, DayRaceInput& in) {
@@ -101,11 +72,8 @@ void InstallRunHooks(TMainForm& f) {
       answer = UpdateHooks.ShowImportWindow ? UpdateHooks.ShowImportWindow() : 2;
       LoadRaceOdds(venue);
     }
-    FillInput(in);
+    FillDayRaceInput(in);
     return answer;
-  };
-  DayRunHooks.ChosenGoing = [form](int venue, bool turf) {
-    return Selected(GoingBoxes(*form)[static_cast<std::size_t>(venue - 1 + (turf ? 0 : 3))]);
   };
   DayRunHooks.ClearGrid = [form](int venue) {
     TStringGrid* g = Grids(*form)[static_cast<std::size_t>(venue - 1)];
@@ -118,19 +86,7 @@ void InstallRunHooks(TMainForm& f) {
   };
   DayRunHooks.ShowRow = &FillRow;
   DayRunHooks.Refresh = [form] { form->Update(); };
-  DayRunHooks.ReloadSelectedRace = [](bool recompute) {
-    Card.CurrentCourseIndex = Card.SelectedCourse;
-    Card.CurrentRaceIndex = Card.SelectedRace;
-    LoadRace(0);
-    if (recompute) ComputeIndices();
-  };
   PredictionHooks.FillDayPredictionRow = &FillRow;
-  auto previous = CardHooks.DayLoaded;
-  CardHooks.DayLoaded = [previous] {
-    if (previous) previous();
-    ResetDayPrediction();
-    ClearDayCaches();
-  };
 }
 
 void OpenDayGridRace(TMainForm& f, int k) {
