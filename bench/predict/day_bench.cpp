@@ -1,0 +1,123 @@
+// The whole-day prediction of a day of 36 races (three venues of twelve) next to opening those
+// 36 races one after another, as the run itself loads them. Every race is computed from its past
+// runs (no day cache, no index cache file), so the ratio is the cost of predicting over loading.
+//
+// The store is a generated service of ZERKA_BENCH_YEARS years of results (1) after two years
+// raced unwritten; with ZERKA_BENCH_SMOKE set it holds a month.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "card/card_state.h"
+#include "card/day_loader.h"
+#include "card/race_day_list.h"
+#include "card/race_loader.h"
+#include "core/state.h"
+#include "platform/text/cp932.h"
+#include "predict/day_prediction.h"
+#include "predict/predict_engine.h"
+#include "settings/settings.h"
+#include "support/generated_store.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Smoke() { return std::getenv("ZERKA_BENCH_SMOKE") != nullptr; }
+
+struct Store {
+  fs::path root = fs::temp_directory_path() / ("zk_day_bench_" + std::to_string(::getpid()));
+  bool ok = false;
+  std::string day;
+  int races = 0;
+
+  Store() {
+    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    const char* y = std::getenv("ZERKA_BENCH_YEARS");
+    const int years = Smoke() ? 0 : (y && *y ? std::atoi(y) : 1);
+    const gen::Date start = years == 0 ? end - 30 : end - (365 * years + years / 4) + 1;
+    Core.Reset();
+    gSettings.DataSourceMode = 14;
+    ok = testing::MakeGeneratedStore(root, start, end, Smoke() ? 0 : 2) && ChooseDay(end.Text().substr(0, 4));
+    Core.UserFolder = (root / "Yosou").string();
+  }
+  ~Store() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  // The newest day of three venues.
+  bool ChooseDay(const std::string& year) {
+    for (const std::string& line : FillRaceDayList(year)) {
+      if (line.substr(8, 2) == J("特")) continue;
+      day = line.substr(0, 8);
+      Open();
+      if (Card.DayCourseCount != 3) continue;
+      races = 0;
+      for (int v = 1; v <= 3; ++v) races += Card.CourseRaceCounts[static_cast<std::size_t>(v)];
+      return true;
+    }
+    return false;
+  }
+  void Open() const {
+    Card.Reset();
+    Card.ChosenRaceDay = day;
+    Card.CardKind = 1;
+    Card.SelectedCourse = 1;
+    Card.SelectedRace = 0;
+    OpenRaceDay(0);
+  }
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+void BM_WholeDayNextToOpeningItsRaces(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store has no day of three venues");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  double openSeconds = 0, runSeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.Open();
+    ConnectDayRunToCard();
+    state.ResumeTiming();
+    const auto t0 = Clock::now();
+    for (int v = 1; v <= 3; ++v) {
+      for (int r = 1; r <= Card.CourseRaceCounts[static_cast<std::size_t>(v)]; ++r) {
+        Card.CurrentCourseIndex = v;
+        Card.CurrentRaceIndex = r;
+        LoadRace(v);
+        benchmark::DoNotOptimize(Card.RunnerCount);
+      }
+    }
+    const auto t1 = Clock::now();
+    ClearDayCaches();
+    Predict.BaseTimes = BaseTimeMemo{};
+    DayRun.Scope = kScopeAll;
+    DayRun.RecomputeAll = true;
+    DayRun.CourseSelected = {false, true, true, true, false};
+    PredictDayRaces(false);
+    const auto t2 = Clock::now();
+    openSeconds += std::chrono::duration<double>(t1 - t0).count();
+    runSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["races"] = s.races;
+  state.counters["open_ms"] = 1000 * openSeconds / static_cast<double>(state.iterations());
+  state.counters["day_ms"] = 1000 * runSeconds / static_cast<double>(state.iterations());
+  state.counters["ratio"] = openSeconds > 0 ? runSeconds / openSeconds : 0;
+}
+BENCHMARK(BM_WholeDayNextToOpeningItsRaces)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+}  // namespace zk
