@@ -132,6 +132,23 @@ TEST_F(PredictForms, OutputWindowSavesTheChosenFormat) {
   EXPECT_EQ(form->TextSaveDlg->DefaultExt(), "csv");
   EXPECT_EQ(form->TextSaveDlg->FileName(), path);
 
+  // Printed: an empty line first, then every line indented by a full-width blank, in the
+  // fixed-pitch face at 10 points.
+  Printer().SetOutputFile(testing::TempDir() + "/day.pdf");
+  form->HouhouGrp->SetItemIndex(0);
+  TCanvasRecording printed;
+  driver.Answer().Confirm();
+  Printer().Canvas().SetRecording(&printed);
+  testing::Click(*form->ShutsuryokuBtn);
+  Printer().Canvas().SetRecording(nullptr);
+  const auto texts = printed.Texts();
+  ASSERT_EQ(texts.size(), 5u);  // the empty line, the heading, an empty line and the two notes
+  EXPECT_EQ(texts[0]->text, "");
+  EXPECT_EQ(texts[1]->text, J("　２００８年１１月２３日（日曜日）「翠駆予想」"));
+  EXPECT_EQ(texts[2]->text, J("　"));
+  EXPECT_EQ(texts[1]->fontName, J("ＭＳ ゴシック"));
+  EXPECT_EQ(texts[1]->fontSize, 10);
+
   // A cancelled dialog writes nothing.
   std::filesystem::remove(path);
   form->HouhouGrp->SetItemIndex(1);
