@@ -7,6 +7,7 @@
 #include "card/running_styles.h"
 #include "core/state.h"
 #include "platform/text/cp932.h"
+#include "predict/day_prediction.h"
 #include "predict/index_cache.h"
 #include "predict/line_file.h"
 #include "predict/pace_forecast.h"
@@ -151,6 +152,7 @@ void RaceOpenedForPrediction(int course, int race) {
 void InstallPredictionEngine() {
   CardHooks.DayLoaded = [] {
     ClearDayCaches();
+    ResetDayPrediction();
     Predict.CardSortKey = 0;
   };
   CardHooks.RaceOpened = &RaceOpenedForPrediction;

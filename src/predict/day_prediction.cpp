@@ -333,12 +333,6 @@ void ConnectDayRunToCard() {
     LoadRace(0);
     if (recompute) ComputeIndices();
   };
-  auto previous = CardHooks.DayLoaded;
-  CardHooks.DayLoaded = [previous] {
-    if (previous) previous();
-    ResetDayPrediction();
-    ClearDayCaches();
-  };
 }
 
 }  // namespace zk

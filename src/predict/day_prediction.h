@@ -113,13 +113,13 @@ bool DayPayoutsComplete(const std::string& payoutFile, const std::vector<std::st
 bool AcceptPartialDay();
 
 // The run on the race card: each race loaded by the card's race loader (which applies the going
-// chosen for the venue), the selected race loaded again at the end; a race day loaded starts the
-// day's prediction and caches afresh.
+// chosen for the venue), the selected race loaded again at the end.
 void ConnectDayRunToCard();
 // The card's loaded race as the run sees it; false without a card.
 bool FillDayRaceInput(DayRaceInput& in);
 
-// A race day was loaded: no run made, every row blank, the group "特別のみ".
+// A race day was loaded (the engine's DayLoaded hook): no run made, every row blank, the group
+// "特別のみ".
 void ResetDayPrediction();
 
 }  // namespace zk
