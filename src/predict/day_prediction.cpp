@@ -1,6 +1,7 @@
 #include "predict/day_prediction.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 #include "predict/card_connection.h"
+#include "predict/index_run.h"
 #include "predict/predict_engine.h"
 #include "predict/prediction.h"
 
@@ -205,6 +207,10 @@ void PredictDayRaces(bool fetchFirst) {
   bool fetched = false;
   bool stopped = false;
   const int venues = std::min(Card.DayCourseCount, kDayCourses);
+  // Without fetching the store does not change during the run: its day files are read once for
+  // the whole day. (A fetch writes into the store, so each race then reads afresh.)
+  std::optional<StoreReadScope> shared;
+  if (!fetchFirst) shared.emplace();
   for (int v = 1; v <= venues && !stopped; ++v) {
     if (!DayRun.CourseSelected[static_cast<std::size_t>(v)]) continue;
     if (v <= 3 && DayRunHooks.ClearGrid) DayRunHooks.ClearGrid(v);
@@ -225,6 +231,7 @@ void PredictDayRaces(bool fetchFirst) {
     }
     DayRun.CourseSelected[static_cast<std::size_t>(v)] = false;
   }
+  shared.reset();
   if (stopped) DayRun.CourseSelected.fill(false);
   DayRun.Partial = stopped;
   Predict.DayPredictionDone = 1;

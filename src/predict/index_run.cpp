@@ -103,6 +103,9 @@ class StoreCache {
   std::unordered_map<std::string, std::vector<TRaceIndexEntry>> indexes_;
 };
 
+thread_local StoreCache* sharedStore = nullptr;
+StoreCache* SharedStore() { return sharedStore; }
+
 // A run that counts for comparisons: in the first five, or sixth to ninth from no better a
 // position at the last corner.
 bool Qualifies(int place, int corner4) {
@@ -116,7 +119,8 @@ using PointsByRun = std::array<std::array<std::uint16_t, kPastRuns>, kEngineRunn
 
 class Comparisons {
  public:
-  Comparisons(const EngineCard& card) : card_(card), n_(card.runnerCount), mode_(ComparisonMode(card)) {}
+  Comparisons(const EngineCard& card)
+      : card_(card), n_(card.runnerCount), mode_(ComparisonMode(card)), store_(SharedStore() ? *SharedStore() : own_) {}
 
   bool Gather() {
     for (int i = 0; i < n_; ++i) Entry(card_.runners[i].horseId);
@@ -353,7 +357,8 @@ class Comparisons {
   const EngineCard& card_;
   const int n_;
   const int mode_;
-  StoreCache store_;
+  StoreCache own_;
+  StoreCache& store_;
   std::unordered_map<std::string, int> entries_;
   std::vector<Points> win_, loss_;  // [entry][runner]
   std::vector<PointsByRun> winByRun_, lossByRun_;
@@ -361,6 +366,17 @@ class Comparisons {
 };
 
 }  // namespace
+
+struct StoreReadScope::Memo {
+  StoreCache store;
+};
+
+StoreReadScope::StoreReadScope() : memo_(std::make_unique<Memo>()) {
+  previous_ = sharedStore;
+  sharedStore = &memo_->store;
+}
+
+StoreReadScope::~StoreReadScope() { sharedStore = static_cast<StoreCache*>(previous_); }
 
 int ComparisonMode(const EngineCard& card) {
   return card.distance < 1400 || (card.distance == 1400 && card.courseName != J("東京")) ? 2 : 1;

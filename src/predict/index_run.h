@@ -4,6 +4,7 @@
 // runners on good going in the same month), condensed into pair counts, head-to-head ranks
 // and the closing-speed index of every past run; then the speed indices of every run.
 
+#include <memory>
 #include <string>
 
 #include "predict/engine_card.h"
@@ -27,6 +28,23 @@ int ComparisonMode(const EngineCard& card);
 
 // A reference rate as text: "100" for 1000, "0" for 0, else a point before the last digit.
 std::string ReferenceRateText(int counted, int considered);
+
+// While a StoreReadScope lives, the computations of this thread share one memo of the store's
+// day files and race indexes instead of each reading its own: for work over many races of a store
+// that does not change meanwhile (a whole day predicted without fetching). Scopes nest; the
+// innermost is used.
+class StoreReadScope {
+ public:
+  StoreReadScope();
+  ~StoreReadScope();
+  StoreReadScope(const StoreReadScope&) = delete;
+  StoreReadScope& operator=(const StoreReadScope&) = delete;
+  struct Memo;
+
+ private:
+  std::unique_ptr<Memo> memo_;
+  void* previous_ = nullptr;
+};
 
 // Gathers the comparisons from the data store and computes every per-run index of the card.
 IndexRun ComputeRunComparisons(const EngineCard& card, const BaseTimeLookup& baseTime);
