@@ -7,6 +7,7 @@
 
 #include "card/card_hooks.h"
 #include "card/card_state.h"
+#include "card/odds.h"
 #include "card/prediction_services.h"
 #include "card/race_loader.h"
 #include "core/course_codes.h"
@@ -319,7 +320,20 @@ bool FillDayRaceInput(DayRaceInput& in) {
   return true;
 }
 
+void RefreshDayRowOfOpenRace() {
+  const int v = Card.CurrentCourseIndex, r = Card.CurrentRaceIndex;
+  if (!Predict.DayPredictionDone || v < 1 || v > kDayCourses || r < 1 || r > kDayRaces) return;
+  DayRow& row = DayRun.Rows[static_cast<std::size_t>(v)][static_cast<std::size_t>(r)];
+  DayRaceInput in;
+  if (row[1] == " " || !FillDayRaceInput(in)) return;
+  const DayRow fresh = BuildDayRow(in.race.card, Predict.Current,
+                                   RaceConfidenceMark(in.race.card, Predict.Best, Predict.Current), in.winOdds, row[25]);
+  for (int k = 22; k <= 24; ++k) row[static_cast<std::size_t>(k)] = fresh[static_cast<std::size_t>(k)];
+  if (DayRunHooks.ShowRow) DayRunHooks.ShowRow(v, r);
+}
+
 void ConnectDayRunToCard() {
+  OddsHooks.RefreshDayPredictionRow = &RefreshDayRowOfOpenRace;
   DayRunHooks.LoadRace = [](int venue, int race, DayRaceInput& in) {
     Card.CurrentCourseIndex = venue;
     Card.CurrentRaceIndex = race;

@@ -196,6 +196,23 @@ TEST_F(DayRunTest, EveryVenueAndRaceOfTheDayIsKept) {
   // Beyond the day's size there is nothing, and asking never reads outside the cache.
   EXPECT_EQ(DayRun.Row(5, 1)[1], " ");
   EXPECT_EQ(DayRun.Row(1, 16)[1], " ");
+
+  // The odds of the open race (the run's last) come in: its favourite, odds and grade are
+  // written again, the marks stay.
+  const DayRow before = DayRun.Row(4, 15);
+  Card.CardLoaded = 1;
+  Card.RunnerCount = 6;
+  Card.CurrentCourseIndex = 4;
+  Card.CurrentRaceIndex = 15;
+  const int top = Predict.Current.ranked[0];
+  Card.WinOddsText[static_cast<std::size_t>(top)] = " 7.7";
+  Card.PopularityText[static_cast<std::size_t>(top)] = J("１");
+  RefreshDayRowOfOpenRace();
+  const DayRow& after = DayRun.Row(4, 15);
+  EXPECT_EQ(after[22], J("◎"));
+  EXPECT_EQ(after[23], " 7.7");
+  for (int k : {1, 2, 19, 25}) EXPECT_EQ(after[static_cast<std::size_t>(k)], before[static_cast<std::size_t>(k)]) << k;
+  EXPECT_EQ(shown_.back(), std::make_pair(4, 15));
 }
 
 TEST_F(DayRunTest, StoppedHalfWayIsPartialAndKeepsBlankRows) {

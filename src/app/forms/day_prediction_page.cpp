@@ -87,6 +87,7 @@ void InstallRunHooks(TMainForm& f) {
   DayRunHooks.ShowRow = &FillRow;
   DayRunHooks.Refresh = [form] { form->Update(); };
   PredictionHooks.FillDayPredictionRow = &FillRow;
+  RaceDayHooks.RaceResultShown = &RefreshDayRowOfOpenRace;
 }
 
 void OpenDayGridRace(TMainForm& f, int k) {
@@ -220,7 +221,11 @@ void ConnectDayPredictionPage(TMainForm& f) {
 
   f.AllYosouBtn->OnClick = [form](TObject*) {
     if (Core.UiReady != 1) return;
-    if (MainKeys.LastKeyCode == 'A' && (MainKeys.LastShiftState & (ssCtrl | ssShift)) == (ssCtrl | ssShift)) return;
+    // Ctrl+Shift+A followed by the button belongs to the whole-year back-test: the key is used up.
+    if (MainKeys.LastKeyCode == 'A' && (MainKeys.LastShiftState & (ssCtrl | ssShift)) == (ssCtrl | ssShift)) {
+      MainKeys.LastKeyCode = 0;
+      return;
+    }
     RunDay(*form, false);
   };
   f.IPatYosouBtn->OnClick = [form](TObject*) { RunDay(*form, true); };
