@@ -7,6 +7,7 @@
 
 #include "card/card_hooks.h"
 #include "card/card_state.h"
+#include "card/card_tabs.h"
 #include "card/odds.h"
 #include "card/prediction_services.h"
 #include "card/race_loader.h"
@@ -313,8 +314,8 @@ bool FillDayRaceInput(DayRaceInput& in) {
     in.winOdds[static_cast<std::size_t>(i - 1)] = c.WinOddsText[static_cast<std::size_t>(i)];
   const std::string& s = c.OddsStampText;
   in.finalOddsHeld = c.OddsLoaded && c.WeightsKnown && c.OddsSource == 1 && s.size() >= 6 && s[0] == '0' && s[5] >= '3';
-  in.betListExists = FileExists(Core.UserFolder + "/" + c.RaceYear + "/NK/NK" + c.RaceDate + c.RaceCourseCode +
-                                c.RaceNumberText + ".dat");
+  const std::string betList = BetListFile();
+  in.betListExists = !betList.empty() && FileExists(betList);
   in.label = c.DayRaceLabels[static_cast<std::size_t>(c.CurrentCourseIndex)][static_cast<std::size_t>(c.CurrentRaceIndex)];
   in.ownGoing = c.RaceGoing;
   return true;
