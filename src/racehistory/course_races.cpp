@@ -30,22 +30,6 @@ std::string DayKey(std::string_view day, std::string_view course) {
 }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string GoingText(std::string_view race, int trackCode) {
-  const bool dirt = trackCode == 23 || trackCode == 24 || trackCode == 52;
-  switch (NumberOrZero(Read(race, dirt ? layout::RA.dirtGoing : layout::RA.turfGoing))) {
-    case 1:
-      return J("良");
-    case 2:
-      return J("稍");
-    case 3:
-      return J("重");
-    case 4:
-      return J("不");
-    default:
-      return {};
-  }
-}
-
 // The passing order of the third corner, else the fourth (the later slot wins).
 std::string PassingOrderOf(std::string_view race) {
   for (const char* corner : {"3", "4"}) {
@@ -189,7 +173,7 @@ CourseRace MakeEntry(const CourseQuery& q, std::string_view race, DayRunners& da
   }
   e.runners = Read(race, layout::RA.starters);
   const int track = NumberOrZero(Read(race, layout::RA.track));
-  e.going = GoingText(race, track);
+  e.going = RaceGoingText(race, track);
   const std::string& pace = RacePaceClassText(e.distance, Read(race, layout::RA.lapText));
   if (pace != J("不明")) e.racePace = pace;
   if (const auto* runners = dayRunners.Get()) {
@@ -217,6 +201,22 @@ std::string BlankCornerZeros(std::string_view corners) {
     if (out[i + 1] == '0') out[i + 1] = ' ';
   }
   return out;
+}
+
+std::string RaceGoingText(std::string_view race, int trackCode) {
+  const bool dirt = trackCode == 23 || trackCode == 24 || trackCode == 52;
+  switch (NumberOrZero(Read(race, dirt ? layout::RA.dirtGoing : layout::RA.turfGoing))) {
+    case 1:
+      return J("良");
+    case 2:
+      return J("稍");
+    case 3:
+      return J("重");
+    case 4:
+      return J("不");
+    default:
+      return {};
+  }
 }
 
 int PassingOrderPosition(std::string_view text, int number) {

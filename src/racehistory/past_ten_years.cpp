@@ -10,6 +10,7 @@
 #include "card/prediction_services.h"
 #include "card/running_styles.h"
 #include "core/course_codes.h"
+#include "racehistory/course_races.h"
 #include "core/data_store.h"
 #include "core/race_rules.h"
 #include "core/record_cache.h"
@@ -153,22 +154,6 @@ std::string Weather(std::string_view code) {
   }
 }
 
-std::string GoingOf(std::string_view race, int track) {
-  const bool dirt = track == 23 || track == 24 || track == 52;
-  switch (NumberOrZero(Read(race, dirt ? layout::RA.dirtGoing : layout::RA.turfGoing))) {
-    case 1:
-      return J("良");
-    case 2:
-      return J("稍");
-    case 3:
-      return J("重");
-    case 4:
-      return J("不");
-    default:
-      return {};
-  }
-}
-
 std::string SexText(std::string_view code) {
   if (code == "1") return J("牡");
   if (code == "2") return J("牝");
@@ -231,7 +216,7 @@ int WinnerSpeedIndex(std::string_view race, std::string_view winner) {
   const std::string surface = Surface(track);
   const std::string trackCode(Read(race, layout::RA.track));
   const std::string key(Read(race, layout::RA.raceKey));
-  const int base = ComputeBaseTime(std::string_view(key).substr(0, 14), surface, trackCode, GoingOf(race, track));
+  const int base = ComputeBaseTime(std::string_view(key).substr(0, 14), surface, trackCode, RaceGoingText(race, track));
   if (base <= 0) return 0;
   const std::string_view time = Read(winner, layout::SE.time);
   const int t = NumberOrZero(time.substr(0, 1)) * 600 + NumberOrZero(time.substr(1, 3));
@@ -297,7 +282,7 @@ void FillRow(PastTenYearsRow& row, const std::string& path, int record, PayoutTo
   const int track = NumberOrZero(Read(race, layout::RA.track));
   const int distance = NumberOrZero(Read(race, layout::RA.distance));
   row.courseText = Surface(track) + std::to_string(distance) + "m" + Weather(Read(race, layout::RA.weather)) +
-                   GoingOf(race, track) + " " + NumberText(Read(race, layout::RA.starters)) + J("頭");
+                   RaceGoingText(race, track) + " " + NumberText(Read(race, layout::RA.starters)) + J("頭");
   row.pace = RacePaceClassText(distance, Read(race, layout::RA.lapText));
   if (row.pace.size() == 2) row.pace = J("　") + row.pace;
 
