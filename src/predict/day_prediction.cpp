@@ -12,6 +12,7 @@
 #include "card/prediction_services.h"
 #include "card/race_loader.h"
 #include "core/course_codes.h"
+#include "core/data_store.h"
 #include "core/dialogs.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
@@ -285,20 +286,34 @@ bool StartDayPrediction(bool fetchFirst) {
   return true;
 }
 
+std::vector<std::string> DayPayoutRecords(std::string_view fileBytes, std::string_view raceDate) {
+  const std::size_t len = layout::HR.kLength;
+  std::vector<std::string> out;
+  std::set<std::string> races;  // racecourse, meeting, day and race number
+  for (std::size_t at = 0; at + len <= fileBytes.size(); at += len) {
+    const std::string_view rec = fileBytes.substr(at, len);
+    if (Read(rec, layout::HR.recordKind) != "HR" || Read(rec, layout::HR.dataKind) == "0") continue;
+    if (Read(rec, layout::HR.date) != raceDate || !races.insert(std::string(Read(rec, layout::HR.raceKey).substr(8))).second)
+      continue;
+    out.emplace_back(rec);
+  }
+  return out;
+}
+
+std::vector<std::string> ReadDayPayoutRecords(std::string_view raceDate) {
+  if (raceDate.size() != 8) return {};
+  const WholeFile f = ReadWholeFile(PayoutRecordFile(std::string(raceDate) + "01010101"));
+  return f.missing || !f.error.empty() ? std::vector<std::string>{} : DayPayoutRecords(f.bytes, raceDate);
+}
+
 bool DayPayoutsComplete(const std::string& payoutFile, const std::vector<std::string>& raceKeys) {
   const WholeFile f = ReadWholeFile(payoutFile);
   if (f.missing || !f.error.empty()) return false;
-  const std::size_t len = layout::HR.kLength;
-  std::set<std::string> paid;  // date, racecourse and race number of each valid record
-  for (std::size_t at = 0; at + len <= f.bytes.size(); at += len) {
-    const std::string_view rec(f.bytes.data() + at, len);
-    if (Read(rec, layout::HR.recordKind) != "HR" || Read(rec, layout::HR.dataKind) == "0") continue;
-    const std::string key(Read(rec, layout::HR.raceKey));
-    paid.insert(key.substr(0, 10) + key.substr(14, 2));
-  }
-  return std::all_of(raceKeys.begin(), raceKeys.end(), [&](const std::string& k) {
-    return k.size() >= 16 && paid.count(k.substr(0, 10) + k.substr(14, 2)) > 0;
-  });
+  std::set<std::string> dates, paid;  // paid: the race keys of the races paid
+  for (const std::string& k : raceKeys) dates.insert(k.substr(0, 8));
+  for (const std::string& date : dates)
+    for (const std::string& rec : DayPayoutRecords(f.bytes, date)) paid.emplace(Read(rec, layout::HR.raceKey));
+  return std::all_of(raceKeys.begin(), raceKeys.end(), [&](const std::string& k) { return paid.count(k) > 0; });
 }
 
 bool AcceptPartialDay() {

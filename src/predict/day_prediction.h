@@ -103,6 +103,12 @@ void PredictDayRaces(bool fetchFirst);
 // wait window "全レース予想しています". False when the user cancelled a question.
 bool StartDayPrediction(bool fetchFirst);
 
+// The day's payout records that count, in file order: whole records of kind HR, not deleted,
+// of the date, each race once (its first record). fileBytes: the day's payout file.
+std::vector<std::string> DayPayoutRecords(std::string_view fileBytes, std::string_view raceDate);
+// The same, read from the day's payout file of the store (none when it is missing).
+std::vector<std::string> ReadDayPayoutRecords(std::string_view raceDate);
+
 // The day's payouts are complete when the payout file holds a valid record of every race of
 // the day that is not cancelled, each race counted once. raceKeys are the races' keys (16
 // characters), cancelled races left out.
