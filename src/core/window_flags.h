@@ -20,6 +20,7 @@ struct WindowFlagState {
   std::uint8_t RaceDayDialogOpen = 0;    // race-day list (one-use window)
   std::uint8_t LegacyExportOpen = 0;     // legacy export window (one-use window)
   std::uint8_t DisregardDialogOpen = 0;  // runs-to-disregard dialog (one-use window)
+  std::uint8_t StudyWindowOpen = 0;      // one-day hit-rate study (one-use modal window)
   // The big detail window used last: 1 the horse window, 2 the race result window, 0 none.
   std::uint8_t FrontDetailWindow = 0;
   // 1 while the import window's resize handler must do nothing (its own showing, and the

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <set>
 
+#include "card/detail_windows.h"
 #include "core/course_codes.h"
 #include "core/record_layouts.h"
 #include "core/text_helpers.h"
+#include "core/window_flags.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
@@ -299,6 +301,17 @@ StudyResult EvaluateStudy(const StudyDay& day, const std::vector<std::string>& p
   StudyResult out;
   for (int c = 1; c <= 5; ++c) EvaluateStudyColumn(day, payouts, c, kStudyPoints[static_cast<std::size_t>(c)], out);
   return out;
+}
+
+void OpenStudyRaceResult(const std::string& raceKey) {
+  if (raceKey.empty()) return;
+  WindowFlags.ResultHistoryDepth = 0;
+  if (WindowFlags.HorseHistoryDepth > 0) {
+    ResetHorseHistory();
+    // The deep-dive window, when open, stands for the horse window and stays as it is.
+    if (!WindowFlags.HorseExploreOpen && DetailWindowHooks.Show) DetailWindowHooks.Show(DetailWindow::kHorse);
+  }
+  OpenRaceResultWindow(raceKey, {}, {}, 0, 0);
 }
 
 }  // namespace zk

@@ -64,4 +64,8 @@ void EvaluateStudyColumn(const StudyDay& day, const std::vector<std::string>& pa
 // The five columns in order.
 StudyResult EvaluateStudy(const StudyDay& day, const std::vector<std::string>& payouts);
 
+// Opens the race result window on a race of a hit list as a new history; the horse window,
+// when open, keeps only its current entry and is shown. An empty key does nothing.
+void OpenStudyRaceResult(const std::string& raceKey);
+
 }  // namespace zk

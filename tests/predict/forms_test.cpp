@@ -1,5 +1,6 @@
 // The output window and the newspaper window: files written as the user chose, the newspaper
-// printed to a PDF of one page and saved as an image of the framed page.
+// printed to a PDF of one page and saved as an image of the framed page. The study window: its
+// texts from a hand-built day, a race opened from a list.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,13 +10,19 @@
 #include <string>
 
 #include "card/card_state.h"
+#include "card/detail_windows.h"
+#include "core/data_store.h"
+#include "core/forms/window_family.h"
 #include "core/state.h"
+#include "core/window_flags.h"
 #include "platform/vcl/testing/testing.h"
 #include "platform/vcl/vcl.h"
 #include "predict/forms/output_form.h"
 #include "predict/forms/shinbun_form.h"
+#include "predict/forms/study_form.h"
 #include "predict/newspaper/newspaper.h"
 #include "predict/predict_state.h"
+#include "predict/study_fixture.h"
 #include "support/scripted_dialogs.h"
 
 namespace zk {
@@ -155,6 +162,101 @@ TEST_F(PredictForms, OutputWindowSavesTheChosenFormat) {
   driver.Answer().Cancel();
   testing::Click(*form->ShutsuryokuBtn);
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// One day at 中山 and 阪神: 中山 1R's quinella and trio bought by every rule, 阪神 2R missed.
+class StudyWindow : public PredictForms {
+ protected:
+  void SetUp() override {
+    PredictForms::SetUp();
+    using namespace study_fixture;
+    Card.RaceDate = kDate;
+    Card.DayCourseCount = 2;
+    Card.CourseCodes[1] = "06";
+    Card.CourseCodes[2] = "09";
+    page_.dayLabel = J("２０２３年１２月２４日（日曜日）");
+    page_.venues[0].name = J("中山");
+    page_.venues[1].name = J("阪神");
+    SetRow(page_.venues[0], 1, J("１Ｒ 　　"), "Ａ", {5, 3, 8, 1}, 4);
+    SetRow(page_.venues[1], 2, J("２Ｒ 　　"), "穴", {2, 4, 6}, 3);
+    OutputSources.DayList = [this] { return page_; };
+    Payout r1("06", 1), r2("09", 2);
+    r1.Pay(layout::HR.quinella, 0, "0305", 1230).Pay(layout::HR.trio, 0, "030508", 4560);
+    r1.Pay(layout::HR.win, 0, "05", 310);
+    r2.Pay(layout::HR.quinella, 0, "0107", 5000).Pay(layout::HR.win, 0, "07", 900);
+    const std::string file = PayoutRecordFile(std::string(kDate) + "01010101");
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file, std::ios::binary) << r1.rec << r2.rec;
+    DetailWindowHooks.Show = [this](DetailWindow w) { shown_.push_back(w); };
+    Core.UiReady = 1;
+  }
+  void TearDown() override {
+    DetailWindowHooks.Reset();
+    DetailWindows.Reset();
+    WindowFlags.Reset();
+    PredictForms::TearDown();
+  }
+  DayListSource page_;
+  std::vector<DetailWindow> shown_;
+};
+
+TEST_F(StudyWindow, ShowsTheDaysRatesAndOpensAListedRaceOnTheSecondClick) {
+  testing::ModalDriver driver;
+  driver.Answer("AYKenkyuForm")
+      .Do([&](TForm& f) {
+        auto& w = dynamic_cast<TAYKenkyuForm&>(f);
+        EXPECT_EQ(WindowFlags.StudyWindowOpen, 1);
+        EXPECT_EQ(Family.AYKenkyuForm, &f);
+        EXPECT_EQ(w.Caption(), J("１日予想の的中率・回収率を研究　２０２３年１２月２４日（日曜日）"));
+        EXPECT_EQ(w.ZenRaceLbl->Caption(), J("全レース馬連（2戦）"));
+        EXPECT_EQ(w.UmarenAGrid->Cells(0, 1), J("中山"));
+        EXPECT_EQ(w.UmarenAGrid->Cells(0, 4), J("全競馬場"));
+        EXPECT_EQ(w.UmarenAGrid->Cells(5, 0), J("17点買い"));
+        EXPECT_EQ(w.UmarenAGrid->Cells(1, 1), J("的中100％　回収1230％"));
+        EXPECT_EQ(w.UmarenAGrid->Cells(1, 2), J("的中  0％　１戦"));
+        EXPECT_EQ(w.UmarenAGrid->Cells(1, 3), " ");
+        EXPECT_EQ(w.UmarenAGrid->Cells(1, 4), J("的中 50％　回収 615％"));
+        EXPECT_EQ(w.TanshouGrid->Cells(1, 3), J("的中100％　回収 310％"));
+        EXPECT_EQ(w.TanshouGrid->Cells(1, 4), J("的中100％　回収 310％"));
+        EXPECT_EQ(w.FukushouGrid->Cells(0, 4), J("A&B転がし"));
+        // No visible cell is highlighted: each selection is parked on the hidden last row.
+        EXPECT_EQ(w.UmarenAGrid->Row(), 5);
+        EXPECT_EQ(w.UmarenSGrid->Row(), 4);
+        ASSERT_EQ(w.TekichuUmaRenLst->Items().Count(), 1);
+        EXPECT_EQ(w.TekichuUmaRenLst->Items()[0], J("♪中山１Ｒ 馬連１２３０円"));
+        EXPECT_EQ(w.Tekichu3RenLst->Items()[0], J("♪中山１Ｒ ３連複４５６０円"));
+        EXPECT_EQ(w.TekichuUmaTanLst->Items().Count(), 0);
+        if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) testing::SavePng(f, std::string(dir) + "/study_window.png");
+
+        // The first click chooses the race, the second opens it; a click on an empty list does
+        // nothing.
+        testing::ClickAt(*w.TekichuUmaRenLst, 30, 5);
+        EXPECT_TRUE(shown_.empty());
+        testing::ClickAt(*w.TekichuUmaRenLst, 30, 5);
+        ASSERT_EQ(shown_.size(), 1u);
+        EXPECT_EQ(shown_[0], DetailWindow::kResult);
+        EXPECT_EQ(WindowFlags.ResultHistoryDepth, 1);
+        EXPECT_EQ(DetailWindows.ResultHistory[1].raceKey, std::string(study_fixture::kDate) + "06050801");
+        testing::ClickAt(*w.TekichuUmaTanLst, 30, 5);
+        testing::ClickAt(*w.TekichuUmaTanLst, 30, 5);
+        EXPECT_EQ(shown_.size(), 1u);
+      })
+      .Key(VK_ESCAPE);
+  EXPECT_EQ(ShowStudyWindow(), mrCancel);
+  EXPECT_EQ(WindowFlags.StudyWindowOpen, 0);
+  EXPECT_EQ(Family.AYKenkyuForm, nullptr);
+
+  // The race result window's card buttons close it with their own results; a double click opens
+  // a race at once, as a new history of the result window.
+  driver.Answer("AYKenkyuForm")
+      .Do([&](TForm& f) {
+        auto& w = dynamic_cast<TAYKenkyuForm&>(f);
+        testing::DoubleClickAt(*w.Tekichu3RenLst, 30, 5);
+        EXPECT_EQ(shown_.size(), 2u);
+        EXPECT_EQ(WindowFlags.ResultHistoryDepth, 1);
+        Family.AYKenkyuForm->SetModalResult(kStudyOpenAndPredict);
+      });
+  EXPECT_EQ(ShowStudyWindow(), kStudyOpenAndPredict);
 }
 
 }  // namespace

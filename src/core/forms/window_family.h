@@ -45,6 +45,7 @@ struct WindowFamilyRegistry {
   TForm* ShutsubaForm = nullptr;    // race-day list
   TForm* OldJravanForm = nullptr;   // legacy export
   TForm* DogaishiInForm = nullptr;  // runs to disregard
+  TForm* AYKenkyuForm = nullptr;    // the one-day hit-rate study (modal)
 
   // Placeholder for the race card's countdown refresh (RefreshPostCountdown of the card
   // views), which the wait window calls when it closes. Empty until the card views fill it.
