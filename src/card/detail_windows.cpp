@@ -1,10 +1,16 @@
 #include "card/detail_windows.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "card/day_loader.h"
+#include "core/course_codes.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
+#include "core/dialogs.h"
 #include "core/record_layouts.h"
+#include "core/text_helpers.h"
 #include "core/window_flags.h"
 #include "platform/text/cp932.h"
 
@@ -86,6 +92,43 @@ void ShowTrainerWindow(const std::string& left, const std::string& right, int, c
   DetailWindows.TrainerWindowRightCode = right;
   WindowFlags.TrainerWindowState = 1;
   Call(DetailWindowHooks.Show, DetailWindow::kTrainer);
+}
+
+bool OpenResultRaceDay() {
+  const std::uint8_t depth = WindowFlags.ResultHistoryDepth;
+  const std::string key = depth > 0 ? DetailWindows.ResultHistory[depth].raceKey : std::string();
+  if (key.size() != 16 || CourseOrderIndex(key.substr(8, 2)) > 10) {
+    ShowLines({J("中央競馬の成績のみ"), J("出馬表として開くことができます。")});
+    return false;
+  }
+  CardState& c = Card;
+  c.CardKind = 1;
+  c.ChosenDayPrevMark = 0;
+  c.ChosenRaceDay = key.substr(0, 8);
+  // The day's racecourses (at most four) and their race counts, in display order, as the day
+  // loader will number them.
+  std::vector<std::pair<std::string, int>> courses;
+  RecordReader reader;
+  if (reader.Open(RaceRecordFile(key), layout::RA.kLength)) {
+    for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
+      const std::string course(Read(r, layout::RA.course));
+      if (IsDeletedRecord(r) || CourseOrderIndex(course) > 10) continue;
+      auto it = std::find_if(courses.begin(), courses.end(), [&](const auto& e) { return e.first == course; });
+      if (it == courses.end()) {
+        if (courses.size() == static_cast<std::size_t>(kMaxCourses)) break;
+        courses.emplace_back(course, 0);
+        it = courses.end() - 1;
+      }
+      it->second = std::min(it->second + 1, kMaxRaceSlots);
+    }
+  }
+  std::stable_sort(courses.begin(), courses.end(),
+                   [](const auto& a, const auto& b) { return CourseOrderIndex(a.first) < CourseOrderIndex(b.first); });
+  const auto shown = std::find_if(courses.begin(), courses.end(), [&](const auto& e) { return e.first == key.substr(8, 2); });
+  c.SelectedCourse = shown == courses.end() ? 1 : static_cast<int>(shown - courses.begin()) + 1;
+  const int number = ParseInt(key.substr(14, 2)).value_or(0);
+  c.SelectedRace = shown == courses.end() ? number : std::min(number, shown->second);
+  return OpenRaceDay(0);
 }
 
 void ResetHorseHistory() {

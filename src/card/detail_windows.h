@@ -88,6 +88,11 @@ void ShowJockeyWindow(const std::string& left, const std::string& right, int dis
 void ShowTrainerWindow(const std::string& left, const std::string& right, int distance, const std::string& surface,
                        const std::string& date);
 
+// Loads the day of the race the result window shows (a final card, its racecourses in display
+// order) and opens that race. Only for a JRA racecourse: otherwise, and without a race shown,
+// the user is told and nothing is loaded. True when the race is open.
+bool OpenResultRaceDay();
+
 // Keep only the current entry of the horse (result) window's history; only while it holds one.
 void ResetHorseHistory();
 void ResetResultHistory();

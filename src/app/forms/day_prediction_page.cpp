@@ -1,15 +1,23 @@
 #include "app/forms/day_prediction_page.h"
 
+#include <string>
+#include <vector>
+
+#include "app/forms/card_views.h"
 #include "app/forms/main_form.h"
 #include "card/card_hooks.h"
 #include "card/card_state.h"
+#include "card/day_loader.h"
+#include "card/detail_windows.h"
 #include "card/forms/card_dialogs.h"
 #include "card/odds.h"
 #include "card/prediction_services.h"
 #include "card/race_loader.h"
 #include "card/race_opening.h"
 #include "core/course_codes.h"
+#include "core/data_store.h"
 #include "core/dialogs.h"
+#include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
 #include "core/wait.h"
@@ -20,6 +28,7 @@
 #include "predict/card_connection.h"
 #include "predict/day_prediction.h"
 #include "predict/forms/output_form.h"
+#include "predict/forms/study_form.h"
 #include "predict/predict_engine.h"
 #include "settings/settings.h"
 
@@ -145,6 +154,67 @@ RaceOutputSource RaceFromPage(TMainForm& f) {
   return s;
 }
 
+// The keys of the loaded day's races that are not cancelled.
+std::vector<std::string> DayRaceKeys() {
+  std::vector<std::string> keys;
+  for (int k = 1; k <= Card.DayCourseCount; ++k) {
+    for (int s = 1; s <= Card.CourseRaceCounts[static_cast<std::size_t>(k)]; ++s) {
+      const std::string_view race = DayRaceRecord(k, s);
+      if (!race.empty() && Read(race, layout::RA.dataKind) != "9") keys.emplace_back(Read(race, layout::RA.raceKey));
+    }
+  }
+  return keys;
+}
+
+// The race the result window showed over the study window, opened on the card (and predicted).
+void OpenStudiedRace(TMainForm& f, bool predict) {
+  Core.UiReady = 0;
+  struct Ready {
+    ~Ready() { Core.UiReady = 1; }
+  } ready;
+  if (!OpenResultRaceDay()) return;
+  f.MainPage->SetActivePage(f.ShutsuSht);
+  f.ShutsuPage->SetActivePage(predict ? f.YosouSht : f.GosouSht);
+  RefreshMainTab();
+  if (predict && ComputeIndices()) {
+    ShowPredictionSummary();
+    f.Repaint();
+  }
+}
+
+// 研究: the day's payouts imported (an update offered), the whole-day prediction run, then the
+// study window.
+void StudyBtnClick(TMainForm& f) {
+  f.MainPage->SetFocus();
+  if (Core.UiReady != 1) return;
+  const std::vector<std::string> races = DayRaceKeys();
+  const std::string payouts = PayoutRecordFile(Card.RaceDate + "01010101");
+  if (!DayPayoutsComplete(payouts, races)) {
+    SetMessageLines({J("この日の払戻データが取り込まれていません。"), J("JRA-VANデータを最新の状態に更新しますか？")});
+    if (AskYesNo(2) != 1) return;
+    if (!UpdateRaceData(false) || !DayPayoutsComplete(payouts, races)) {
+      ShowLines({J("この日の払戻データは、まだ全レースぶん登録"), J("されていません。")});
+      return;
+    }
+    if (Predict.DayPredictionDone) {
+      SetMessageLines({J("オッズが更新されました。"), J("「勝負度」更新のため「１日全Ｒ予想」を"), J("実行し直します。")});
+      if (AskYesNo(3) != 1) return;
+      Predict.DayPredictionDone = 0;
+      StartDayPrediction(false);
+      if (!Predict.DayPredictionDone) return;
+    }
+  }
+  if (!Predict.DayPredictionDone) {
+    SetMessageLines({J("まだ「１日全Ｒ予想」が実行されていません。"), J("予想しますか？")});
+    if (AskYesNo(2) != 1) return;
+    StartDayPrediction(false);
+    if (!Predict.DayPredictionDone) return;
+  }
+  if (!AcceptPartialDay()) return;
+  const TModalResult answer = ShowStudyWindow();
+  if (answer == kStudyOpenCard || answer == kStudyOpenAndPredict) OpenStudiedRace(f, answer == kStudyOpenAndPredict);
+}
+
 void RunDay(TMainForm& f, bool fetchFirst) {
   f.MainPage->SetFocus();
   if (Core.UiReady != 1) return;
@@ -241,6 +311,7 @@ void ConnectDayPredictionPage(TMainForm& f) {
     if (!AcceptPartialDay()) return;
     ShowOutputWindow(J("１日全レース予想の出力"));
   };
+  f.AYKenkyuBtn->OnClick = [form](TObject*) { StudyBtnClick(*form); };
   f.OutputBtn->OnClick = [form](TObject*) {
     form->MainPage->SetFocus();
     if (Core.UiReady != 1 || !Card.CardLoaded) return;

@@ -247,6 +247,12 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
                                          return dialogs.shown().size() == boxesBefore + 1 &&
                                                 dialogs.shown().back().lines[0] == J("まだ、１日予想が行われていません。");
                                        }});
+  // The study without the day's payouts offers the data update first (declined).
+  acting.emplace("AYKenkyuBtn", Acting{[&] { dialogs.Answer(2); }, [&] {
+                                         return dialogs.shown().size() == boxesBefore + 1 &&
+                                                dialogs.shown().back().lines[0] ==
+                                                    J("この日の払戻データが取り込まれていません。");
+                                       }});
   for (const char* name : {"JouUpBtn", "JouDownBtn", "RaceUpBtn", "RaceDownBtn", "CSTopBtn", "CSPageUpBtn", "CSUpBtn",
                            "CSDownBtn", "CSPageDownBtn", "CSEndBtn"}) {
     acting.emplace(name, Acting{[] {}, [&] { return dialogs.shown().size() == boxesBefore; }});
