@@ -18,17 +18,22 @@
 #include "app/forms/pending_services.h"
 #include "card/card_state.h"
 #include "card/card_tabs.h"
+#include "card/day_loader.h"
 #include "card/forms/card_dialogs.h"
 #include "card/prediction_services.h"
 #include "card/race_opening.h"
 #include "core/forms/window_family.h"
+#include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
 #include "platform/text/cp932.h"
 #include "platform/vcl/testing/testing.h"
 #include "predict/card_connection.h"
+#include "predict/day_prediction.h"
+#include "predict/forms/study_form.h"
 #include "predict/predict_engine.h"
 #include "predict/predict_state.h"
+#include "predict/study.h"
 #include "settings/settings.h"
 #include "support/generated_store.h"
 #include "support/scripted_dialogs.h"
@@ -291,6 +296,61 @@ TEST_F(RaceCardWindow, PaceAndOddsTabsOfTheOpenedRace) {
   EXPECT_EQ(Card.OddsGridPartner, 2);
   EXPECT_EQ(form.Ren3Grid->Cells(0, 1).substr(0, 8), J("１-２-３"));
   Snapshot(form, "odds_tab.png");
+}
+
+// 研究 on a day of results after its whole-day run: the study window shows the day's quinella
+// races; a race the result window hands back (as its card buttons do) opens on the card, on the
+// past-runs page for 出馬表 and predicted on the prediction page for 予想.
+TEST_F(RaceCardWindow, StudyOfTheDayHandsARaceBackToTheCard) {
+  InstallCardHooks();
+  InstallPredictionEngine();
+  InstallCardViewHooks();
+  struct Uninstall {
+    ~Uninstall() {
+      ResetCardViews();
+      ResetCardHooks();
+      Predict.Reset();
+      DayRun.Reset();
+      EngineHooks.Reset();
+      PredictionHooks.Reset();
+    }
+  } uninstall;
+  Core.RankingFolder = Core.DataFolder;
+  Core.UserFolder = (*root_ / "Yosou").string();
+  OpenDay(false, "20240616");
+  ASSERT_EQ(Card.CardLoaded, 1);
+  // The first race of the last racecourse, which the run does not open last.
+  const int venue = Card.DayCourseCount;
+  const std::string key(Read(DayRaceRecord(venue, 1), layout::RA.raceKey));
+  for (const TModalResult asked : {kStudyOpenCard, kStudyOpenAndPredict}) {
+    SCOPED_TRACE(asked);
+    // (Opening the race loads its day again, which starts the whole-day prediction afresh.)
+    form.MainPage->SetActivePage(form.AllYosouSht);
+    RefreshMainTab();
+    dialogs.Answer(kScopeSpecial);
+    testing::Click(*form.AllYosouBtn);
+    ASSERT_TRUE(Predict.DayPredictionDone);
+    testing::ModalDriver driver;
+    driver.Answer("AYKenkyuForm").Do([&](TForm& f) {
+      auto& w = dynamic_cast<TAYKenkyuForm&>(f);
+      EXPECT_NE(w.ZenRaceLbl->Caption(), J("全レース馬連（0戦）"));
+      EXPECT_NE(w.UmarenAGrid->Cells(1, 4), " ");
+      EXPECT_EQ(w.UmarenAGrid->Cells(0, 1), form.AYJouLbl1->Caption());
+      Snapshot(f, "study_window.png");
+      OpenStudyRaceResult(key);
+      f.SetModalResult(asked);
+    });
+    form.MainPage->SetActivePage(form.AllYosouSht);
+    testing::Click(*form.AYKenkyuBtn);
+    EXPECT_EQ(driver.Pending(), 0);
+    EXPECT_EQ(Card.SelectedCourse, venue);
+    EXPECT_EQ(Card.RaceNumber, ParseInt(key.substr(14, 2)).value_or(-1));
+    EXPECT_EQ(form.MainPage->ActivePage(), form.ShutsuSht);
+    EXPECT_EQ(form.ShutsuPage->ActivePage(), asked == kStudyOpenCard ? form.GosouSht : form.YosouSht);
+    EXPECT_EQ(Predict.IndicesComputed, asked == kStudyOpenAndPredict);
+    EXPECT_EQ(Core.UiReady, 1);
+  }
+  EXPECT_EQ(dialogs.shown().size(), 2u) << "only the runs' groups were asked";
 }
 
 }  // namespace
