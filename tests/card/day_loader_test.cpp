@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "card/detail_windows.h"
 #include "card/race_opening.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/text_helpers.h"
+#include "core/window_flags.h"
 #include "race_day_fixture.h"
 
 namespace zk::test {
@@ -102,6 +104,40 @@ TEST_F(RaceDayTest, RacecoursesInDisplayOrderWithTheirLabels) {
   EXPECT_EQ(Card.CourseRaceCounts[2], 2);
   EXPECT_EQ(Card.DayRaceLabels[1][1], "11R" + J("安田記"));
   EXPECT_EQ(Card.DayRaceLabels[2][2], J("２Ｒ 　　"));
+}
+
+// The race the result window shows opens on the card with its day: the racecourse found in the
+// display order, a race number beyond the racecourse's races lowered to its last; only JRA races.
+TEST_F(RaceDayTest, TheResultWindowsRaceOpensWithItsDay) {
+  AddDay(kDay, "10", {1, 2}, 2);     // 小倉
+  AddDay(kDay, "05", {1, 2, 3}, 2);  // 東京, first in display order
+  struct Case {
+    const char* key;
+    bool opens;
+    int course, race;
+  };
+  const Case cases[] = {
+      {"2024060105030803", true, 1, 3},
+      {"2024060110020605", true, 2, 2},
+      {"2024060130010101", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    DetailWindows.ResultHistory[1].raceKey = c.key;
+    WindowFlags.ResultHistoryDepth = 1;
+    const std::size_t shown = dialogs_.shown().size();
+    ASSERT_EQ(OpenResultRaceDay(), c.opens);
+    if (!c.opens) {
+      ASSERT_EQ(dialogs_.shown().size(), shown + 1);
+      EXPECT_EQ(dialogs_.shown().back().lines.at(0), J("中央競馬の成績のみ"));
+      continue;
+    }
+    EXPECT_EQ(Card.ChosenRaceDay, kDay);
+    EXPECT_EQ(Card.SelectedCourse, c.course);
+    EXPECT_EQ(Card.RaceNumber, c.race);
+  }
+  DetailWindows.Reset();
+  WindowFlags.Reset();
 }
 
 TEST_F(RaceDayTest, UndrawnRunnersInSyllabaryOrderWithVuAmongU) {
