@@ -4,6 +4,7 @@
 #include <string>
 
 #include "card/card_numbers.h"
+#include "cardview/index_page.h"
 #include "cardview/painter_texts.h"
 #include "core/course_codes.h"
 #include "core/horse_codes.h"
@@ -139,7 +140,7 @@ void CardPainter::FrameCell(int x, int w, int row, TColor colour) { FrameBox(x, 
 void CardPainter::PaintCellFrame(std::string_view panel, int row) {
   const TemplatePanel& p = t_.Panel(panel);
   FrameCell(p.x, p.w, row, RowBack(row));
-  if (panel == "RotationPnl" || panel == "YCommentPnl") {
+  if (panel == "RotationPnl" || panel == "YCommentPnl" || panel == "SSDogaishiPnl") {
     canvas_.Pen().SetColor(kEdge);
     canvas_.MoveTo(p.x + p.w - 1, p.y);
     canvas_.LineTo(p.x + p.w - 1, RowTop(row) + kRowHeight - 1);
@@ -399,16 +400,8 @@ void CardPainter::PaintPastRunCellTexts(int row) {
       Text(cellX + box.x + dx - std::max(overflow, 0), RowTop(row) + box.y, box, text, back, false);
     };
     draw("KeibajouLbl", 0, CourseNameInitial(c.PastRunCourseNames[n][k]));
-    const std::string& date = c.PastRunDates[n][k];
-    if (date.size() >= 8) {
-      std::string md = date.substr(4, 2) + "." + date.substr(6, 2);
-      if (md[0] == '0') md[0] = ' ';
-      if (md[3] == '0') md[3] = ' ';
-      draw("HidukeLbl", 0, md);
-    }
-    const int distance = c.PastRunDistances[n][k];
-    const std::string metres = distance == 0 ? "  " : std::to_string(10000 + distance).substr(1, 2);
-    draw("CourseLbl", 0, c.PastRunSurfaces[n][k] + metres + c.PastRunGoings[n][k]);
+    if (c.PastRunDates[n][k].size() >= 8) draw("HidukeLbl", 0, PastRunDateText(c.PastRunDates[n][k]));
+    draw("CourseLbl", 0, PastRunConditionsText(c.PastRunSurfaces[n][k], c.PastRunDistances[n][k], c.PastRunGoings[n][k]));
 
     const std::string& placeText = c.PastRunFinishes[n][k];
     int p1 = NumberOrZero(placeText);
@@ -500,10 +493,10 @@ void CardPainter::PaintCardFrame() {
   };
   if (card_.CareerPanelRedraw) {
     box("MidashiPnl", 0, kSelected);
-    box("MicroUPnl", 0, kPlain);
+    box(page_ == CardPage::Indices ? "MicroGPnl" : "MicroUPnl", 0, kPlain);
   }
-  box("MidashiPnl2", 0, kSelected);
-  box("MicroSPnl", 0, kPlain);
+  box("MidashiPnl2", PastRunPanelShift(), kSelected);
+  box("MicroSPnl", PastRunPanelShift(), kPlain);
   card_.PrizePanelShown = 0;
 }
 
@@ -597,9 +590,15 @@ void CardPainter::DrawProfilePanel() {
 void CardPainter::DrawPastRunPanel() {
   const int n = card_.SelectedCardRow;
   const int k = card_.SelectedCardColumn;
-  const int s = 0;  // the index page will draw these boxes 83 pixels further left
+  const int s = PastRunPanelShift();
   PaintCardFrame();
-  if (card_.CareerPanelRedraw) DrawCareerPanel();
+  if (card_.CareerPanelRedraw) {
+    if (page_ == CardPage::Indices) {
+      DrawIndexHoverDetail();
+    } else {
+      DrawCareerPanel();
+    }
+  }
   card_.CareerPanelRedraw = 1;
   if (n < 1 || n > card_.RunnerCount || k < 1 || k > 5) return;
   const CardState& c = card_;
@@ -726,6 +725,17 @@ void CardPainter::RepaintRow(int row) {
     PaintPastRunCellTexts(row);
     PaintCellFrame("RotationPnl", row);
     PaintRotationCell(row);
+  } else if (page_ == CardPage::Indices) {
+    PaintCellFrame("SSZerkaPnl", row);
+    PaintIndexMarkCell(row);
+    PaintCellFrame("SSKonkaiPnl", row);
+    PaintIndexThisCourseCell(row);
+    PaintCellFrame("SSSougouPnl", row);
+    PaintIndexOverallCell(row);
+    PaintIndexPastRunCell(row);
+    PaintIndexPastRunTexts(row);
+    PaintCellFrame("SSDogaishiPnl", row);
+    PaintIndexDisregardCell(row);
   } else {
     PaintPredictionCells(row);
   }
@@ -748,11 +758,22 @@ void CardPainter::PaintPage() {
     PaintPredictionPage();
     return;
   }
-  PaintPastRunsPage();
+  const bool indices = page_ == CardPage::Indices;
+  if (indices) {
+    PaintIndexPage();
+  } else {
+    PaintPastRunsPage();
+  }
   if (card_.CardLoaded == 0) return;
   const int column = card_.SelectedCardColumn;
-  if (column == -2) DrawCareerPanel();
-  if (column == -1) DrawProfilePanel();
+  if (column == -2 && !indices) DrawCareerPanel();
+  if (column == -1) {
+    if (indices) {
+      DrawIndexHoverDetail();
+    } else {
+      DrawProfilePanel();
+    }
+  }
   if (column >= 1 && column <= 5) {
     DrawPastRunPanel();
   } else if (column == 0) {

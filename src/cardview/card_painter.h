@@ -1,6 +1,6 @@
 #pragma once
 // The painted pages of the race card: the past-five-runs page (前５走), the prediction page
-// (予想) and the detail strip under the rows, drawn on any canvas (the page's image, a printer
+// (予想), the index page (指数) and the detail strip under the rows, drawn on any canvas (the page's image, a printer
 // or PDF page, or a recording for tests) from the card state, the prediction's results and the
 // pages' templates. One row per runner, 27 pixels from the templates' top; the selected row
 // (CardState::SelectedCardRow) in light yellow.
@@ -18,12 +18,16 @@
 
 namespace zk {
 
-enum class CardPage { PastRuns, Prediction };
+enum class CardPage { PastRuns, Prediction, Indices };
 
 // Size of the card pages' images.
 inline constexpr int kCardPageWidth = 991;
 inline constexpr int kPastRunsPageHeight = 550;
 inline constexpr int kPredictionPageHeight = 505;
+inline constexpr int kIndexPageHeight = 550;
+// On the index page the detail strip's past-run boxes stand this far from their design place
+// (beside the page's narrower runner panel).
+inline constexpr int kIndexPagePastRunShift = -83;
 
 // What the pages show of the prediction of the open race, per horse number (1-based). The
 // prediction engine fills it from its results; index values are in tenths (615 shows 61.5).
@@ -36,6 +40,11 @@ struct PredictionView {
   // The value of the runner in second place of each index's order (the mark threshold).
   int closingSecond = 0, speedSecond = 0, bestSpeedSecond = 0, earlySecond = 0;
   PerRunner<int> speedFallback{}, earlyFallback{};
+  PerRunner<int> headToHead{};  // the closing figure over all runs (the 指数 page's 総合)
+  // Each runner's past runs 1..5 (1 the last run; [0] unused): closing-speed index (500
+  // neutral or none), speed and early-speed indices (0 none) and the run's evaluation letter.
+  PerPastRun<int> runClosing{}, runSpeed{}, runEarly{};
+  PerPastRun<std::string> runMarks{};
   PerRunner<std::string> programMarks;  // ◎ ○ ▲ △ × 注 ？ or empty
   int confidence = 70;                  // 70, 80, 85 or 90
   std::array<int, 6> standout{-1, -1, -1, -1, -1, -1};
@@ -94,6 +103,18 @@ class CardPainter {
   void PaintPredictionPage();
   void PaintPredictionCells(int row);  // the page's own cells of one row, framed and written
 
+  // ---- 指数 ----
+  void PaintIndexPage();
+  void PaintIndexPastRunCell(int row);
+  void PaintIndexMarkCell(int row);
+  void PaintIndexThisCourseCell(int row);
+  void PaintIndexOverallCell(int row);
+  void PaintIndexPastRunTexts(int row);
+  void PaintIndexDisregardCell(int row);
+  // The selected runner's detail under the rows: heading, the five-run speed graph, training
+  // and body-weight change.
+  void DrawIndexHoverDetail();
+
   // ---- Detail strip under the rows ----
   void PaintCardFrame();
   void DrawPrizePanel();
@@ -108,7 +129,7 @@ class CardPainter {
   // selection (row and column).
   void SelectRow();
   void DeselectRow();
-  // The whole page and, on the past-five-runs page, the panel of what is hovered.
+  // The whole page and, on the past-five-runs and index pages, the panel of what is hovered.
   void PaintPage();
 
  private:
@@ -142,6 +163,12 @@ class CardPainter {
   void PaintPopularityCell(int row);
   void PaintTrainingCell(int row);
   void PaintCommentCell(int row);
+  // Index page.
+  std::array<TColor, 6> IndexCellColours(int row) const;
+  void DrawIndexCellText(int row, int run, const TextBox& box, std::string_view text, TColor back);
+  void DrawSplitIndex(std::string_view panel, int row, std::string_view stem, int tenths);
+  // The past-run boxes of the strip stand further left on the index page.
+  int PastRunPanelShift() const;
 
   TCanvas& canvas_;
   const CardTemplates& t_;

@@ -172,6 +172,45 @@ CardTemplates MakeDesign() {
        {"YTaijuLbl", 126, 15, 0, 0, Pg(11)},
        {"YTaijuLbl2", 151, 14, 0, 0, Go(12, fsBold)},
        {"YTaijuLbl3", 172, 17, 0, 0, Pg(11)}});
+  // 指数: the page's own columns (a split index is two digits, the point and the tenths in
+  // three labels), and its runner panel in the detail strip with the five-run graph.
+  Add(t, "SSZerkaPnl", 305, kRowTop, 40, 27, {{"SSZerkalbl", 4, 6, 32, 15, Go(15)}});
+  Add(t, "SSKonkaiPnl", 345, kRowTop, 76, 27,
+      {{"SSKPowerLbl", 4, 0, 18, 15, Go(15, fsBold, kBrown)},
+       {"SSKPowerLbl2", 20, 0, 9, 15, Go(15, fsBold, kBrown)},
+       {"SSKPowerLbl3", 27, 0, 9, 15, Go(15, fsBold, kBrown)},
+       {"SSKShisuLbl", 40, 0, 18, 15, Go(15, fsBold)},
+       {"SSKShisuLbl2", 56, 0, 9, 15, Go(15, fsBold)},
+       {"SSKShisuLbl3", 63, 0, 9, 15, Go(15, fsBold)},
+       {"SSKSenkouLbl", 4, 15, 33, 11, Pg(12, fsBold)},
+       {"SSKSpeedLbl", 40, 15, 33, 11, Pg(12, fsBold)}});
+  Add(t, "SSSougouPnl", 421, kRowTop, 64, 27,
+      {{"SSAShisuLbl", 31, 0, 16, 15, Go(15)},
+       {"SSAShisuLbl2", 45, 0, 8, 15, Go(15)},
+       {"SSAShisuLbl3", 52, 0, 8, 15, Go(15)},
+       {"SSASenkouLbl", 3, 15, 28, 11, Pg(12)},
+       {"SSASpeedLbl", 33, 15, 28, 11, Pg(12)}});
+  Add(t, "SSSeisekiPnl", 485, kRowTop, 93, 27,
+      {{"SSKeibajouLbl", 4, 1, 12, 12, Pg(12)},
+       {"SSHidukeLbl", 16, 3, 26, 11, Pg(11)},
+       {"SSCourseLbl", 4, 14, 36, 12, Pg(12)},
+       {"SSNaiyouLbl", 42, 1, 15, 13, Go(13, fsBold, clRed)},
+       {"SSShisuLbl", 56, 0, 18, 15, Go(15, fsBold)},
+       {"SSShisuLbl2", 72, 0, 9, 15, Go(15, fsBold)},
+       {"SSShisuLbl3", 79, 0, 9, 15, Go(15, fsBold)},
+       {"SSSpeedLbl", 50, 15, 0, 0, Pg(12, fsBold)}});
+  Add(t, "SSDogaishiPnl", 950, kRowTop, 41, 27,
+      {{"SSDogaishi123Lbl", 9, 1, 21, 13, Go(13)}, {"SSDogaishi45Lbl", 14, 13, 14, 13, Go(13)}});
+  Add(t, "MicroGPnl", 149, kStripTop, 353, 46,
+      {{"MGSoumaeLbl5", 13, 31, 36, 12, Pg(12)},
+       {"MGSoumaeLbl4", 62, 31, 36, 12, Pg(12)},
+       {"MGSoumaeLbl3", 111, 31, 36, 12, Pg(12)},
+       {"MGSoumaeLbl2", 158, 31, 36, 12, Pg(12)},
+       {"MGSoumaeLbl1", 210, 31, 36, 12, Pg(12)},
+       {"MGChoukyouLbl", 263, 12, 12, 12, Go(12)},
+       {"MGChoukyouLbl2", 258, 31, 24, 12, Pg(12)},
+       {"MGTaijuLbl", 299, 12, 36, 12, Go(12)},
+       {"MGTaijuLbl2", 299, 31, 36, 12, Pg(12)}});
   // 過去１０年: the result cell of a row (the first of its three lines).
   Add(t, "KKSeisekiPnl", 189, 18, 492, 45,
       {{"KKChakuLbl0", 2, 3, 29, 12, Go(12)},

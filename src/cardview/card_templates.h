@@ -44,7 +44,7 @@ struct CardTemplates {
   const TemplatePanel& Panel(std::string_view name) const;
 };
 
-// The templates of the 前５走 and 予想 pages, of the detail strip and of the rows of the 過去１０年
+// The templates of the 前５走, 予想 and 指数 pages, of the detail strip and of the rows of the 過去１０年
 // page and the コース list as the window designs them.
 const CardTemplates& DesignCardTemplates();
 

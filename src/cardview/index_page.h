@@ -3,7 +3,8 @@
 // and the engine's per-run and card-level indices: the mark with its confidence decoration,
 // the split and short index texts, a past run's date and conditions, the disregarded runs,
 // the colours that mark each runner's best runs, the five-run speed graph and the body-weight
-// change of the hover detail. The page's painter draws them.
+// change of the hover detail. The page's painter (CardPainter, CardPage::Indices) draws them;
+// the other card pages share the mark decoration, dates, conditions and disregarded runs.
 
 #include <array>
 #include <string>
@@ -24,6 +25,10 @@ std::string IndexTenthsText(int tenths);
 std::string TwoCharIndexText(int tenths);
 // The past run's index line: "ｾ" + early-speed + "s" + speed, two characters each.
 std::string PastRunIndexLine(int early, int speed);
+
+// The decoration around a program mark by the prediction's confidence: "++", "**" or two
+// blanks. standout4, standout5: the fourth and fifth standout values (they count for ○).
+std::string MarkDecoration(std::string_view mark, int confidence, int standout4, int standout5);
 
 struct IndexMark {
   std::string text;    // decoration, mark, decoration: "+◎+", "*○*", " ▲ "
@@ -50,9 +55,10 @@ struct GraphPoint {
   int run;   // 1..5
   int x, y;  // the point's top-left corner (an 8 × 8 circle)
 };
-// The hover graph of the speed indices of runs 1..5 ([0] unused): runs with a value, run 1 at
-// the right; the best 4 pixels below y0, each index point lower one pixel more, at most 23.
-std::vector<GraphPoint> SpeedGraphPoints(const std::array<int, 6>& speed, int y0);
+// The hover graph of the speed indices of runs 1..5 ([0] unused) in a graph cell whose left
+// edge is x0: runs with a value, run 1 at the right (x0 + 219), each run further back 49
+// pixels left; the best 4 pixels below y0, each index point lower one pixel more, at most 23.
+std::vector<GraphPoint> SpeedGraphPoints(const std::array<int, 6>& speed, int x0, int y0);
 
 // The body-weight change of the hover detail from a body-weight text ("480(+12)"): "＋12㌔",
 // "＋４㌔", "±０㌔", "初出走" for a first start without a change; empty without a text.

@@ -4,6 +4,7 @@
 
 #include "card/card_numbers.h"
 #include "cardview/card_painter.h"
+#include "cardview/index_page.h"
 #include "cardview/painter_texts.h"
 
 namespace zk {
@@ -94,26 +95,16 @@ void CardPainter::PaintBestSpeedIndexCell(int row) {
 void CardPainter::PaintDisregardCell(int row) {
   const int entry = card_.RunnerEntryIndex[RunnerOfRow(row)];
   if (entry < 1 || entry > kMaxEntries) return;
-  std::string upper, lower;
-  for (int k = 1; k <= 5; ++k) {
-    (k <= 3 ? upper : lower) += card_.DisregardFlags[entry][k] ? static_cast<char>('0' + k) : ' ';
-  }
+  const std::array<std::string, 2> lines = DisregardLines(card_.DisregardFlags[entry]);
   const TColor back = RowBack(row);
-  CellText("YDogaishiPnl", row, Label("YDogaishiPnl", "YDogaishi123Lbl"), 0, 0, upper, back);
-  CellText("YDogaishiPnl", row, Label("YDogaishiPnl", "YDogaishi45Lbl"), 0, 0, lower, back);
+  CellText("YDogaishiPnl", row, Label("YDogaishiPnl", "YDogaishi123Lbl"), 0, 0, lines[0], back);
+  CellText("YDogaishiPnl", row, Label("YDogaishiPnl", "YDogaishi45Lbl"), 0, 0, lines[1], back);
 }
 
 void CardPainter::PaintProgramMarkCell(int row) {
   const int n = RunnerOfRow(row);
   const std::string& mark = pred_.programMarks[n];
-  std::string decoration = "  ";
-  if (mark == S("◎")) {
-    if (pred_.confidence == 80 || pred_.confidence == 85) decoration = "++";
-    if (pred_.confidence == 90) decoration = "**";
-  } else if (mark == S("○") && pred_.confidence >= 80) {
-    if (pred_.standout[4] > 0) decoration = "++";
-    if (pred_.standout[3] > 0) decoration = "**";
-  }
+  const std::string decoration = MarkDecoration(mark, pred_.confidence, pred_.standout[3], pred_.standout[4]);
   const bool scratched = card_.ScratchCode[n] != 0;
   const std::string text =
       scratched ? S("消") : mark.empty() ? std::string("  ") : decoration.substr(0, 1) + mark + decoration.substr(1, 1);

@@ -52,6 +52,23 @@ void FillPredictionView(PredictionView& view) {
     view.bestRunNumber[h] = best.V(Best::BestRunNumber)[h - 1];
     view.bestRunBodyWeight[h] = best.V(Best::BestRunBodyWeight)[h - 1];
   }
+  // The index page's per-run values, run k of horse h at [h][k].
+  view.headToHead = {};
+  view.runClosing = {};
+  view.runSpeed = {};
+  view.runEarly = {};
+  view.runMarks = {};
+  for (int h = 1; h <= n; ++h) {
+    view.headToHead[h] = best.V(Best::HeadToHead)[h - 1];
+    const auto i = static_cast<std::size_t>(h - 1);
+    for (int k = 1; k <= kPastRuns; ++k) {
+      const auto run = static_cast<std::size_t>(k - 1);
+      view.runClosing[h][k] = Predict.Runs.closing[i][run];
+      view.runSpeed[h][k] = Predict.Runs.speed[i][run];
+      view.runEarly[h][k] = Predict.Runs.early[i][run];
+      view.runMarks[h][k] = Predict.Runs.marks[i][run];
+    }
+  }
   view.markedCount = std::clamp(Predict.Current.markedCount, 0, n);
   for (int pos = 1; pos <= view.markedCount; ++pos) view.rankedNumbers[pos] = Predict.Current.ranked[pos - 1];
   view.confidence = Predict.Current.confidence;

@@ -77,7 +77,7 @@ TEST(IndexPage, BestRunColours) {
 }
 
 TEST(IndexPage, SpeedGraphPoints) {
-  const std::vector<GraphPoint> points = SpeedGraphPoints({0, 520, 0, 480, 500, 530}, 100);
+  const std::vector<GraphPoint> points = SpeedGraphPoints({0, 520, 0, 480, 500, 530}, 149, 100);
   ASSERT_EQ(points.size(), 4u);
   const int runs[] = {1, 3, 4, 5}, ys[] = {5, 9, 7, 4};
   for (std::size_t i = 0; i < 4; ++i) {
@@ -85,8 +85,8 @@ TEST(IndexPage, SpeedGraphPoints) {
     EXPECT_EQ(points[i].x, 149 + 219 - 49 * (runs[i] - 1));
     EXPECT_EQ(points[i].y, 100 + ys[i]);
   }
-  EXPECT_EQ(SpeedGraphPoints({0, 800, 300, 0, 0, 0}, 0)[1].y, 23);  // at most 23 below
-  EXPECT_TRUE(SpeedGraphPoints({}, 0).empty());
+  EXPECT_EQ(SpeedGraphPoints({0, 800, 300, 0, 0, 0}, 149, 0)[1].y, 23);  // at most 23 below
+  EXPECT_TRUE(SpeedGraphPoints({}, 149, 0).empty());
 }
 
 TEST(IndexPage, BodyWeightChange) {
