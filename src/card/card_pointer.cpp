@@ -26,6 +26,18 @@ void Call(const F& hook, A&&... args) {
 bool Within(int v, int from, int width) { return v >= from && v < from + width; }
 bool InRows(const CardColumn& c, int y, int runners) { return Within(y, c.top, kCardRowHeight * runners); }
 bool InColumn(const CardColumn& c, int x, int y, int runners) { return Within(x, c.left, c.width) && InRows(c, y, runners); }
+// Inside the five past-run columns that start with firstRun.
+bool InPastRuns(const CardColumn& firstRun, int x, int y, int runners) {
+  return Within(x, firstRun.left, 5 * firstRun.width) && InRows(firstRun, y, runners);
+}
+// The runner columns every page shows: trainer, jockey, and the horse's name (its fixed width).
+ClickArea RunnerClickAreaAt(const CardColumn& name, const CardColumn& jockey, const CardColumn& trainer, int x, int y,
+                            int runners) {
+  if (InColumn(trainer, x, y, runners)) return ClickArea::kTrainer;
+  if (InColumn(jockey, x, y, runners)) return ClickArea::kJockey;
+  if (Within(x, name.left, kHorseNameWidth) && InRows(name, y, runners)) return ClickArea::kHorse;
+  return ClickArea::kElsewhere;
+}
 
 std::size_t At(int n) { return static_cast<std::size_t>(n); }
 
@@ -48,6 +60,42 @@ bool Select(int row, int column) {
 void Hand() {
   Call(CardPointerHooks.SetCursor, true);
   Call(CardPointerHooks.UpdateMainWindow);
+}
+
+// The detail strip cleared and the row deselected (the prize panel's window is updated first).
+void ClearSelectionAndStrip() {
+  if (Card.PrizePanelShown) Call(CardPointerHooks.UpdateMainWindow);
+  Call(CardPointerHooks.PaintCardFrame);
+  Call(CardPointerHooks.DeselectRow);
+  Card.SelectedCardRow = 0;
+  Card.SelectedCardColumn = 0;
+}
+
+// Selects a past run of a row and shows its panel (with the runner's panel when the row or
+// what it showed changes).
+void HoverPastRun(int row, int column) {
+  if (row == Card.SelectedCardRow && column == Card.SelectedCardColumn) return;
+  Card.CareerPanelRedraw = row != Card.SelectedCardRow || Card.SelectedCardColumn == -2 ? 1 : 0;
+  column = column < 1 ? 1 : column > 5 ? 5 : column;
+  Call(CardPointerHooks.DeselectRow);
+  Card.SelectedCardColumn = column;
+  Card.SelectedCardRow = ClampRow(row);
+  Call(CardPointerHooks.SelectRow);
+  Call(CardPointerHooks.DrawPastRunPanel);
+  Hand();
+}
+
+// Selects a row as a whole and shows the runner's detail (only the frame without a horse record).
+void HoverRunnerRow(int row, const std::function<void()>& detail) {
+  if (!Select(row, -1)) return;
+  if (!(CardPointerHooks.PredictionPageShown && CardPointerHooks.PredictionPageShown())) {
+    if (Card.RunnerHorseRecordOffsets[At(Card.SelectedCardRow)] == -1) {
+      Call(CardPointerHooks.PaintCardFrame);
+    } else {
+      Call(detail);
+    }
+  }
+  Hand();
 }
 
 // The runner of the selected row: through the prediction page's row order when it shows.
@@ -98,7 +146,7 @@ std::pair<std::string, std::string> Subjects(const std::string& code, const std:
 }  // namespace
 
 HoverArea HoverAreaAt(const CardGeometry& g, int x, int y, int runners) {
-  if (Within(x, g.pastRuns.left, kPastRunAreaWidth) && InRows(g.pastRuns, y, runners)) return HoverArea::kPastRun;
+  if (InPastRuns(g.pastRuns, x, y, runners)) return HoverArea::kPastRun;
   if (InColumn(g.marks, x, y, runners)) return HoverArea::kMarks;
   if (x >= g.name.left && x < g.trainer.Right() && InRows(g.name, y, runners)) return HoverArea::kRunner;
   if (InColumn(g.rotation, x, y, runners)) return HoverArea::kRotation;
@@ -106,14 +154,28 @@ HoverArea HoverAreaAt(const CardGeometry& g, int x, int y, int runners) {
 }
 
 ClickArea ClickAreaAt(const CardGeometry& g, int x, int y, int runners) {
-  if (Within(x, g.pastRuns.left, kPastRunAreaWidth) && InRows(g.pastRuns, y, runners)) return ClickArea::kPastRun;
-  if (InColumn(g.trainer, x, y, runners)) return ClickArea::kTrainer;
-  if (InColumn(g.jockey, x, y, runners)) return ClickArea::kJockey;
-  if (Within(x, g.name.left, kHorseNameWidth) && InRows(g.name, y, runners)) return ClickArea::kHorse;
-  return ClickArea::kElsewhere;
+  if (InPastRuns(g.pastRuns, x, y, runners)) return ClickArea::kPastRun;
+  return RunnerClickAreaAt(g.name, g.jockey, g.trainer, x, y, runners);
 }
 
-int PastRunColumnAt(const CardGeometry& g, int x) { return 5 - (x - g.pastRuns.left) / kPastRunColumnWidth; }
+HoverArea IndexHoverAreaAt(const IndexGeometry& g, int x, int y, int runners) {
+  if (!InRows(g.name, y, runners)) return HoverArea::kNone;
+  if (Within(x, g.disregard.left, g.disregard.width)) return HoverArea::kRunner;
+  if (InPastRuns(g.pastRuns, x, y, runners)) return HoverArea::kPastRun;
+  if (x >= g.name.left && x < g.overall.Right()) return HoverArea::kRunner;
+  return HoverArea::kNone;
+}
+
+ClickArea IndexClickAreaAt(const IndexGeometry& g, int x, int y, int runners) {
+  if (InColumn(g.disregard, x, y, runners)) return ClickArea::kDisregard;
+  if (InPastRuns(g.pastRuns, x, y, runners)) return ClickArea::kPastRun;
+  return RunnerClickAreaAt(g.name, g.jockey, g.trainer, x, y, runners);
+}
+
+int PastRunAt(const CardColumn& firstRun, int x) {
+  return firstRun.width > 0 ? 5 - (x - firstRun.left) / firstRun.width : 0;
+}
+int PastRunColumnAt(const CardGeometry& g, int x) { return PastRunAt(g.pastRuns, x); }
 int RowAt(const CardColumn& column, int y) { return (y - column.top) / kCardRowHeight + 1; }
 
 void CardPointerMoved(const CardGeometry& g, int x, int y) {
@@ -131,28 +193,41 @@ void CardPointerMoved(const CardGeometry& g, int x, int y) {
     case HoverArea::kNone: break;
   }
   if (Card.SelectedCardRow != 0 || Card.PrizePanelShown) {
-    if (Card.PrizePanelShown) Call(CardPointerHooks.UpdateMainWindow);
-    Call(CardPointerHooks.PaintCardFrame);
-    Call(CardPointerHooks.DeselectRow);
-    Card.SelectedCardRow = 0;
-    Card.SelectedCardColumn = 0;
+    ClearSelectionAndStrip();
     Call(CardPointerHooks.SetCursor, false);
     Call(CardPointerHooks.UpdateMainWindow);
   }
 }
 
-void HoverPastRunCell(const CardGeometry& g) {
-  int column = PastRunColumnAt(g, Card.MouseX);
-  const int row = RowAt(g.pastRuns, Card.MouseY);
-  if (row == Card.SelectedCardRow && column == Card.SelectedCardColumn) return;
-  Card.CareerPanelRedraw = row != Card.SelectedCardRow || Card.SelectedCardColumn == -2 ? 1 : 0;
-  column = column < 1 ? 1 : column > 5 ? 5 : column;
-  Call(CardPointerHooks.DeselectRow);
-  Card.SelectedCardColumn = column;
-  Card.SelectedCardRow = ClampRow(row);
-  Call(CardPointerHooks.SelectRow);
-  Call(CardPointerHooks.DrawPastRunPanel);
-  Hand();
+void IndexPointerMoved(const IndexGeometry& g, int x, int y) {
+  if (!Core.UiReady) {
+    Call(CardPointerHooks.SetCursor, false);
+    return;
+  }
+  Card.MouseX = x;
+  Card.MouseY = y;
+  switch (IndexHoverAreaAt(g, x, y, Card.RunnerCount)) {
+    case HoverArea::kPastRun: HoverIndexPastRun(g); return;
+    case HoverArea::kRunner: HoverIndexRow(g); return;
+    default: break;
+  }
+  CardPointerLeft();
+}
+
+void CardPointerLeft() {
+  if (Card.SelectedCardRow != 0 || Card.PrizePanelShown) ClearSelectionAndStrip();
+  Call(CardPointerHooks.SetCursor, false);
+  Call(CardPointerHooks.UpdateMainWindow);
+}
+
+void HoverPastRunCell(const CardGeometry& g) { HoverPastRun(RowAt(g.pastRuns, Card.MouseY), PastRunColumnAt(g, Card.MouseX)); }
+
+void HoverIndexPastRun(const IndexGeometry& g) {
+  HoverPastRun(RowAt(g.pastRuns, Card.MouseY), PastRunAt(g.pastRuns, Card.MouseX));
+}
+
+void HoverIndexRow(const IndexGeometry& g) {
+  HoverRunnerRow(RowAt(g.name, Card.MouseY), CardPointerHooks.DrawIndexHoverDetail);
 }
 
 void HoverCareerColumns(const CardGeometry& g) {
@@ -161,17 +236,7 @@ void HoverCareerColumns(const CardGeometry& g) {
   Hand();
 }
 
-void HoverCardRow(const CardGeometry& g) {
-  if (!Select(RowAt(g.jockey, Card.MouseY), -1)) return;
-  if (!(CardPointerHooks.PredictionPageShown && CardPointerHooks.PredictionPageShown())) {
-    if (Card.RunnerHorseRecordOffsets[At(Card.SelectedCardRow)] == -1) {
-      Call(CardPointerHooks.PaintCardFrame);
-    } else {
-      Call(CardPointerHooks.DrawProfilePanel);
-    }
-  }
-  Hand();
-}
+void HoverCardRow(const CardGeometry& g) { HoverRunnerRow(RowAt(g.jockey, Card.MouseY), CardPointerHooks.DrawProfilePanel); }
 
 void CardClicked(const CardGeometry& g) {
   if (!Core.UiReady) return;
@@ -180,7 +245,20 @@ void CardClicked(const CardGeometry& g) {
     case ClickArea::kTrainer: OpenSelectedRunnerTrainer(); return;
     case ClickArea::kJockey: OpenSelectedRunnerJockey(); return;
     case ClickArea::kHorse: OpenSelectedRunnerHorse(); return;
+    case ClickArea::kDisregard:  // not on this page
     case ClickArea::kElsewhere: MainWindowClicked(); return;
+  }
+}
+
+void IndexClicked(const IndexGeometry& g) {
+  if (!Core.UiReady) return;
+  switch (IndexClickAreaAt(g, Card.MouseX, Card.MouseY, Card.RunnerCount)) {
+    case ClickArea::kDisregard: OpenSelectedRunnerDisregard(); return;
+    case ClickArea::kPastRun: OpenIndexPastRunResult(); return;
+    case ClickArea::kTrainer: OpenSelectedRunnerTrainer(); return;
+    case ClickArea::kJockey: OpenSelectedRunnerJockey(); return;
+    case ClickArea::kHorse: OpenSelectedRunnerHorse(); return;
+    case ClickArea::kElsewhere: Call(CardPointerHooks.FocusMainPage); return;
   }
 }
 
@@ -257,6 +335,18 @@ void OpenPastRunResult() {
   WindowFlags.ResultHistoryDepth = 0;
   if (WindowFlags.HorseHistoryDepth > 0) ResetHorseHistory();
   OpenRaceResultWindow(Card.PastRunKeys[At(row)][At(slot)], Card.RunnerNames[At(row)], {}, 0, 0);
+}
+
+void OpenIndexPastRunResult() {
+  Call(CardPointerHooks.FocusMainPage);
+  if (Card.RunnerCount != 0 && Card.SelectedCardColumn > 0 && Card.SelectedCardRow != 0) OpenPastRunResult();
+}
+
+void OpenSelectedRunnerDisregard() {
+  Call(CardPointerHooks.FocusMainPage);
+  if (Card.RunnerCount == 0 || Card.SelectedCardRow == 0) return;
+  Call(CardPointerHooks.OpenDisregardDialog);
+  Call(CardPointerHooks.UpdateMainWindow);
 }
 
 void OpenSelectedRunnerJockey() {

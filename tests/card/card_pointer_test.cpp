@@ -1,6 +1,7 @@
-// The pointer over the past-five-runs page: which cell a point is, the selection that follows
-// it, the highlight of comparable past runs, and the detail windows opened from the cells
-// through their entry points (which keep the windows' histories and subjects).
+// The pointer over the past-five-runs and index pages: which cell a point is, the selection
+// that follows it, the highlight of comparable past runs, and the detail windows and the
+// runs-to-disregard dialog opened from the cells through their entry points (which keep the
+// windows' histories and subjects).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -55,6 +56,44 @@ TEST(CardPointerGeometry, PointsToAreasColumnsAndRows) {
   }
   for (const auto& [y, row] : {std::pair{18, 1}, {44, 1}, {45, 2}, {18 + 27 * 17, 18}}) {
     EXPECT_EQ(RowAt(kPage.pastRuns, y), row) << y;
+  }
+}
+
+// The index page as designed: name, jockey, trainer, 総合, five past runs of 93, 度外視.
+const IndexGeometry kIndexPage{{21, 18, 174},  {195, 18, 62}, {257, 18, 48},
+                               {421, 18, 64}, {485, 18, 93}, {950, 18, 41}};
+
+TEST(CardPointerGeometry, IndexPagePointsToAreasAndRuns) {
+  struct Case {
+    int x, y;
+    HoverArea hover;
+    ClickArea click;
+    int run;
+  };
+  const Case cases[] = {
+      {485, 30, HoverArea::kPastRun, ClickArea::kPastRun, 5},  // the first pixel of the fifth run back
+      {577, 30, HoverArea::kPastRun, ClickArea::kPastRun, 5},
+      {578, 30, HoverArea::kPastRun, ClickArea::kPastRun, 4},
+      {949, 30, HoverArea::kPastRun, ClickArea::kPastRun, 1},
+      {950, 30, HoverArea::kRunner, ClickArea::kDisregard, 0},  // the 度外視 column: the row as a whole
+      {990, 18 + 80, HoverArea::kRunner, ClickArea::kDisregard, 0},
+      {991, 30, HoverArea::kNone, ClickArea::kElsewhere, 0},
+      {484, 30, HoverArea::kRunner, ClickArea::kElsewhere, 0},  // 総合: hover only
+      {305, 30, HoverArea::kRunner, ClickArea::kElsewhere, 0},
+      {300, 30, HoverArea::kRunner, ClickArea::kTrainer, 0},
+      {195, 30, HoverArea::kRunner, ClickArea::kJockey, 0},
+      {21, 30, HoverArea::kRunner, ClickArea::kHorse, 0},
+      {20, 30, HoverArea::kNone, ClickArea::kElsewhere, 0},    // the bracket column
+      {500, 17, HoverArea::kNone, ClickArea::kElsewhere, 0},   // the headings
+      {960, 18 + 81, HoverArea::kNone, ClickArea::kElsewhere, 0},  // below the third row
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    EXPECT_EQ(IndexHoverAreaAt(kIndexPage, c.x, c.y, 3), c.hover);
+    EXPECT_EQ(IndexClickAreaAt(kIndexPage, c.x, c.y, 3), c.click);
+    if (c.run != 0) {
+      EXPECT_EQ(PastRunAt(kIndexPage.pastRuns, c.x), c.run);
+    }
   }
 }
 
@@ -133,6 +172,84 @@ TEST_F(CardPointer, MovingSelectsRowAndColumnAndLeavingClearsIt) {
   Core.UiReady = 0;
   CardPointerMoved(kPage, 400, 18);
   EXPECT_EQ(Card.SelectedCardRow, 0);
+}
+
+TEST_F(CardPointer, IndexPageHoverSelectsRowsAndRunsAndShowsTheirDetail) {
+  int details = 0, frames = 0;
+  CardPointerHooks.DrawIndexHoverDetail = [&] { ++details; };
+  CardPointerHooks.PaintCardFrame = [&] { ++frames; };
+  IndexPointerMoved(kIndexPage, 485, 18 + 27 + 5);  // the fifth run back of row 2
+  EXPECT_EQ(std::tie(Card.SelectedCardRow, Card.SelectedCardColumn), std::tuple(2, 5));
+  EXPECT_EQ(Card.CareerPanelRedraw, 1);  // a new row: the runner's detail comes with the run
+  EXPECT_EQ(pastRunPanels_, 1);
+  IndexPointerMoved(kIndexPage, 949, 18 + 27 + 5);  // the last run, same row
+  EXPECT_EQ(Card.SelectedCardColumn, 1);
+  EXPECT_EQ(Card.CareerPanelRedraw, 0);
+  EXPECT_EQ(pastRunPanels_, 2);
+  IndexPointerMoved(kIndexPage, 960, 18 + 27 + 5);  // 度外視: the row as a whole
+  EXPECT_EQ(Card.SelectedCardColumn, -1);
+  EXPECT_EQ(details, 1);
+  IndexPointerMoved(kIndexPage, 100, 18 + 27 + 9);  // the name of the same row: nothing again
+  EXPECT_EQ(details, 1);
+  Card.RunnerHorseRecordOffsets[3] = -1;  // no horse record: the area is only cleared
+  IndexPointerMoved(kIndexPage, 100, 18 + 54 + 1);
+  EXPECT_EQ(Card.SelectedCardRow, 3);
+  EXPECT_EQ(details, 1);
+  EXPECT_EQ(frames, 1);
+  IndexPointerMoved(kIndexPage, 500, 18 + 81);  // below the rows
+  EXPECT_EQ(std::tie(Card.SelectedCardRow, Card.SelectedCardColumn), std::tuple(0, 0));
+  EXPECT_EQ(frames, 2);
+  Core.UiReady = 0;
+  IndexPointerMoved(kIndexPage, 500, 18);
+  EXPECT_EQ(Card.SelectedCardRow, 0);
+}
+
+TEST_F(CardPointer, IndexPageClicksOpenTheDisregardDialogAndThePastRunsResult) {
+  int dialogs = 0;
+  CardPointerHooks.OpenDisregardDialog = [&] { ++dialogs; };
+  PastRun(2, 3, "20240115");
+  auto click = [](int x, int row) {
+    IndexPointerMoved(kIndexPage, x, 18 + 27 * (row - 1) + 13);
+    IndexClicked(kIndexPage);
+  };
+  click(960, 1);
+  EXPECT_EQ(dialogs, 1);
+  click(671 + 10, 2);  // the third run back
+  EXPECT_THAT(shown_, ElementsAre(DetailWindow::kResult));
+  EXPECT_EQ(DetailWindows.ResultHistory[1].raceKey, "2024011505010111");
+  click(671 + 10, 1);  // a run the runner does not have: nothing
+  click(200, 3);
+  click(260, 3);
+  click(30, 1);
+  EXPECT_THAT(shown_, ElementsAre(DetailWindow::kResult, DetailWindow::kJockey, DetailWindow::kTrainer));
+  EXPECT_THAT(dialogs_.ShownUtf8(), ElementsAre("この競走馬のデータは、登録されていません。"));
+
+  // While the program is busy neither the pointer nor a click does anything.
+  Core.UiReady = 0;
+  click(960, 2);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(Card.SelectedCardRow, 1);
+  // Nothing without a selected row.
+  Core.UiReady = 1;
+  Card.SelectedCardRow = 0;
+  IndexClicked(kIndexPage);
+  EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(CardPointer, LeavingTheImageClearsTheSelectionAndThePrizePanel) {
+  int frames = 0, deselected = 0;
+  CardPointerHooks.PaintCardFrame = [&] { ++frames; };
+  CardPointerHooks.DeselectRow = [&] { ++deselected; };
+  IndexPointerMoved(kIndexPage, 500, 30);
+  CardPointerLeft();
+  EXPECT_EQ(std::tie(Card.SelectedCardRow, Card.SelectedCardColumn), std::tuple(0, 0));
+  EXPECT_EQ(frames, 1);
+  CardPointerLeft();  // nothing selected: nothing cleared again
+  EXPECT_EQ(frames, 1);
+  Card.PrizePanelShown = 1;
+  CardPointerLeft();
+  EXPECT_EQ(frames, 2);
+  EXPECT_EQ(deselected, 3);  // the move's own deselect, then one per clearing
 }
 
 TEST_F(CardPointer, ClickHighlightsComparableRunsAndASecondClickOpensTheResult) {
