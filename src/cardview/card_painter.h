@@ -167,6 +167,7 @@ class CardPainter {
   std::array<TColor, 6> IndexCellColours(int row) const;
   void DrawIndexCellText(int row, int run, const TextBox& box, std::string_view text, TColor back);
   void DrawSplitIndex(std::string_view panel, int row, std::string_view stem, int tenths);
+  void DrawIndexLine(std::string_view panel, int row, std::string_view label, std::string_view text);
   // The past-run boxes of the strip stand further left on the index page.
   int PastRunPanelShift() const;
 

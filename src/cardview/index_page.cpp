@@ -175,14 +175,21 @@ void CardPainter::PaintIndexMarkCell(int row) {
   CellText("SSZerkaPnl", row, box, mark.small ? 1 : 0, mark.small ? 4 : 0, mark.text, RowBack(row));
 }
 
+void CardPainter::DrawIndexLine(std::string_view panel, int row, std::string_view label, std::string_view text) {
+  // A face wider than the design's widens the box up to the cell's grey edge, not beyond.
+  TextBox box = Label(panel, label);
+  box.w = std::max(box.w, std::min(TextWidthIn(box, text), t_.Panel(panel).w - 1 - box.x));
+  CellText(panel, row, box, 0, 0, text, RowBack(row));
+}
+
 void CardPainter::PaintIndexThisCourseCell(int row) {
   if (!pred_.indicesComputed) return;
   const int n = RunnerOfRow(row);
   const std::string_view panel = "SSKonkaiPnl";
   DrawSplitIndex(panel, row, "SSKPower", pred_.power[n]);
   DrawSplitIndex(panel, row, "SSKShisu", pred_.closing[n]);
-  CellText(panel, row, Label(panel, "SSKSenkouLbl"), 0, 0, S("ｾ") + IndexTenthsText(pred_.early[n]), RowBack(row));
-  CellText(panel, row, Label(panel, "SSKSpeedLbl"), 0, 0, "s" + IndexTenthsText(pred_.speed[n]), RowBack(row));
+  DrawIndexLine(panel, row, "SSKSenkouLbl", S("ｾ") + IndexTenthsText(pred_.early[n]));
+  DrawIndexLine(panel, row, "SSKSpeedLbl", "s" + IndexTenthsText(pred_.speed[n]));
 }
 
 void CardPainter::PaintIndexOverallCell(int row) {
@@ -190,9 +197,8 @@ void CardPainter::PaintIndexOverallCell(int row) {
   const int n = RunnerOfRow(row);
   const std::string_view panel = "SSSougouPnl";
   DrawSplitIndex(panel, row, "SSAShisu", pred_.headToHead[n]);
-  CellText(panel, row, Label(panel, "SSASenkouLbl"), 0, 0, S("ｾ") + IndexTenthsText(pred_.earlyFallback[n]),
-           RowBack(row));
-  CellText(panel, row, Label(panel, "SSASpeedLbl"), 0, 0, "s" + IndexTenthsText(pred_.speedFallback[n]), RowBack(row));
+  DrawIndexLine(panel, row, "SSASenkouLbl", S("ｾ") + IndexTenthsText(pred_.earlyFallback[n]));
+  DrawIndexLine(panel, row, "SSASpeedLbl", "s" + IndexTenthsText(pred_.speedFallback[n]));
 }
 
 void CardPainter::PaintIndexPastRunTexts(int row) {

@@ -145,6 +145,21 @@ inline void FillSampleEngineResults(const CardState& c) {
     Predict.Best.Rank(kind) = RankValues(Predict.Best.V(kind), scratch, c.RunnerCount);
     Predict.Best.Order(kind) = OrderByRank(Predict.Best.Rank(kind), c.RunnerCount, {&Predict.Best.V(kind)});
   }
+  // Per-run indices of every run the runner has (the index page and its graph), and the
+  // overall figure.
+  static const char* const kGrades[] = {"Ａ", "Ｂ", "Ｃ"};
+  for (int n = 1; n <= c.RunnerCount; ++n) {
+    const auto i = static_cast<std::size_t>(n - 1);
+    Predict.Best.V(Best::HeadToHead)[i] = 470 + (n * 23) % 90;
+    for (int k = 1; k <= 5; ++k) {
+      const auto run = static_cast<std::size_t>(k - 1);
+      if (c.PastRunCourseNames[n][k].empty()) continue;
+      Predict.Runs.closing[i][run] = 470 + (n * 7 + k * 13) % 90;
+      Predict.Runs.speed[i][run] = (n + k) % 7 == 0 ? 0 : 440 + (n * 11 + k * 17) % 110;
+      Predict.Runs.early[i][run] = k == 4 ? 0 : 400 + (n * 5 + k * 29) % 160;
+      Predict.Runs.marks[i][run] = J(kGrades[(n + k) % 3]);
+    }
+  }
   for (int n = 1; n <= c.RunnerCount; ++n) Predict.Current.marks[n - 1] = v.programMarks[n];
   for (int i = 0; i < 7; ++i) Predict.Current.ranked[i] = i + 1;
   Predict.Current.markedCount = 7;

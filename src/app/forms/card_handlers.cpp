@@ -33,6 +33,13 @@ CardGeometry PastRunsGeometry() {
           ColumnOf(f.YosouPnl), ColumnOf(f.SeisekiPnl), ColumnOf(f.RotationPnl)};
 }
 
+// The index page's columns, from its design panels.
+IndexGeometry IndexPageGeometry() {
+  const TMainForm& f = *MainForm;
+  return {ColumnOf(f.BameiPnl),     ColumnOf(f.KishuPnl),     ColumnOf(f.ChouPnl),
+          ColumnOf(f.SSSougouPnl), ColumnOf(f.SSSeisekiPnl), ColumnOf(f.SSDogaishiPnl)};
+}
+
 TTabSheet* SheetOf(CardTab tab) {
   TMainForm& f = *MainForm;
   switch (tab) {
@@ -129,6 +136,51 @@ void InstallDetailWindowHooks() {
   };
 }
 
+// The pointer is on the window or one of its controls that share this handler: it has left
+// the card images, whose hover ends.
+void FormMouseMove() {
+  TMainForm& f = *MainForm;
+  switch (ActiveCardTab()) {
+    case CardTab::kPastRuns:
+    case CardTab::kIndices: CardPointerLeft(); return;
+    case CardTab::kPrediction:
+      CallHook(CardPointerHooks.DeselectRow);
+      f.Update();
+      return;
+    // The history tabs' images end their hover as for a point off their rows.
+    case CardTab::kCourse:
+      if (f.CourseImg->OnMouseMove) f.CourseImg->OnMouseMove(f.CourseImg, {}, -1, -1);
+      return;
+    case CardTab::kPastTenYears:
+      if (f.KakoImg->OnMouseMove) f.KakoImg->OnMouseMove(f.KakoImg, {}, -1, -1);
+      return;
+    default: return;
+  }
+}
+
+// The shared handler on the window, its page controls, the card's sheets and the headings and
+// labels on them (each control that has no pointer handler of its own).
+void ShareFormMouseMove(TMainForm& f) {
+  const TMouseMoveEvent shared = [](TObject*, TShiftState, int, int) { FormMouseMove(); };
+  auto share = [&](TControl* control) {
+    if (!control->OnMouseMove) control->OnMouseMove = shared;
+  };
+  for (TControl* control : std::initializer_list<TControl*>{&f, f.MainPage, f.ShutsuPage}) share(control);
+  for (TWinControl* sheet : std::initializer_list<TWinControl*>{f.ShutsuSht, f.GosouSht, f.YosouSht, f.ShisuSht}) {
+    share(sheet);
+    for (int i = 0; i < sheet->ControlCount(); ++i) {
+      TControl* control = sheet->Controls(i);
+      if (!control->Visible() || dynamic_cast<TImage*>(control)) continue;
+      share(control);
+      if (auto* panel = dynamic_cast<TPanel*>(control)) {
+        for (int j = 0; j < panel->ControlCount(); ++j) {
+          if (auto* label = dynamic_cast<TLabel*>(panel->Controls(j))) share(label);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void ConnectCardHandlers(TMainForm& f) {
@@ -143,6 +195,9 @@ void ConnectCardHandlers(TMainForm& f) {
   f.GosouImg->OnMouseDown = [](TObject*, TMouseButton button, TShiftState, int, int) {
     if (button == mbRight) CardRightPressed();
   };
+  f.ShisuImg->OnMouseMove = [](TObject*, TShiftState, int x, int y) { IndexPointerMoved(IndexPageGeometry(), x, y); };
+  f.ShisuImg->OnClick = [](TObject*) { IndexClicked(IndexPageGeometry()); };
+  ShareFormMouseMove(f);
 }
 
 void InstallCardHooks() {

@@ -473,13 +473,25 @@ const LabelLayout kSSDogaishiLabels[] = {
     {M(SSDogaishi123Lbl), 9, 1, 21, 13, Go(13)},
     {M(SSDogaishi45Lbl), 14, 13, 14, 13, Go(13)},
 };
+// The runner detail in the strip: the five-run graph's captions, training and body weight.
+const LabelLayout kMicroGLabels[] = {
+    {nullptr, "MGSoumaeLbl5", 13, 31, 36, 12, Pg(12), "５走前"},
+    {nullptr, "MGSoumaeLbl4", 62, 31, 36, 12, Pg(12), "４走前"},
+    {nullptr, "MGSoumaeLbl3", 111, 31, 36, 12, Pg(12), "３走前"},
+    {nullptr, "MGSoumaeLbl2", 158, 31, 36, 12, Pg(12), "前々走"},
+    {nullptr, "MGSoumaeLbl1", 210, 31, 36, 12, Pg(12), "前 走"},
+    {nullptr, "MGChoukyouLbl", 263, 12, 12, 12, Go(12)},
+    {nullptr, "MGChoukyouLbl2", 258, 31, 24, 12, Pg(12), "調教"},
+    {nullptr, "MGTaijuLbl", 299, 12, 36, 12, Go(12)},
+    {nullptr, "MGTaijuLbl2", 299, 31, 36, 12, Pg(12), "馬体重"},
+};
 const TemplateLayout kShisuTemplates[] = {
     {M(SSZerkaPnl), 305, 18, 40, 27, kSSZerkaLabels},
     {M(SSKonkaiPnl), 345, 18, 76, 27, kSSKonkaiLabels},
     {M(SSSougouPnl), 421, 18, 64, 27, kSSSougouLabels},
     {M(SSSeisekiPnl), 485, 18, 93, 27, kSSSeisekiLabels},
     {M(SSDogaishiPnl), 950, 18, 41, 27, kSSDogaishiLabels},
-    {M(MicroGPnl), 149, kStripTop, 353, 46, {}},
+    {M(MicroGPnl), 149, kStripTop, 353, 46, kMicroGLabels},
 };
 
 void BuildShisuPage(TMainForm& f) {

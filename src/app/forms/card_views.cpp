@@ -11,6 +11,7 @@
 #include "card/card_pointer.h"
 #include "card/card_state.h"
 #include "card/card_tabs.h"
+#include "card/forms/disregard_form.h"
 #include "card/odds.h"
 #include "card/prediction_services.h"
 #include "cardview/prediction_tab.h"
@@ -95,6 +96,7 @@ CardTemplates ReadCardTemplates(const TMainForm& f) {
   CardTemplates t;
   ReadSheet(t, *f.GosouSht);
   ReadSheet(t, *f.YosouSht);
+  ReadSheet(t, *f.ShisuSht);
   ReadSheet(t, *f.KakoSht);
   ReadSheet(t, *f.CourseSht);
   TemplatePanel& page = t.panels["GosouSht"];
@@ -103,12 +105,21 @@ CardTemplates ReadCardTemplates(const TMainForm& f) {
   return t;
 }
 
-CardPainter ActiveCardPainter() {
-  TMainForm& f = *MainForm;
-  TImage* image = f.ImageCursor == f.YosouImg ? f.YosouImg : f.GosouImg;
-  return CardPainter(image->Canvas(), Templates(), Card, ShownPrediction(),
-                     image == f.YosouImg ? CardPage::Prediction : CardPage::PastRuns, Options());
+namespace {
+
+// The page painted on an image: 予想, 指数, or 前５走 for any other.
+CardPainter PainterOn(TImage* image) {
+  const TMainForm& f = *MainForm;
+  const CardPage page = image == f.YosouImg   ? CardPage::Prediction
+                        : image == f.ShisuImg ? CardPage::Indices
+                                              : CardPage::PastRuns;
+  if (page == CardPage::PastRuns) image = f.GosouImg;
+  return CardPainter(image->Canvas(), Templates(), Card, ShownPrediction(), page, Options());
 }
+
+}  // namespace
+
+CardPainter ActiveCardPainter() { return PainterOn(MainForm->ImageCursor); }
 
 void SelectCardRow() { ActiveCardPainter().SelectRow(); }
 void DeselectCardRow() { ActiveCardPainter().DeselectRow(); }
@@ -117,7 +128,9 @@ void DrawPastRunPanel() { ActiveCardPainter().DrawPastRunPanel(); }
 void DrawCareerPanel() { ActiveCardPainter().DrawCareerPanel(); }
 void DrawProfilePanel() { ActiveCardPainter().DrawProfilePanel(); }
 void DrawPrizePanel() { ActiveCardPainter().DrawPrizePanel(); }
-void PaintPastRunColumns() { ActiveCardPainter().PaintPastRunColumns(); }
+void DrawIndexHoverDetail() { ActiveCardPainter().DrawIndexHoverDetail(); }
+// The past-five-runs page's columns, whichever page is shown.
+void PaintPastRunColumns() { PainterOn(MainForm->GosouImg).PaintPastRunColumns(); }
 
 // The main window's paint: the card page shown, when the race card sheet is.
 void PaintActiveCardPage() {
@@ -125,12 +138,9 @@ void PaintActiveCardPage() {
   TMainForm& f = *MainForm;
   if (f.MainPage->ActivePage() != f.ShutsuSht) return;
   const TTabSheet* page = f.ShutsuPage->ActivePage();
-  if (page != f.GosouSht && page != f.YosouSht) return;
-  TImage* image = page == f.YosouSht ? f.YosouImg : f.GosouImg;
+  if (page != f.GosouSht && page != f.YosouSht && page != f.ShisuSht) return;
   if (page == f.YosouSht) SortRows();
-  CardPainter(image->Canvas(), Templates(), Card, ShownPrediction(),
-              page == f.YosouSht ? CardPage::Prediction : CardPage::PastRuns, Options())
-      .PaintPage();
+  PainterOn(page == f.YosouSht ? f.YosouImg : page == f.ShisuSht ? f.ShisuImg : f.GosouImg).PaintPage();
 }
 
 // The painted pages' images back to the green ground (no card, or another card coming).
@@ -199,6 +209,8 @@ void InstallCardViewHooks() {
   CardPointerHooks.DrawProfilePanel = [] { zk::DrawProfilePanel(); };
   CardPointerHooks.PaintCardFrame = [] { zk::PaintCardFrame(); };
   CardPointerHooks.PaintPastRunColumns = [] { zk::PaintPastRunColumns(); };
+  CardPointerHooks.DrawIndexHoverDetail = [] { zk::DrawIndexHoverDetail(); };
+  CardPointerHooks.OpenDisregardDialog = [] { OpenDisregardDialog(); };
   CardPointerHooks.RowOrder = [](int row) {
     return row >= 1 && row <= kMaxRunners && CardPrediction.rowOrder[row] > 0 ? CardPrediction.rowOrder[row] : row;
   };

@@ -11,13 +11,13 @@ namespace zk {
 class TMainForm;
 
 // The templates of the painted pages as the window lays them out: every hidden panel of the
-// 前５走, 予想, 過去１０年 and コース sheets with its labels (an auto-sized label has no box), and
+// 前５走, 予想, 指数, 過去１０年 and コース sheets with its labels (an auto-sized label has no box), and
 // the page note.
 CardTemplates ReadCardTemplates(const TMainForm& f);
 // The same, read once per main window.
 const CardTemplates& WindowCardTemplates();
 
-// A painter over the card image being painted (ImageCursor): 予想 or 前５走.
+// A painter over the card image being painted (ImageCursor): 予想, 指数 or 前５走.
 CardPainter ActiveCardPainter();
 
 // The selection and the detail strip, drawn on the card image being painted.
@@ -28,6 +28,7 @@ void DrawPastRunPanel();
 void DrawCareerPanel();
 void DrawProfilePanel();
 void DrawPrizePanel();
+void DrawIndexHoverDetail();
 void PaintPastRunColumns();
 
 // The prediction page's summary line, confidence label and bet panel owner.

@@ -14,6 +14,7 @@
 #include "app/forms/prediction_dialogs.h"
 #include "card/card_pointer.h"
 #include "card/card_tabs.h"
+#include "card/forms/disregard_form.h"
 #include "core/state.h"
 #include "predict/predict_state.h"
 #include "settings/settings.h"
@@ -46,7 +47,9 @@ class CardViewsTest : public ::testing::Test {
   void Show(TTabSheet* inner) {
     form_.MainPage->SetActivePage(form_.ShutsuSht);
     form_.ShutsuPage->SetActivePage(inner);
-    form_.ImageCursor = inner == form_.YosouSht ? form_.YosouImg : form_.GosouImg;
+    form_.ImageCursor = inner == form_.YosouSht   ? form_.YosouImg
+                        : inner == form_.ShisuSht ? form_.ShisuImg
+                                                  : form_.GosouImg;
   }
   TMainForm form_{nullptr};
 };
@@ -151,6 +154,60 @@ TEST_F(CardViewsTest, PrizeMoneyShowsWhileThePointerRestsOnTheHeadersPrize) {
   EXPECT_EQ(Card.PrizePanelShown, 0);  // the prediction page has no such strip
 }
 
+// The index page on its image: its best runs coloured, the pointer's row and run followed with
+// the runner's graph and the run's panel beside it, and the hover ended by the shared handler
+// of the window's other controls.
+TEST_F(CardViewsTest, IndexPageFollowsThePointerAndTheWindowEndsTheHover) {
+  testing::FillSampleEngineResults(Card);
+  Predict.Runs.speed[1] = {500, 560, 480, 560, 0};  // runner 2: runs 2 and 4 are its best
+  Card.RunnerHorseRecords = std::string(1609, ' ');
+  Card.RunnerHorseRecordOffsets[2] = 0;
+  Show(form_.ShisuSht);
+  PaintActiveCardPage();
+  TImage& image = *form_.ShisuImg;
+  const int row2 = 18 + 27, y0 = 18 + 27 * 18 + 1;
+  EXPECT_EQ(testing::PixelAt(image, 764 + 45, row2 + 24), Hex(0xFFD0D0));  // ２走前
+  EXPECT_EQ(testing::PixelAt(image, 578 + 45, row2 + 24), Hex(0xFFD0D0));  // ４走前
+  EXPECT_EQ(testing::PixelAt(image, 857 + 45, row2 + 24), clWhite);
+
+  testing::MouseMoveTo(image, 100, row2 + 5);
+  EXPECT_EQ(std::tie(Card.SelectedCardRow, Card.SelectedCardColumn), std::tuple(2, -1));
+  EXPECT_EQ(testing::PixelAt(image, 857 + 45, row2 + 24), Hex(0xFFFFC0));
+  // The graph's point of the second run back, a best run: 4 pixels below the strip's top.
+  EXPECT_EQ(testing::PixelAt(image, 149 + 219 - 49 + 4, y0 + 4 + 4), clRed);
+
+  testing::MouseMoveTo(image, 764 + 10, row2 + 5);
+  EXPECT_EQ(Card.SelectedCardColumn, 2);
+  EXPECT_EQ(testing::PixelAt(image, 503 + 2, y0 + 44), Hex(0xFFFFC0));  // the run's heading beside the graph
+  EXPECT_EQ(testing::PixelAt(image, 149 + 219 - 49 + 4, y0 + 4 + 4), clRed);
+
+  testing::MouseMoveTo(*form_.ShisuHeadingPnls[1], 5, 5);
+  EXPECT_EQ(std::tie(Card.SelectedCardRow, Card.SelectedCardColumn), std::tuple(0, 0));
+  EXPECT_EQ(testing::PixelAt(image, 857 + 45, row2 + 24), clWhite);
+  EXPECT_EQ(testing::PixelAt(image, 149 + 219 - 49 + 4, y0 + 4 + 4), clWhite);
+}
+
+TEST_F(CardViewsTest, IndexPageDisregardColumnOpensTheDialogOfTheRowWhenReady) {
+  Show(form_.ShisuSht);
+  PaintActiveCardPage();
+  TImage& image = *form_.ShisuImg;
+  const int row3 = 18 + 27 * 2 + 13;
+  testing::ModalDriver driver;
+  int dialogRow = 0;
+  driver.Answer("DogaishiInForm")
+      .Do([&](TForm& f) { dialogRow = static_cast<TDogaishiInForm&>(f).State.row; })
+      .CloseWindow();
+  testing::MouseMoveTo(image, 960, row3);
+  testing::ClickAt(image, 960, row3);
+  EXPECT_EQ(dialogRow, 3);
+  EXPECT_EQ(driver.Pending(), 0);
+
+  // While the program is busy a click opens nothing (an unanswered dialog would fail here).
+  Core.UiReady = 0;
+  testing::ClickAt(image, 960, row3);
+  EXPECT_EQ(driver.Shown().size(), 1u);
+}
+
 // Pictures of both pages with 18 runners, for a look at overlaps, cut texts and glyphs.
 TEST_F(CardViewsTest, SnapshotsOfFullPages) {
   const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR");
@@ -170,6 +227,11 @@ TEST_F(CardViewsTest, SnapshotsOfFullPages) {
   gSettings.PredictionColumnMode = 2;
   PaintActiveCardPage();
   testing::SavePng(*form_.YosouImg, std::string(dir) + "/card_prediction_indices.png");
+  // The index page with the pointer on a runner's last run: its graph and the run's panel.
+  Show(form_.ShisuSht);
+  PaintActiveCardPage();
+  testing::MouseMoveTo(*form_.ShisuImg, 870, 18 + 27 * 2 + 5);
+  testing::SavePng(*form_.ShisuImg, std::string(dir) + "/card_indices.png");
   // Each page on paper: the page's picture stretched over the printed page's width.
   for (TImage* image : {form_.GosouImg, form_.YosouImg}) {
     Printer().SetOutputFile(std::string(dir) + (image == form_.GosouImg ? "/card_past_runs.pdf" : "/card_prediction.pdf"));
