@@ -182,10 +182,10 @@ TEST_F(IndexPainterTest, RowCellsShowTheirTextsAtTheirFields) {
       {950 + 9, y + 1, "1 3"},    {950 + 14, y + 13, " 5"},                                  // disregarded
   };
   for (const auto& c : cases) EXPECT_EQ(At(c.x + 1, c.y + 1), J(c.text)) << c.text;
-  // A short line wider than its box in this face is shown whole, inside its cell.
+  // A short line wider than its box in this face widens the box up to the cell's grey edge.
   const TCanvasOp& fallback = Text(J("s61.2"));
-  EXPECT_GE(fallback.clip.Right, fallback.rect.Right);
-  EXPECT_LE(fallback.clip.Right, 421 + 63);
+  ASSERT_GT(fallback.rect.Right, 421 + 33 + 28);
+  EXPECT_EQ(fallback.clip.Right, std::min<int>(fallback.rect.Right, 421 + 63));
   EXPECT_EQ(Text(J("52")).fontColor, Hex(0x804000));
   EXPECT_EQ(Text(J("Ａ")).fontColor, clRed);
   // The speed line ends under the closing index's last digit.
