@@ -139,6 +139,7 @@ void InstallDetailWindowHooks() {
 // The pointer is on the window or one of its controls that share this handler: it has left
 // the card images, whose hover ends.
 void FormMouseMove() {
+  if (MainForm == nullptr) return;  // a window made by a test without being the main one
   TMainForm& f = *MainForm;
   switch (ActiveCardTab()) {
     case CardTab::kPastRuns:

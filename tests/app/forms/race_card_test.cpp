@@ -152,8 +152,9 @@ TEST_F(RaceCardWindow, OpenShowsTheChosenDaysRaceAndF11F12StepThroughTheDay) {
   EXPECT_TRUE(dialogs.shown().empty());
 }
 
-// A race of the largest field of the day predicted from the window: both painted pages show
-// the prediction (pictures of them with ZERKA_SNAPSHOT_DIR set).
+// A race of the largest field of the day predicted from the window: the painted pages show
+// the prediction and the index page its runs' indices (pictures of them with
+// ZERKA_SNAPSHOT_DIR set, the index page with the pointer on a runner's last run).
 TEST_F(RaceCardWindow, PredictedRaceFillsBothCardPages) {
   InstallCardHooks();
   InstallPredictionEngine();
@@ -176,7 +177,20 @@ TEST_F(RaceCardWindow, PredictedRaceFillsBothCardPages) {
   int marked = 0;
   for (int n = 1; n <= Card.RunnerCount; ++n) marked += CardPrediction.programMarks[n].empty() ? 0 : 1;
   EXPECT_GT(marked, 0);
+  int runIndices = 0;
+  for (int n = 1; n <= Card.RunnerCount; ++n) {
+    for (int k = 1; k <= 5; ++k) runIndices += CardPrediction.runSpeed[n][k] > 0 ? 1 : 0;
+  }
+  EXPECT_GT(runIndices, 0);
+  form.ShutsuPage->SetActivePage(form.ShisuSht);
+  RefreshCardTab();
+  ASSERT_EQ(form.ImageCursor, form.ShisuImg);
+  PaintActiveCardPage();  // the window's paint (not shown here)
+  Core.UiReady = 1;
+  testing::MouseMoveTo(*form.ShisuImg, 900, 18 + 5);
+  EXPECT_EQ(std::tie(Card.SelectedCardRow, Card.SelectedCardColumn), std::tuple(1, 1));
   if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) {
+    testing::SavePng(*form.ShisuImg, std::string(dir) + "/race_indices.png");
     testing::SavePng(*form.YosouImg, std::string(dir) + "/race_prediction.png");
     form.ShutsuPage->SetActivePage(form.GosouSht);
     form.ImageCursor = form.GosouImg;
