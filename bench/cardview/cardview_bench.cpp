@@ -63,6 +63,13 @@ void BM_PredictionPageOnPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_PredictionPageOnPicture)->Unit(benchmark::kMicrosecond);
 
+void BM_IndexPageOnPicture(benchmark::State& state) {
+  EnsureApplication();
+  TBitmap picture(kCardPageWidth, kIndexPageHeight);
+  PaintFullPage<CardPage::Indices>(state, picture.Canvas());
+}
+BENCHMARK(BM_IndexPageOnPicture)->Unit(benchmark::kMicrosecond);
+
 // The pointer moving from one row to the next: the old row plain, the new one highlighted.
 void BM_SelectionChangeOnPicture(benchmark::State& state) {
   EnsureApplication();
