@@ -1,8 +1,10 @@
 #include "card/disregard_runs.h"
 
 #include <algorithm>
+#include <array>
 
 #include "card/prediction_services.h"
+#include "card/runner_texts.h"
 #include "core/course_codes.h"
 #include "core/text_helpers.h"
 #include "platform/text/cp932.h"
@@ -204,15 +206,10 @@ DisregardIndexTexts DisregardIndexTextsOf(int closing, int early, int speed, con
   DisregardIndexTexts t;
   t.grade = grade;
   t.gradeRed = grade == J("Ａ") || grade == J("Ｓ");
-  const std::string digits = std::to_string(closing);
-  t.closingWhole = digits.substr(0, 2);
-  t.closingTenth = Part(digits, 2, 1);
-  auto figure = [](int tenths) {
-    if (tenths == 0) return std::string("--");
-    const std::string s = " " + std::to_string(static_cast<int>(tenths / 10.0 + 0.5));
-    return s.substr(s.size() - 2);
-  };
-  t.speeds = J("ｾ") + figure(early) + "s" + figure(speed);
+  const std::array<std::string, 3> split = SplitIndexText(closing);
+  t.closingWhole = split[0];
+  t.closingTenth = split[2];
+  t.speeds = PastRunIndexLine(early, speed);
   return t;
 }
 

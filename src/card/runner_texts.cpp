@@ -52,4 +52,19 @@ std::string FinishPositionDisplay(std::string_view place) {
   return std::string(place);
 }
 
+std::array<std::string, 3> SplitIndexText(int tenths) {
+  const std::string digits = std::to_string(tenths);
+  return {std::string(Cut(digits, 0, 2)), ".", std::string(Cut(digits, 2, 1))};
+}
+
+std::string TwoCharIndexText(int tenths) {
+  if (tenths == 0) return "--";
+  const std::string t = " " + std::to_string((tenths + 5) / 10);
+  return t.substr(t.size() - 2);
+}
+
+std::string PastRunIndexLine(int early, int speed) {
+  return J("ｾ") + TwoCharIndexText(early) + "s" + TwoCharIndexText(speed);
+}
+
 }  // namespace zk

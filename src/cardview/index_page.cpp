@@ -19,26 +19,11 @@ std::string Part(std::string_view text, std::size_t from, std::size_t count) {
 
 }  // namespace
 
-std::array<std::string, 3> SplitIndexText(int tenths) {
-  const std::string digits = std::to_string(tenths);
-  return {Part(digits, 0, 2), ".", Part(digits, 2, 1)};
-}
-
 std::string IndexTenthsText(int tenths) {
   if (tenths == 0) return "---";
   std::string t = "  " + std::to_string(tenths);
   t = t.substr(t.size() - 3);
   return t.substr(0, 2) + "." + t.substr(2);
-}
-
-std::string TwoCharIndexText(int tenths) {
-  if (tenths == 0) return "--";
-  const std::string t = " " + std::to_string((tenths + 5) / 10);
-  return t.substr(t.size() - 2);
-}
-
-std::string PastRunIndexLine(int early, int speed) {
-  return J("ｾ") + TwoCharIndexText(early) + "s" + TwoCharIndexText(speed);
 }
 
 std::string MarkDecoration(std::string_view mark, int confidence, int standout4, int standout5) {

@@ -11,20 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "card/runner_texts.h"  // the index texts a past run shows (SplitIndexText …)
 #include "platform/vcl/types.h"
 
 namespace zk {
 
-// An index in tenths split for three labels: "52", ".", "3" for 523.
-std::array<std::string, 3> SplitIndexText(int tenths);
 // An index in tenths with one decimal right-aligned in four characters ("50.0", " 4.5"); "---"
 // for 0.
 std::string IndexTenthsText(int tenths);
-// An index in tenths as a whole number of two characters, rounded half up ("49", " 5"); "--"
-// for 0.
-std::string TwoCharIndexText(int tenths);
-// The past run's index line: "ｾ" + early-speed + "s" + speed, two characters each.
-std::string PastRunIndexLine(int early, int speed);
 
 // The decoration around a program mark by the prediction's confidence: "++", "**" or two
 // blanks. standout4, standout5: the fourth and fifth standout values (they count for ○).
