@@ -14,6 +14,7 @@ struct BalanceState {
   std::int32_t BalanceDayRow = 0;      // the chosen race day, 0-based
   std::int32_t BalanceTableRow = 0;    // the yearly table's chosen row; 0 none
   bool BalanceTableShown = false;      // a yearly table has been computed and is shown
+  std::uint8_t MaskAmounts = 1;        // the balance's output: 1 amounts as they are, 0 hidden ("???")
 
   void Reset() { *this = BalanceState{}; }
 };

@@ -348,6 +348,15 @@ void RefreshDayRowOfOpenRace() {
   if (DayRunHooks.ShowRow) DayRunHooks.ShowRow(v, r);
 }
 
+void RefreshDayRowUserMarks() {
+  const int v = Card.CurrentCourseIndex, r = Card.CurrentRaceIndex;
+  if (!Predict.DayPredictionDone || v < 1 || v > kDayCourses || r < 1 || r > kDayRaces) return;
+  std::string& cell = DayRun.Rows[static_cast<std::size_t>(v)][static_cast<std::size_t>(r)][25];
+  if (cell == J("　") && Predict.UserMarksPresent) cell = J("印");
+  else if (cell == J("印") && !Predict.UserMarksPresent) cell = J("　");
+  if (DayRunHooks.ShowRow) DayRunHooks.ShowRow(v, r);
+}
+
 void ConnectDayRunToCard() {
   OddsHooks.RefreshDayPredictionRow = &RefreshDayRowOfOpenRace;
   DayRunHooks.LoadRace = [](int venue, int race, DayRaceInput& in) {

@@ -126,6 +126,11 @@ void ConnectDayRunToCard();
 // the race, and the row is shown.
 void RefreshDayRowOfOpenRace();
 
+// After the day's run, the user changed the open race's marks: its row's user column switches
+// between "印" and "　" as the race now has user marks or none ("買", a bet list, stays; a race
+// the run did not predict keeps its blank row), and the row is shown.
+void RefreshDayRowUserMarks();
+
 // The card's loaded race as the run sees it; false without a card.
 bool FillDayRaceInput(DayRaceInput& in);
 

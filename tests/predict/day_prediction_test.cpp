@@ -262,6 +262,35 @@ TEST_F(DayRunTest, GroupQuestionsAndRerunOfOneVenue) {
   EXPECT_NE(DayRun.Row(1, 15)[1], " ");
 }
 
+// The user-mark window closed on the open race: its user column follows the marks, a bet list's
+// "買" stays, a race the run did not predict keeps its blank cell, and nothing moves before a run.
+TEST_F(DayRunTest, TheOpenRacesUserColumnFollowsItsMarks) {
+  Card.CurrentCourseIndex = 2;
+  Card.CurrentRaceIndex = 3;
+  DayRow& row = DayRun.Rows[2][3];
+  row[25] = J("　");
+  Predict.UserMarksPresent = true;
+  RefreshDayRowUserMarks();
+  EXPECT_EQ(row[25], J("　"));
+  EXPECT_TRUE(shown_.empty());
+
+  Predict.DayPredictionDone = true;
+  struct Case {
+    const char* before;
+    bool marks;
+    const char* after;
+  } cases[] = {{"　", true, "印"}, {"印", false, "　"}, {"印", true, "印"}, {"　", false, "　"},
+               {"買", true, "買"}, {"買", false, "買"}, {" ", true, " "}};
+  for (const Case& c : cases) {
+    row[25] = J(c.before);
+    Predict.UserMarksPresent = c.marks;
+    RefreshDayRowUserMarks();
+    EXPECT_EQ(row[25], J(c.after)) << c.before << " " << c.marks;
+    EXPECT_EQ(shown_.back(), std::make_pair(2, 3));
+  }
+  EXPECT_EQ(DayRun.Row(2, 4)[25], " ");  // the other rows stay
+}
+
 std::string PayoutRecord(const std::string& key, const char* dataKind) {
   std::string rec(layout::HR.kLength, ' ');
   Write(rec, layout::HR.recordKind, "HR");

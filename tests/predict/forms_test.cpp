@@ -1,5 +1,6 @@
 // The output window and the newspaper window: files written as the user chose, the newspaper
-// printed to a PDF of one page and saved as an image of the framed page. The study window: its
+// printed to a PDF of one page and saved as an image of the framed page, its window laid out
+// for any size and the help window out of its way while it is open. The study window: its
 // texts from a hand-built day, a race opened from a list.
 #include <gtest/gtest.h>
 
@@ -118,6 +119,80 @@ TEST_F(PredictForms, NewspaperWithoutIndicesAsksFirstThenShowsTheWindow) {
   Card.CardLoaded = 0;  // no card and no race-day dialog to load one: no newspaper
   DrawNewspaper();
   EXPECT_EQ(driver.Shown().size(), 1u);
+}
+
+TEST_F(PredictForms, NewspaperWindowKeepsItsButtonsAtTheBottomRightAndScrollsToTheWholePage) {
+  FillRace(18);
+  std::unique_ptr<TShinbunForm> form(new TShinbunForm(nullptr));
+  form->DrawPage();
+  form->Show();
+  auto expectLayout = [&](int width, int height) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    EXPECT_EQ(form->ClientWidth(), width);
+    EXPECT_EQ(form->ButtonPnl->Top(), height - 31);
+    EXPECT_EQ(form->ButtonPnl->Width(), width);
+    EXPECT_EQ(form->TojiruBtn->Left(), width - 220);
+    EXPECT_EQ(form->HozonBtn->Left(), width - 147);
+    EXPECT_EQ(form->InsatsuBtn->Left(), width - 74);
+    // Scrolled to the far ends, the framed page's bottom right corner comes into view.
+    form->ShinbunBar->SetPosition(form->ShinbunBar->Max());
+    form->ShinbunHBar->SetPosition(form->ShinbunHBar->Max());
+    EXPECT_LE(form->ShinbunImg->Top() + NewspaperPageHeight(18), form->ShinbunHBar->Top());
+    EXPECT_LE(form->ShinbunImg->Left() + kNewspaperWidth, form->ShinbunBar->Left());
+    form->ShinbunBar->SetPosition(0);
+    form->ShinbunHBar->SetPosition(0);
+    EXPECT_EQ(form->ShinbunImg->Top(), 4);
+    EXPECT_EQ(form->ShinbunImg->Left(), 3);
+  };
+  expectLayout(1008, 680);
+  form->SetClientSize(1200, 900);
+  testing::ProcessEventsFor(0);
+  expectLayout(1200, 900);
+
+  // Wide and tall enough for the page of three runners: no scroll bars.
+  FillRace(3);
+  form->SetClientSize(1100, 800);
+  form->DrawPage();
+  testing::ProcessEventsFor(0);
+  EXPECT_FALSE(form->ShinbunBar->Visible());
+  EXPECT_FALSE(form->ShinbunHBar->Visible());
+  EXPECT_EQ(form->InsatsuBtn->Left(), 1100 - 74);
+}
+
+TEST_F(PredictForms, TheOpenHelpWindowStepsAsideWhileTheNewspaperIsShown) {
+  TForm help(nullptr, "HelpForm");
+  help.Show();
+  Family.HelpForm = &help;
+  WindowFlags.HelpWindowOpen = 1;
+  Predict.IndicesComputed = true;
+  testing::ModalDriver driver;
+  bool hiddenMeanwhile = false;
+  driver.Answer("ShinbunForm").Do([&](TForm&) { hiddenMeanwhile = !help.Visible(); }).Click("TojiruBtn");
+  Core.UiReady = 1;
+  DrawNewspaper();
+  EXPECT_TRUE(hiddenMeanwhile);
+  EXPECT_TRUE(help.Visible());
+  EXPECT_EQ(Core.UiReady, 1);
+  Family.HelpForm = nullptr;
+  WindowFlags.HelpWindowOpen = 0;
+}
+
+TEST_F(PredictForms, OutputWithoutItsSourceSaysSoAndWritesNothing) {
+  testing::ScriptedDialogs dialogs;
+  testing::ModalDriver driver;
+  std::unique_ptr<TOutputForm> form(new TOutputForm(nullptr));
+  form->SetCaption(J("年間収支集計結果の出力"));
+  EXPECT_FALSE(form->HasSource());
+  for (int method : {0, 1, 2}) {  // printer, text, CSV: no dialog opens
+    form->HouhouGrp->SetItemIndex(method);
+    testing::Click(*form->ShutsuryokuBtn);
+  }
+  EXPECT_TRUE(driver.Shown().empty());
+  ASSERT_EQ(dialogs.shown().size(), 3u);
+  EXPECT_EQ(dialogs.shown()[0].lines, std::vector<std::string>{J("出力できる内容がありません。")});
+
+  OutputSources.Balance = [] { return BalanceSource{}; };
+  EXPECT_TRUE(form->HasSource());
 }
 
 TEST_F(PredictForms, OutputWindowSavesTheChosenFormat) {

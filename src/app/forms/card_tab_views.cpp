@@ -28,6 +28,7 @@
 #include "import/update_runs.h"
 #include "platform/text/cp932.h"
 #include "predict/card_connection.h"
+#include "predict/forms/output_form.h"
 #include "predict/pace_tab.h"
 #include "predict/predict_engine.h"
 #include "predict/prediction_explanation.h"
@@ -322,6 +323,34 @@ void ConnectCardCommands(TMainForm& f) {
       const bool open = EngineRaceFromCard(race);
       ShowLines(PredictionExplanationLines(race.card, Predict.Current, open && Predict.PredictionFromCache,
                                            open ? RaceConfidenceMark() : std::string()));
+    };
+  }
+  // The race's output: the computation offered first while the indices are not computed; the
+  // output window opens either way.
+  f.OutputBtn->OnClick = [](TObject*) {
+    TMainForm& form = *MainForm;
+    form.MainPage->SetFocus();
+    if (Core.UiReady != 1 || !Card.CardLoaded) return;
+    if (!Predict.IndicesComputed) {
+      SetMessageLines({J("まだ、指数が計算されていません。"), J("計算をしてから、出力しますか？")});
+      Dialogs.DialogAnswer = AskYesNo(2);
+      if (Dialogs.DialogAnswer == 1) {
+        Core.UiReady = 0;
+        struct Ready {
+          ~Ready() { Core.UiReady = 1; }
+        } ready;
+        if (ComputeIndices()) {
+          ShowPredictionSummary();
+          form.Repaint();
+        }
+      }
+    }
+    ShowOutputWindow(J("予想結果の出力"));
+  };
+  for (TButton* b : {f.NKaimeNyuryokuBtn, f.OKaimeBtn}) {
+    b->OnClick = [](TObject*) {
+      MainForm->MainPage->SetFocus();
+      if (Core.UiReady == 1) ShowBetEntryWindow();
     };
   }
   for (TControl* c : std::initializer_list<TControl*>{f.KaimeMBtn, f.KaimeMLbl}) {

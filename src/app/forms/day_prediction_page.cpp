@@ -312,11 +312,6 @@ void ConnectDayPredictionPage(TMainForm& f) {
     ShowOutputWindow(J("１日全レース予想の出力"));
   };
   f.AYKenkyuBtn->OnClick = [form](TObject*) { StudyBtnClick(*form); };
-  f.OutputBtn->OnClick = [form](TObject*) {
-    form->MainPage->SetFocus();
-    if (Core.UiReady != 1 || !Card.CardLoaded) return;
-    ShowOutputWindow(J("予想結果の出力"));
-  };
   f.AYHirakuBtn->OnClick = [form](TObject*) {
     form->AllYosouBtn->SetFocus();
     if (Core.UiReady != 1) return;

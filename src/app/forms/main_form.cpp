@@ -166,6 +166,7 @@ void TMainForm::ConnectPageButtons() {
       {ISeisekiTourokuBtn, &UpdateDataAndRefresh}, {STourokuBtn, &UpdateDataAndRefresh},
       {UTourokuBtn, &UpdateDataAndRefresh},      {KTourokuBtn, &UpdateDataAndRefresh},
       {CTourokuBtn, &UpdateDataAndRefresh},      {VantorBtn, &UseSuccessorStore},
+      {IOutputBtn, &OpenBalanceOutput},
   };
   for (const auto& [button, action] : commands) {
     const bool settingsPage = IsOnSheet(button, SetteiSht);

@@ -1,7 +1,9 @@
 #include "app/forms/pending_services.h"
 
+#include "betting/balance_state.h"
 #include "core/dialogs.h"
 #include "platform/text/cp932.h"
+#include "predict/forms/output_form.h"
 
 namespace zk {
 
@@ -16,9 +18,21 @@ void NotAvailableYet(const char* what) { ShowNotAvailableYet(J(what)); }
 
 }  // namespace
 
-
-
 void InitBalanceTab() {}
+void ShowBetEntryWindow() { NotAvailableYet("任意の買い目を入力"); }
+
+void OpenBalanceOutput() {
+  if (!Balance.BalanceTableShown) {
+    ShowLines({J("このボタンを押すと、年間収支集計結果を"), J("ファイルに保存したり、印刷することができます。")});
+    return;
+  }
+  SetMessageLines({J("金額欄をそのまま出力しますか？")});
+  SetChoiceCaptions({J("そのまま"), J("伏せ字で")});
+  const int answer = AskChoice(1, 2, 1, 1, 2);
+  if (answer == 0) return;
+  Balance.MaskAmounts = answer == 1 ? 1 : 0;
+  ShowOutputWindow(J("年間収支集計結果の出力"));
+}
 void OpenBettingInquiry() { NotAvailableYet("ＩＰＡＴ照会"); }
 void OpenInstantPayTransfer() { NotAvailableYet("「即ＰＡＴ」入出金"); }
 void OpenBettingInformation() { NotAvailableYet("ＩＰＡＴ情報"); }

@@ -6,6 +6,7 @@
 #include "card/forms/user_mark_forms.h"
 #include "cardview/user_prediction.h"
 #include "core/dialogs.h"
+#include "predict/day_prediction.h"
 #include "predict/predict_state.h"
 #include "settings/settings.h"
 
@@ -45,6 +46,7 @@ void OpenUserMarkDialog() {
   SortPredictionPage(Predict.CardSortKey);
   ShowPredictionSummary();
   f.Repaint();
+  RefreshDayRowUserMarks();  // the race's row on the one-day page
 }
 
 void OpenCommentDialog() {

@@ -40,10 +40,6 @@ void PlaceOnMainWindow(TForm& form) {
   form.KeepOnScreen();
 }
 
-void HideHelpIfOpen() {
-  if (WindowFlags.HelpWindowOpen && Family.HelpForm) Family.HelpForm->SetVisible(false);
-}
-
 void RepaintMain() { CallHook(CardHooks.RepaintMainWindow); }
 
 template <class Form>

@@ -171,6 +171,10 @@ void ShowHelpIfOpen() {
   if (F.HelpWindowOpen) ShowForm(Family.HelpForm);
 }
 
+void HideHelpIfOpen() {
+  if (F.HelpWindowOpen) HideForm(Family.HelpForm);
+}
+
 void HideSubWindows() {
   if (F.BetWindowOpen) HideForm(Family.KaimeForm);
   if (F.HorseHistoryDepth != 0) HideForm(HorseFront());

@@ -66,6 +66,9 @@ void ShowAllSubWindows();
 void RestoreSubWindows();
 // Shows the help window when it is open, whatever its state.
 void ShowHelpIfOpen();
+// Hides the help window when it is open (while a modal window of its own works; ReshowHelp
+// brings it back).
+void HideHelpIfOpen();
 // Hides every open sub-window.
 void HideSubWindows();
 // Moves the closed detail windows that still sit centred on the main window's recorded place

@@ -1,6 +1,7 @@
 #include "predict/forms/output_form.h"
 
 #include "card/card_state.h"
+#include "core/dialogs.h"
 #include "core/state.h"
 
 namespace zk {
@@ -62,7 +63,21 @@ std::vector<std::string> TOutputForm::BuildOutput(bool csv) const {
   return {};
 }
 
+bool TOutputForm::HasSource() const {
+  switch (Kind()) {
+    case OutputKind::DayList: return static_cast<bool>(OutputSources.DayList);
+    case OutputKind::RacePrediction: return true;  // the open race, read from the card
+    case OutputKind::YearlyBalance: return static_cast<bool>(OutputSources.Balance);
+    case OutputKind::Other: break;
+  }
+  return false;
+}
+
 void TOutputForm::ShutsuryokuBtnClick(TObject*) {
+  if (!HasSource()) {
+    ShowLines({J("出力できる内容がありません。")});
+    return;
+  }
   switch (HouhouGrp->ItemIndex()) {
     case 0: PrintOutput(); break;
     case 1: SaveOutput(false); break;

@@ -2,7 +2,8 @@
 // The output window: the whole-day prediction list, the prediction of the open race or the
 // yearly balance (chosen by the caption its caller sets) printed through the print dialog or
 // saved as a text or CSV file proposed on the desktop. The contents come from what the main
-// window shows, through OutputSources.
+// window shows, through OutputSources; a kind whose source is not there is refused with a
+// message and writes nothing.
 
 #include <functional>
 
@@ -34,6 +35,9 @@ class TOutputForm : public TForm {
   TPrintDialog* PrintDlg;
 
   OutputKind Kind() const { return OutputKindForCaption(Caption()); }
+  // Whether the contents of the window's kind can be had (the yearly balance's only once its
+  // page provides them).
+  bool HasSource() const;
   // The content of the window's kind.
   std::vector<std::string> BuildOutput(bool csv) const;
 

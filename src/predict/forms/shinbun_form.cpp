@@ -1,10 +1,13 @@
 #include "predict/forms/shinbun_form.h"
 
+#include <algorithm>
+
 #include "card/card_hooks.h"
 #include "card/card_state.h"
 #include "card/forms/card_dialogs.h"
 #include "card/prediction_services.h"
 #include "core/dialogs.h"
+#include "core/forms/window_family.h"
 #include "core/state.h"
 #include "predict/newspaper/newspaper.h"
 #include "predict/predict_state.h"
@@ -19,14 +22,17 @@ TShinbunForm::TShinbunForm(TComponent* owner) : TForm(owner, "ShinbunForm") {
   SetKeyPreview(true);
   SetClientSize(1008, 680);
   ShinbunImg = new TImage(this, "ShinbunImg");
-  ShinbunImg->SetBounds(3, 4, kNewspaperWidth, kNewspaperHeight);
-  ShinbunBar = new TScrollBar(this, "ShinbunBar");
-  ShinbunBar->SetKind(sbVertical);
-  ShinbunBar->SetBounds(1008 - 17, 0, 17, 648);
-  ShinbunBar->SetMax(kNewspaperHeight - 640);
-  ShinbunBar->OnChange = [this](TObject*) { ShinbunImg->SetTop(4 - ShinbunBar->Position()); };
+  ShinbunImg->SetBounds(kPageLeft, kPageTop, kNewspaperWidth, kNewspaperHeight);
+  auto bar = [this](const char* name, TScrollBarKind kind) {
+    auto* b = new TScrollBar(this, name);
+    b->SetKind(kind);
+    b->SetSmallChange(55);  // one runner's row
+    b->OnChange = [this](TObject*) { ScrollPage(); };
+    return b;
+  };
+  ShinbunBar = bar("ShinbunBar", sbVertical);
+  ShinbunHBar = bar("ShinbunHBar", sbHorizontal);
   ButtonPnl = new TPanel(this, "ButtonPnl");
-  ButtonPnl->SetBounds(0, 648, 1008, 32);
   ButtonPnl->SetColor(clGreen);
   auto button = [this](const char* name, const char* caption, int left) {
     auto* b = new TButton(ButtonPnl, name);
@@ -46,10 +52,48 @@ TShinbunForm::TShinbunForm(TComponent* owner) : TForm(owner, "ShinbunForm") {
   SaveDlg->SetTitle(J("競馬新聞をBMP画像で保存（ファイル名の「.bmp」は省略できます）"));
   SaveDlg->SetOptions(ofOverwritePrompt);
   PrintDlg = new TPrintDialog(this, "PrintDlg");
+  PlaceControls(ClientWidth(), ClientHeight());
   OnShow = Handler(this, &TShinbunForm::FormShow);
   OnActivate = [this](TObject*) { Repaint(); };
+  OnResize = Handler(this, &TShinbunForm::FormResize);
   InsatsuBtn->OnClick = Handler(this, &TShinbunForm::InsatsuBtnClick);
   HozonBtn->OnClick = Handler(this, &TShinbunForm::HozonBtnClick);
+}
+
+void TShinbunForm::FormResize(TObject*) { PlaceControls(ClientWidth(), ClientHeight()); }
+
+void TShinbunForm::PlaceControls(int clientWidth, int clientHeight) {
+  ButtonPnl->SetBounds(0, clientHeight - 31, clientWidth, 32);
+  TojiruBtn->SetLeft(clientWidth - 220);
+  HozonBtn->SetLeft(TojiruBtn->Left() + 73);
+  InsatsuBtn->SetLeft(HozonBtn->Left() + 73);
+  // What there is to see: the framed page of the race's runners (the whole picture before it
+  // is drawn) with the rows under it, in the margin the picture keeps to the window's edges.
+  const int contentWidth = kPageLeft + kNewspaperWidth + kPageLeft;
+  const int contentHeight =
+      drawnRunners_ > 0 ? kPageTop + NewspaperImageHeight(drawnRunners_) : kPageTop + kNewspaperHeight;
+  const int above = ButtonPnl->Top();
+  bool vertical = contentHeight > above;
+  const bool horizontal = contentWidth > clientWidth - (vertical ? kBarSize : 0);
+  vertical = contentHeight > above - (horizontal ? kBarSize : 0);
+  const int viewWidth = clientWidth - (vertical ? kBarSize : 0);
+  const int viewHeight = above - (horizontal ? kBarSize : 0);
+  ShinbunBar->SetBounds(viewWidth, 0, kBarSize, viewHeight);
+  ShinbunBar->SetParams(std::min(ShinbunBar->Position(), std::max(0, contentHeight - viewHeight)), 0,
+                        std::max(0, contentHeight - viewHeight));
+  ShinbunBar->SetLargeChange(std::max(1, viewHeight));
+  ShinbunBar->SetVisible(vertical);
+  ShinbunHBar->SetBounds(0, viewHeight, viewWidth, kBarSize);
+  ShinbunHBar->SetParams(std::min(ShinbunHBar->Position(), std::max(0, contentWidth - viewWidth)), 0,
+                         std::max(0, contentWidth - viewWidth));
+  ShinbunHBar->SetLargeChange(std::max(1, viewWidth));
+  ShinbunHBar->SetVisible(horizontal);
+  ScrollPage();
+}
+
+void TShinbunForm::ScrollPage() {
+  ShinbunImg->SetLeft(kPageLeft - ShinbunHBar->Position());
+  ShinbunImg->SetTop(kPageTop - ShinbunBar->Position());
 }
 
 void TShinbunForm::FormShow(TObject*) {
@@ -61,6 +105,8 @@ void TShinbunForm::FormShow(TObject*) {
 void TShinbunForm::DrawPage() {
   ShinbunImg->Picture().SetSize(kNewspaperWidth, kNewspaperHeight);
   DrawNewspaperPage(ShinbunImg->Canvas());
+  drawnRunners_ = Card.RunnerCount;
+  PlaceControls(ClientWidth(), ClientHeight());
   ShinbunImg->Repaint();
 }
 
@@ -112,6 +158,7 @@ void DrawNewspaper() {
   }
   Core.UiReady = 0;
   Screen.SetCursor(crHourGlass);
+  HideHelpIfOpen();
   TShinbunForm* form = nullptr;
   try {
     CallHook(CardHooks.RepaintMainWindow);
@@ -124,11 +171,13 @@ void DrawNewspaper() {
     if (form) form->Release();
     Core.UiReady = 1;
     Screen.SetCursor(crDefault);
+    ReshowHelp();
     throw;
   }
   form->Release();
   Core.UiReady = 1;
   Screen.SetCursor(crDefault);
+  ReshowHelp();
 }
 
 }  // namespace zk

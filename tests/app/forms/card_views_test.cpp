@@ -15,10 +15,13 @@
 #include "card/card_pointer.h"
 #include "card/card_tabs.h"
 #include "card/forms/disregard_form.h"
+#include "card/prediction_services.h"
 #include "core/state.h"
+#include "predict/day_prediction.h"
 #include "predict/predict_state.h"
 #include "settings/settings.h"
 #include "support/sample_card.h"
+#include "support/scripted_dialogs.h"
 
 namespace zk {
 namespace {
@@ -141,6 +144,73 @@ TEST_F(CardViewsTest, ClicksOnTheCommentAndUserMarkColumnsOpenTheirWindows) {
   EXPECT_EQ(Card.UserMarks[4], J("▲"));
   EXPECT_TRUE(Predict.UserMarksPresent);
   EXPECT_EQ(driver.Pending(), 0);
+}
+
+// After a whole-day run the race's row on the one-day page shows whether the user marked it.
+TEST_F(CardViewsTest, UserMarksOfARaceShowInItsRowOfTheOneDayPage) {
+  Show(form_.YosouSht);
+  PaintActiveCardPage();
+  Card.CurrentCourseIndex = Card.SelectedCourse = 2;
+  Card.CurrentRaceIndex = Card.SelectedRace = 5;
+  Predict.DayPredictionDone = true;
+  for (std::string& mark : Card.UserMarks) mark.clear();
+  DayRow& row = DayRun.Rows[2][5];
+  row[1] = J("１");
+  row[25] = J("　");
+  auto chooseMark = [&](int item) {
+    testing::ModalDriver driver;
+    driver.Answer("YUserForm").Do([item](TForm& f) {
+      auto& list = *f.Find<TListBox>("ShirushiLst");
+      list.SetItemIndex(item);
+      testing::DoubleClickAt(list, 10, 10 + item * list.ItemHeight());
+    });
+    testing::MouseMoveTo(*form_.YosouImg, 650, 18 + 27 * 3 + 5);
+    testing::ClickAt(*form_.YosouImg, 650, 18 + 27 * 3 + 5);
+  };
+  chooseMark(0);  // ◎
+  EXPECT_EQ(form_.AYosouGrid2->Cells(25, 5), J(" 印"));
+  EXPECT_EQ(form_.AYosouGrid2->Cells(1, 5), J(" １"));
+  chooseMark(8);  // no mark: the race has none left
+  EXPECT_FALSE(Predict.UserMarksPresent);
+  EXPECT_EQ(form_.AYosouGrid2->Cells(25, 5), J(" 　"));
+  DayRun.Reset();
+}
+
+// The race's output button offers the computation while the indices are not computed, and
+// opens the output window whatever the answer.
+TEST_F(CardViewsTest, RaceOutputOffersTheComputationAndOpensTheWindowEitherWay) {
+  testing::ScriptedDialogs dialogs;
+  testing::ModalDriver driver;
+  int computed = 0;
+  std::uint8_t readyWhileComputing = 1;
+  PredictionHooks.ComputeIndices = [&] {
+    ++computed;
+    readyWhileComputing = Core.UiReady;
+    Predict.IndicesComputed = true;
+    return true;
+  };
+  Show(form_.YosouSht);
+  Predict.IndicesComputed = false;
+  for (int answer : {2, 1}) {
+    SCOPED_TRACE(answer);
+    dialogs.Answer(answer);
+    driver.Answer("OutputForm").Click("TojiruBtn");
+    testing::Click(*form_.OutputBtn);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().lines,
+              (std::vector<std::string>{J("まだ、指数が計算されていません。"), J("計算をしてから、出力しますか？")}));
+    ASSERT_FALSE(driver.Shown().empty());
+    EXPECT_EQ(driver.Shown().back().caption, J("予想結果の出力"));
+    EXPECT_EQ(computed, answer == 1 ? 1 : 0);
+  }
+  EXPECT_EQ(readyWhileComputing, 0);
+  EXPECT_EQ(Core.UiReady, 1);
+  // Computed: straight to the window.
+  driver.Answer("OutputForm").Click("TojiruBtn");
+  testing::Click(*form_.OutputBtn);
+  EXPECT_EQ(dialogs.shown().size(), 2u);
+  EXPECT_EQ(driver.Shown().size(), 3u);
+  PredictionHooks.Reset();
 }
 
 TEST_F(CardViewsTest, PrizeMoneyShowsWhileThePointerRestsOnTheHeadersPrize) {

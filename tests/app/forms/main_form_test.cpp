@@ -13,6 +13,7 @@
 #include "app/forms/command_form.h"
 #include "app/forms/help_form.h"
 #include "app/forms/settings_page.h"
+#include "betting/balance_state.h"
 #include "settings/settings.h"
 #include "core/forms/window_family.h"
 #include "core/window_flags.h"
@@ -237,6 +238,16 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
                                                     J("設定ページにてJRA-VANセットアップ完了後に");
                                        }});
   acting.emplace("OutputBtn", Acting{[] {}, [&] { return dialogs.shown().size() == boxesBefore; }});
+  // The bet-entry window belongs to the betting, not built yet: both its buttons say so.
+  for (const char* name : {"NKaimeNyuryokuBtn", "OKaimeBtn"}) {
+    acting.emplace(name, Acting{[] {}, [&] {
+                                  return dialogs.shown().size() == boxesBefore + 1 &&
+                                         dialogs.shown().back().lines ==
+                                             std::vector<std::string>{J("任意の買い目を入力"), J(kNotAvailable)};
+                                }});
+  }
+  // The balance's output before a yearly table is shown: what the button will do.
+  acting.emplace("IOutputBtn", tells("このボタンを押すと、年間収支集計結果を"));
   for (const char* name : {"AllYosouBtn", "IPatYosouBtn"}) {
     acting.emplace(name, Acting{[&] { dialogs.Answer(0); }, [&] {
                                   return dialogs.shown().size() == boxesBefore + 1 &&
@@ -335,6 +346,28 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
   EngineHooks.Reset();
   EXPECT_EQ(opened, openedBefore);
   HelpForm = nullptr;
+}
+
+// With a yearly table shown, the balance's output asks how to write the amounts and opens the
+// output window, which has nothing to write until the balance page provides its contents.
+TEST_F(MainWindow, BalanceOutputAsksAboutTheAmountsAndCopesWithoutContents) {
+  Balance.BalanceTableShown = true;
+  testing::ModalDriver driver;
+  dialogs.Answer(0);  // cancelled: no window
+  testing::Click(*form.IOutputBtn);
+  EXPECT_TRUE(driver.Shown().empty());
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].lines[0], J("金額欄をそのまま出力しますか？"));
+  EXPECT_EQ(dialogs.shown()[0].captions, (std::vector<std::string>{J("そのまま"), J("伏せ字で")}));
+
+  dialogs.Answer(2);  // 伏せ字で
+  driver.Answer("OutputForm").Click("ShutsuryokuBtn").Click("TojiruBtn");  // as text
+  testing::Click(*form.IOutputBtn);
+  EXPECT_EQ(Balance.MaskAmounts, 0);
+  ASSERT_EQ(driver.Shown().size(), 1u);
+  EXPECT_EQ(driver.Shown()[0].caption, J("年間収支集計結果の出力"));
+  EXPECT_EQ(dialogs.shown().back().lines[0], J("出力できる内容がありません。"));
+  Balance.Reset();
 }
 
 TEST_F(MainWindow, EveryMenuEntryActsAndTheGuardedOnesWaitForTheReadyFlag) {
