@@ -39,6 +39,22 @@ class ClientWidget : public QWidget {
     }
   }
 
+  // The full paint: the client area cleared to the form's colour, then OnPaint. It runs from
+  // the paint event, and at once for Repaint: a form whose controls cover its client area gets
+  // no paint event of its own, yet its OnPaint may draw into pictures inside those controls.
+  void FullPaint() {
+    if (!form || painting || (!form->OnPaint && !canvasUsed)) return;  // the background fill is enough
+    EnsureBacking();
+    fullPaint = false;
+    backing.image.fill(qt::ToQColor(form->Color()));
+    painting = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{painting};
+    detail::Raise(form->OnPaint, form);
+  }
+
   TForm* form = nullptr;
   detail::BitmapData backing;
   TCanvas canvas;
@@ -50,13 +66,7 @@ class ClientWidget : public QWidget {
   void paintEvent(QPaintEvent* e) override {
     if (!form || (!form->OnPaint && !canvasUsed)) return;  // the background fill is enough
     EnsureBacking();
-    if (fullPaint) {
-      fullPaint = false;
-      backing.image.fill(qt::ToQColor(form->Color()));
-      painting = true;
-      detail::Raise(form->OnPaint, form);
-      painting = false;
-    }
+    if (fullPaint) FullPaint();
     QImage* image = backing.Image();
     QPainter p(this);
     p.drawImage(e->rect(), *image, e->rect());
@@ -473,12 +483,19 @@ TCanvas& TForm::Canvas() {
 }
 
 void TForm::Invalidate() {
-  WindowOf(this)->client->fullPaint = true;
+  ClientWidget* client = WindowOf(this)->client;
+  client->fullPaint = true;
   WindowOf(this)->update();
+  // Covered by its controls, the client area gets no paint event: the full paint comes anyway.
+  QTimer::singleShot(0, client, [client] {
+    if (client->fullPaint && client->isVisible()) client->FullPaint();
+  });
 }
 
 void TForm::Repaint() {
-  WindowOf(this)->client->fullPaint = true;
+  ClientWidget* client = WindowOf(this)->client;
+  client->fullPaint = true;
+  if (client->isVisible()) client->FullPaint();
   WindowOf(this)->repaint();
 }
 

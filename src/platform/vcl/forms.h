@@ -83,6 +83,8 @@ class TForm : public TWinControl {
 
   // The form's own canvas: draws on the client area at any time; what OnPaint draws is kept
   // until the next full repaint, which clears the client area to Color and calls OnPaint.
+  // Repaint runs it at once and Invalidate soon after, also when the form's controls cover
+  // its whole client area (OnPaint may draw into their pictures).
   TCanvas& Canvas();
   void Invalidate() override;
   void Repaint() override;

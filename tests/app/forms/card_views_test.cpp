@@ -88,6 +88,18 @@ TEST_F(CardViewsTest, PastRunsPageIsPaintedOnItsImage) {
   EXPECT_EQ(Card.SelectedCardRow, 0);
 }
 
+// The main window's repaint paints the card page shown, though the page control covers the
+// window's whole client area.
+TEST_F(CardViewsTest, RepaintOfTheMainWindowPaintsTheCardPageShown) {
+  form_.Show();
+  Show(form_.GosouSht);
+  testing::ProcessEventsFor(50);
+  ClearCardImages();
+  ASSERT_NE(testing::PixelAt(*form_.GosouImg, 1, 18 + 1), kBracketColours[1]);
+  form_.Repaint();
+  EXPECT_EQ(testing::PixelAt(*form_.GosouImg, 1, 18 + 1), kBracketColours[1]);
+}
+
 TEST_F(CardViewsTest, NoCardLeavesTheGreenGround) {
   Card.CardLoaded = 0;
   Show(form_.YosouSht);

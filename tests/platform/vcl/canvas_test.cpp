@@ -256,6 +256,47 @@ TEST(FormCanvas, OnPaintDrawsAndDrawingBetweenPaintsStaysUntilTheNextRepaint) {
   EXPECT_EQ(testing::PixelAt(form, 50, 20), clWhite);
 }
 
+// A form whose opaque page fills its client area still paints: its OnPaint draws into the
+// page's picture, at once for Repaint and on the next turn of the event loop for Invalidate.
+TEST(FormCanvas, AFormCoveredByItsControlsStillPaints) {
+  TForm form;
+  form.SetClientSize(300, 200);
+  auto* pages = new TPageControl(&form);
+  pages->SetBounds(0, 0, 300, 200);
+  auto* page = new TTabSheet(pages);
+  page->SetCaption("A");
+  page->SetColor(clGreen);
+  auto* image = new TImage(page);
+  image->SetBounds(0, 0, 300, 200);
+  int paints = 0;
+  form.OnPaint = [&](TObject*) {
+    ++paints;
+    image->Canvas().Brush().SetColor(clRed);
+    image->Canvas().FillRect(Rect(0, 0, 300, 200));
+  };
+  form.Show();
+  testing::ProcessEventsFor(50);
+  auto clear = [&] {
+    image->Canvas().Brush().SetColor(clWhite);
+    image->Canvas().FillRect(Rect(0, 0, 300, 200));
+    paints = 0;
+  };
+  clear();
+  form.Repaint();
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(testing::PixelAt(*image, 150, 100), clRed);
+  clear();
+  form.Invalidate();
+  testing::ProcessEventsFor(50);
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(testing::PixelAt(*image, 150, 100), clRed);
+  // Hidden, nothing paints until it shows again.
+  form.Hide();
+  clear();
+  form.Repaint();
+  EXPECT_EQ(paints, 0);
+}
+
 // A form with a grid, buttons, labels and a painted image, saved as a PNG (ZERKA_SNAPSHOT_DIR
 // keeps a copy to look at).
 TEST(Snapshot, AFormWithGridButtonsAndPaintedImage) {
