@@ -130,11 +130,12 @@ void LoadFinalForm(const TStringList& file) {
 }
 
 // The race's stored prediction from the index cache: the program's marks, the best runs, the
-// user's marks of a final card and, unless keepGoing, the going stored with it.
+// user's marks of a final card and, unless keepGoing, the going stored with it. It runs while
+// the race loads, before the card counts as open (the first race of a day just loaded too).
 void RestoreIndexCache(bool keepGoing) {
   CardState& c = Card;
   EngineRace race;
-  if (!EngineRaceFromCard(race)) return;
+  EngineRaceOfLoadingCard(race);
   RestorePrediction(race, keepGoing);
   if (Predict.UserMarksPresent) {  // a cache without marks leaves those the file gave
     for (int row = 1; row <= race.card.runnerCount; ++row) {

@@ -17,6 +17,11 @@ namespace zk {
 
 bool EngineRaceFromCard(EngineRace& race) {
   if (!Card.CardLoaded) return false;
+  EngineRaceOfLoadingCard(race);
+  return true;
+}
+
+void EngineRaceOfLoadingCard(EngineRace& race) {
   EngineCard& c = race.card;
   c = EngineCard{};
   c.raceKey = Card.RaceKey;
@@ -88,7 +93,6 @@ bool EngineRaceFromCard(EngineRace& race) {
       run.disregarded = hasEntry && Card.DisregardFlags[entry][slot];
     }
   }
-  return true;
 }
 
 void ShowPredictionOnCard() {

@@ -9,6 +9,9 @@ namespace zk {
 
 // Fills the engine's race from the card state (Card); false when no card is open.
 bool EngineRaceFromCard(EngineRace& race);
+// The same for the race the card is loading (its header and runners read, the card not yet
+// marked open): what is restored with the race's user prediction.
+void EngineRaceOfLoadingCard(EngineRace& race);
 // Writes the open race's marks, best runs and pace verdict into the card state.
 void ShowPredictionOnCard();
 // Installs the engine in the card's prediction hooks and the prediction button's hooks.

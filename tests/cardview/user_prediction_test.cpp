@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "card/card_state.h"
@@ -124,6 +125,30 @@ TEST_F(UserPredictionTest, FinalFormReadsBackByHorseNumber) {
   EXPECT_EQ(Card.UserComments[3], J("二言"));
   EXPECT_TRUE(Card.UserPredictionLoaded);
   EXPECT_FALSE(Predict.PredictionFromCache);  // no index cache: nothing restored
+}
+
+// The user's marks of a final card are kept with the race's index cache block. The first race of
+// a day just loaded is read before the card counts as open: its marks come back all the same,
+// so that leaving the race does not save it without them.
+TEST_F(UserPredictionTest, UserMarksComeBackForARaceReadWhileItsDayLoads) {
+  Card.UserPredictionLoaded = true;
+  Card.UserMarks[2] = J("◎");
+  SaveUserPredictionFile();
+  ASSERT_TRUE(std::filesystem::exists(temp_.path() / "2024/SI/SI2024052605.dat"));
+
+  Card.UserMarks[2].clear();
+  Card.UserPredictionLoaded = false;
+  Card.CardLoaded = 0;  // the day's first race, still loading
+  Predict.Reset();
+  LoadUserPredictionFile(0, false);
+  EXPECT_EQ(Card.UserMarks[2], J("◎"));
+  EXPECT_TRUE(Predict.UserMarksPresent);
+
+  Card.CardLoaded = 1;  // opened, then left: the marks are saved again
+  SaveUserPredictionFile();
+  Card.UserMarks[2].clear();
+  LoadUserPredictionFile(0, false);
+  EXPECT_EQ(Card.UserMarks[2], J("◎"));
 }
 
 TEST_F(UserPredictionTest, FileSavedBeforeTheDrawFollowsTheHorsesByName) {
