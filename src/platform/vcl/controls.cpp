@@ -2,10 +2,12 @@
 #include "platform/vcl/controls.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
 #include <QPalette>
+#include <QRadioButton>
 
 #include <algorithm>
 
@@ -193,7 +195,10 @@ void ApplyFontToWidget(QWidget* widget, const TFont& font) {
   QPalette pal = widget->palette();
   QColor c = qt::ToQColor(font.Color());
   pal.setColor(QPalette::WindowText, c);
-  pal.setColor(QPalette::Text, c);
+  // A check box's or radio button's mark is drawn in the Text colour inside its white box: it
+  // keeps the system's, so that a white caption on a coloured ground leaves the mark visible.
+  const bool marked = qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
+  pal.setColor(QPalette::Text, marked ? QApplication::palette(widget).color(QPalette::Text) : c);
   pal.setColor(QPalette::ButtonText, c);
   widget->setPalette(pal);
 }

@@ -333,6 +333,42 @@ TEST_F(ControlsTest, RadioGroupMakesButtonsFromItems) {
   EXPECT_EQ(log_, (std::vector<std::string>{"click"}));
 }
 
+// White captions on a green ground, as the program's windows have them: the mark of a checked
+// radio button or check box still shows dark in its white box.
+TEST_F(ControlsTest, MarksOfCheckedButtonsShowUnderWhiteCaptions) {
+  form_.SetColor(clGreen);
+  auto* group = new TRadioGroup(&form_, "HouhouGrp");
+  group->Font().SetColor(clWhite);
+  group->SetBounds(10, 10, 200, 90);
+  group->Items().Add(J("プリンタで印刷"));
+  group->Items().Add(J("テキストファイル"));
+  group->SetItemIndex(0);
+  auto* box = new TCheckBox(&form_, "MarkChk");
+  box->Font().SetColor(clWhite);
+  box->SetBounds(10, 110, 200, 20);
+  box->SetCaption(J("集計する"));
+  box->SetChecked(true);
+  testing::ProcessEventsFor(20);
+  // Dark pixels in the part of a button where its box is drawn.
+  auto darkPixels = [](TControl& c) {
+    int dark = 0;
+    for (int x = 0; x < 18; ++x) {
+      for (int y = 0; y < c.Height(); ++y) {
+        const TColor p = testing::PixelAt(c, x, y);
+        const int luma = (299 * (p & 0xFF) + 587 * ((p >> 8) & 0xFF) + 114 * ((p >> 16) & 0xFF)) / 1000;
+        if (luma < 80) ++dark;
+      }
+    }
+    return dark;
+  };
+  EXPECT_GT(darkPixels(*group->Button(0)), darkPixels(*group->Button(1)));
+  const int checked = darkPixels(*box);
+  box->SetChecked(false);
+  testing::ProcessEventsFor(20);
+  EXPECT_GT(checked, darkPixels(*box));
+  EXPECT_EQ(group->Button(0)->Font().Color(), clWhite);  // the caption stays white
+}
+
 TEST_F(ControlsTest, ScrollAndProgressBarsKeepTheirRange) {
   auto* bar = new TProgressBar(&form_, "DownloadBar");
   bar->SetMax(1000000);
