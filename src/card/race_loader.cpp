@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -609,8 +610,10 @@ void LoadRace(int venue) {
   const bool projected = c.CardKindAtLoad == 3;
   const std::string r(DayRaceRecord(course, race));
   if (r.empty()) return;
-  // The runners' past runs share race days: each store file is read once for the race.
-  RecordFileCache cache;
+  // The runners' past runs share race days: each store file is read once for the race, or
+  // once for the caller's longer work when it holds a cache (a whole day predicted).
+  std::optional<RecordFileCache> cache;
+  if (!RecordFileCache::Active()) cache.emplace();
   LoadHeader(r, projected);
 
   // Rows.

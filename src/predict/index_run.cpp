@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/data_store.h"
 #include "core/dialogs.h"
+#include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/wait.h"
 #include "platform/text/cp932.h"
@@ -22,15 +26,29 @@ namespace zk {
 
 namespace {
 
-// What the comparisons read of a runner record.
+// What the comparisons read of a runner record. Its texts are held in place, without an
+// allocation each: a day of ten years' opponents holds hundreds of thousands.
 struct RunnerRow {
-  std::string raceKey, course, raceNumber, horseNumber, horseId;
+  std::array<char, 16> key{};  // the race key
+  std::array<char, 2> number{};
+  std::array<char, 10> id{};
   char dataKind = ' ';
   int place = 0;  // arrival order, else the final place
   int time = 0;   // the time text as a number (1345 = 1:34.5)
   int corner4 = 0;
   int last = 0;
+
+  std::string_view RaceKey() const { return {key.data(), key.size()}; }
+  std::string_view Course() const { return Read(RaceKey(), layout::RaceKey.course); }
+  std::string_view RaceNumber() const { return Read(RaceKey(), layout::RaceKey.raceNumber); }
+  std::string_view HorseNumber() const { return {number.data(), number.size()}; }
+  std::string_view HorseId() const { return {id.data(), id.size()}; }
 };
+
+template <std::size_t N>
+void Put(std::array<char, N>& to, std::string_view from) {
+  from.copy(to.data(), std::min(N, from.size()));
+}
 
 // What they read of a race record.
 struct RaceRow {
@@ -40,66 +58,139 @@ struct RaceRow {
   std::string going;    // 良 稍 重 不, empty when unknown
 };
 
+// A day's runner records as the comparisons look them up: the rows of each race in file order,
+// and each horse's first row of the day that is not a deleted record.
+class DayRunners {
+ public:
+  void Add(const RunnerRow& row) {
+    const std::array<char, 4> race{row.key[8], row.key[9], row.key[14], row.key[15]};
+    if (current_ >= races_.size() || races_[current_].race != race) {
+      current_ = static_cast<std::size_t>(
+          std::find_if(races_.begin(), races_.end(), [&](const RaceRows& r) { return r.race == race; }) -
+          races_.begin());
+      if (current_ == races_.size()) races_.push_back({race, {}});
+    }
+    std::vector<RunnerRow>& rows = races_[current_].rows;
+    if (row.dataKind != '0') {
+      horses_.push_back({Fingerprint(row.id), static_cast<std::uint32_t>(horses_.size()),
+                         static_cast<std::uint32_t>(current_), static_cast<std::uint32_t>(rows.size())});
+    }
+    rows.push_back(row);
+  }
+
+  // After the last Add.
+  void Index() { std::sort(horses_.begin(), horses_.end()); }
+
+  // The rows of the race run at the racecourse under the number, in file order.
+  std::span<const RunnerRow> Race(std::string_view course, std::string_view raceNumber) const {
+    if (course.size() != 2 || raceNumber.size() != 2) return {};
+    const std::array<char, 4> race{course[0], course[1], raceNumber[0], raceNumber[1]};
+    for (const RaceRows& r : races_)
+      if (r.race == race) return r.rows;
+    return {};
+  }
+
+  // The horse's first row of the day that is not a deleted record, nullptr when none.
+  const RunnerRow* Horse(const std::array<char, 10>& horseId) const {
+    const std::uint64_t print = Fingerprint(horseId);
+    for (auto at = std::lower_bound(horses_.begin(), horses_.end(), HorseAt{print, 0, 0, 0});
+         at != horses_.end() && at->print == print; ++at) {
+      const RunnerRow& row = races_[at->race].rows[at->index];
+      if (row.id == horseId) return &row;
+    }
+    return nullptr;
+  }
+
+ private:
+  struct RaceRows {
+    std::array<char, 4> race;  // racecourse and race number
+    std::vector<RunnerRow> rows;
+  };
+  // A row that is not deleted, ordered by its horse id's fingerprint and then by file order.
+  struct HorseAt {
+    std::uint64_t print;
+    std::uint32_t order, race, index;
+    bool operator<(const HorseAt& o) const { return print != o.print ? print < o.print : order < o.order; }
+  };
+  static std::uint64_t Fingerprint(const std::array<char, 10>& id) {
+    return std::hash<std::string_view>{}({id.data(), id.size()});
+  }
+
+  std::vector<RaceRows> races_;
+  std::size_t current_ = 0;  // the race of the last row added
+  std::vector<HorseAt> horses_;
+};
+
 // The store's day files as the comparisons need them, each read once per computation.
 class StoreCache {
  public:
-  const std::vector<RunnerRow>& Runners(const std::string& path) {
+  const DayRunners& Runners(const std::string& path) {
     auto [it, fresh] = runners_.try_emplace(path);
-    if (!fresh) return it->second;
-    RecordReader reader;
-    if (!path.empty() && reader.Open(path, kRunnerRecordLength)) {
-      for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
+    if (fresh && !path.empty() && reader_.Open(path, kRunnerRecordLength)) {
+      for (std::string_view r = reader_.Next(); !r.empty(); r = reader_.Next()) {
         RunnerRow row;
-        row.raceKey = Read(r, layout::SE.raceKey);
-        row.course = Read(r, layout::SE.course);
-        row.raceNumber = Read(r, layout::SE.raceNumber);
-        row.horseNumber = Read(r, layout::SE.horseNumber);
-        row.horseId = Read(r, layout::SE.horseId);
+        Put(row.key, Read(r, layout::SE.raceKey));
+        Put(row.number, Read(r, layout::SE.horseNumber));
+        Put(row.id, Read(r, layout::SE.horseId));
         row.dataKind = Read(r, layout::SE.dataKind).empty() ? ' ' : Read(r, layout::SE.dataKind)[0];
         row.place = ReadNumber(Read(r, layout::SE.arrival));
         if (row.place == 0) row.place = ReadNumber(Read(r, layout::SE.place));
         row.time = ReadNumber(Read(r, layout::SE.time));
         row.corner4 = ReadNumber(Read(r, layout::SE.cornerPosition.At(3)));
         row.last = ReadNumber(Read(r, layout::SE.last3f));
-        it->second.push_back(std::move(row));
+        it->second.Add(row);
       }
+      reader_.Close();
+      it->second.Index();
     }
     return it->second;
   }
 
-  // The race of the key (date, racecourse and race number), nullptr when missing.
-  const RaceRow* Race(const std::string& raceKey) {
-    const std::string id = raceKey.substr(0, 10) + raceKey.substr(14, 2);
-    auto found = races_.find(id);
-    if (found != races_.end()) return found->second.get();
-    std::unique_ptr<RaceRow>& slot = races_[id];
-    std::string path;
-    const std::int64_t at = FindRaceRecord(raceKey, path);
-    if (at < 0) return nullptr;
-    const std::string rec = ReadFileBytes(path, at, kRaceRecordLength);
-    auto row = std::make_unique<RaceRow>();
-    row->distance = ReadNumber(Read(rec, layout::RA.distance));
-    const std::string_view track = Read(rec, layout::RA.track);
-    row->surface = track == "23" || track == "24" ? J("ダ") : track > "50" ? J("障") : J("芝");
-    row->registered = ReadNumber(Read(rec, layout::RA.registered));
-    const Field& goingField = row->surface == J("ダ") ? layout::RA.dirtGoing : layout::RA.turfGoing;
-    const int going = ReadNumber(Read(rec, goingField));
-    static const char* const kGoings[] = {"良", "稍", "重", "不"};
-    if (going >= 1 && going <= 4) row->going = J(kGoings[going - 1]);
-    slot = std::move(row);
-    return slot.get();
+  // The race of the key (date, racecourse and race number): the first record of its day file
+  // that is not deleted; nullptr when there is none.
+  const RaceRow* Race(std::string_view raceKey) {
+    auto [it, fresh] = races_.try_emplace(RaceRecordFile(raceKey));
+    std::vector<std::pair<std::string, RaceRow>>& day = it->second;
+    if (fresh && !it->first.empty() && reader_.Open(it->first, kRaceRecordLength)) {
+      for (std::string_view rec = reader_.Next(); !rec.empty(); rec = reader_.Next()) {
+        if (IsDeletedRecord(rec)) continue;
+        std::string id = std::string(Read(rec, layout::RA.raceKey).substr(0, 10)) +
+                         std::string(Read(rec, layout::RA.raceNumber));
+        if (std::none_of(day.begin(), day.end(), [&](const auto& r) { return r.first == id; }))
+          day.emplace_back(std::move(id), RaceOfRecord(rec));
+      }
+      reader_.Close();
+    }
+    const std::string id = std::string(raceKey.substr(0, 10)) + std::string(raceKey.substr(14, 2));
+    for (const auto& [raceId, race] : day)
+      if (raceId == id) return &race;
+    return nullptr;
   }
 
   // The horse's race index entries (oldest first); a horse id that is not ten digits names no file.
-  const std::vector<TRaceIndexEntry>& RaceIndex(const std::string& horseId) {
-    auto [it, fresh] = indexes_.try_emplace(horseId);
+  const std::vector<TRaceIndexEntry>& RaceIndex(std::string_view horseId) {
+    auto [it, fresh] = indexes_.try_emplace(std::string(horseId));
     if (fresh && IsDigitField(horseId, 10)) it->second = ReadRaceIndexFile(HorseRaceIndex(horseId));
     return it->second;
   }
 
  private:
-  std::unordered_map<std::string, std::vector<RunnerRow>> runners_;
-  std::unordered_map<std::string, std::unique_ptr<RaceRow>> races_;
+  static RaceRow RaceOfRecord(std::string_view rec) {
+    RaceRow row;
+    row.distance = ReadNumber(Read(rec, layout::RA.distance));
+    const std::string_view track = Read(rec, layout::RA.track);
+    row.surface = track == "23" || track == "24" ? J("ダ") : track > "50" ? J("障") : J("芝");
+    row.registered = ReadNumber(Read(rec, layout::RA.registered));
+    const Field& goingField = row.surface == J("ダ") ? layout::RA.dirtGoing : layout::RA.turfGoing;
+    const int going = ReadNumber(Read(rec, goingField));
+    static const char* const kGoings[] = {"良", "稍", "重", "不"};
+    if (going >= 1 && going <= 4) row.going = J(kGoings[going - 1]);
+    return row;
+  }
+
+  RecordReader reader_;  // one block buffer for every file
+  std::unordered_map<std::string, DayRunners> runners_;
+  std::unordered_map<std::string, std::vector<std::pair<std::string, RaceRow>>> races_;  // by day file
   std::unordered_map<std::string, std::vector<TRaceIndexEntry>> indexes_;
 };
 
@@ -154,12 +245,12 @@ class Comparisons {
 
  private:
   // The entry of a horse, appended on first sight; -1 when the list is full.
-  int Entry(const std::string& horseId) {
+  int Entry(std::string_view horseId) {
     auto it = entries_.find(horseId);
     if (it != entries_.end()) return it->second;
     if (static_cast<int>(win_.size()) >= kMaxOpponents) return -1;
     const int e = static_cast<int>(win_.size());
-    entries_.emplace(horseId, e);
+    entries_.emplace(std::string(horseId), e);
     win_.push_back({});
     loss_.push_back({});
     winByRun_.push_back({});
@@ -213,21 +304,20 @@ class Comparisons {
     const bool heavyTurf = run.surface == J("芝") && run.going == J("不");
 
     // Direct meetings in the run's race.
-    const std::vector<RunnerRow>& rows = store_.Runners(run.raceKey.size() == 16 ? RunnerRecordFile(run.raceKey) : "");
+    const DayRunners& day = store_.Runners(run.raceKey.size() == 16 ? RunnerRecordFile(run.raceKey) : "");
     const int registered = ReadNumber(run.registered);
     int handled = 0;
-    for (const RunnerRow& o : rows) {
+    for (const RunnerRow& o : day.Race(run.courseCode, run.raceNumber)) {
       if (handled >= registered) break;
-      if (o.course != run.courseCode || o.raceNumber != run.raceNumber) continue;
-      if (o.horseNumber == run.horseNumber) {
+      if (o.HorseNumber() == run.horseNumber) {
         if (o.dataKind >= '1' && o.dataKind <= '6') counted = false;
         continue;
       }
       ++handled;
-      if (o.horseNumber == "00") continue;
-      const int e = Entry(o.horseId);
+      if (o.HorseNumber() == "00") continue;
+      const int e = Entry(o.HorseId());
       if (e < 0) return Overflow();
-      if (Disregards(e, o.raceKey) || o.place <= 0) continue;
+      if (Disregards(e, o.RaceKey()) || o.place <= 0) continue;
       int w = 0, l = 0;
       if (Qualifies(o.place, o.corner4)) {
         const int mo = ComputeClosingMeasure(o.time, o.last, run.distance, run.surface);
@@ -255,7 +345,7 @@ class Comparisons {
 
   // Through the opponent's last five races before the run.
   bool Indirect(int d, int t, const EnginePastRun& run, const RunnerRow& o, int w, int l) {
-    const std::vector<TRaceIndexEntry>& index = store_.RaceIndex(o.horseId);
+    const std::vector<TRaceIndexEntry>& index = store_.RaceIndex(o.HorseId());
     int taken = 0;
     for (auto it = index.rbegin(); it != index.rend() && taken < 5; ++it) {
       const std::string key(it->RaceKey());
@@ -264,25 +354,18 @@ class Comparisons {
       PumpWait();
       const RaceRow* race = store_.Race(key);
       if (!race || (race->surface == J("芝") && race->going == J("不"))) continue;
-      const std::vector<RunnerRow>& rows = store_.Runners(RunnerRecordFile(key));
-      const RunnerRow* self = nullptr;
-      for (const RunnerRow& r : rows) {
-        if (r.horseId == o.horseId && r.dataKind != '0') {
-          self = &r;
-          break;
-        }
-      }
+      const DayRunners& day = store_.Runners(RunnerRecordFile(key));
+      const RunnerRow* self = day.Horse(o.id);
       if (!self || self->place <= 0 || !Qualifies(self->place, self->corner4)) continue;
       const int mo = ComputeClosingMeasure(self->time, self->last, race->distance, race->surface);
       int handled = 0;
-      for (const RunnerRow& x : rows) {
+      for (const RunnerRow& x : day.Race(std::string_view(key).substr(8, 2), std::string_view(key).substr(14, 2))) {
         if (handled >= race->registered) break;
-        if (x.course != key.substr(8, 2) || x.raceNumber != key.substr(14, 2)) continue;
         ++handled;
-        if (x.horseNumber == self->horseNumber || ReadNumber(x.horseNumber) == 0) continue;
-        const int e = Entry(x.horseId);
+        if (x.HorseNumber() == self->HorseNumber() || ReadNumber(x.HorseNumber()) == 0) continue;
+        const int e = Entry(x.HorseId());
         if (e < 0) return Overflow();
-        if (Disregards(e, x.raceKey) || x.place <= 0 || !Qualifies(x.place, x.corner4)) continue;
+        if (Disregards(e, x.RaceKey()) || x.place <= 0 || !Qualifies(x.place, x.corner4)) continue;
         const int mx = ComputeClosingMeasure(x.time, x.last, race->distance, race->surface);
         auto ahead = [&](int m1, int l1, int t1, int m2, int l2, int t2) {
           if (mode_ == 1) return m1 > 0 && m2 > 0 && m1 + l1 < m2 + l2;
@@ -359,7 +442,11 @@ class Comparisons {
   const int mode_;
   StoreCache own_;
   StoreCache& store_;
-  std::unordered_map<std::string, int> entries_;
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
+  };
+  std::unordered_map<std::string, int, TextHash, std::equal_to<>> entries_;
   std::vector<Points> win_, loss_;  // [entry][runner]
   std::vector<PointsByRun> winByRun_, lossByRun_;
   int allConsidered_ = 0, allCounted_ = 0, centralConsidered_ = 0, centralCounted_ = 0;
@@ -368,6 +455,7 @@ class Comparisons {
 }  // namespace
 
 struct StoreReadScope::Memo {
+  RecordFileCache files;
   StoreCache store;
 };
 

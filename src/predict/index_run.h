@@ -29,10 +29,11 @@ int ComparisonMode(const EngineCard& card);
 // A reference rate as text: "100" for 1000, "0" for 0, else a point before the last digit.
 std::string ReferenceRateText(int counted, int considered);
 
-// While a StoreReadScope lives, the computations of this thread share one memo of the store's
-// day files and race indexes instead of each reading its own: for work over many races of a store
-// that does not change meanwhile (a whole day predicted without fetching). Scopes nest; the
-// innermost is used.
+// While a StoreReadScope lives, the work of this thread reads the store once: the computations
+// share one memo of the day files and race indexes they compare by, and the record files read
+// meanwhile (the races loaded, their runners' past runs) are held by one RecordFileCache. For
+// work over many races of a store that does not change meanwhile (a whole day predicted without
+// fetching). Scopes nest; the innermost is used.
 class StoreReadScope {
  public:
   StoreReadScope();
