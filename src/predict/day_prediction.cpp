@@ -22,6 +22,7 @@
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 #include "predict/card_connection.h"
+#include "predict/index_cache.h"
 #include "predict/index_run.h"
 #include "predict/predict_engine.h"
 #include "predict/prediction.h"
@@ -210,10 +211,15 @@ void PredictDayRaces(bool fetchFirst) {
   bool fetched = false;
   bool stopped = false;
   const int venues = std::min(Card.DayCourseCount, kDayCourses);
-  // Without fetching the store does not change during the run: its day files are read once for
-  // the whole day. (A fetch writes into the store, so each race then reads afresh.)
+  // Without fetching the store does not change during the run: its files are read once for the
+  // whole day, and each venue's index cache file is written once at the end. (A fetch writes into
+  // the store, and its changes reset cached races: each race then reads and writes afresh.)
   std::optional<StoreReadScope> shared;
-  if (!fetchFirst) shared.emplace();
+  std::optional<IndexCacheBatch> saves;
+  if (!fetchFirst) {
+    shared.emplace();
+    saves.emplace();
+  }
   for (int v = 1; v <= venues && !stopped; ++v) {
     if (!DayRun.CourseSelected[static_cast<std::size_t>(v)]) continue;
     if (v <= 3 && DayRunHooks.ClearGrid) DayRunHooks.ClearGrid(v);
@@ -235,6 +241,8 @@ void PredictDayRaces(bool fetchFirst) {
     DayRun.CourseSelected[static_cast<std::size_t>(v)] = false;
   }
   shared.reset();
+  if (saves) saves->Flush();
+  saves.reset();
   if (stopped) DayRun.CourseSelected.fill(false);
   DayRun.Partial = stopped;
   Predict.DayPredictionDone = 1;

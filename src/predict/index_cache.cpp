@@ -1,6 +1,7 @@
 #include "predict/index_cache.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "core/data_file.h"
@@ -14,6 +15,56 @@
 #include "predict/predict_state.h"
 
 namespace zk {
+
+namespace {
+
+// The files held by this thread's batch, nullptr without one.
+thread_local std::map<std::string, std::vector<std::string>>* held = nullptr;
+
+// The index cache files as this thread sees them: through the batch when there is one.
+std::optional<std::vector<std::string>> ReadCacheLines(const std::string& path) {
+  if (held) {
+    const auto it = held->find(path);
+    if (it != held->end()) return it->second;
+  }
+  return ReadLineFile(path);
+}
+
+void WriteCacheLines(const std::string& path, const std::vector<std::string>& lines) {
+  if (held) {
+    (*held)[path] = lines;
+    return;
+  }
+  WriteLineFile(path, lines);
+}
+
+}  // namespace
+
+IndexCacheBatch::IndexCacheBatch() {
+  if (held) return;
+  held = &files_;
+  active_ = true;
+}
+
+IndexCacheBatch::~IndexCacheBatch() {
+  if (!active_) return;
+  held = nullptr;
+  for (const auto& [path, lines] : files_) {
+    try {
+      WriteLineFile(path, lines);
+    } catch (const FileError&) {
+      // The error under way is the one reported; the next run computes these races again.
+    }
+  }
+}
+
+void IndexCacheBatch::Flush() {
+  while (!files_.empty()) {
+    const auto first = files_.begin();
+    WriteLineFile(first->first, first->second);
+    files_.erase(first);
+  }
+}
 
 namespace {
 
@@ -220,7 +271,7 @@ std::string GoingLine(const Prediction& p, int runnerCount) {
 void SaveIndexCache(const EngineCard& card, const IndexCacheSave& save) {
   const std::string path = IndexCacheFile(card.date, card.courseCode);
   if (path.empty() || card.raceNumber < 1) return;
-  std::vector<std::string> lines = ReadLineFile(path).value_or(std::vector<std::string>{});
+  std::vector<std::string> lines = ReadCacheLines(path).value_or(std::vector<std::string>{});
   if (lines.size() < 2) lines.resize(2);
   lines[0] = std::to_string(IndexCacheVersion);
   lines[1] = std::to_string(IndexVersion);
@@ -235,7 +286,7 @@ void SaveIndexCache(const EngineCard& card, const IndexCacheSave& save) {
     for (int g = 0; g < 4; ++g) lines[b + 1 + g] = GoingLine((*save.perGoing)[g], card.runnerCount);
   }
   lines[b + 5] = RunnerLine(save.bestRunNumbers, save.userMarks, card.runnerCount);
-  WriteLineFile(path, lines);
+  WriteCacheLines(path, lines);
 }
 
 void ResetIndexCacheBlock(std::vector<std::string>& lines, const std::string& path, std::size_t b) {
@@ -244,14 +295,14 @@ void ResetIndexCacheBlock(std::vector<std::string>& lines, const std::string& pa
   const std::string& old = lines[b + 5];
   lines[b + 5] =
       std::string(18, '0') + (old.size() > 18 ? old.substr(18) : std::string("000") + FullBlanks(kEngineRunners));
-  WriteLineFile(path, lines);
+  WriteCacheLines(path, lines);
 }
 
 IndexCacheLoad LoadIndexCache(EngineCard& card, bool keepGoing) {
   IndexCacheLoad out;
   const std::string path = IndexCacheFile(card.date, card.courseCode);
   if (path.empty() || card.raceNumber < 1) return out;
-  auto read = ReadLineFile(path);
+  auto read = ReadCacheLines(path);
   if (!read) return out;
   std::vector<std::string> lines = std::move(*read);
   const std::size_t b = BlockStart(card.raceNumber);
@@ -275,7 +326,7 @@ IndexCacheLoad LoadIndexCache(EngineCard& card, bool keepGoing) {
       const std::string& old = lines[s + 5];
       lines[s + 5] = std::string(18, '0') + (old.size() > 18 ? old.substr(18) : std::string());
     }
-    WriteLineFile(path, lines);
+    WriteCacheLines(path, lines);
     if (blockPresent) {
       takeGoing();
       out.userMarks = UserMarksOf(lines[b + 5]);
@@ -318,7 +369,7 @@ IndexCacheLoad LoadIndexCache(EngineCard& card, bool keepGoing) {
         const std::size_t kept = GoingFields.ranked.offset;  // the numbers and marks are rebuilt
         lines[b + k] = lines[b + k].substr(0, kept) + GoingLine(*line, card.runnerCount).substr(kept);
       }
-      WriteLineFile(path, lines);
+      WriteCacheLines(path, lines);
       RemapPrediction(out.prediction, finalOf);
       out.bestRunNumbers = ByFinalNumber(out.bestRunNumbers, finalOf);
       out.userMarks = ByFinalNumber(out.userMarks, finalOf);

@@ -6,6 +6,7 @@
 // 不良) and a runner line with each runner's best-run number and the user's marks.
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,5 +57,25 @@ std::vector<int> VirtualToFinalNumbers(const EngineCard& card);
 // Empties the results of the block at line b of the file held in lines (user marks kept) and
 // saves it.
 void ResetIndexCacheBlock(std::vector<std::string>& lines, const std::string& path, std::size_t b);
+
+// While an IndexCacheBatch lives, the index cache files that this thread's saves and loads
+// write are held in memory (loads read them from there) and Flush writes each once: a whole
+// day predicted writes each venue's file once, not once per race. For work during which
+// nothing else writes these files. A batch made while another lives holds nothing itself. One
+// that ends without Flush (an error on the way) still writes what it holds, as far as it can.
+class IndexCacheBatch {
+ public:
+  IndexCacheBatch();
+  ~IndexCacheBatch();
+  IndexCacheBatch(const IndexCacheBatch&) = delete;
+  IndexCacheBatch& operator=(const IndexCacheBatch&) = delete;
+
+  // Writes every file held (throws FileError as a save would) and holds nothing after.
+  void Flush();
+
+ private:
+  std::map<std::string, std::vector<std::string>> files_;
+  bool active_ = false;
+};
 
 }  // namespace zk
