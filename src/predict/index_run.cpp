@@ -456,6 +456,7 @@ class Comparisons {
 
 struct StoreReadScope::Memo {
   RecordFileCache files;
+  BaseTimeScope baseTimes;
   StoreCache store;
 };
 

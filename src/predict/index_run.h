@@ -30,10 +30,11 @@ int ComparisonMode(const EngineCard& card);
 std::string ReferenceRateText(int counted, int considered);
 
 // While a StoreReadScope lives, the work of this thread reads the store once: the computations
-// share one memo of the day files and race indexes they compare by, and the record files read
-// meanwhile (the races loaded, their runners' past runs) are held by one RecordFileCache. For
-// work over many races of a store that does not change meanwhile (a whole day predicted without
-// fetching). Scopes nest; the innermost is used.
+// share one memo of the day files and race indexes they compare by and one BaseTimeScope (race
+// days and base-time files), and the record files read meanwhile (the races loaded, their
+// runners' past runs) are held by one RecordFileCache. For work over many races of a store that
+// does not change meanwhile (a whole day predicted without fetching). Scopes nest; the innermost
+// is used.
 class StoreReadScope {
  public:
   StoreReadScope();
