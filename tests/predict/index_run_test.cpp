@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/state.h"
 #include "core/store_fixture.h"
@@ -192,6 +194,60 @@ TEST_F(Comparisons, OpponentsEarlierRacesOnlyThroughTenDigitIds) {
   EXPECT_EQ(scoreOfA("2020100002"), 505);
   // An id that is not ten digits names no file: A is credited over B alone.
   EXPECT_EQ(scoreOfA("2020A00002"), 503);
+}
+
+TEST_F(Comparisons, OpponentsRunIsItsFirstRecordOfTheDayNotDeleted) {
+  // As above, C lost to B in an earlier race that B's race index names; the day's runner file
+  // also holds other races, their records mixed with the earlier race's.
+  test::RunnerSpec c = b_;
+  c.horseNumber = "03";
+  c.horseId = "2020100003";
+  c.time = "1360";
+  c.arrival = "03";
+  race_.card.runnerCount = 3;
+  race_.card.runners[2].horseId = c.horseId;
+  test::RaceSpec earlier = met_;
+  earlier.date = "20240225";
+  earlier.meeting = "01";
+  earlier.day = "08";
+  test::RaceSpec other = earlier;
+  other.number = 2;
+  test::RunnerSpec bEarlier = b_, cEarlier = c, stranger = c;
+  bEarlier.arrival = "01";
+  bEarlier.time = "1345";
+  cEarlier.arrival = "02";
+  stranger.horseId = "2020100009";
+  test::RunnerSpec bBeaten = bEarlier;
+  bBeaten.arrival = "12";  // no qualifying run: nothing is learnt through it
+  bBeaten.horseNumber = "07";
+  test::RunnerSpec bDeleted = bBeaten;
+  bDeleted.dataKind = '0';
+  test::StoreBuilder store;
+  store.Race(met_, {a_, b_});
+  store.Race(other);
+  store.Race(earlier);
+  store.Write();
+  testing::WriteFile(root_ / "2020" / "UMSE" / "UMSE2020100002.dat", earlier.Key() + "01");
+  const std::string dayFile = RunnerRecordFile(earlier.Key());
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const test::RaceSpec*, test::RunnerSpec>> records;  // in file order
+    int scoreOfA;
+  };
+  const Case cases[] = {
+      {"the races one after the other", {{&earlier, bEarlier}, {&earlier, cEarlier}, {&other, stranger}}, 505},
+      {"the races' records mixed", {{&earlier, bEarlier}, {&other, stranger}, {&earlier, cEarlier}}, 505},
+      {"B deleted in another race first", {{&other, bDeleted}, {&earlier, bEarlier}, {&earlier, cEarlier}}, 505},
+      {"B beaten in another race first", {{&other, bBeaten}, {&earlier, bEarlier}, {&earlier, cEarlier}}, 503},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::string bytes;
+    for (const auto& [race, runner] : k.records) bytes += test::RunnerRecord(*race, runner);
+    testing::WriteFile(dayFile, bytes);
+    EXPECT_EQ(ComputeRunComparisons(race_.card, [](auto, auto, auto, auto) { return 0; }).runs.closing[0][0],
+              k.scoreOfA);
+  }
 }
 
 class Engine : public Comparisons {
