@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,44 @@ TEST_F(IndexCache, ScratchedPickDiscardsThePrediction) {
   EXPECT_EQ(load.prediction.markedCount, 0);
   EXPECT_EQ(Lines()[15], ZeroGoingLine());
   EXPECT_EQ(load.userMarks[3], J("△"));
+}
+
+TEST_F(IndexCache, BatchHoldsTheFileAndWritesWhatTheSavesWouldHave) {
+  // Two races saved, then the first reopened with its pick scratched (its block emptied) and
+  // the second restored.
+  auto work = [&] {
+    card_.raceNumber = 3;
+    Save();
+    card_.raceNumber = 5;
+    Save();
+    card_.raceNumber = 3;
+    card_.runners[2].scratch = 2;
+    const bool firstRestored = LoadIndexCache(card_, false).restored;
+    card_.runners[2].scratch = 0;
+    card_.raceNumber = 5;
+    return !firstRestored && LoadIndexCache(card_, false).restored;
+  };
+  ASSERT_TRUE(work());
+  const std::string written = Slurp(File());
+  std::filesystem::remove(Path(File()));
+
+  {
+    IndexCacheBatch batch;
+    {
+      IndexCacheBatch inner;  // holds nothing of its own
+      EXPECT_TRUE(work());
+      inner.Flush();
+    }
+    EXPECT_FALSE(Exists(File()));
+    batch.Flush();
+    EXPECT_EQ(Slurp(File()), written);
+  }
+  std::filesystem::remove(Path(File()));
+  {
+    IndexCacheBatch cut;  // ended without Flush, as by an error on the way
+    EXPECT_TRUE(work());
+  }
+  EXPECT_EQ(Slurp(File()), written);
 }
 
 TEST_F(IndexCache, BlockSavedBeforeTheDrawFollowsTheHorsesByName) {
