@@ -4,22 +4,31 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "card/card_state.h"
 #include "card/day_loader.h"
 #include "card/race_day_list.h"
+#include "core/data_store.h"
+#include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/wait.h"
 #include "platform/text/cp932.h"
 #include "predict/card_connection.h"
 #include "predict/day_prediction.h"
+#include "predict/engine_numbers.h"
+#include "predict/index_cache.h"
+#include "predict/line_file.h"
 #include "predict/predict_engine.h"
 #include "settings/settings.h"
 #include "support/generated_store.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
 
 namespace zk {
 namespace {
@@ -85,8 +94,70 @@ class DayRunGenerated : public ::testing::Test {
     }
     return false;
   }
+  // The race computed on its own, on the card, from scratch: its row (its indices are left in
+  // its day cache).
+  DayRow PredictAlone(int v, int r) {
+    DayRaceInput in;
+    if (!DayRunHooks.LoadRace(v, r, in)) return {};
+    in.race.course = v;
+    in.race.race = r;
+    Predict.IndicesComputed = false;
+    Predict.PredictionFromCache = false;
+    Predict.DayCaches[static_cast<std::size_t>(v - 1)][static_cast<std::size_t>(r - 1)].cached = false;
+    ComputeRaceIndices(in.race);
+    return BuildDayRow(in.race.card, Predict.Current, RaceConfidenceMark(in.race.card, Predict.Best, Predict.Current),
+                       in.winOdds, Predict.UserMarksPresent ? J("印") : J("　"));
+  }
+  // Every race of the open day: its row, its indices and reference rates, and the index cache
+  // files the work left.
+  struct DayResult {
+    std::vector<DayRow> rows;
+    std::vector<std::string> indices;
+    std::map<std::string, std::string> files;
+  };
+  DayResult Result() const {
+    DayResult out;
+    for (int v = 1; v <= Card.DayCourseCount; ++v) {
+      for (int r = 1; r <= Card.CourseRaceCounts[static_cast<std::size_t>(v)]; ++r) {
+        out.rows.push_back(DayRun.Row(v, r));
+        const DayRaceCache& c = Predict.DayCaches[static_cast<std::size_t>(v - 1)][static_cast<std::size_t>(r - 1)];
+        std::string text = c.referenceRate + " " + c.centralReferenceRate;
+        for (int i = 0; i < kEngineRunners; ++i)
+          for (int t = 0; t < kPastRuns; ++t)
+            text += " " + std::to_string(c.runs.closing[i][t]) + "/" + std::to_string(c.runs.speed[i][t]) + "/" +
+                    std::to_string(c.runs.early[i][t]) + c.runs.marks[i][t];
+        out.indices.push_back(text);
+      }
+    }
+    for (const auto& f : fs::recursive_directory_iterator(Core.UserFolder))
+      if (f.is_regular_file()) out.files[f.path().string()] = testing::ReadFile(f.path());
+    return out;
+  }
+  // The day run over every race (fetchFirst as given), then each race on its own.
+  std::pair<DayResult, DayResult> RunThenOneByOne(bool fetchFirst) {
+    fs::remove_all(Core.UserFolder);
+    ClearDayCaches();
+    DayRun.Scope = kScopeAll;
+    DayRun.RecomputeAll = true;
+    DayRun.CourseSelected = {false, true, true, true, false};
+    PredictDayRaces(fetchFirst);
+    const DayResult run = Result();
+    fs::remove_all(Core.UserFolder);
+    ClearDayCaches();
+    for (int v = 1; v <= Card.DayCourseCount; ++v)
+      for (int r = 1; r <= Card.CourseRaceCounts[static_cast<std::size_t>(v)]; ++r)
+        DayRun.Rows[static_cast<std::size_t>(v)][static_cast<std::size_t>(r)] = PredictAlone(v, r);
+    return {run, Result()};
+  }
   testing::ScriptedDialogs dialogs_;
 };
+
+void ExpectSameDay(const auto& a, const auto& b) {
+  EXPECT_EQ(a.rows, b.rows);
+  ASSERT_EQ(a.indices.size(), b.indices.size());
+  for (std::size_t k = 0; k < a.indices.size(); ++k) EXPECT_EQ(a.indices[k], b.indices[k]) << "race " << k;
+  EXPECT_EQ(a.files, b.files);
+}
 
 TEST_F(DayRunGenerated, StoppedHalfWayThenEachRowAsItsRacePredictedAlone) {
   ASSERT_TRUE(OpenThreeVenueDay());
@@ -123,20 +194,73 @@ TEST_F(DayRunGenerated, StoppedHalfWayThenEachRowAsItsRacePredictedAlone) {
   for (const auto& [v, r] : done) {
     SCOPED_TRACE(std::to_string(v) + " " + std::to_string(r));
     const DayRow row = DayRun.Row(v, r);
-    DayRaceInput in;
-    ASSERT_TRUE(DayRunHooks.LoadRace(v, r, in));
-    in.race.course = v;
-    in.race.race = r;
-    Predict.IndicesComputed = false;
-    Predict.PredictionFromCache = false;
-    Predict.DayCaches[static_cast<std::size_t>(v - 1)][static_cast<std::size_t>(r - 1)].cached = false;
-    ComputeRaceIndices(in.race);
-    const DayRow alone = BuildDayRow(in.race.card, Predict.Current,
-                                     RaceConfidenceMark(in.race.card, Predict.Best, Predict.Current), in.winOdds,
-                                     Predict.UserMarksPresent ? J("印") : J("　"));
-    EXPECT_EQ(row, alone);
+    EXPECT_EQ(row, PredictAlone(v, r));
   }
   EXPECT_TRUE(dialogs_.shown().empty());
+}
+
+TEST_F(DayRunGenerated, WholeDayAsItsRacesPredictedOneByOne) {
+  // The run reads the store once for the whole day and writes each venue's index cache file
+  // once: rows, indices and files are those of the races computed one by one.
+  ASSERT_TRUE(OpenThreeVenueDay());
+  const auto [run, oneByOne] = RunThenOneByOne(false);
+  EXPECT_EQ(oneByOne.files.size(), 3u);
+  ExpectSameDay(run, oneByOne);
+  EXPECT_TRUE(dialogs_.shown().empty());
+}
+
+TEST_F(DayRunGenerated, EachRunReadsTheStoreAsItIsThen) {
+  ASSERT_TRUE(OpenThreeVenueDay());
+  const DayResult first = RunThenOneByOne(false).first;
+  // An update rewrites the runner records of a day the first race's runners ran on: every time
+  // one second slower.
+  const std::string key = Card.PastRunKeys[1][1];
+  ASSERT_EQ(key.size(), 16u);
+  const fs::path dayFile = RunnerRecordFile(key);
+  std::string records = testing::ReadFile(dayFile);
+  ASSERT_FALSE(records.empty());
+  for (std::size_t at = 0; at + kRunnerRecordLength <= records.size(); at += kRunnerRecordLength) {
+    std::string rec = records.substr(at, kRunnerRecordLength);
+    const int time = ReadNumber(Read(rec, layout::SE.time));
+    char slower[16];
+    std::snprintf(slower, sizeof slower, "%04d", time + 10);
+    if (time > 0) Write(rec, layout::SE.time, slower);
+    records.replace(at, kRunnerRecordLength, rec);
+  }
+  testing::WriteFile(dayFile, records);
+  ASSERT_TRUE(OpenThreeVenueDay());
+  const auto [second, oneByOne] = RunThenOneByOne(false);
+  ExpectSameDay(second, oneByOne);
+  EXPECT_NE(second.indices, first.indices);
+}
+
+TEST_F(DayRunGenerated, FetchingRunReadsAndWritesRaceByRace) {
+  // A fetch may write into the store and reset cached races: each race's block is on disk when
+  // the next race's odds are fetched, and the day ends as its races predicted one by one.
+  ASSERT_TRUE(OpenThreeVenueDay());
+  int fetches = 0, blocksOnDisk = 0;
+  std::string previousFile;
+  int previousRace = 0;
+  auto fetch = [&](const DayRaceInput& in) {
+    ++fetches;
+    const auto lines = ReadLineFile(previousFile);
+    blocksOnDisk += lines && lines->size() >= static_cast<std::size_t>(6 * previousRace + 2);
+    previousFile = IndexCacheFile(in.race.card.date, in.race.card.courseCode);
+    previousRace = in.race.card.raceNumber;
+    return 1;
+  };
+  // No race holds its final odds yet.
+  DayRunHooks.LoadRace = [load = DayRunHooks.LoadRace](int v, int r, DayRaceInput& in) {
+    const bool loaded = load(v, r, in);
+    in.finalOddsHeld = false;
+    return loaded;
+  };
+  DayRunHooks.FetchDayUpdates = [&](int, DayRaceInput& in) { return fetch(in); };
+  DayRunHooks.FetchRaceOdds = [&](int, DayRaceInput& in) { return fetch(in); };
+  const auto [run, oneByOne] = RunThenOneByOne(true);
+  ExpectSameDay(run, oneByOne);
+  ASSERT_GT(fetches, 1);
+  EXPECT_EQ(blocksOnDisk, fetches - 1);
 }
 
 }  // namespace
