@@ -121,10 +121,43 @@ class DayRunners {
   std::vector<HorseAt> horses_;
 };
 
-// The store's day files as the comparisons need them, each read once per computation.
+// The store's day files as the comparisons need them, each read once per computation and found
+// by the date and racecourse of a race key.
 class StoreCache {
  public:
-  const DayRunners& Runners(const std::string& path) {
+  // The runner records of the race key's day (a key that is not sixteen characters names none).
+  const DayRunners& Runners(std::string_view raceKey) {
+    static const DayRunners none;
+    if (raceKey.size() != layout::RaceKey.kLength) return none;
+    const DayRunners*& day = runnersOfDay_[std::string(Read(raceKey, layout::RaceKey.dateAndCourse))];
+    if (!day) day = &RunnerFile(RunnerRecordFile(raceKey));
+    return *day;
+  }
+
+  // The race of the key (date, racecourse and race number): the first record of its day file
+  // that is not deleted; nullptr when there is none.
+  const RaceRow* Race(std::string_view raceKey) {
+    if (raceKey.size() != layout::RaceKey.kLength) return nullptr;
+    const DayRaces*& day = racesOfDay_[std::string(Read(raceKey, layout::RaceKey.dateAndCourse))];
+    if (!day) day = &RaceFile(RaceRecordFile(raceKey));
+    const std::string id = std::string(raceKey.substr(0, 10)) + std::string(raceKey.substr(14, 2));
+    for (const auto& [raceId, race] : *day)
+      if (raceId == id) return &race;
+    return nullptr;
+  }
+
+  // The horse's race index entries (oldest first); a horse id that is not ten digits names no file.
+  const std::vector<TRaceIndexEntry>& RaceIndex(std::string_view horseId) {
+    auto [it, fresh] = indexes_.try_emplace(std::string(horseId));
+    if (fresh && IsDigitField(horseId, 10)) it->second = ReadRaceIndexFile(HorseRaceIndex(horseId));
+    return it->second;
+  }
+
+ private:
+  // The races of a day file: date, racecourse and race number, and the race.
+  using DayRaces = std::vector<std::pair<std::string, RaceRow>>;
+
+  const DayRunners& RunnerFile(const std::string& path) {
     auto [it, fresh] = runners_.try_emplace(path);
     if (fresh && !path.empty() && reader_.Open(path, kRunnerRecordLength)) {
       for (std::string_view r = reader_.Next(); !r.empty(); r = reader_.Next()) {
@@ -146,12 +179,10 @@ class StoreCache {
     return it->second;
   }
 
-  // The race of the key (date, racecourse and race number): the first record of its day file
-  // that is not deleted; nullptr when there is none.
-  const RaceRow* Race(std::string_view raceKey) {
-    auto [it, fresh] = races_.try_emplace(RaceRecordFile(raceKey));
-    std::vector<std::pair<std::string, RaceRow>>& day = it->second;
-    if (fresh && !it->first.empty() && reader_.Open(it->first, kRaceRecordLength)) {
+  const DayRaces& RaceFile(const std::string& path) {
+    auto [it, fresh] = races_.try_emplace(path);
+    DayRaces& day = it->second;
+    if (fresh && !path.empty() && reader_.Open(path, kRaceRecordLength)) {
       for (std::string_view rec = reader_.Next(); !rec.empty(); rec = reader_.Next()) {
         if (IsDeletedRecord(rec)) continue;
         std::string id = std::string(Read(rec, layout::RA.raceKey).substr(0, 10)) +
@@ -161,20 +192,9 @@ class StoreCache {
       }
       reader_.Close();
     }
-    const std::string id = std::string(raceKey.substr(0, 10)) + std::string(raceKey.substr(14, 2));
-    for (const auto& [raceId, race] : day)
-      if (raceId == id) return &race;
-    return nullptr;
+    return day;
   }
 
-  // The horse's race index entries (oldest first); a horse id that is not ten digits names no file.
-  const std::vector<TRaceIndexEntry>& RaceIndex(std::string_view horseId) {
-    auto [it, fresh] = indexes_.try_emplace(std::string(horseId));
-    if (fresh && IsDigitField(horseId, 10)) it->second = ReadRaceIndexFile(HorseRaceIndex(horseId));
-    return it->second;
-  }
-
- private:
   static RaceRow RaceOfRecord(std::string_view rec) {
     RaceRow row;
     row.distance = ReadNumber(Read(rec, layout::RA.distance));
@@ -189,8 +209,10 @@ class StoreCache {
   }
 
   RecordReader reader_;  // one block buffer for every file
-  std::unordered_map<std::string, DayRunners> runners_;
-  std::unordered_map<std::string, std::vector<std::pair<std::string, RaceRow>>> races_;  // by day file
+  std::unordered_map<std::string, DayRunners> runners_;  // by file
+  std::unordered_map<std::string, DayRaces> races_;      // by file
+  std::unordered_map<std::string, const DayRunners*> runnersOfDay_;  // by date and racecourse
+  std::unordered_map<std::string, const DayRaces*> racesOfDay_;
   std::unordered_map<std::string, std::vector<TRaceIndexEntry>> indexes_;
 };
 
@@ -304,7 +326,7 @@ class Comparisons {
     const bool heavyTurf = run.surface == J("芝") && run.going == J("不");
 
     // Direct meetings in the run's race.
-    const DayRunners& day = store_.Runners(run.raceKey.size() == 16 ? RunnerRecordFile(run.raceKey) : "");
+    const DayRunners& day = store_.Runners(run.raceKey);
     const int registered = ReadNumber(run.registered);
     int handled = 0;
     for (const RunnerRow& o : day.Race(run.courseCode, run.raceNumber)) {
@@ -348,18 +370,18 @@ class Comparisons {
     const std::vector<TRaceIndexEntry>& index = store_.RaceIndex(o.HorseId());
     int taken = 0;
     for (auto it = index.rbegin(); it != index.rend() && taken < 5; ++it) {
-      const std::string key(it->RaceKey());
+      const std::string_view key = it->RaceKey();
       if (key.substr(0, 8) >= run.date) continue;
       ++taken;
       PumpWait();
       const RaceRow* race = store_.Race(key);
       if (!race || (race->surface == J("芝") && race->going == J("不"))) continue;
-      const DayRunners& day = store_.Runners(RunnerRecordFile(key));
+      const DayRunners& day = store_.Runners(key);
       const RunnerRow* self = day.Horse(o.id);
       if (!self || self->place <= 0 || !Qualifies(self->place, self->corner4)) continue;
       const int mo = ComputeClosingMeasure(self->time, self->last, race->distance, race->surface);
       int handled = 0;
-      for (const RunnerRow& x : day.Race(std::string_view(key).substr(8, 2), std::string_view(key).substr(14, 2))) {
+      for (const RunnerRow& x : day.Race(key.substr(8, 2), key.substr(14, 2))) {
         if (handled >= race->registered) break;
         ++handled;
         if (x.HorseNumber() == self->HorseNumber() || ReadNumber(x.HorseNumber()) == 0) continue;
