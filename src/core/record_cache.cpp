@@ -36,6 +36,11 @@ const std::string* RecordFileCache::File(const std::string& path) {
   return e.exists ? &e.bytes : nullptr;
 }
 
+const std::string* RecordFileCache::Held(const std::string& path) const {
+  const auto it = files_.find(path);
+  return it != files_.end() && it->second.exists ? &it->second.bytes : nullptr;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
   bytes.clear();
   if (RecordFileCache* cache = RecordFileCache::Active()) {

@@ -22,6 +22,8 @@ class RecordFileCache {
   // The whole file, read at the first call; nullptr when it is missing. Throws FileError when
   // it exists but cannot be read.
   const std::string* File(const std::string& path);
+  // The whole file when this cache has already read it, else nullptr; nothing is read.
+  const std::string* Held(const std::string& path) const;
   // Files read from disk so far (a missing file counts once too), and their paths.
   std::size_t FilesRead() const { return files_.size(); }
   std::vector<std::string> FilePaths() const;

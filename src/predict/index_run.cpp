@@ -159,24 +159,32 @@ class StoreCache {
 
   const DayRunners& RunnerFile(const std::string& path) {
     auto [it, fresh] = runners_.try_emplace(path);
-    if (fresh && !path.empty() && reader_.Open(path, kRunnerRecordLength)) {
-      for (std::string_view r = reader_.Next(); !r.empty(); r = reader_.Next()) {
-        RunnerRow row;
-        Put(row.key, Read(r, layout::SE.raceKey));
-        Put(row.number, Read(r, layout::SE.horseNumber));
-        Put(row.id, Read(r, layout::SE.horseId));
-        row.dataKind = Read(r, layout::SE.dataKind).empty() ? ' ' : Read(r, layout::SE.dataKind)[0];
-        row.place = ReadNumber(Read(r, layout::SE.arrival));
-        if (row.place == 0) row.place = ReadNumber(Read(r, layout::SE.place));
-        row.time = ReadNumber(Read(r, layout::SE.time));
-        row.corner4 = ReadNumber(Read(r, layout::SE.cornerPosition.At(3)));
-        row.last = ReadNumber(Read(r, layout::SE.last3f));
-        it->second.Add(row);
-      }
+    if (!fresh || path.empty()) return it->second;
+    DayRunners& day = it->second;
+    auto add = [&](std::string_view r) {
+      RunnerRow row;
+      Put(row.key, Read(r, layout::SE.raceKey));
+      Put(row.number, Read(r, layout::SE.horseNumber));
+      Put(row.id, Read(r, layout::SE.horseId));
+      row.dataKind = Read(r, layout::SE.dataKind).empty() ? ' ' : Read(r, layout::SE.dataKind)[0];
+      row.place = ReadNumber(Read(r, layout::SE.arrival));
+      if (row.place == 0) row.place = ReadNumber(Read(r, layout::SE.place));
+      row.time = ReadNumber(Read(r, layout::SE.time));
+      row.corner4 = ReadNumber(Read(r, layout::SE.cornerPosition.At(3)));
+      row.last = ReadNumber(Read(r, layout::SE.last3f));
+      day.Add(row);
+    };
+    // A file the races' loading has read already is not read again.
+    const RecordFileCache* files = RecordFileCache::Active();
+    if (const std::string* held = files ? files->Held(path) : nullptr) {
+      for (std::size_t at = 0; at + kRunnerRecordLength <= held->size(); at += kRunnerRecordLength)
+        add(std::string_view(*held).substr(at, kRunnerRecordLength));
+    } else if (reader_.Open(path, kRunnerRecordLength)) {
+      for (std::string_view r = reader_.Next(); !r.empty(); r = reader_.Next()) add(r);
       reader_.Close();
-      it->second.Index();
     }
-    return it->second;
+    day.Index();
+    return day;
   }
 
   const DayRaces& RaceFile(const std::string& path) {

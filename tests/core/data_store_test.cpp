@@ -260,6 +260,12 @@ TEST_F(DataStore, FindersInsideARecordCacheReadEachFileOnce) {
     EXPECT_EQ(FindRaceRecord(race, path), -1);  // a missing file
     EXPECT_EQ(FindRaceRecord(race, path), -1);
     EXPECT_EQ(cache.FilesRead(), 2u);
+    // What it holds, without reading: the runner file; neither the missing race file nor another.
+    ASSERT_NE(cache.Held(RunnerRecordFile(race)), nullptr);
+    EXPECT_EQ(cache.Held(RunnerRecordFile(race))->size(), 2u * 555 + 18);
+    EXPECT_EQ(cache.Held(RaceRecordFile(race)), nullptr);
+    EXPECT_EQ(cache.Held(RunnerRecordFile(Key("20240107", "06", "0102", "11"))), nullptr);
+    EXPECT_EQ(cache.FilesRead(), 2u);
     {
       RecordFileCache inner;
       EXPECT_EQ(RecordFileCache::Active(), &inner);
