@@ -178,6 +178,8 @@ struct ScopeMemory {
   std::map<std::string, std::vector<std::string>> raceDays;
   // Per base-time file and date: its lines once brought up to date.
   std::map<std::string, std::vector<std::string>> files;
+  // Per date, racecourse, meeting and direction: the race day FindRaceDay found.
+  std::map<std::string, std::string> raceDayFound;
 };
 int g_scopeDepth = 0;
 ScopeMemory* g_scope = nullptr;
@@ -213,7 +215,7 @@ std::string FirstRaceOfDay(std::string_view date, std::string_view course, std::
   return {};
 }
 
-std::string FindRaceDay(std::string_view date, std::string_view course, std::string_view meeting, int step) {
+std::string FindRaceDayInStore(std::string_view date, std::string_view course, std::string_view meeting, int step) {
   if (ReadNumber(date) <= 0 || !IsDigitField(date, 8)) return {};
   std::string d(date);
   for (int n = 0; n < 26; ++n) {
@@ -222,6 +224,14 @@ std::string FindRaceDay(std::string_view date, std::string_view course, std::str
     if (!FirstRaceOfDay(d, course, meeting).empty()) return d;
   }
   return {};
+}
+
+std::string FindRaceDay(std::string_view date, std::string_view course, std::string_view meeting, int step) {
+  if (!g_scope) return FindRaceDayInStore(date, course, meeting, step);
+  std::string key = std::string(date) + "|" + std::string(course) + "|" + std::string(meeting) + (step < 0 ? "-" : "+");
+  auto [it, fresh] = g_scope->raceDayFound.try_emplace(std::move(key));
+  if (fresh) it->second = FindRaceDayInStore(date, course, meeting, step);
+  return it->second;
 }
 
 // The meeting's days before and after the date that have no line yet are evaluated and
