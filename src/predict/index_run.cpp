@@ -204,15 +204,18 @@ class StoreCache {
   }
 
   static RaceRow RaceOfRecord(std::string_view rec) {
+    static const std::string& turf = J("芝");
+    static const std::string& dirt = J("ダ");
+    static const std::string& jump = J("障");
+    static const std::string* const goings[] = {&J("良"), &J("稍"), &J("重"), &J("不")};
     RaceRow row;
     row.distance = ReadNumber(Read(rec, layout::RA.distance));
     const std::string_view track = Read(rec, layout::RA.track);
-    row.surface = track == "23" || track == "24" ? J("ダ") : track > "50" ? J("障") : J("芝");
+    const bool onDirt = track == "23" || track == "24";
+    row.surface = onDirt ? dirt : track > "50" ? jump : turf;
     row.registered = ReadNumber(Read(rec, layout::RA.registered));
-    const Field& goingField = row.surface == J("ダ") ? layout::RA.dirtGoing : layout::RA.turfGoing;
-    const int going = ReadNumber(Read(rec, goingField));
-    static const char* const kGoings[] = {"良", "稍", "重", "不"};
-    if (going >= 1 && going <= 4) row.going = J(kGoings[going - 1]);
+    const int going = ReadNumber(Read(rec, onDirt ? layout::RA.dirtGoing : layout::RA.turfGoing));
+    if (going >= 1 && going <= 4) row.going = *goings[going - 1];
     return row;
   }
 
@@ -231,6 +234,13 @@ StoreCache* SharedStore() { return sharedStore; }
 // position at the last corner.
 bool Qualifies(int place, int corner4) {
   return (place >= 1 && place <= 5) || (place >= 6 && place <= 9 && corner4 >= place);
+}
+
+// Turf on heavy going (不良): no race for comparisons.
+bool IsHeavyTurf(std::string_view surface, std::string_view going) {
+  static const std::string& turf = J("芝");
+  static const std::string& heavy = J("不");
+  return surface == turf && going == heavy;
 }
 
 bool IsCentral(std::string_view course) { return course >= "01" && course <= "10" && course.size() == 2; }
@@ -331,7 +341,7 @@ class Comparisons {
     const int corner4 = run.corners.size() >= 8 ? ReadNumber(std::string_view(run.corners).substr(6, 2)) : 0;
     if (!Qualifies(p, corner4)) return true;
     const int m = ComputeClosingMeasure(time, last, run.distance, run.surface);
-    const bool heavyTurf = run.surface == J("芝") && run.going == J("不");
+    const bool heavyTurf = IsHeavyTurf(run.surface, run.going);
 
     // Direct meetings in the run's race.
     const DayRunners& day = store_.Runners(run.raceKey);
@@ -383,7 +393,7 @@ class Comparisons {
       ++taken;
       PumpWait();
       const RaceRow* race = store_.Race(key);
-      if (!race || (race->surface == J("芝") && race->going == J("不"))) continue;
+      if (!race || IsHeavyTurf(race->surface, race->going)) continue;
       const DayRunners& day = store_.Runners(key);
       const RunnerRow* self = day.Horse(o.id);
       if (!self || self->place <= 0 || !Qualifies(self->place, self->corner4)) continue;

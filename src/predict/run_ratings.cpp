@@ -71,7 +71,8 @@ int ComputeClosingMeasure(int time, int last10, int distance, std::string_view s
   const int d = distance;
   if (d < 1400 || time == 0 || last10 == 0 || last10 == 999) return 0;
   const int t = (time / 1000 % 10) * 600 + (time / 10 % 100) * 10 + time % 10;
-  const double x = (t - last10) * 10.0 / (surface == J("障") ? d - 200 : d - 600);
+  static const std::string& jump = J("障");  // called for every pair of runners compared
+  const double x = (t - last10) * 10.0 / (surface == jump ? d - 200 : d - 600);
   const int m = std::min((d - 800) / 100, 12);
   return static_cast<int>(std::trunc(m * x * 10 + 0.5));
 }
