@@ -9,6 +9,7 @@
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
+#include "core/race_rules.h"
 #include "core/record_layouts.h"
 #include "core/text_helpers.h"
 #include "core/window_flags.h"
@@ -44,13 +45,7 @@ std::string StoredGoing(const std::string& raceKey) {
   if (at < 0) return {};
   const std::string ra = ReadFileBytes(path, at, layout::RA.kLength);
   if (ra.size() != layout::RA.kLength) return {};
-  const std::string_view track = Read(ra, layout::RA.track);
-  const bool dirt = track == "23" || track == "24" || track == "52";
-  const std::string_view code = Read(ra, dirt ? layout::RA.dirtGoing : layout::RA.turfGoing);
-  if (code == "2") return J("稍重");
-  if (code == "3") return J("重");
-  if (code == "4") return J("不良");
-  return J("良");
+  return GoingName(std::max(RaceGoingCode(ra), 1));
 }
 
 }  // namespace

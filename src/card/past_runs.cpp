@@ -22,21 +22,6 @@ const std::string kZeroAmount = "00000000";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// "ダ" for dirt tracks 23 and 24, "障" for jump tracks (above 50), else "芝".
-const std::string& SurfaceOfTrack(int track) {
-  if (track > 50) return J("障");
-  if (track == 23 || track == 24) return J("ダ");
-  return J("芝");
-}
-
-// One character of going: 1 "良", 2 "稍", 3 "重", 4 "不", else empty.
-std::string GoingChar(std::string_view code) {
-  static const char* const kGoings[] = {"良", "稍", "重", "不"};
-  const int n = NumberOrZero(code);
-  if (code.size() != 1 || n < 1 || n > 4) return {};
-  return J(kGoings[n - 1]);
-}
-
 // The passing order at the third corner, else at the fourth; empty when neither is recorded.
 std::string PassingOrder(std::string_view race) {
   for (std::string_view corner : {"3", "4"}) {
@@ -192,8 +177,7 @@ bool ReadPastRun(int row, int slot, std::string_view entry, std::string_view hor
   const std::string& surface = SurfaceOfTrack(track);
   const bool jump = surface == J("障");
   c.PastRunSurfaces[row][slot] = surface;
-  const bool dirtGoing = track == 23 || track == 24 || track == 52;
-  c.PastRunGoings[row][slot] = GoingChar(Read(race, dirtGoing ? RA.dirtGoing : RA.turfGoing));
+  c.PastRunGoings[row][slot] = GoingLetter(RaceGoingCode(race));
 
   const std::string_view laps = Read(race, RA.lapText);
   std::string racePace = RacePaceClassText(distance, laps);

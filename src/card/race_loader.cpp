@@ -742,9 +742,7 @@ void LoadRace(int venue) {
   c.UserPredictionLoaded = false;
 
   // Going: the racecourse's, or the one the race record announces.
-  static const char* const kGoings[] = {"良", "稍重", "重", "不良"};
-  const int courseGoing = std::clamp<int>(c.CourseGoing[course], 1, 4);
-  c.RaceGoing = J(kGoings[courseGoing - 1]);
+  c.RaceGoing = GoingName(std::clamp<int>(c.CourseGoing[course], 1, 4));
   std::string chosen;
   if (venue > 0 && CardHooks.VenueGoing) {
     chosen = CardHooks.VenueGoing(venue, c.RaceSurface == J("ダ"));
@@ -752,9 +750,8 @@ void LoadRace(int venue) {
   }
   bool announced = false;
   if (!projected) {
-    const int track = NumberOrZero(c.RaceTrackCode);
-    const int code = NumberOrZero(Read(r, track == 23 || track == 24 || track == 52 ? RA.dirtGoing : RA.turfGoing));
-    if (code >= 1 && code <= 4) c.RaceGoing = J(kGoings[code - 1]);
+    const int code = RaceGoingCode(r);
+    if (code != 0) c.RaceGoing = GoingName(code);
     announced = code != 0;
   }
   PumpWait();

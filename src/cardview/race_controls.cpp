@@ -3,6 +3,7 @@
 #include "card/card_state.h"
 #include "card/running_styles.h"
 #include "cardview/user_prediction.h"
+#include "core/race_rules.h"
 #include "core/state.h"
 #include "platform/text/cp932.h"
 #include "platform/vcl/types.h"
@@ -28,11 +29,10 @@ bool StepRacesByKey(int key, bool ctrl, const RaceSteps& steps) {
 void ApplyGoingChange(int item) {
   if (item < 0 || item > 3) return;
   CardState& c = Card;
-  static const char* const kGoings[] = {"良", "稍重", "重", "不良"};
   if (c.SelectedCourse >= 1 && c.SelectedCourse <= kMaxCourses) {
     c.CourseGoing[static_cast<std::size_t>(c.SelectedCourse)] = static_cast<std::uint8_t>(item + 1);
   }
-  c.RaceGoing = J(kGoings[item]);
+  c.RaceGoing = GoingName(item + 1);
   EngineRace race;
   if (!EngineRaceFromCard(race)) return;
   if (Predict.IndicesComputed) {

@@ -122,6 +122,38 @@ const std::string& WeekdayCodeName(std::string_view weekdayCode) {
   return CachedJ("　");
 }
 
+const std::string& SurfaceOfTrack(int track) {
+  if (track > 50) return CachedJ("障");
+  if (track == 23 || track == 24) return CachedJ("ダ");
+  return CachedJ("芝");
+}
+
+const std::string& GoingName(int code) {
+  static const std::string* const kNames[] = {&CachedJ(""), &CachedJ("良"), &CachedJ("稍重"), &CachedJ("重"),
+                                              &CachedJ("不良")};
+  return *kNames[code >= 1 && code <= 4 ? code : 0];
+}
+
+const std::string& GoingLetter(int code) {
+  static const std::string* const kLetters[] = {&CachedJ(""), &CachedJ("良"), &CachedJ("稍"), &CachedJ("重"),
+                                                &CachedJ("不")};
+  return *kLetters[code >= 1 && code <= 4 ? code : 0];
+}
+
+int GoingCodeOfName(std::string_view name) {
+  for (int code = 1; code <= 4; ++code)
+    if (!name.empty() && name == GoingName(code)) return code;
+  return 0;
+}
+
+bool DirtGoingTrack(std::string_view track) { return track == "23" || track == "24" || track == "52"; }
+
+int RaceGoingCode(std::string_view raceRecord) {
+  const bool dirt = DirtGoingTrack(Read(raceRecord, layout::RA.track));
+  const std::string_view code = Read(raceRecord, dirt ? layout::RA.dirtGoing : layout::RA.turfGoing);
+  return code.size() == 1 && code[0] >= '1' && code[0] <= '4' ? code[0] - '0' : 0;
+}
+
 std::string AbbreviateRaceName(std::string_view raceName) {
   static const std::string& fullBlank = J("　");
   static const std::pair<const std::string*, const std::string*> words[] = {

@@ -1,7 +1,7 @@
 #pragma once
 // Race name, class and earnings rules over the codes and texts of race records: weekday names,
-// short race names, class texts and levels, gaps in a corner passing order, and the class
-// earnings a first or second place adds.
+// the going of a race, short race names, class texts and levels, gaps in a corner passing
+// order, and the class earnings a first or second place adds.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +11,23 @@ namespace zk {
 
 // "1" 土, "2" 日, "3" 祝, "4" 月, "5" 火, "6" 水, "7" 木, "8" 金; "　" for any other text.
 const std::string& WeekdayCodeName(std::string_view weekdayCode);
+
+// The surface of a track code: "ダ" for the dirt tracks 23 and 24, "障" for the jump tracks
+// (above 50), else "芝".
+const std::string& SurfaceOfTrack(int track);
+
+// Going codes: 1 良, 2 稍重, 3 重, 4 不良. The name ("稍重") and the one-character form ("稍")
+// of a code; empty outside 1..4.
+const std::string& GoingName(int code);
+const std::string& GoingLetter(int code);
+// The code of a going name ("良" … "不良"); 0 for any other text.
+int GoingCodeOfName(std::string_view name);
+// Whether a race on the track takes the dirt going: the dirt tracks 23 and 24 and the jump
+// track 52 that runs from turf onto dirt; every other track takes the turf going.
+bool DirtGoingTrack(std::string_view track);
+// The going code of a race record (RA), from the field its track takes; 0 when the going is not
+// announced or the field holds no code 1..4.
+int RaceGoingCode(std::string_view raceRecord);
 
 // The short form of a race name for narrow columns (ステークス → Ｓ, sponsors and leading
 // words dropped, ...). The 60-byte name field may be passed trimmed or not.

@@ -1,5 +1,6 @@
 #include "import/race_day_changes.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "card/card_numbers.h"
@@ -9,6 +10,7 @@
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
+#include "core/race_rules.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
@@ -54,26 +56,6 @@ std::string StoredRecord(std::int64_t offset, const std::string& path, std::size
   std::string record = ReadFileBytes(path, offset, length);
   return record.size() == length ? record : std::string();
 }
-
-// "稍重" … from a going code ("1" to "4"); any other code is good going.
-std::string GoingText(std::string_view code) {
-  if (code == "2") return J("稍重");
-  if (code == "3") return J("重");
-  if (code == "4") return J("不良");
-  return J("良");
-}
-int GoingItem(std::string_view text) {
-  if (text == J("稍重")) return 1;
-  if (text == J("重")) return 2;
-  if (text == J("不良")) return 3;
-  return 0;
-}
-
-std::string SurfaceOfTrack(std::string_view track) {
-  if (track == "23" || track == "24") return J("ダ");
-  return NumberOrZero(track) > 50 ? J("障") : J("芝");
-}
-bool DirtGoingTrack(std::string_view track) { return track == "23" || track == "24" || track == "52"; }
 
 std::string Cut12(std::string text) {
   if (text.size() > 12) text.resize(12);
@@ -134,7 +116,7 @@ void ApplyRaceRecord(int venue, RaceDayChangeReport& report) {
   if (track != c.RaceTrackCode) {
     PatchImage(image, at, ra, layout::RA.track);
     c.RaceTrackCode = std::string(track);
-    c.RaceSurface = SurfaceOfTrack(track);
+    c.RaceSurface = SurfaceOfTrack(NumberOrZero(track));
     report.courseChanged = true;
   }
   if (report.courseChanged) {
@@ -150,12 +132,14 @@ void ApplyRaceRecord(int venue, RaceDayChangeReport& report) {
   }
 
   const Field& goingField = DirtGoingTrack(c.RaceTrackCode) ? layout::RA.dirtGoing : layout::RA.turfGoing;
-  const std::string going = GoingText(Read(ra, goingField));
+  // A going code outside 1..4 reads as good going.
+  const int goingCode = std::max(RaceGoingCode(ra), 1);
+  const std::string& going = GoingName(goingCode);
   if (going != c.RaceGoing) {
     report.goingChanged = true;
     PatchImage(image, at, ra, goingField);
     c.RaceGoing = going;
-    const int item = GoingItem(going);
+    const int item = goingCode - 1;
     if (!Interactive(venue)) {
       if (venue <= kMaxCourses) c.CourseGoing[static_cast<std::size_t>(venue)] = static_cast<std::uint8_t>(item + 1);
     } else {

@@ -1,5 +1,6 @@
 #include "import/race_result_button.h"
 
+#include <algorithm>
 #include <string>
 
 #include "card/card_result.h"
@@ -9,6 +10,7 @@
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
+#include "core/race_rules.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/window_flags.h"
@@ -29,13 +31,6 @@ bool FinalOddsLoaded() {
   const CardState& c = Card;
   return c.OddsLoaded && c.WeightsKnown && c.OddsSource == 1 && c.OddsStampText.size() >= 6 &&
          c.OddsStampText[0] == '0' && c.OddsStampText[5] >= '3';
-}
-
-int GoingItem(const std::string& going) {
-  if (going == J("稍重")) return 1;
-  if (going == J("重")) return 2;
-  if (going == J("不良")) return 3;
-  return 0;
 }
 
 }  // namespace
@@ -77,7 +72,7 @@ void PressRaceResultButton() {
   if (!DetailWindows.ResultRaceGoing.empty() && DetailWindows.ResultRaceGoing != c.RaceGoing) {
     // The race was predicted on another going: the going box and the prediction follow.
     Core.UiReady = 0;
-    if (RaceDayHooks.SelectGoing) RaceDayHooks.SelectGoing(GoingItem(DetailWindows.ResultRaceGoing));
+    if (RaceDayHooks.SelectGoing) RaceDayHooks.SelectGoing(std::max(GoingCodeOfName(DetailWindows.ResultRaceGoing), 1) - 1);
     if (RaceDayHooks.UpdateMainWindow) RaceDayHooks.UpdateMainWindow();
     if (RaceDayHooks.ApplyGoingChange) RaceDayHooks.ApplyGoingChange();
     Core.UiReady = 1;

@@ -6,6 +6,7 @@
 
 #include "core/data_file.h"
 #include "core/data_store.h"
+#include "core/race_rules.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/version.h"
@@ -89,11 +90,6 @@ int GoingIndex(std::string_view going) {
   if (g == J("重")) return 3;
   if (g == J("不")) return 4;
   return 1;
-}
-
-const std::string& LongGoing(int g) {
-  static const char* const kGoings[] = {"良", "稍重", "重", "不良"};
-  return J(kGoings[g - 1]);
 }
 
 std::size_t BlockStart(int raceNumber) { return static_cast<std::size_t>(6 * raceNumber - 4); }
@@ -312,7 +308,7 @@ IndexCacheLoad LoadIndexCache(EngineCard& card, bool keepGoing) {
     const std::string remembered = card.going;
     const std::string_view stored = blockPresent ? Read(lines[b], layout::IndexCacheBlock.going) : std::string_view();
     for (int g = 1; g <= 4; ++g) {
-      if (stored == LongGoing(g).substr(0, 2)) card.going = LongGoing(g);
+      if (stored == GoingName(g).substr(0, 2)) card.going = GoingName(g);
     }
     out.announcedGoing = card.going;
     if (keepGoing) card.going = remembered;

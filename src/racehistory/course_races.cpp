@@ -172,8 +172,7 @@ CourseRace MakeEntry(const CourseQuery& q, std::string_view race, DayRunners& da
     return e;
   }
   e.runners = Read(race, layout::RA.starters);
-  const int track = NumberOrZero(Read(race, layout::RA.track));
-  e.going = RaceGoingText(race, track);
+  e.going = GoingLetter(RaceGoingCode(race));
   const std::string& pace = RacePaceClassText(e.distance, Read(race, layout::RA.lapText));
   if (pace != J("不明")) e.racePace = pace;
   if (const auto* runners = dayRunners.Get()) {
@@ -203,21 +202,6 @@ std::string BlankCornerZeros(std::string_view corners) {
   return out;
 }
 
-std::string RaceGoingText(std::string_view race, int trackCode) {
-  const bool dirt = trackCode == 23 || trackCode == 24 || trackCode == 52;
-  switch (NumberOrZero(Read(race, dirt ? layout::RA.dirtGoing : layout::RA.turfGoing))) {
-    case 1:
-      return J("良");
-    case 2:
-      return J("稍");
-    case 3:
-      return J("重");
-    case 4:
-      return J("不");
-    default:
-      return {};
-  }
-}
 
 int PassingOrderPosition(std::string_view text, int number) {
   if (number <= 0) return 0;

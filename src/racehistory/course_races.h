@@ -71,10 +71,6 @@ std::string CourseSpanText(const CourseRaceCollection& c);
 // A corner text with the leading "0" of each two-digit position blanked, "00" made two blanks.
 std::string BlankCornerZeros(std::string_view corners);
 
-// The going of an RA record for its track (the dirt going for dirt tracks): "良" "稍" "重" "不",
-// or empty when the record has none.
-std::string RaceGoingText(std::string_view race, int trackCode);
-
 // 1-based position of horse number `number` (no leading zero) in a passing-order text, or 0:
 // a match with a digit just before or just after it is part of another number.
 int PassingOrderPosition(std::string_view passingOrder, int number);

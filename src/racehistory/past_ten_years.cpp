@@ -132,11 +132,6 @@ std::string WeightRule(std::string_view rule) {
   }
 }
 
-std::string Surface(int track) {
-  if (track > 50) return J("障");
-  return track == 23 || track == 24 ? J("ダ") : J("芝");
-}
-
 std::string Weather(std::string_view code) {
   switch (NumberOrZero(code)) {
     case 1:
@@ -213,10 +208,10 @@ int WinnerSpeedIndex(std::string_view race, std::string_view winner) {
   const int last = NumberOrZero(Read(winner, layout::SE.last3f));
   if (last <= 0) return 0;
   const int track = NumberOrZero(Read(race, layout::RA.track));
-  const std::string surface = Surface(track);
+  const std::string surface = SurfaceOfTrack(track);
   const std::string trackCode(Read(race, layout::RA.track));
   const std::string key(Read(race, layout::RA.raceKey));
-  const int base = ComputeBaseTime(std::string_view(key).substr(0, 14), surface, trackCode, RaceGoingText(race, track));
+  const int base = ComputeBaseTime(std::string_view(key).substr(0, 14), surface, trackCode, GoingLetter(RaceGoingCode(race)));
   if (base <= 0) return 0;
   const std::string_view time = Read(winner, layout::SE.time);
   const int t = NumberOrZero(time.substr(0, 1)) * 600 + NumberOrZero(time.substr(1, 3));
@@ -281,8 +276,8 @@ void FillRow(PastTenYearsRow& row, const std::string& path, int record, PayoutTo
                    WeightRule(Read(race, layout::RA.weightRule)) + J("］");
   const int track = NumberOrZero(Read(race, layout::RA.track));
   const int distance = NumberOrZero(Read(race, layout::RA.distance));
-  row.courseText = Surface(track) + std::to_string(distance) + "m" + Weather(Read(race, layout::RA.weather)) +
-                   RaceGoingText(race, track) + " " + NumberText(Read(race, layout::RA.starters)) + J("頭");
+  row.courseText = SurfaceOfTrack(track) + std::to_string(distance) + "m" + Weather(Read(race, layout::RA.weather)) +
+                   GoingLetter(RaceGoingCode(race)) + " " + NumberText(Read(race, layout::RA.starters)) + J("頭");
   row.pace = RacePaceClassText(distance, Read(race, layout::RA.lapText));
   if (row.pace.size() == 2) row.pace = J("　") + row.pace;
 

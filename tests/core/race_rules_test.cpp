@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/data_store.h"
+#include "core/record_layouts.h"
 #include "platform/text/cp932.h"
 #include "store_fixture.h"
 
@@ -100,6 +101,43 @@ TEST(RaceRules, ClassLevel) {
     EXPECT_EQ(ClassLevel(c.classText, c.kind, c.symbol, static_cast<std::uint8_t>(c.ageBonus)), c.level)
         << Cp932ToUtf8(c.classText) << " " << c.kind << " " << c.symbol << " " << c.ageBonus;
   }
+}
+
+TEST(RaceRules, GoingOfARaceRecordFollowsItsTrack) {
+  struct Case {
+    const char* track;
+    char turf, dirt;
+    int code;
+  } cases[] = {
+      {"17", '2', '4', 2},  // turf: the turf going
+      {"23", '2', '4', 4},  // dirt tracks take the dirt going
+      {"24", '1', '3', 3},
+      {"52", '1', '3', 3},  // the jump track from turf onto dirt
+      {"51", '1', '3', 1},  // other jump tracks: the turf going
+      {"17", '0', '1', 0},  // not announced
+      {"17", '7', '1', 0},  // not a going code
+  };
+  for (const Case& c : cases) {
+    std::string ra(layout::RA.kLength, ' ');
+    ra.replace(layout::RA.track.offset, 2, c.track);
+    ra[layout::RA.turfGoing.offset] = c.turf;
+    ra[layout::RA.dirtGoing.offset] = c.dirt;
+    EXPECT_EQ(RaceGoingCode(ra), c.code) << c.track << c.turf << c.dirt;
+  }
+  EXPECT_EQ(RaceGoingCode(""), 0);  // a record cut short
+  const char* names[] = {"良", "稍重", "重", "不良"};
+  const char* letters[] = {"良", "稍", "重", "不"};
+  for (int code = 1; code <= 4; ++code) {
+    EXPECT_EQ(GoingName(code), J(names[code - 1]));
+    EXPECT_EQ(GoingLetter(code), J(letters[code - 1]));
+    EXPECT_EQ(GoingCodeOfName(J(names[code - 1])), code);
+  }
+  EXPECT_EQ(GoingName(0), "");
+  EXPECT_EQ(GoingLetter(5), "");
+  EXPECT_EQ(GoingCodeOfName(J("稍")), 0);
+  EXPECT_EQ(SurfaceOfTrack(24), J("ダ"));
+  EXPECT_EQ(SurfaceOfTrack(52), J("障"));
+  EXPECT_EQ(SurfaceOfTrack(10), J("芝"));
 }
 
 TEST(RaceRules, PassingOrderGap) {
