@@ -194,6 +194,7 @@ void PredictOneRace(int v, int r, bool fetchFirst, bool& fetched) {
   const std::string mark = RaceConfidenceMark(race.card, Predict.Best, Predict.Current);
   DayRun.Rows[static_cast<std::size_t>(v)][static_cast<std::size_t>(r)] =
       BuildDayRow(race.card, Predict.Current, mark, in.winOdds, UserCell(in));
+  if (DayRunHooks.RacePredicted) DayRunHooks.RacePredicted(v, r);
   if (DayRunHooks.ShowRow) DayRunHooks.ShowRow(v, r);
   if (DayRunHooks.Refresh) DayRunHooks.Refresh();
   if (save) {

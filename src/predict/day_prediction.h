@@ -70,6 +70,9 @@ struct DayRunHookTable {
   std::function<void(int venue, int race)> ShowPredicting;
   std::function<void(int venue, int race)> ShowRow;
   std::function<void()> Refresh;
+  // A race was predicted and its row built; the race is still the card's loaded race and its
+  // prediction Predict.Current (the whole-year back-test reads its row here).
+  std::function<void(int venue, int race)> RacePredicted;
   // After the run: the card's selected race loaded again (and recomputed when its indices
   // were computed before the run).
   std::function<void(bool recompute)> ReloadSelectedRace;

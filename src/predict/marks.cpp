@@ -84,8 +84,25 @@ Standing StandingOf(const EngineCard& card, const BestIndices& b, const RunIndic
 bool IsLate(const std::string& style) { return style == J("差") || style == J("追"); }
 bool IsFront(const std::string& style) { return style == J("逃") || style == J("先"); }
 
-// Body-weight change in kg from the three characters after the bracket ("＋2", "+12", "-4").
-int WeightChange(const std::string& text) {
+
+struct Warnings {
+  bool weight = false, rest = false, going = false;
+  bool Any() const { return weight || rest || going; }
+};
+Warnings WarningsAt(const EngineCard& card, const Prediction& p, int pos, int confidence) {
+  Warnings w;
+  if (pos < 1 || pos > kEngineRunners || p.ranked[pos - 1] < 1) return w;
+  const EngineRunner& r = card.runners[p.ranked[pos - 1] - 1];
+  const int change = BodyWeightChange(r.bodyWeightText);
+  w.weight = change < -12 || change > 14;
+  w.rest = r.restMonths > 5;
+  w.going = confidence >= 80 && card.surface == J("芝") && card.going == J("不良");
+  return w;
+}
+
+}  // namespace
+
+int BodyWeightChange(const std::string& text) {
   if (text.size() < 5) return 0;
   std::string change = text.substr(4, 3);
   if (change[0] != '+' && change[0] != '-') change = ToHalfWidth(change);
@@ -96,23 +113,6 @@ int WeightChange(const std::string& text) {
   for (; k < change.size() && change[k] >= '0' && change[k] <= '9'; ++k) value = value * 10 + (change[k] - '0');
   return sign * value;
 }
-
-struct Warnings {
-  bool weight = false, rest = false, going = false;
-  bool Any() const { return weight || rest || going; }
-};
-Warnings WarningsAt(const EngineCard& card, const Prediction& p, int pos, int confidence) {
-  Warnings w;
-  if (pos < 1 || pos > kEngineRunners || p.ranked[pos - 1] < 1) return w;
-  const EngineRunner& r = card.runners[p.ranked[pos - 1] - 1];
-  const int change = WeightChange(r.bodyWeightText);
-  w.weight = change < -12 || change > 14;
-  w.rest = r.restMonths > 5;
-  w.going = confidence >= 80 && card.surface == J("芝") && card.going == J("不良");
-  return w;
-}
-
-}  // namespace
 
 int ApplyPredictionWarnings(const EngineCard& card, const Prediction& p, int pos, int confidence) {
   return WarningsAt(card, p, pos, confidence).Any() ? 70 : confidence;

@@ -33,6 +33,10 @@ void PlaceMarks(Prediction& p);
 // standout values and the warning digits.
 Prediction AssignMarks(const EngineCard& card, const BestIndices& best, const RunIndices& runs);
 
+// The body-weight change in kg read from the three characters after the bracket of a
+// BodyWeightText ("480(＋2)" 2, "480(+12)" 12, "480(-4)" -4); 0 when there is none.
+int BodyWeightChange(const std::string& bodyWeightText);
+
 // The confidence, or 70 when the runner at position pos (1-based) of the ranking carries a
 // warning (body weight, long rest, heavy turf).
 int ApplyPredictionWarnings(const EngineCard& card, const Prediction& p, int pos, int confidence);

@@ -25,6 +25,7 @@
 #include "import/race_day_changes.h"
 #include "import/update_runs.h"
 #include "platform/system/file_system.h"
+#include "predict/backtest.h"
 #include "predict/card_connection.h"
 #include "predict/day_prediction.h"
 #include "predict/forms/output_form.h"
@@ -96,6 +97,8 @@ void InstallRunHooks(TMainForm& f) {
   DayRunHooks.ShowRow = &FillRow;
   DayRunHooks.Refresh = [form] { form->Update(); };
   PredictionHooks.FillDayPredictionRow = &FillRow;
+  BacktestHooks.ShowDay = &ShowDayPredictionTab;
+  BacktestHooks.Finished = [form] { form->Update(); };
   RaceDayHooks.RaceResultShown = &RefreshDayRowOfOpenRace;
 }
 
@@ -291,9 +294,11 @@ void ConnectDayPredictionPage(TMainForm& f) {
 
   f.AllYosouBtn->OnClick = [form](TObject*) {
     if (Core.UiReady != 1) return;
-    // Ctrl+Shift+A followed by the button belongs to the whole-year back-test: the key is used up.
+    // Ctrl+Shift+A followed by the button runs the whole-year back-test; the key is used up.
     if (MainKeys.LastKeyCode == 'A' && (MainKeys.LastShiftState & (ssCtrl | ssShift)) == (ssCtrl | ssShift)) {
       MainKeys.LastKeyCode = 0;
+      form->MainPage->SetFocus();
+      RunWholeYearBacktest();
       return;
     }
     RunDay(*form, false);

@@ -55,6 +55,7 @@
 #include "platform/system/shell_files.h"
 #include "platform/system/special_folders.h"
 #include "platform/system/system_state.h"
+#include "predict/backtest.h"
 #include "predict/card_connection.h"
 #include "predict/predict_engine.h"
 #include "predict/day_prediction.h"
@@ -327,6 +328,7 @@ void ResetProgramState() {
   Predict.Reset();
   DayRun.Reset();
   DayRunHooks.Reset();
+  BacktestHooks.Reset();
   OutputSources.Reset();
   EngineHooks.Reset();
   PredictionHooks.Reset();
