@@ -2,6 +2,7 @@
 // A store filled from a generated data service, imported as the program's set-up imports it:
 // for tests and benchmarks that open race days of realistic size.
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -55,6 +56,16 @@ inline bool MakeGeneratedStore(const std::filesystem::path& root, gen::Date star
   Core.DataFolder = (root / "JraData").string();
   Core.SetToday((end + 1).Text());
   return ImportGeneratedService(root / "service");
+}
+
+// The store of the benchmarks: ZERKA_BENCH_YEARS years of results (1 when unset) up to end,
+// after two years raced unwritten; with ZERKA_BENCH_SMOKE set, the last month alone.
+inline bool MakeBenchStore(const std::filesystem::path& root, gen::Date end) {
+  const bool smoke = std::getenv("ZERKA_BENCH_SMOKE") != nullptr;
+  const char* y = std::getenv("ZERKA_BENCH_YEARS");
+  const int years = smoke ? 0 : (y && *y ? std::atoi(y) : 1);
+  const gen::Date start = years == 0 ? end - 30 : end - (365 * years + years / 4) + 1;
+  return MakeGeneratedStore(root, start, end, smoke ? 0 : 2);
 }
 
 }  // namespace zk::testing

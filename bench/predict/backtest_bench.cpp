@@ -1,0 +1,214 @@
+// The whole-year back-test of one year (2024) next to opening every race of that year once: each
+// day loaded and each of its races loaded as the back-test's whole-day run loads it. The
+// back-test recomputes every race, so the ratio is the cost of predicting and writing over
+// loading.
+//
+// It also reports what 100 yen on every selected race's ◎, and on its favourite (lowest win
+// odds), would have returned, win and place (payout / stake, from the races' payout records);
+// the same over every race the program rated (at least one marked runner) for comparison.
+//
+// The store is a generated service (MakeBenchStore: ZERKA_BENCH_YEARS years of results up to
+// the end of 2024, one when unset; a month with ZERKA_BENCH_SMOKE set).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "card/card_numbers.h"
+#include "card/card_state.h"
+#include "card/day_loader.h"
+#include "card/race_loader.h"
+#include "core/data_store.h"
+#include "core/record_layouts.h"
+#include "core/data_file.h"
+#include "core/state.h"
+#include "core/wait.h"
+#include "platform/text/cp932.h"
+#include "predict/backtest.h"
+#include "predict/card_connection.h"
+#include "predict/day_prediction.h"
+#include "predict/line_file.h"
+#include "settings/settings.h"
+#include "support/generated_store.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kYear = "2024";
+
+struct Store {
+  fs::path root = fs::temp_directory_path() / ("zk_backtest_bench_" + std::to_string(::getpid()));
+  bool ok = false;
+
+  Store() {
+    Core.Reset();
+    gSettings.DataSourceMode = 14;
+    ok = testing::MakeBenchStore(root, gen::Date::FromYmd(2024, 12, 28));
+    Core.UserFolder = (root / "Yosou").string();
+  }
+  ~Store() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+// The year's race days up to today, newest first.
+std::vector<std::string> DaysOfYear() {
+  std::vector<std::string> days;
+  for (const std::string& line : ReadLineFile(RaceDayListFile(kYear)).value_or(std::vector<std::string>{}))
+    if (line.size() >= 8 && line.substr(0, 8) <= Core.TodayDate) days.push_back(line.substr(0, 8));
+  return days;
+}
+
+int OpenEveryRace(const std::vector<std::string>& days) {
+  int races = 0;
+  for (const std::string& day : days) {
+    Card.ChosenRaceDay = day;
+    Card.CardKind = 1;
+    Card.SelectedCourse = 1;
+    Card.SelectedRace = 0;
+    if (!OpenRaceDay(0)) continue;
+    for (int v = 1; v <= Card.DayCourseCount; ++v) {
+      for (int r = 1; r <= Card.CourseRaceCounts[static_cast<std::size_t>(v)]; ++r) {
+        Card.CurrentCourseIndex = v;
+        Card.CurrentRaceIndex = r;
+        LoadRace(v);
+        ++races;
+      }
+    }
+  }
+  return races;
+}
+
+// 100 yen on one runner of each race, win and place.
+struct Returns {
+  long long stake = 0, win = 0, place = 0;
+  void Bet(const std::string& hr, int horse) {
+    if (horse < 1) return;
+    stake += 100;
+    auto paid = [&](const Field& entries, const Field& combination, const Field& payout, std::size_t count) {
+      long long sum = 0;
+      for (std::size_t i = 0; i < count; ++i)
+        if (NumberOrZero(Read(hr, entries.At(i, combination))) == horse)
+          sum += NumberOrZero(Read(hr, entries.At(i, payout)));
+      return sum;
+    };
+    win += paid(layout::HR.win, layout::HRSingleEntry.combination, layout::HRSingleEntry.payout, 3);
+    place += paid(layout::HR.place, layout::HRSingleEntry.combination, layout::HRSingleEntry.payout, 5);
+  }
+  double WinReturn() const { return stake > 0 ? static_cast<double>(win) / static_cast<double>(stake) : 0; }
+  double PlaceReturn() const { return stake > 0 ? static_cast<double>(place) / static_cast<double>(stake) : 0; }
+};
+
+// The starter with the lowest win odds (the lower horse number on a tie); 0 when none has odds.
+int Favourite(const BacktestRace& race) {
+  int best = 0, bestOdds = 0;
+  for (int h = 1; h <= race.runnerCount; ++h) {
+    const BacktestRace::Runner& r = race.runners[static_cast<std::size_t>(h - 1)];
+    const int odds = NumberOrZero(r.winOddsRaw);
+    if (r.scratched || odds <= 0) continue;
+    if (best == 0 || odds < bestOdds) {
+      best = h;
+      bestOdds = odds;
+    }
+  }
+  return best;
+}
+
+struct Tally {
+  int races = 0;
+  Returns top, favourite;
+  void Add(const BacktestRace& race) {
+    std::string path;
+    const std::int64_t at = FindPayoutRecord(race.raceKey, path);
+    if (at < 0) return;
+    const std::string hr = ReadFileBytes(path, at, layout::HR.kLength);
+    ++races;
+    top.Bet(hr, race.topPick);
+    favourite.Bet(hr, Favourite(race));
+  }
+};
+
+void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store could not be made");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  const std::vector<std::string> days = DaysOfYear();
+  const std::string path = (s.root / "backtest.csv").string();
+  double openSeconds = 0, runSeconds = 0;
+  int races = 0, predicted = 0;
+  BacktestOutcome outcome;
+  Tally selected, rated;
+  for (auto _ : state) {
+    Card.Reset();
+    Predict.Reset();
+    DayRun.Reset();
+    InstallPredictionEngine();
+    ConnectDayRunToCard();
+    const auto t0 = Clock::now();
+    races = OpenEveryRace(days);
+    const auto t1 = Clock::now();
+
+    BacktestSource source = CardBacktestSource();
+    source.YearLines = [] { return std::vector<std::string>{" " + kYear + J("年 ")}; };
+    const auto predictDay = source.PredictDay;
+    predicted = 0;
+    rated = Tally{};
+    selected = Tally{};
+    source.PredictDay = [&](const std::string& date, bool prevMark) {
+      BacktestDay day = predictDay(date, prevMark);
+      for (const BacktestRace& race : day.races) {
+        ++predicted;
+        if (race.markedCount > 0) rated.Add(race);
+        if (BacktestSelects(race)) selected.Add(race);
+      }
+      return day;
+    };
+    const auto t2 = Clock::now();
+    {
+      WaitScope wait(J("全年ぶん予想しています"));
+      BacktestFile file(path);
+      outcome = RunBacktest(file, source, Core.TodayDate);
+      file.Close();
+    }
+    const auto t3 = Clock::now();
+    openSeconds += std::chrono::duration<double>(t1 - t0).count();
+    runSeconds += std::chrono::duration<double>(t3 - t2).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["days"] = static_cast<double>(days.size());
+  state.counters["races"] = races;
+  state.counters["predicted"] = predicted;
+  state.counters["rows"] = outcome.rows;
+  state.counters["open_s"] = openSeconds / n;
+  state.counters["backtest_s"] = runSeconds / n;
+  state.counters["ratio"] = openSeconds > 0 ? runSeconds / openSeconds : 0;
+  state.counters["sel_races"] = selected.races;
+  state.counters["sel_top_win"] = selected.top.WinReturn();
+  state.counters["sel_top_place"] = selected.top.PlaceReturn();
+  state.counters["sel_fav_win"] = selected.favourite.WinReturn();
+  state.counters["sel_fav_place"] = selected.favourite.PlaceReturn();
+  state.counters["all_races"] = rated.races;
+  state.counters["all_top_win"] = rated.top.WinReturn();
+  state.counters["all_top_place"] = rated.top.PlaceReturn();
+  state.counters["all_fav_win"] = rated.favourite.WinReturn();
+  state.counters["all_fav_place"] = rated.favourite.PlaceReturn();
+}
+BENCHMARK(BM_BacktestOfAYearNextToOpeningItsRaces)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+}  // namespace zk
