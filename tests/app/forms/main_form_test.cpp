@@ -687,5 +687,19 @@ TEST_F(MainWindow, HowToUseShowsTheShippedTextOnceAndThenOnlyBringsItUp) {
   HelpForm = nullptr;
 }
 
+TEST_F(MainWindow, CtrlShiftAThenTheOneDayButtonOffersTheWholeYearBackTestOnce) {
+  MainKeys.LastKeyCode = 'A';
+  MainKeys.LastShiftState = ssCtrl | ssShift;
+  dialogs.Answer(2);
+  form.AllYosouBtn->Click();
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].lines[0], J("全年ぶん全レースの予想をします。（裏コマンド）"));
+  // The key is used up: the next press is the whole-day prediction (its venue question, cancelled).
+  dialogs.Answer(0);
+  form.AllYosouBtn->Click();
+  ASSERT_EQ(dialogs.shown().size(), 2u);
+  EXPECT_EQ(dialogs.shown()[1].lines[2], J("予想する競馬場を選択してください。"));
+}
+
 }  // namespace
 }  // namespace zk
