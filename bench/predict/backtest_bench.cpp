@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ struct Store {
     Core.Reset();
     gSettings.DataSourceMode = 14;
     ok = testing::MakeBenchStore(root, gen::Date::FromYmd(2024, 12, 28));
+    Core.RankingFolder = Core.DataFolder;  // the base-time files live beside the records, as in the program
     Core.UserFolder = (root / "Yosou").string();
   }
   ~Store() {
@@ -69,6 +71,13 @@ std::vector<std::string> DaysOfYear() {
   for (const std::string& line : ReadLineFile(RaceDayListFile(kYear)).value_or(std::vector<std::string>{}))
     if (line.size() >= 8 && line.substr(0, 8) <= Core.TodayDate) days.push_back(line.substr(0, 8));
   return days;
+}
+
+// The process's processor time in seconds: the ratio holds while other work shares the machine.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 int OpenEveryRace(const std::vector<std::string>& days) {
@@ -149,7 +158,7 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const std::vector<std::string> days = DaysOfYear();
   const std::string path = (s.root / "backtest.csv").string();
-  double openSeconds = 0, runSeconds = 0;
+  double openSeconds = 0, runSeconds = 0, openCpu = 0, runCpu = 0;
   int races = 0, predicted = 0;
   BacktestOutcome outcome;
   Tally selected, rated;
@@ -160,8 +169,10 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
     InstallPredictionEngine();
     ConnectDayRunToCard();
     const auto t0 = Clock::now();
+    const double c0 = CpuSeconds();
     races = OpenEveryRace(days);
     const auto t1 = Clock::now();
+    const double c1 = CpuSeconds();
 
     BacktestSource source = CardBacktestSource();
     source.YearLines = [] { return std::vector<std::string>{" " + kYear + J("年 ")}; };
@@ -179,6 +190,7 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
       return day;
     };
     const auto t2 = Clock::now();
+    const double c2 = CpuSeconds();
     {
       WaitScope wait(J("全年ぶん予想しています"));
       BacktestFile file(path);
@@ -186,6 +198,8 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
       file.Close();
     }
     const auto t3 = Clock::now();
+    openCpu += c1 - c0;
+    runCpu += CpuSeconds() - c2;
     openSeconds += std::chrono::duration<double>(t1 - t0).count();
     runSeconds += std::chrono::duration<double>(t3 - t2).count();
   }
@@ -197,6 +211,7 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
   state.counters["open_s"] = openSeconds / n;
   state.counters["backtest_s"] = runSeconds / n;
   state.counters["ratio"] = openSeconds > 0 ? runSeconds / openSeconds : 0;
+  state.counters["cpu_ratio"] = openCpu > 0 ? runCpu / openCpu : 0;
   state.counters["sel_races"] = selected.races;
   state.counters["sel_top_win"] = selected.top.WinReturn();
   state.counters["sel_top_place"] = selected.top.PlaceReturn();
