@@ -1,7 +1,8 @@
 // The whole-year back-test of one year (2024) next to opening every race of that year once: each
 // day loaded and each of its races loaded as the back-test's whole-day run loads it. The
 // back-test recomputes every race, so the ratio is the cost of predicting and writing over
-// loading.
+// loading. Beside them, each day of the year opened and predicted whole without the back-test
+// (day_s): what the back-test adds to the whole-day prediction.
 //
 // It also reports what 100 yen on every selected race's ◎, and on its favourite (lowest win
 // odds), would have returned, win and place (payout / stake, from the races' payout records);
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -80,14 +82,31 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+bool OpenDay(const std::string& day) {
+  Card.ChosenRaceDay = day;
+  Card.CardKind = 1;
+  Card.SelectedCourse = 1;
+  Card.SelectedRace = 0;
+  return OpenRaceDay(0);
+}
+
+// Each day predicted whole, every race recomputed, as the back-test's days are.
+void PredictEveryDay(const std::vector<std::string>& days) {
+  for (const std::string& day : days) {
+    if (!OpenDay(day)) continue;
+    DayRun.Scope = kScopeAll;
+    DayRun.RecomputeAll = true;
+    DayRun.CourseSelected.fill(false);
+    for (int v = 1; v <= std::min(Card.DayCourseCount, kDayCourses); ++v)
+      DayRun.CourseSelected[static_cast<std::size_t>(v)] = true;
+    PredictDayRaces(false);
+  }
+}
+
 int OpenEveryRace(const std::vector<std::string>& days) {
   int races = 0;
   for (const std::string& day : days) {
-    Card.ChosenRaceDay = day;
-    Card.CardKind = 1;
-    Card.SelectedCourse = 1;
-    Card.SelectedRace = 0;
-    if (!OpenRaceDay(0)) continue;
+    if (!OpenDay(day)) continue;
     for (int v = 1; v <= Card.DayCourseCount; ++v) {
       for (int r = 1; r <= Card.CourseRaceCounts[static_cast<std::size_t>(v)]; ++r) {
         Card.CurrentCourseIndex = v;
@@ -158,7 +177,7 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const std::vector<std::string> days = DaysOfYear();
   const std::string path = (s.root / "backtest.csv").string();
-  double openSeconds = 0, runSeconds = 0, openCpu = 0, runCpu = 0;
+  double openSeconds = 0, runSeconds = 0, daySeconds = 0, openCpu = 0, runCpu = 0;
   int races = 0, predicted = 0;
   BacktestOutcome outcome;
   Tally selected, rated;
@@ -200,6 +219,8 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
     const auto t3 = Clock::now();
     openCpu += c1 - c0;
     runCpu += CpuSeconds() - c2;
+    PredictEveryDay(days);
+    daySeconds += std::chrono::duration<double>(Clock::now() - t3).count();
     openSeconds += std::chrono::duration<double>(t1 - t0).count();
     runSeconds += std::chrono::duration<double>(t3 - t2).count();
   }
@@ -210,6 +231,7 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
   state.counters["rows"] = outcome.rows;
   state.counters["open_s"] = openSeconds / n;
   state.counters["backtest_s"] = runSeconds / n;
+  state.counters["day_s"] = daySeconds / n;
   state.counters["ratio"] = openSeconds > 0 ? runSeconds / openSeconds : 0;
   state.counters["cpu_ratio"] = openCpu > 0 ? runCpu / openCpu : 0;
   state.counters["sel_races"] = selected.races;
