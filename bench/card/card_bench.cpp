@@ -34,31 +34,13 @@
 #include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
-#include "import/import_controller.h"
-#include "import/import_state.h"
-#include "platform/jvlink/local_jvlink.h"
+#include "support/generated_store.h"
 #include "tools/gen/service.h"
 
 namespace zk {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Smoke() { return std::getenv("ZERKA_BENCH_SMOKE") != nullptr; }
-
-int EnvInt(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::atoi(v) : fallback;
-}
-
-class HiddenWindow : public ImportUi {
- public:
-  ImportController* controller = nullptr;
-  void PumpMessages() override {}
-  void Repaint() override {}
-  void SetCursor(ImportCursor) override {}
-  void CloseWindow() override { controller->CloseQuery(); }
-};
 
 // The generated store and the race read from it.
 struct Store {
@@ -73,33 +55,9 @@ struct Store {
 
   Store() {
     root = fs::temp_directory_path() / ("zk_card_bench_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    gen::ServiceOptions o;
-    o.out = (root / "service").string();
-    o.end = gen::Date::FromYmd(2024, 11, 3);
-    o.realtime = false;
-    const int years = Smoke() ? 0 : EnvInt("ZERKA_BENCH_YEARS", 1);
-    o.start = years == 0 ? o.end - 30 : o.end - (365 * years + years / 4) + 1;
-    if (Smoke()) o.warmupYears = 0;
-    gen::GenerateService(o);
-
-    fs::create_directories(root / "JraData");
     Core.Reset();
-    Core.DataFolder = (root / "JraData").string();
-    Core.SetToday("20241104");
-    Import.Reset();
-    Import.ImportMinShowMs = 0;
-    Import.ImportSpecList = "YSCHTOKUBLDNDIFNRACESLOP";
-    Import.ImportOpenOption = kLinkOptionSetup;
-    LocalJVLink local(DiskPath::FromNative(root / "service"));
-    local.LinkInitialise("SA0");
-    HiddenWindow window;
-    ImportController controller(local, window);
-    window.controller = &controller;
-    controller.OnShow();
-    controller.OnActivate();
-    while (controller.TimerEnabled()) controller.RunFor(20);
-    ok = controller.ModalResult() == ImportModalResult::kOk && ChooseRace(o.end.Text());
+    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    ok = testing::MakeBenchStore(root, end) && ChooseRace(end.Text());
   }
   ~Store() {
     std::error_code ec;
@@ -184,16 +142,6 @@ std::set<std::string> ReadRace(const Store& s) {
   return files;
 }
 
-// Every file read once, whole, one after another.
-std::size_t ReadFilesOnce(const std::set<std::string>& files) {
-  std::size_t bytes = 0;
-  for (const std::string& p : files) {
-    DataFile f;
-    if (f.Open(p, FileAccess::Read)) bytes += f.Read(0, static_cast<std::size_t>(f.Size())).size();
-  }
-  return bytes;
-}
-
 void BM_RaceCardReads(benchmark::State& state) {
   Store& s = TheStore();
   if (!s.ok) {
@@ -208,7 +156,7 @@ void BM_RaceCardReads(benchmark::State& state) {
     const auto t0 = Clock::now();
     files = ReadRace(s);
     const auto t1 = Clock::now();
-    bytes = ReadFilesOnce(files);
+    bytes = testing::ReadFilesOnce(files);
     const auto t2 = Clock::now();
     const double a = std::chrono::duration<double>(t1 - t0).count();
     card += a;

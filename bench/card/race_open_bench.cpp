@@ -35,7 +35,6 @@ namespace fs = std::filesystem;
 using layout::RA;
 using layout::SE;
 
-bool Smoke() { return std::getenv("ZERKA_BENCH_SMOKE") != nullptr; }
 
 // The store and the race of its newest days with the largest field.
 struct Store {
@@ -50,12 +49,9 @@ struct Store {
   Store() {
     root = fs::temp_directory_path() / ("zk_race_open_bench_" + std::to_string(::getpid()));
     const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
-    const char* y = std::getenv("ZERKA_BENCH_YEARS");
-    const int years = Smoke() ? 0 : (y && *y ? std::atoi(y) : 1);
-    const gen::Date start = years == 0 ? end - 30 : end - (365 * years + years / 4) + 1;
     Core.Reset();
     gSettings.DataSourceMode = 14;
-    ok = testing::MakeGeneratedStore(root, start, end, Smoke() ? 0 : 2) && ChooseRace(end.Text());
+    ok = testing::MakeBenchStore(root, end) && ChooseRace(end.Text());
   }
   ~Store() {
     std::error_code ec;
@@ -118,15 +114,6 @@ Store& TheStore() {
   return store;
 }
 
-std::size_t ReadFilesOnce(const std::set<std::string>& files) {
-  std::size_t bytes = 0;
-  for (const std::string& p : files) {
-    DataFile f;
-    if (f.Open(p, FileAccess::Read)) bytes += f.Read(0, static_cast<std::size_t>(f.Size())).size();
-  }
-  return bytes;
-}
-
 void BM_OpenRaceOfAFullField(benchmark::State& state) {
   Store& s = TheStore();
   if (!s.ok) {
@@ -145,7 +132,7 @@ void BM_OpenRaceOfAFullField(benchmark::State& state) {
     files = s.Files();
     state.ResumeTiming();
     const auto t2 = Clock::now();
-    benchmark::DoNotOptimize(ReadFilesOnce(files));
+    benchmark::DoNotOptimize(testing::ReadFilesOnce(files));
     const auto t3 = Clock::now();
     openSeconds += std::chrono::duration<double>(t1 - t0).count();
     readSeconds += std::chrono::duration<double>(t3 - t2).count();

@@ -31,7 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Smoke() { return std::getenv("ZERKA_BENCH_SMOKE") != nullptr; }
 
 struct Store {
   fs::path root = fs::temp_directory_path() / ("zk_day_bench_" + std::to_string(::getpid()));
@@ -41,12 +40,9 @@ struct Store {
 
   Store() {
     const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
-    const char* y = std::getenv("ZERKA_BENCH_YEARS");
-    const int years = Smoke() ? 0 : (y && *y ? std::atoi(y) : 1);
-    const gen::Date start = years == 0 ? end - 30 : end - (365 * years + years / 4) + 1;
     Core.Reset();
     gSettings.DataSourceMode = 14;
-    ok = testing::MakeGeneratedStore(root, start, end, Smoke() ? 0 : 2) && ChooseDay(end.Text().substr(0, 4));
+    ok = testing::MakeBenchStore(root, end) && ChooseDay(end.Text().substr(0, 4));
     Core.RankingFolder = Core.DataFolder;
     Core.UserFolder = (root / "Yosou").string();
   }

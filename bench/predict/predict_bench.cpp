@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "predict/base_times.h"
-#include "predict/generated_store.h"
+#include "predict/engine_store.h"
 #include "predict/predict_engine.h"
 
 namespace zk {

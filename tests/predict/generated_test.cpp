@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "predict/generated_store.h"
+#include "predict/engine_store.h"
 #include "predict/index_cache.h"
 #include "predict/predict_engine.h"
 #include "support/scripted_dialogs.h"

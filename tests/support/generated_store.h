@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
+#include "core/data_file.h"
 #include "core/state.h"
 #include "import/import_controller.h"
 #include "import/import_state.h"
@@ -66,6 +68,16 @@ inline bool MakeBenchStore(const std::filesystem::path& root, gen::Date end) {
   const int years = smoke ? 0 : (y && *y ? std::atoi(y) : 1);
   const gen::Date start = years == 0 ? end - 30 : end - (365 * years + years / 4) + 1;
   return MakeGeneratedStore(root, start, end, smoke ? 0 : 2);
+}
+
+// The baseline of the benchmarks: every file read once, whole, one after another; the bytes read.
+inline std::size_t ReadFilesOnce(const std::set<std::string>& files) {
+  std::size_t bytes = 0;
+  for (const std::string& p : files) {
+    DataFile f;
+    if (f.Open(p, FileAccess::Read)) bytes += f.Read(0, static_cast<std::size_t>(f.Size())).size();
+  }
+  return bytes;
 }
 
 }  // namespace zk::testing

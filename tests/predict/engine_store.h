@@ -22,61 +22,25 @@
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
-#include "import/import_controller.h"
-#include "import/import_state.h"
-#include "platform/jvlink/local_jvlink.h"
 #include "platform/text/cp932.h"
 #include "predict/engine_numbers.h"
 #include "predict/predict_state.h"
 #include "predict/run_ratings.h"
+#include "support/generated_store.h"
 #include "tools/gen/service.h"
 
 namespace zk::test {
 
-class QuietImportWindow : public ImportUi {
- public:
-  ImportController* controller = nullptr;
-  void PumpMessages() override {}
-  void Repaint() override {}
-  void SetCursor(ImportCursor) override {}
-  void CloseWindow() override { controller->CloseQuery(); }
-};
-
-// Generates the service of the race days from start to end into root/service (after warmup
-// years raced unwritten) and imports it into root/JraData; Core's folders point into root.
-// False when the import did not complete.
-inline bool MakeGeneratedStore(const std::filesystem::path& root, gen::Date start, gen::Date end, int warmupYears,
-                               std::uint64_t seed = 7) {
-  namespace fs = std::filesystem;
-  fs::remove_all(root);
-  gen::ServiceOptions o;
-  o.out = (root / "service").string();
-  o.seed = seed;
-  o.start = start;
-  o.end = end;
-  o.realtime = false;
-  o.warmupYears = warmupYears;
-  gen::GenerateService(o);
-  fs::create_directories(root / "JraData");
+// The shared generated store (tests/support), with the engine's folders pointed into root:
+// base times beside the records, user files in root/Yosou; the service folder is removed once
+// imported. False when the import did not complete.
+inline bool MakeGeneratedStore(const std::filesystem::path& root, gen::Date start, gen::Date end, int warmupYears) {
   Core.Reset();
-  Core.DataFolder = (root / "JraData").string();
+  const bool ok = testing::MakeGeneratedStore(root, start, end, warmupYears);
   Core.RankingFolder = Core.DataFolder;
   Core.UserFolder = (root / "Yosou").string();
-  Core.SetToday((end + 1).Text());
-  Import.Reset();
-  Import.ImportMinShowMs = 0;
-  Import.ImportSpecList = "YSCHTOKUBLDNDIFNRACESLOP";
-  Import.ImportOpenOption = kLinkOptionSetup;
-  LocalJVLink local(DiskPath::FromNative(root / "service"));
-  local.LinkInitialise("SA0");
-  QuietImportWindow window;
-  ImportController controller(local, window);
-  window.controller = &controller;
-  controller.OnShow();
-  controller.OnActivate();
-  while (controller.TimerEnabled()) controller.RunFor(20);
-  fs::remove_all(root / "service");
-  return controller.ModalResult() == ImportModalResult::kOk;
+  std::filesystem::remove_all(root / "service");
+  return ok;
 }
 
 inline const std::string& SurfaceOfTrack(std::string_view track) {
