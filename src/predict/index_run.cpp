@@ -284,17 +284,19 @@ class Comparisons {
   std::string CentralRate() const { return ReferenceRateText(centralCounted_, centralConsidered_); }
 
  private:
-  // The entry of a horse, appended on first sight; -1 when the list is full.
+  // The entry of a horse, appended on first sight; -1 when the list is full. Entries are found
+  // through an open-addressing table of entry numbers, never more than half full.
   int Entry(std::string_view horseId) {
-    auto it = entries_.find(horseId);
-    if (it != entries_.end()) return it->second;
-    if (static_cast<int>(win_.size()) >= kMaxOpponents) return -1;
-    const int e = static_cast<int>(win_.size());
-    entries_.emplace(std::string(horseId), e);
-    win_.push_back({});
-    loss_.push_back({});
-    winByRun_.push_back({});
-    lossByRun_.push_back({});
+    if (slots_.empty()) slots_.assign(kSlots, -1);
+    std::size_t at = std::hash<std::string_view>{}(horseId) & (kSlots - 1);
+    for (; slots_[at] >= 0; at = (at + 1) & (kSlots - 1)) {
+      if (ids_[static_cast<std::size_t>(slots_[at])] == horseId) return slots_[at];
+    }
+    if (static_cast<int>(tallies_.size()) >= kMaxOpponents) return -1;
+    const int e = static_cast<int>(tallies_.size());
+    slots_[at] = e;
+    ids_.emplace_back(horseId);
+    tallies_.emplace_back();
     return e;
   }
 
@@ -309,10 +311,11 @@ class Comparisons {
 
   void Add(bool winning, int d, int t, int entry, int points) {
     if (points == 0) return;
-    auto& all = winning ? win_ : loss_;
-    auto& byRun = winning ? winByRun_ : lossByRun_;
-    all[entry][d] = static_cast<std::uint16_t>(all[entry][d] + points);
-    byRun[entry][d][t] = static_cast<std::uint16_t>(byRun[entry][d][t] + points);
+    Tally& tally = tallies_[static_cast<std::size_t>(entry)];
+    Points& all = winning ? tally.win : tally.loss;
+    std::uint16_t& byRun = (winning ? tally.winByRun : tally.lossByRun)[d][t];
+    all[d] = static_cast<std::uint16_t>(all[d] + points);
+    byRun = static_cast<std::uint16_t>(byRun + points);
   }
 
   bool Slot(int d, int t) {
@@ -446,11 +449,12 @@ class Comparisons {
   // over all runs.
   PairTable Pairs(int slot) const {
     PairTable p;
-    const int entries = static_cast<int>(win_.size());
+    const int entries = static_cast<int>(tallies_.size());
     for (int r = 0; r < n_; ++r) {
       for (int i = 0; i < entries; ++i) {
-        const int w = slot < 0 ? win_[i][r] : winByRun_[i][r][slot];
-        const int l = slot < 0 ? loss_[i][r] : lossByRun_[i][r][slot];
+        const Tally& e = tallies_[static_cast<std::size_t>(i)];
+        const int w = slot < 0 ? e.win[r] : e.winByRun[r][slot];
+        const int l = slot < 0 ? e.loss[r] : e.lossByRun[r][slot];
         if (i < n_) {
           if (w > l) ++p.wins[r][i];
           else if (w == l && w > 0) {
@@ -461,10 +465,10 @@ class Comparisons {
           }
         }
         if (w - l > 3) {
-          for (int q = 0; q < n_; ++q) p.wins[r][q] += win_[i][q] < loss_[i][q];
+          for (int q = 0; q < n_; ++q) p.wins[r][q] += e.win[q] < e.loss[q];
         }
         if (l - w > 3) {
-          for (int q = 0; q < n_; ++q) p.losses[r][q] += loss_[i][q] < win_[i][q];
+          for (int q = 0; q < n_; ++q) p.losses[r][q] += e.loss[q] < e.win[q];
         }
       }
     }
@@ -482,13 +486,17 @@ class Comparisons {
   const int mode_;
   StoreCache own_;
   StoreCache& store_;
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
+  // What an opponent (or a card runner) won and lost against each card runner, over all runs
+  // and by run.
+  struct Tally {
+    Points win{}, loss{};
+    PointsByRun winByRun{}, lossByRun{};
   };
-  std::unordered_map<std::string, int, TextHash, std::equal_to<>> entries_;
-  std::vector<Points> win_, loss_;  // [entry][runner]
-  std::vector<PointsByRun> winByRun_, lossByRun_;
+  static constexpr std::size_t kSlots = 16384;  // a power of two, over twice kMaxOpponents
+  static_assert(kSlots >= 2 * kMaxOpponents && (kSlots & (kSlots - 1)) == 0);
+  std::vector<int> slots_;          // entry numbers by hash of the horse id, -1 when free
+  std::vector<std::string> ids_;    // [entry]
+  std::vector<Tally> tallies_;      // [entry]
   int allConsidered_ = 0, allCounted_ = 0, centralConsidered_ = 0, centralCounted_ = 0;
 };
 
