@@ -63,7 +63,7 @@ struct RaceRow {
 class DayRunners {
  public:
   void Add(const RunnerRow& row) {
-    const std::array<char, 4> race{row.key[8], row.key[9], row.key[14], row.key[15]};
+    const std::uint32_t race = RaceCode(row.key[8], row.key[9], row.key[14], row.key[15]);
     if (current_ >= races_.size() || races_[current_].race != race) {
       current_ = static_cast<std::size_t>(
           std::find_if(races_.begin(), races_.end(), [&](const RaceRows& r) { return r.race == race; }) -
@@ -84,7 +84,7 @@ class DayRunners {
   // The rows of the race run at the racecourse under the number, in file order.
   std::span<const RunnerRow> Race(std::string_view course, std::string_view raceNumber) const {
     if (course.size() != 2 || raceNumber.size() != 2) return {};
-    const std::array<char, 4> race{course[0], course[1], raceNumber[0], raceNumber[1]};
+    const std::uint32_t race = RaceCode(course[0], course[1], raceNumber[0], raceNumber[1]);
     for (const RaceRows& r : races_)
       if (r.race == race) return r.rows;
     return {};
@@ -103,7 +103,7 @@ class DayRunners {
 
  private:
   struct RaceRows {
-    std::array<char, 4> race;  // racecourse and race number
+    std::uint32_t race;  // racecourse and race number, as RaceCode packs them
     std::vector<RunnerRow> rows;
   };
   // A row that is not deleted, ordered by its horse id's fingerprint and then by file order.
@@ -112,6 +112,11 @@ class DayRunners {
     std::uint32_t order, race, index;
     bool operator<(const HorseAt& o) const { return print != o.print ? print < o.print : order < o.order; }
   };
+  // Racecourse and race number in one number, compared without a call.
+  static std::uint32_t RaceCode(char c0, char c1, char r0, char r1) {
+    auto u = [](char c) { return static_cast<std::uint32_t>(static_cast<unsigned char>(c)); };
+    return u(c0) << 24 | u(c1) << 16 | u(r0) << 8 | u(r1);
+  }
   static std::uint64_t Fingerprint(const std::array<char, 10>& id) {
     return std::hash<std::string_view>{}({id.data(), id.size()});
   }
