@@ -9,6 +9,7 @@
 #include "card/card_tabs.h"
 #include "card/prediction_services.h"
 #include "core/dialogs.h"
+#include "core/race_rules.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
 #include "platform/system/file_system.h"
@@ -55,15 +56,6 @@ bool AnyFlag(const Slots<bool, kPastRunSlots>& flags) {
     if (flags[k]) return true;
   }
   return false;
-}
-
-// 1 良, 2 稍重, 3 重, 4 不良; 0 for any other text.
-std::uint8_t GoingNumber(const std::string& going) {
-  for (std::uint8_t i = 1; const char* name : {"良", "稍重", "重", "不良"}) {
-    if (going == J(name)) return i;
-    ++i;
-  }
-  return 0;
 }
 
 std::string RaceNameHead() { return std::string(LeftBytes(Card.RaceName, 6)); }
@@ -183,7 +175,8 @@ void LoadUserPredictionFile(int mode, bool keepGoing) {
   Predict.UserMarksPresent = present;
   c.UserPredictionLoaded = true;
   if (mode <= 0 && c.SelectedCourse >= 1 && c.SelectedCourse <= kMaxCourses) {
-    if (const std::uint8_t going = GoingNumber(c.RaceGoing); going != 0) c.CourseGoing[c.SelectedCourse] = going;
+    if (const int going = GoingCodeOfName(c.RaceGoing); going != 0)
+      c.CourseGoing[c.SelectedCourse] = static_cast<std::uint8_t>(going);
     if (UserPredictionHooks.SelectGoingBox) UserPredictionHooks.SelectGoingBox(c.CourseGoing[c.SelectedCourse] - 1);
   }
 }

@@ -1,6 +1,7 @@
 #include "predict/predict_engine.h"
 
 #include "core/dialogs.h"
+#include "core/race_rules.h"
 #include "core/state.h"
 #include "platform/text/cp932.h"
 #include "predict/index_cache.h"
@@ -59,9 +60,8 @@ void SaveIndexCache(EngineRace& race) {
   std::array<Prediction, 4> perGoing;
   if (Predict.IndicesComputed) {
     EngineCard card = race.card;
-    static const char* const kGoings[] = {"良", "稍重", "重", "不良"};
     for (int g = 0; g < 4; ++g) {
-      card.going = J(kGoings[g]);
+      card.going = GoingName(g + 1);
       perGoing[g] = AssignMarks(card, Predict.Best, Predict.Runs);
     }
     save.perGoing = &perGoing;

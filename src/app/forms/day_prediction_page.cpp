@@ -17,6 +17,7 @@
 #include "core/course_codes.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
+#include "core/race_rules.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
@@ -223,9 +224,7 @@ void RunDay(TMainForm& f, bool fetchFirst) {
   if (Core.UiReady != 1) return;
   ParkGrids(f);
   StartDayPrediction(fetchFirst);
-  static const char* const kGoings[] = {"良", "稍重", "重", "不良"};
-  for (int g = 0; g < 4; ++g)
-    if (Card.RaceGoing == J(kGoings[g])) f.BabaBox->SetItemIndex(g);
+  if (const int code = GoingCodeOfName(Card.RaceGoing)) f.BabaBox->SetItemIndex(code - 1);
   f.Update();
 }
 
