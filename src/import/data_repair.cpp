@@ -23,8 +23,6 @@ DataRepairState Repair;
 
 namespace {
 
-constexpr int kModalOk = 1;
-constexpr int kModalCancel = 2;
 constexpr int kFirstListedYear = 1986;
 // The RACE stamp from which the overseas re-import reads the results again.
 constexpr char kOverseasRefetchStamp[] = "20000000000000";
@@ -89,9 +87,9 @@ void RefetchOverseasResults() {
   raceStamp = kOverseasRefetchStamp;
   Import.OverseasOnly = 1;
   WindowFlags.ImportResizeGuard = 1;
-  const int result = UpdateHooks.ShowImportWindow ? UpdateHooks.ShowImportWindow() : kModalCancel;
+  const int result = UpdateHooks.ShowImportWindow ? UpdateHooks.ShowImportWindow() : kImportCancelled;
   if (UpdateHooks.UpdateActiveWindow) UpdateHooks.UpdateActiveWindow();
-  if (result == kModalOk && raceStamp != kOverseasRefetchStamp) {
+  if (result == kImportOk && raceStamp != kOverseasRefetchStamp) {
     ShowLines({J("お手数お掛けしました。海外成績データの取り込みを"), J("無事すべて完了しました。")});
   }
 }
@@ -156,13 +154,13 @@ void RunDataRepair(const DataRepairHost& host) {
     return;
   }
   Repair.OverseasRefetchRequested = 0;
-  int result = host.ShowDateEditor ? host.ShowDateEditor() : kModalCancel;
+  int result = host.ShowDateEditor ? host.ShowDateEditor() : kImportCancelled;
   if (host.UpdateRaceDayDialog) host.UpdateRaceDayDialog();
   if (Repair.OverseasRefetchRequested == 1) {
     RefetchOverseasResults();
-    result = kModalCancel;
+    result = kImportCancelled;
   }
-  if (result == kModalOk &&
+  if (result == kImportOk &&
       AskYesNo({J("データの「取り込み済み日付」が変更されました。"), J("すぐにデータの取り込みを開始しますか？")}) == 1 &&
       host.RunDataUpdate) {
     host.RunDataUpdate();

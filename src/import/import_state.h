@@ -4,6 +4,7 @@
 // `Import`; tests call Import.Reset() for a clean start.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -38,6 +39,12 @@ enum class SkipReason : std::uint8_t {
   kNoDayFile,    // a race-day change for a day the store holds no file of
   kBadSexCode,   // a breeding horse whose sex code is not 1..3
 };
+
+// The import window's modal results as its callers get them, and the longest spec list one run
+// takes (63 specs of four characters).
+inline constexpr int kImportOk = 1;
+inline constexpr int kImportCancelled = 2;
+inline constexpr std::size_t kMaxImportSpecList = 252;
 
 struct ImportGlobals {
   // ---- Inputs, set by the caller before the window is shown ----

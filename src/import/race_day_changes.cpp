@@ -27,9 +27,6 @@ RaceDayHookTable RaceDayHooks;
 
 namespace {
 
-constexpr std::size_t kMaxSpecList = 252;
-constexpr int kModalOk = 1;
-constexpr int kModalCancel = 2;
 // Changes listed in one message box under its heading line (the box holds ten lines).
 constexpr std::size_t kChangesPerBox = 9;
 
@@ -238,7 +235,7 @@ bool ProbeRealtimeSpecs(std::string_view specList) {
   if (gSettings.DataSourceMode == 4) return true;
   JVLink* link = Core.JVLinkControl;
   if (!link) return false;
-  Import.ImportSpecList = std::string(specList.substr(0, kMaxSpecList));
+  Import.ImportSpecList = std::string(specList.substr(0, kMaxImportSpecList));
   Import.RealtimeKeyList = Card.RaceKey;
   const std::string list = Import.ImportSpecList;
   for (std::size_t at = 0; at + 4 <= list.size(); at += 4) {
@@ -259,16 +256,16 @@ int FetchRaceDayUpdates(int venue, bool withOdds) {
   if (gSettings.DataSourceMode == 4) {
     // The successor program fetches into the shared store: only its changes are applied.
     ApplyRaceDayChanges(venue, withOdds);
-    return kModalOk;
+    return kImportOk;
   }
   Import.OddsReceived = 0;
   if (ProbeRealtimeSpecs(withOdds ? "0B300B110B14" : "0B110B14")) {
     WindowFlags.ImportResizeGuard = 1;
-    Dialogs.DialogAnswer = UpdateHooks.ShowImportWindow ? UpdateHooks.ShowImportWindow() : kModalCancel;
+    Dialogs.DialogAnswer = UpdateHooks.ShowImportWindow ? UpdateHooks.ShowImportWindow() : kImportCancelled;
     Call(UpdateHooks.UpdateActiveWindow);
     ApplyRaceDayChanges(venue, withOdds);
   } else {
-    Dialogs.DialogAnswer = kModalOk;
+    Dialogs.DialogAnswer = kImportOk;
   }
   if (withOdds && Interactive(venue) && Import.OddsReceived == 0) {
     ShowLines({J("このレースは、まだ馬券の発売が開始されていないため"), J("オッズ情報が見つかりませんでした。"),

@@ -24,16 +24,12 @@ UpdateHooksState UpdateHooks;
 
 namespace {
 
-constexpr std::size_t kMaxSpecList = 252;
-constexpr int kModalOk = 1;
-constexpr int kModalCancel = 2;
-
 // The stored specs whose stamps an update compares.
 constexpr StampSpec kUpdateSlots[] = {kYsch, kDifn, kRace, kToku, kBldn};
 
 int ShowImport() {
   WindowFlags.ImportResizeGuard = 1;
-  const int result = UpdateHooks.ShowImportWindow ? UpdateHooks.ShowImportWindow() : kModalCancel;
+  const int result = UpdateHooks.ShowImportWindow ? UpdateHooks.ShowImportWindow() : kImportCancelled;
   if (UpdateHooks.UpdateActiveWindow) UpdateHooks.UpdateActiveWindow();
   return result;
 }
@@ -50,7 +46,7 @@ std::string WithSecondDifn(std::string list) {
       break;
     }
   }
-  if (list.size() > kMaxSpecList) list.resize(kMaxSpecList);
+  if (list.size() > kMaxImportSpecList) list.resize(kMaxImportSpecList);
   return list;
 }
 
@@ -104,14 +100,14 @@ bool UpdateRaceDay(const std::string& date, bool& imported) {
     imported = true;
     Import.ImportSpecList = "0B30";
     Dialogs.DialogAnswer = ShowImport();
-    if (Dialogs.DialogAnswer != kModalOk) return false;
+    if (Dialogs.DialogAnswer != kImportOk) return false;
     Import.ImportSpecList = "0B11";
     Import.RealtimeKeyList = date;
     if (link && link->LinkOpenRealtime("0B11", date) == kLinkOk) {
       link->LinkClose();
       Dialogs.DialogAnswer = ShowImport();
       ApplyChanges(true);
-      if (Dialogs.DialogAnswer != kModalOk) return false;
+      if (Dialogs.DialogAnswer != kImportOk) return false;
     }
   }
   if (needsResults) {
@@ -122,7 +118,7 @@ bool UpdateRaceDay(const std::string& date, bool& imported) {
       link->LinkClose();
       Dialogs.DialogAnswer = ShowImport();
       ApplyChanges(false);
-      if (Dialogs.DialogAnswer != kModalOk) return false;
+      if (Dialogs.DialogAnswer != kImportOk) return false;
     }
   }
   return true;
@@ -142,7 +138,7 @@ int StampSlotOfSpec(std::string_view spec) {
 ProbeResult ProbeStoredSpecs(std::string_view specList) {
   if (gSettings.DataSourceMode == 4) return ProbeResult::kNewData;
   HourglassScope hourglass;
-  Import.ImportSpecList = std::string(specList.substr(0, kMaxSpecList));
+  Import.ImportSpecList = std::string(specList.substr(0, kMaxImportSpecList));
   Import.ImportOpenOption = kLinkOptionNormal;
   ProbeResult result = ProbeResult::kNothingNew;
   JVLink* link = Core.JVLinkControl;
