@@ -82,6 +82,32 @@ class Comparisons : public test::TempStore {
     AddRun(0, a_);
     AddRun(1, b_);
   }
+  // C, a third runner of the card, and an earlier race that B won from C.
+  struct EarlierMeeting {
+    test::RunnerSpec c;
+    test::RaceSpec race;
+    test::RunnerSpec b, cThen;  // B first, C second
+  };
+  EarlierMeeting AddThirdRunnerBeatenEarlier() {
+    EarlierMeeting m;
+    m.c = b_;
+    m.c.horseNumber = "03";
+    m.c.horseId = "2020100003";
+    m.c.time = "1360";
+    m.c.arrival = "03";
+    race_.card.runnerCount = 3;
+    race_.card.runners[2].horseId = m.c.horseId;
+    m.race = met_;
+    m.race.date = "20240225";
+    m.race.meeting = "01";
+    m.race.day = "08";
+    m.b = b_;
+    m.b.arrival = "01";
+    m.b.time = "1345";
+    m.cThen = m.c;
+    m.cThen.arrival = "02";
+    return m;
+  }
   void AddRun(int runner, const test::RunnerSpec& spec) {
     EngineRunner& r = race_.card.runners[runner];
     r.horseId = spec.horseId;
@@ -160,32 +186,19 @@ TEST_F(Comparisons, SameMonthOnGoodGoingAtTheSameCourse) {
 TEST_F(Comparisons, OpponentsEarlierRacesOnlyThroughTenDigitIds) {
   // C, a third runner of the card, was beaten by B in an earlier race that only B's race index
   // names: A, who beat B clearly, is credited over C through it.
-  test::RunnerSpec c = b_;
-  c.horseNumber = "03";
-  c.horseId = "2020100003";
-  c.time = "1360";
-  c.arrival = "03";
-  race_.card.runnerCount = 3;
-  race_.card.runners[2].horseId = c.horseId;
-  test::RaceSpec earlier = met_;
-  earlier.date = "20240225";
-  earlier.meeting = "01";
-  earlier.day = "08";
+  const EarlierMeeting m = AddThirdRunnerBeatenEarlier();
   auto scoreOfA = [&](const std::string& bId) {
     std::filesystem::remove_all(root_ / "2024");
     std::filesystem::remove_all(root_ / "2020");
-    test::RunnerSpec b = b_, cEarlier = c, bEarlier = b_;
+    test::RunnerSpec b = b_, bEarlier = m.b;
     b.horseId = bId;
     bEarlier.horseId = bId;
-    bEarlier.arrival = "01";
-    bEarlier.time = "1345";
-    cEarlier.arrival = "02";
     test::StoreBuilder store;
     store.Race(met_, {a_, b});
-    store.Race(earlier, {bEarlier, cEarlier});
+    store.Race(m.race, {bEarlier, m.cThen});
     store.Write();
     // B's race index, at the path its id names.
-    std::string entry = earlier.Key() + "01";
+    std::string entry = m.race.Key() + "01";
     testing::WriteFile(root_ / "2020" / "UMSE" / ("UMSE" + bId + ".dat"), entry);
     race_.card.runners[1].horseId = bId;
     return ComputeRunComparisons(race_.card, [](auto, auto, auto, auto) { return 0; }).runs.closing[0][0];
@@ -199,23 +212,12 @@ TEST_F(Comparisons, OpponentsEarlierRacesOnlyThroughTenDigitIds) {
 TEST_F(Comparisons, OpponentsRunIsItsFirstRecordOfTheDayNotDeleted) {
   // As above, C lost to B in an earlier race that B's race index names; the day's runner file
   // also holds other races, their records mixed with the earlier race's.
-  test::RunnerSpec c = b_;
-  c.horseNumber = "03";
-  c.horseId = "2020100003";
-  c.time = "1360";
-  c.arrival = "03";
-  race_.card.runnerCount = 3;
-  race_.card.runners[2].horseId = c.horseId;
-  test::RaceSpec earlier = met_;
-  earlier.date = "20240225";
-  earlier.meeting = "01";
-  earlier.day = "08";
+  const EarlierMeeting m = AddThirdRunnerBeatenEarlier();
+  const test::RaceSpec& earlier = m.race;
+  const test::RunnerSpec &bEarlier = m.b, &cEarlier = m.cThen;
   test::RaceSpec other = earlier;
   other.number = 2;
-  test::RunnerSpec bEarlier = b_, cEarlier = c, stranger = c;
-  bEarlier.arrival = "01";
-  bEarlier.time = "1345";
-  cEarlier.arrival = "02";
+  test::RunnerSpec stranger = m.c;
   stranger.horseId = "2020100009";
   test::RunnerSpec bBeaten = bEarlier;
   bBeaten.arrival = "12";  // no qualifying run: nothing is learnt through it
