@@ -21,12 +21,6 @@ using test::Placed;
 using test::Race;
 using test::Runner;
 
-const std::string kLaps = [] {
-  std::string laps;
-  for (int i = 0; i < 8; ++i) laps += "120";
-  return laps + std::string(75 - laps.size(), '0');
-}();
-
 class CourseRaces : public test::TempStore {
  protected:
   void SetUp() override {
@@ -52,7 +46,7 @@ class CourseRaces : public test::TempStore {
   static Race At(const std::string& key) {
     Race r;
     r.key = key;
-    r.laps = kLaps;
+    r.laps = test::kEvenLaps;
     return r;
   }
 };

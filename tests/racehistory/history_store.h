@@ -12,6 +12,13 @@
 
 namespace zk::test {
 
+// A race's lap field with eight laps of 12.0 s, the rest zeros.
+inline const std::string kEvenLaps = [] {
+  std::string laps;
+  for (int i = 0; i < 8; ++i) laps += "120";
+  return laps + std::string(75 - laps.size(), '0');
+}();
+
 struct Race {
   std::string key;  // date, racecourse, meeting, day, race number
   char dataKind = '7';
@@ -27,7 +34,7 @@ struct Race {
   std::string weather = "1";
   std::string turfGoing = "1";
   std::string dirtGoing = "0";
-  // Laps of 12.0 s; the passing order of the third corner.
+  // No laps recorded (kEvenLaps: eight of 12.0 s); the passing order of the third corner.
   std::string laps = std::string(75, '0');
   std::string thirdCorner;
 };

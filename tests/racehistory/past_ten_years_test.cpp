@@ -22,12 +22,6 @@ using test::Runner;
 
 using State = PastTenYearsRow::State;
 
-const std::string kLaps = [] {
-  std::string laps;
-  for (int i = 0; i < 8; ++i) laps += "120";
-  return laps + std::string(75 - laps.size(), '0');
-}();
-
 class PastTenYearsFill : public test::TempStore {
  protected:
   void SetUp() override {
@@ -38,7 +32,7 @@ class PastTenYearsFill : public test::TempStore {
     Race r;
     r.key = key;
     r.shortName = J(name);
-    r.laps = kLaps;
+    r.laps = test::kEvenLaps;
     return r;
   }
 };
