@@ -1,13 +1,13 @@
 #include "app/forms/main_form.h"
 
-#include "app/forms/card_handlers.h"
-#include "app/forms/card_tab_views.h"
-#include "app/forms/card_wiring.h"
-#include "app/forms/card_views.h"
+#include "cardview/forms/card_handlers.h"
+#include "cardview/forms/card_tab_views.h"
+#include "cardview/forms/card_wiring.h"
+#include "cardview/forms/card_views.h"
 #include "cardview/race_controls.h"
-#include "app/forms/history_tabs.h"
+#include "cardview/forms/history_tabs.h"
 #include "app/forms/command_form.h"
-#include "app/forms/day_prediction_page.h"
+#include "cardview/forms/day_prediction_page.h"
 #include "app/forms/help_form.h"
 #include "app/forms/pending_services.h"
 #include "app/forms/print_memo_form.h"
@@ -100,6 +100,14 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   CourseSht = AddSheet(ShutsuPage, "CourseSht", J("コース"));
   KakoSht = AddSheet(ShutsuPage, "KakoSht", J("過去１０年"));
   TaisenSht = AddSheet(ShutsuPage, "TaisenSht", J("対戦成績"));
+  Shell = CardShell{this, MainPage, ShutsuSht, AllYosouSht, [] { RefreshMainTab(); },
+                    [](int key, TShiftState shift) {
+                      const bool pressed = MainKeys.LastKeyCode == key &&
+                                           (MainKeys.LastShiftState & (ssCtrl | ssShift)) == shift;
+                      if (pressed) MainKeys.LastKeyCode = 0;
+                      return pressed;
+                    }};
+  CardForm = this;
 
   TamadoBtn = new TButton(this, "TamadoBtn");
   TamadoBtn->SetCaption(J("他窓"));
@@ -132,6 +140,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   ConnectPageButtons();
   ConnectCardHandlers(*this);
   ConnectRaceCard(*this);
+  RaceDayDialogHooks.ShowHowToUse = [] { ShowHowToUse(); };
   ConnectPredictionPage(*this);
   ConnectHistoryTabs(*this);
   ConnectDayPredictionPage(*this);
@@ -468,6 +477,7 @@ void TMainForm::KakusuBtnClick(TObject*) { HandleKakusuBtnClick(); }
 TMainForm::~TMainForm() {
   DestroyComponents();
   if (MainForm == this) MainForm = nullptr;
+  if (CardForm == this) CardForm = nullptr;
 }
 
 }  // namespace zk

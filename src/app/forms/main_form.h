@@ -8,7 +8,7 @@
 
 #include "analysis/forms/database_pages.h"
 #include "app/forms/app_state.h"
-#include "app/forms/card_pages.h"
+#include "cardview/forms/card_pages.h"
 #include "app/forms/settings_page.h"
 #include "betting/forms/balance_page.h"
 #include "core/forms/shell_components.h"
@@ -41,16 +41,7 @@ class TMainForm : public TForm,
   TTabSheet* GameSht = nullptr;      // ゲーム
   TTabSheet* BunsekiSht = nullptr;   // データ分析
   TTabSheet* SetteiSht = nullptr;    // 設定
-  // The race card's inner pages.
-  TPageControl* ShutsuPage = nullptr;
-  TTabSheet* GosouSht = nullptr;     // 前５走
-  TTabSheet* YosouSht = nullptr;     // 予想
-  TTabSheet* ShisuSht = nullptr;     // 指数
-  TTabSheet* OddsSht = nullptr;      // オッズ・調教
-  TTabSheet* TenkaiSht = nullptr;    // 展開
-  TTabSheet* CourseSht = nullptr;    // コース
-  TTabSheet* KakoSht = nullptr;      // 過去１０年
-  TTabSheet* TaisenSht = nullptr;    // 対戦成績
+  // The race card's inner pages (ShutsuPage and its sheets) are CardPages'.
 
   // Window-family buttons.
   TButton* TamadoBtn = nullptr;  // 他窓

@@ -7,11 +7,6 @@
 
 namespace zk {
 
-// What the user sees when a command leads to a part of the program that is not there yet.
-void ShowNotAvailableYet(std::string_view what) {
-  ShowLines({std::string(what), J("この機能は、まだお使いいただけません。")});
-}
-
 namespace {
 
 void NotAvailableYet(const char* what) { ShowNotAvailableYet(J(what)); }
@@ -19,7 +14,6 @@ void NotAvailableYet(const char* what) { ShowNotAvailableYet(J(what)); }
 }  // namespace
 
 void InitBalanceTab() {}
-void ShowBetEntryWindow() { NotAvailableYet("任意の買い目を入力"); }
 
 void OpenBalanceOutput() {
   if (!Balance.BalanceTableShown) {

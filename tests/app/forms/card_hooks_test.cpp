@@ -2,7 +2,7 @@
 // loaded race makes its indices stale, in the open race and in the day's cache.
 #include <gtest/gtest.h>
 
-#include "app/forms/card_handlers.h"
+#include "cardview/forms/card_handlers.h"
 #include "card/card_hooks.h"
 #include "card/card_state.h"
 #include "import/race_day_changes.h"

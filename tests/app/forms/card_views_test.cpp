@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/forms/card_views.h"
+#include "cardview/forms/card_views.h"
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"
 #include "card/card_state.h"
 #include "cardview/card_templates.h"
 #include "platform/vcl/testing/testing.h"
-#include "app/forms/prediction_dialogs.h"
+#include "cardview/forms/prediction_dialogs.h"
 #include "card/card_pointer.h"
 #include "card/card_tabs.h"
 #include "card/forms/disregard_form.h"

@@ -2,7 +2,7 @@
 // service: the course tab's list, statistics, boxes and paging; the head-to-head matrix and its
 // details; the past-ten-years page of a named race.
 
-#include "app/forms/history_tabs.h"
+#include "cardview/forms/history_tabs.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/forms/card_handlers.h"
+#include "cardview/forms/card_handlers.h"
 #include "app/forms/main_form.h"
 #include "card/card_state.h"
 #include "card/card_tabs.h"

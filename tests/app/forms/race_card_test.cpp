@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/forms/card_handlers.h"
-#include "app/forms/card_pages.h"
-#include "app/forms/card_tab_views.h"
-#include "app/forms/card_views.h"
+#include "cardview/forms/card_handlers.h"
+#include "cardview/forms/card_pages.h"
+#include "cardview/forms/card_tab_views.h"
+#include "cardview/forms/card_views.h"
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"
 #include "card/card_state.h"

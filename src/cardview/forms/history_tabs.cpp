@@ -1,12 +1,12 @@
-#include "app/forms/history_tabs.h"
+#include "cardview/forms/history_tabs.h"
 
 #include <chrono>
 #include <initializer_list>
 #include <thread>
 #include <utility>
 
-#include "app/forms/card_views.h"
-#include "app/forms/main_form.h"
+#include "cardview/forms/card_views.h"
+#include "cardview/forms/card_pages.h"
 #include "card/card_pointer.h"
 #include "card/card_state.h"
 #include "card/card_tabs.h"
@@ -25,7 +25,7 @@
 namespace zk {
 namespace {
 
-TMainForm& Form() { return *MainForm; }
+CardPages& Form() { return *CardForm; }
 bool Ready() { return Core.UiReady == 1; }
 
 // ---- 過去１０年 ---------------------------------------------------------------------------------
@@ -55,14 +55,14 @@ void ShowPastTenYearsTab() {
   PaintPastTenYearsPage();
   Form().KKHeikinTanLbl->SetCaption(J("平均単勝配当"));
   Form().KKHeikinRenLbl->SetCaption(J("平均馬連配当"));
-  Form().Update();
+  Form().Shell.Form->Update();
   h.PastTenYearsRows = FillPastTenYears(SameRaceQueryOfCard(), [](const PastTenYears& sofar, int i) {
     PaintTenYearRow(sofar, i);
-    Form().Update();
+    Form().Shell.Form->Update();
   });
   Form().KKHeikinTanLbl->SetCaption(h.PastTenYearsRows.winAverage);
   Form().KKHeikinRenLbl->SetCaption(h.PastTenYearsRows.secondAverage);
-  Form().Update();
+  Form().Shell.Form->Update();
   h.PastTenYearsShown = true;
 }
 
@@ -99,7 +99,7 @@ void KakoClick() {
   if (!Ready()) return;
   const int row = History.PastTenYearsHover;
   if (PastTenYearsPainter::RowAt(Card.MouseX, Card.MouseY) < 0) {
-    Form().MainPage->SetFocus();
+    Form().Shell.MainPage->SetFocus();
     return;
   }
   if (!TenYearRowHasRace(row)) return;
@@ -120,7 +120,7 @@ CourseListPainter ListPainter() {
 void PaintCourseList() {
   ListPainter().PaintList();
   Form().CourseImg->Invalidate();
-  Form().Update();
+  Form().Shell.Form->Update();
 }
 
 void PaintCourseListFrames() {
@@ -129,7 +129,7 @@ void PaintCourseListFrames() {
 }
 
 void ShowPostPositionStats() {
-  TMainForm& f = Form();
+  CardPages& f = Form();
   RaceHistoryState& h = History;
   h.CourseStats = ComputePostPositionStats(h.CourseRaces.races, h.CourseTabGoingFilter);
   const PostPositionStats& s = h.CourseStats;
@@ -147,7 +147,7 @@ void ShowPostPositionStats() {
 }
 
 void CollectCourseRacesOnTab() {
-  TMainForm& f = Form();
+  CardPages& f = Form();
   RaceHistoryState& h = History;
   const int item = f.CSKikanBox->ItemIndex();
   f.CSSensekiLbl->SetCaption((item >= 0 ? f.CSKikanBox->Items()[item] : std::string()) + J("の当該コースレース一覧"));
@@ -155,7 +155,7 @@ void CollectCourseRacesOnTab() {
   h.CourseListTop = 0;
   h.CourseListHoverRow = -1;
   PaintCourseListFrames();
-  f.Update();
+  f.Shell.Form->Update();
   h.CourseRaces = CollectCourseRaces(CourseQueryOfCard(h.CoursePeriodIndex));
   f.CSKikanLbl->SetCaption(CourseSpanText(h.CourseRaces));
   f.CSKikanLbl2->SetCaption(h.CourseRaces.latestDay.empty() ? std::string() : J("上記条件"));
@@ -164,7 +164,7 @@ void CollectCourseRacesOnTab() {
 }
 
 void ShowCourseTab() {
-  TMainForm& f = Form();
+  CardPages& f = Form();
   RaceHistoryState& h = History;
   if (h.CourseTabShown) {
     PaintCourseList();
@@ -194,7 +194,7 @@ void ShowCourseTab() {
   Core.UiReady = ready;
   h.CourseRaces = CourseRaceCollection{};
   PaintCourseListFrames();
-  f.Update();
+  f.Shell.Form->Update();
   h.CoursePeriodIndex = 0;
   h.CourseTabGoingFilter = f.CSBabaBox->ItemIndex();
   CollectCourseRacesOnTab();
@@ -243,7 +243,7 @@ void CourseMouseMove(int x, int y) {
 void CourseMouseDown() {
   if (!Ready()) return;
   if (CourseListPainter::RowAt(WindowCardTemplates(), Card.MouseX, Card.MouseY) < 0) {
-    Form().MainPage->SetFocus();
+    Form().Shell.MainPage->SetFocus();
     return;
   }
   const int row = History.CourseListHoverRow;
@@ -286,14 +286,14 @@ void HeldPaging(CoursePaging step) {
 std::string NumberText(int n) { return n < 10 ? ToFullWidth(std::to_string(n)) : std::to_string(n); }
 
 void ClearDetails() {
-  TMainForm& f = Form();
+  CardPages& f = Form();
   for (int row = 1; row <= 10; ++row) {
     for (int col = 0; col < 3; ++col) f.TaisenGrid2->SetCells(col, row, " ");
   }
 }
 
 void ShowHeadToHeadTab() {
-  TMainForm& f = Form();
+  CardPages& f = Form();
   const CardState& c = Card;
   TStringGrid* g = f.TaisenGrid;
   for (int i = 1; i <= 18; ++i) {
@@ -317,7 +317,7 @@ void ShowHeadToHeadTab() {
   g->SetRow(19);
   g->SetCol(0);
   f.TaisenGrid2->SetRow(11);
-  f.Update();
+  f.Shell.Form->Update();
   for (int i = 1; i <= c.RunnerCount; ++i) {
     if (c.ScratchCode[i] > 0) {
       g->SetCells(0, i, J(" 消"));
@@ -327,16 +327,16 @@ void ShowHeadToHeadTab() {
       g->SetCells(1, i, " " + c.UserMarks[c.RunnerEntryIndex[i]]);
     }
   }
-  f.Update();
+  f.Shell.Form->Update();
   History.HeadToHead = BuildHeadToHead();
   for (int r = 1; r <= c.RunnerCount; ++r) {
     for (int col = 1; col <= c.RunnerCount; ++col) g->SetCells(col + 3, r, History.HeadToHead.CellText(r, col));
   }
-  f.Update();
+  f.Shell.Form->Update();
 }
 
 void ShowHeadToHeadDetails() {
-  TMainForm& f = Form();
+  CardPages& f = Form();
   RaceHistoryState& h = History;
   h.HeadToHeadCol = f.TaisenGrid->Col();
   h.HeadToHeadRow = f.TaisenGrid->Row();
@@ -409,7 +409,7 @@ void InstallHistoryTabHooks() {
   CardTabHooks.ShowHeadToHeadTab = ShowHeadToHeadTab;
 }
 
-void ConnectHistoryTabs(TMainForm& f) {
+void ConnectHistoryTabs(CardPages& f) {
   f.KakoImg->OnMouseMove = [](TObject*, TShiftState, int x, int y) { KakoMouseMove(x, y); };
   // Over the tabs' other parts the pointer is off the rows: the highlight goes.
   const auto leaveKako = [](TObject*, TShiftState, int, int) { KakoMouseMove(-1, -1); };
@@ -453,7 +453,7 @@ void ConnectHistoryTabs(TMainForm& f) {
     if (Ready()) CoursePage(CoursePaging::kEnd);
   };
   f.TaisenGrid->OnClick = [](TObject*) {
-    TMainForm& form = Form();
+    CardPages& form = Form();
     if (form.TaisenGrid->Col() == History.HeadToHeadCol && form.TaisenGrid->Row() == History.HeadToHeadRow) {
       OpenHeadToHeadHorse();
     } else {

@@ -5,10 +5,10 @@
 
 namespace zk {
 
-class TMainForm;
+struct CardPages;
 
 // Connects the card page's own events (the main window's constructor).
-void ConnectCardHandlers(TMainForm& f);
+void ConnectCardHandlers(CardPages& f);
 // Installs the card model's hooks over the main window and the detail windows (start-up).
 void InstallCardHooks();
 // Empties them again (tests that make the program's windows more than once).

@@ -1,10 +1,10 @@
-#include "app/forms/card_tab_views.h"
+#include "cardview/forms/card_tab_views.h"
 
 #include <string>
 
-#include "app/forms/card_views.h"
-#include "app/forms/main_form.h"
-#include "app/forms/pending_services.h"
+#include "cardview/forms/card_views.h"
+#include "cardview/forms/card_pages.h"
+#include "betting/forms/bet_entry.h"
 #include "card/card_commands.h"
 #include "card/card_hooks.h"
 #include "card/card_result.h"
@@ -62,7 +62,7 @@ void OpenPaceGridCell() {
   const CardState& c = Card;
   const int row = PaceGridRow;
   if (!Core.UiReady || row < 1 || row > c.RunnerCount) return;
-  TStringGrid* grid = MainForm->ShussouGrid;
+  TStringGrid* grid = CardForm->ShussouGrid;
   // Right edge of column k: the widths of columns 0..k and one pixel of grid line each.
   auto edge = [grid](int k) {
     int x = k;
@@ -91,33 +91,33 @@ void OpenPaceGridCell() {
   }
 }
 
-void ConnectPaceTab(TMainForm& f) {
+void ConnectPaceTab(CardPages& f) {
   TLabel* groups[] = {f.YNigeLbl, f.YSenkouLbl, f.YKouiLbl, f.YSashiLbl, f.YOikomiLbl};
   for (TLabel* label : groups) {
     label->OnMouseMove = [label](TObject*, TShiftState, int x, int) {
       const int n = GroupLabelHorseAt(label->Caption(), x);
-      MainForm->YBameiLbl->SetCaption(n >= 1 && n <= Card.RunnerCount ? CircledNumberText(n) + Card.RunnerNames[n]
+      CardForm->YBameiLbl->SetCaption(n >= 1 && n <= Card.RunnerCount ? CircledNumberText(n) + Card.RunnerNames[n]
                                                                        : std::string());
     };
   }
-  const auto clearName = [](TObject*, TShiftState, int, int) { MainForm->YBameiLbl->SetCaption(""); };
+  const auto clearName = [](TObject*, TShiftState, int, int) { CardForm->YBameiLbl->SetCaption(""); };
   for (TControl* control : std::initializer_list<TControl*>{f.TenkaiSht, f.Panel42, f.YIchiPnl, f.PaceLbl, f.PaceLbl2,
                                                              f.NigeLbl1, f.NigeLbl2, f.NigeLbl3, f.NigeLbl4, f.NigeLbl5,
                                                              f.YBameiLbl, f.YYuuriLbl, f.TenkaiInfoPnl}) {
     control->OnMouseMove = clearName;
   }
   f.TenkaiSht->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
-    MainForm->MainPage->SetFocus();
+    CardForm->Shell.MainPage->SetFocus();
     PaceGridRow = 0;
-    MainForm->ShussouGrid->SetRow(kNoRow);
+    CardForm->ShussouGrid->SetRow(kNoRow);
   };
   f.ShussouGrid->OnMouseMove = [](TObject*, TShiftState, int x, int) {
     PaceGridMouseX = x;
-    MainForm->YBameiLbl->SetCaption("");
+    CardForm->YBameiLbl->SetCaption("");
   };
   f.ShussouGrid->OnClick = [](TObject*) {
     if (!Core.UiReady) return;
-    const int row = MainForm->ShussouGrid->Row();
+    const int row = CardForm->ShussouGrid->Row();
     if (row == PaceGridRow) {
       OpenPaceGridCell();
     } else {
@@ -159,15 +159,15 @@ void ShowSelectedRunner() {
   ShowOdds();
   ShowTraining();
   ShowLastRaceComments();
-  MainForm->Update();
+  CardForm->Shell.Form->Update();
 }
 
-void ConnectOddsTab(TMainForm& f) {
-  f.OddsSht->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) { MainForm->MainPage->SetFocus(); };
+void ConnectOddsTab(CardPages& f) {
+  f.OddsSht->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) { CardForm->Shell.MainPage->SetFocus(); };
   f.OddsGrid->OnClick = [](TObject*) {
-    MainForm->MainPage->SetFocus();
+    CardForm->Shell.MainPage->SetFocus();
     if (!Core.UiReady) return;
-    const int row = MainForm->OddsGrid->Row();
+    const int row = CardForm->OddsGrid->Row();
     if (row == Card.OddsGridSelection) {
       OpenHorseFromOddsGrid();  // a second click on the selected row opens the horse
       return;
@@ -176,26 +176,26 @@ void ConnectOddsTab(TMainForm& f) {
     ShowSelectedRunner();
   };
   f.OddsGrid->OnDblClick = [](TObject*) {
-    MainForm->MainPage->SetFocus();
+    CardForm->Shell.MainPage->SetFocus();
     OpenHorseFromOddsGrid();
   };
   f.RenGrid->OnClick = [](TObject*) {
-    MainForm->MainPage->SetFocus();
+    CardForm->Shell.MainPage->SetFocus();
     if (!Core.UiReady) return;
-    Card.OddsGridPartner = MainForm->RenGrid->Row();
+    Card.OddsGridPartner = CardForm->RenGrid->Row();
     ShowOdds();
-    MainForm->Update();
+    CardForm->Shell.Form->Update();
   };
   f.OKoushinBtn->OnClick = [](TObject*) {
-    MainForm->MainPage->SetFocus();
+    CardForm->Shell.MainPage->SetFocus();
     if (!Core.UiReady || !Card.CardLoaded || DrawNotFixed() || FinalOddsHeld()) return;
     Hourglass busy;
     FetchRaceDayUpdates(0, true);
     ShowOdds();
-    MainForm->Update();
+    CardForm->Shell.Form->Update();
   };
   f.OddsBtn->OnClick = [](TObject*) {
-    MainForm->MainPage->SetFocus();
+    CardForm->Shell.MainPage->SetFocus();
     if (!Core.UiReady) return;
     if (!Card.CardLoaded) {
       ShowLines({J("出馬表を読み込んだ後、このボタンを押すと"), J("オッズ・馬体重等の更新をすることができます。")});
@@ -204,19 +204,19 @@ void ConnectOddsTab(TMainForm& f) {
     if (DrawNotFixed() || FinalOddsHeld()) return;
     Hourglass busy;
     FetchRaceDayUpdates(0, true);
-    const TTabSheet* tab = MainForm->ShutsuPage->ActivePage();
-    if (tab == MainForm->OddsSht) {
+    const TTabSheet* tab = CardForm->ShutsuPage->ActivePage();
+    if (tab == CardForm->OddsSht) {
       ShowOdds();
-    } else if (tab == MainForm->GosouSht) {
+    } else if (tab == CardForm->GosouSht) {
       PaintActiveCardPage();
-    } else if (tab == MainForm->YosouSht) {
+    } else if (tab == CardForm->YosouSht) {
       RefreshPredictionMarks();
-      MainForm->Repaint();
+      CardForm->Shell.Form->Repaint();
     }
-    MainForm->Update();
+    CardForm->Shell.Form->Update();
   };
   f.KOLKoushinBtn->OnClick = [](TObject*) {
-    MainForm->MainPage->SetFocus();
+    CardForm->Shell.MainPage->SetFocus();
     if (!Core.UiReady) return;
     Hourglass busy;
     LoadRaceOdds(0);
@@ -226,25 +226,25 @@ void ConnectOddsTab(TMainForm& f) {
     ShowSelectedRunner();
   };
   f.ChoukyouKBtn->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
-    MainForm->ChoukyouKBtn->SetChecked(true);
-    MainForm->OddsGrid->SetFocus();
+    CardForm->ChoukyouKBtn->SetChecked(true);
+    CardForm->OddsGrid->SetFocus();
     gSettings.TrainingSource = 2;
     SaveSettings();
     ShowTraining();
-    MainForm->Update();
+    CardForm->Shell.Form->Update();
   };
   f.ChoukyouJBtn->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
-    MainForm->ChoukyouJBtn->SetChecked(true);
-    MainForm->OddsGrid->SetFocus();
+    CardForm->ChoukyouJBtn->SetChecked(true);
+    CardForm->OddsGrid->SetFocus();
     gSettings.TrainingSource = 1;
     SaveSettings();
     if (!Card.HillTrainingLoaded) LoadHillTraining();
     ShowTraining();
-    MainForm->Update();
+    CardForm->Shell.Form->Update();
   };
-  f.OJikeiretsuBtn->OnClick = [](TObject*) { MainForm->MainPage->SetFocus(); };
+  f.OJikeiretsuBtn->OnClick = [](TObject*) { CardForm->Shell.MainPage->SetFocus(); };
   f.OHanroBtn->OnClick = [](TObject*) {
-    MainForm->MainPage->SetFocus();
+    CardForm->Shell.MainPage->SetFocus();
     if (Core.UiReady) UpdateHillTraining();
   };
 }
@@ -276,26 +276,26 @@ void UpdateHillTraining() {
   if (!ProbeAccumulatedSpecs("SLOP")) return;
   const std::string before = stamp;
   if (UpdateHooks.ShowImportWindow) UpdateHooks.ShowImportWindow();
-  MainForm->Update();
+  CardForm->Shell.Form->Update();
   if (gSettings.LastReadStamps[static_cast<std::size_t>(slot)] != before) refresh();
 }
 
 void SwitchReferenceBets() {
   Predict.ReferenceBetKind = static_cast<std::uint8_t>(NextReferenceBetKind(Predict.ReferenceBetKind));
   ShowPredictionSummary();
-  MainForm->Update();
+  CardForm->Shell.Form->Update();
 }
 
 void ChooseBetPanel(int mode) {
-  (mode == 2 ? MainForm->KaimeNBtn : MainForm->KaimeMBtn)->SetChecked(true);
+  (mode == 2 ? CardForm->KaimeNBtn : CardForm->KaimeMBtn)->SetChecked(true);
   RaceBets.BetPanelMode = mode;
   ShowPredictionSummary();
-  MainForm->Update();
+  CardForm->Shell.Form->Update();
 }
 
-void ConnectCardCommands(TMainForm& f) {
+void ConnectCardCommands(CardPages& f) {
   f.MemoBtn->OnClick = [](TObject*) {
-    MainForm->MainPage->SetFocus();
+    CardForm->Shell.MainPage->SetFocus();
     if (!Core.UiReady) return;
     if (const std::vector<std::string> refusal = RaceMemoRefusal(Card); !refusal.empty()) {
       ShowLines(refusal);
@@ -305,19 +305,19 @@ void ConnectCardCommands(TMainForm& f) {
     OpenCurrentRaceResult(true, RaceMemoPage(Card));
   };
   f.KaimeKirikaeBtn->OnClick = [](TObject*) {
-    MainForm->MainPage->SetFocus();
+    CardForm->Shell.MainPage->SetFocus();
     if (Core.UiReady) SwitchReferenceBets();
   };
   const auto rightClick = [](TObject*, TMouseButton button, TShiftState, int, int) {
-    MainForm->MainPage->SetFocus();
-    if (button == mbRight && Core.UiReady && MainForm->KaimeKirikaeBtn->Visible()) SwitchReferenceBets();
+    CardForm->Shell.MainPage->SetFocus();
+    if (button == mbRight && Core.UiReady && CardForm->KaimeKirikaeBtn->Visible()) SwitchReferenceBets();
   };
   for (TControl* c : std::initializer_list<TControl*>{f.KaimePnl, f.KaimeLbl1, f.KaimeLbl2, f.KaimeLbl3, f.YInfoLbl}) {
     c->OnMouseDown = rightClick;
   }
   for (TControl* c : std::initializer_list<TControl*>{f.ShoubudoLbl2, f.ShoubudoLbl, f.YInfoLbl}) {
     c->OnClick = [](TObject*) {
-      MainForm->MainPage->SetFocus();
+      CardForm->Shell.MainPage->SetFocus();
       if (!Core.UiReady) return;
       EngineRace race;
       const bool open = EngineRaceFromCard(race);
@@ -328,8 +328,8 @@ void ConnectCardCommands(TMainForm& f) {
   // The race's output: the computation offered first while the indices are not computed; the
   // output window opens either way.
   f.OutputBtn->OnClick = [](TObject*) {
-    TMainForm& form = *MainForm;
-    form.MainPage->SetFocus();
+    CardPages& form = *CardForm;
+    form.Shell.MainPage->SetFocus();
     if (Core.UiReady != 1 || !Card.CardLoaded) return;
     if (!Predict.IndicesComputed) {
       SetMessageLines({J("まだ、指数が計算されていません。"), J("計算をしてから、出力しますか？")});
@@ -341,7 +341,7 @@ void ConnectCardCommands(TMainForm& f) {
         } ready;
         if (ComputeIndices()) {
           ShowPredictionSummary();
-          form.Repaint();
+          form.Shell.Form->Repaint();
         }
       }
     }
@@ -349,19 +349,19 @@ void ConnectCardCommands(TMainForm& f) {
   };
   for (TButton* b : {f.NKaimeNyuryokuBtn, f.OKaimeBtn}) {
     b->OnClick = [](TObject*) {
-      MainForm->MainPage->SetFocus();
+      CardForm->Shell.MainPage->SetFocus();
       if (Core.UiReady == 1) ShowBetEntryWindow();
     };
   }
   for (TControl* c : std::initializer_list<TControl*>{f.KaimeMBtn, f.KaimeMLbl}) {
     c->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
-      MainForm->MainPage->SetFocus();
+      CardForm->Shell.MainPage->SetFocus();
       if (Core.UiReady) ChooseBetPanel(1);
     };
   }
   for (TControl* c : std::initializer_list<TControl*>{f.KaimeNBtn, f.KaimeNLbl}) {
     c->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
-      MainForm->MainPage->SetFocus();
+      CardForm->Shell.MainPage->SetFocus();
       if (Core.UiReady) ChooseBetPanel(2);
     };
   }
@@ -372,11 +372,11 @@ void ConnectCardCommands(TMainForm& f) {
 // --- Countdown ------------------------------------------------------------------------------
 
 void UpdatePostCountdown() {
-  if (MainForm) MainForm->ShimekiriLbl->SetCaption(PostCountdownText());
+  if (CardForm) CardForm->ShimekiriLbl->SetCaption(PostCountdownText());
 }
 
 void RefreshPostCountdown() {
-  if (MainForm && MainForm->MainPage->ActivePage() == MainForm->ShutsuSht) UpdatePostCountdown();
+  if (CardForm && CardForm->Shell.MainPage->ActivePage() == CardForm->Shell.ShutsuSht) UpdatePostCountdown();
 }
 
 void MainTimerTick() {
@@ -388,7 +388,7 @@ void MainTimerTick() {
 // --- 展開 ----------------------------------------------------------------------------------
 
 void ShowPaceTab() {
-  TMainForm& f = *MainForm;
+  CardPages& f = *CardForm;
   for (TLabel* label : {f.NigeLbl1, f.NigeLbl2, f.NigeLbl3, f.NigeLbl4, f.NigeLbl5, f.PaceLbl, f.PaceLbl2, f.YNigeLbl,
                         f.YSenkouLbl, f.YKouiLbl, f.YSashiLbl, f.YOikomiLbl, f.YBameiLbl, f.YYuuriLbl}) {
     label->SetCaption("");
@@ -396,7 +396,7 @@ void ShowPaceTab() {
   ClearGridRows(f.ShussouGrid, kPaceGridColumns);
   PaceGridRow = 0;
   f.ShussouGrid->SetRow(kNoRow);
-  f.Repaint();
+  f.Shell.Form->Repaint();
 
   ForecastPace();
   const PaceTabTexts t = BuildPaceTab(Card, {Predict.IndicesComputed, &Predict.Best}, Predict.PaceForecastLines,
@@ -421,7 +421,7 @@ void ShowPaceTab() {
 // --- オッズ・調教 ----------------------------------------------------------------------------
 
 void ShowOdds() {
-  TMainForm& f = *MainForm;
+  CardPages& f = *CardForm;
   const OddsTabTexts t = BuildOddsTab(Card, Card.OddsGridSelection, Card.OddsGridPartner);
   f.OOddsLbl->SetCaption(t.label);
   for (std::size_t i = 0; i < t.runners.size(); ++i)
@@ -436,15 +436,15 @@ void ShowOdds() {
   TLabel* sales[] = {f.HyouAllLbl, f.HyouTanLbl,    f.HyouFukuLbl,     f.HyouUmaRenLbl, f.HyouWideLbl,
                      f.HyouWakuLbl, f.HyouUmaTanLbl, f.Hyou3RenPukuLbl, f.Hyou3RenTanLbl};
   for (int k = 0; k < 9; ++k) sales[k]->SetCaption(t.sales[k]);
-  f.Update();
+  f.Shell.Form->Update();
 }
 
 void ShowTraining() {
-  SetMemo(MainForm->ChoukyouMemo, TrainingPaneLines(Card, Card.OddsGridSelection, gSettings.TrainingSource));
+  SetMemo(CardForm->ChoukyouMemo, TrainingPaneLines(Card, Card.OddsGridSelection, gSettings.TrainingSource));
 }
 
 void ShowLastRaceComments() {
-  TMainForm& f = *MainForm;
+  CardPages& f = *CardForm;
   const CommentPanes p = LastRaceCommentPanes(Card, Card.OddsGridSelection);
   f.CommentLbl->SetCaption(p.jockeyHeading);
   f.CommentLbl2->SetCaption(p.paperHeading);
@@ -453,7 +453,7 @@ void ShowLastRaceComments() {
 }
 
 bool RefreshOddsTab() {
-  TMainForm& f = *MainForm;
+  CardPages& f = *CardForm;
   f.OOddsLbl->SetCaption("");
   ClearGridRows(f.OddsGrid, 12);
   ClearGridRows(f.RenGrid, 5);
@@ -466,7 +466,7 @@ bool RefreshOddsTab() {
   f.CommentLbl2->SetCaption(J("前走終了後の競馬ブック紙コメント"));
   f.CommentMemo->Lines().Clear();
   f.CommentMemo2->Lines().Clear();
-  f.Update();
+  f.Shell.Form->Update();
   f.OKaimeBtn->SetEnabled(Card.CardNotFinal[0] == 0);
   LoadRaceOdds(0);
   LoadTraining();
@@ -475,7 +475,7 @@ bool RefreshOddsTab() {
   return true;
 }
 
-void ConnectCardTabViews(TMainForm& f) {
+void ConnectCardTabViews(CardPages& f) {
   ConnectPaceTab(f);
   ConnectOddsTab(f);
   ConnectCardCommands(f);
@@ -489,8 +489,8 @@ void InstallCardTabViewHooks() {
   // After a computation the pace tab, when shown, takes the new early-speed indices.
   EngineHooks.AfterIndexComputation = [shown = EngineHooks.AfterIndexComputation] {
     if (shown) shown();
-    const TMainForm& f = *MainForm;
-    if (f.MainPage->ActivePage() == f.ShutsuSht && f.ShutsuPage->ActivePage() == f.TenkaiSht) ShowPaceTab();
+    const CardPages& f = *CardForm;
+    if (f.Shell.MainPage->ActivePage() == f.Shell.ShutsuSht && f.ShutsuPage->ActivePage() == f.TenkaiSht) ShowPaceTab();
   };
 }
 

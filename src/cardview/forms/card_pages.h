@@ -1,7 +1,8 @@
 #pragma once
 // The components of the race-card pages of the main window: "出馬表" with its race header and
-// its eight inner sheets, and "１日予想". TMainForm holds them as a base, so they are reached as
-// MainForm->RaceBox.
+// its eight inner sheets, and "１日予想". The main window holds them as a base; the card's code
+// reaches them through CardForm (CardForm->RaceBox) and the shell's parts it switches between
+// through CardForm->Shell.
 //
 // The painted pages (前５走, 予想, 指数, コース, 過去１０年) are pictures on images. Their layout
 // lives in hidden template panels: each column or box is a panel whose left, top, width and
@@ -9,15 +10,41 @@
 // the painters read. The panels stay hidden; only the heading strips above the images show.
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/vcl/vcl.h"
 
 namespace zk {
 
-class TMainForm;
+// What the card needs of the main window that holds it: the window itself (repaints) and the
+// outer page control with the card's two sheets. The main window fills it when it builds its pages.
+struct CardShell {
+  TForm* Form = nullptr;
+  TPageControl* MainPage = nullptr;
+  TTabSheet* ShutsuSht = nullptr;    // 出馬表
+  TTabSheet* AllYosouSht = nullptr;  // １日予想
+  // Initialises or refreshes the active page of MainPage.
+  std::function<void()> RefreshMainTab;
+  // True when the last key pressed on the main window was key with exactly the shift keys
+  // given among Ctrl and Shift; the key is then used up.
+  std::function<bool(int key, TShiftState shift)> TakeLastKey;
+};
 
 struct CardPages {
+  CardShell Shell;
+
+  // --- The card sheet's inner pages (ShutsuPage on ShutsuSht) ---------------------------------
+  TPageControl* ShutsuPage = nullptr;
+  TTabSheet* GosouSht = nullptr;     // 前５走
+  TTabSheet* YosouSht = nullptr;     // 予想
+  TTabSheet* ShisuSht = nullptr;     // 指数
+  TTabSheet* OddsSht = nullptr;      // オッズ・調教
+  TTabSheet* TenkaiSht = nullptr;    // 展開
+  TTabSheet* CourseSht = nullptr;    // コース
+  TTabSheet* KakoSht = nullptr;      // 過去１０年
+  TTabSheet* TaisenSht = nullptr;    // 対戦成績
+
   // --- Race header of the card sheet (ShutsuSht) -------------------------------------------
   TButton* HirakuBtn = nullptr;  // 開く
   TComboBox* KeibajouBox = nullptr;
@@ -456,9 +483,12 @@ struct CardPages {
   TStringList AYBufferLst2;
 };
 
+// The main window's card pages, set when the main window is created (null before and after).
+extern CardPages* CardForm;
+
 // Creates the components of the race-card pages on the main window's sheets.
-void BuildCardPages(TMainForm& form);
+void BuildCardPages(CardPages& form);
 // Their starting values, set by the main window's creation before the ready flag.
-void InitCardPages(TMainForm& form);
+void InitCardPages(CardPages& form);
 
 }  // namespace zk

@@ -1,10 +1,9 @@
-#include "app/forms/card_handlers.h"
+#include "cardview/forms/card_handlers.h"
 
 #include <string>
 
-#include "app/forms/card_tab_views.h"
-#include "app/forms/main_form.h"
-#include "app/forms/pending_services.h"
+#include "cardview/forms/card_tab_views.h"
+#include "cardview/forms/card_pages.h"
 #include "card/card_pointer.h"
 #include "card/card_hooks.h"
 #include "card/card_state.h"
@@ -28,20 +27,20 @@ CardColumn ColumnOf(const TControl* panel) { return {panel->Left(), panel->Top()
 
 // The past-five-runs page's columns, from its design panels.
 CardGeometry PastRunsGeometry() {
-  const TMainForm& f = *MainForm;
+  const CardPages& f = *CardForm;
   return {ColumnOf(f.BameiPnl), ColumnOf(f.KishuPnl), ColumnOf(f.ChouPnl),
           ColumnOf(f.YosouPnl), ColumnOf(f.SeisekiPnl), ColumnOf(f.RotationPnl)};
 }
 
 // The index page's columns, from its design panels.
 IndexGeometry IndexPageGeometry() {
-  const TMainForm& f = *MainForm;
+  const CardPages& f = *CardForm;
   return {ColumnOf(f.BameiPnl),     ColumnOf(f.KishuPnl),     ColumnOf(f.ChouPnl),
           ColumnOf(f.SSSougouPnl), ColumnOf(f.SSSeisekiPnl), ColumnOf(f.SSDogaishiPnl)};
 }
 
 TTabSheet* SheetOf(CardTab tab) {
-  TMainForm& f = *MainForm;
+  CardPages& f = *CardForm;
   switch (tab) {
     case CardTab::kPastRuns: return f.GosouSht;
     case CardTab::kPrediction: return f.YosouSht;
@@ -56,7 +55,7 @@ TTabSheet* SheetOf(CardTab tab) {
 }
 
 CardTab ActiveCardTab() {
-  const TTabSheet* page = MainForm->ShutsuPage->ActivePage();
+  const TTabSheet* page = CardForm->ShutsuPage->ActivePage();
   for (CardTab tab : {CardTab::kPastRuns, CardTab::kPrediction, CardTab::kIndices, CardTab::kOdds, CardTab::kPace,
                       CardTab::kCourse, CardTab::kPastTenYears, CardTab::kHeadToHead}) {
     if (SheetOf(tab) == page) return tab;
@@ -88,41 +87,41 @@ void InstallRaceDayHooks() {
     return course >= 1 && course <= kDayCourses && race >= 1 && race <= kDayRaces &&
            Predict.DayCaches[course - 1][race - 1].cached;
   };
-  RaceDayHooks.ShowStartTime = [](const std::string& text) { MainForm->RaceTimeLbl->SetCaption(text); };
-  RaceDayHooks.ShowCourse = [](const std::string& text) { MainForm->RaceCourseLbl->SetCaption(text); };
+  RaceDayHooks.ShowStartTime = [](const std::string& text) { CardForm->RaceTimeLbl->SetCaption(text); };
+  RaceDayHooks.ShowCourse = [](const std::string& text) { CardForm->RaceCourseLbl->SetCaption(text); };
   RaceDayHooks.SelectGoing = [](int item) {
     const std::uint8_t ready = Core.UiReady;
     Core.UiReady = 0;
-    MainForm->BabaBox->SetItemIndex(item);
+    CardForm->BabaBox->SetItemIndex(item);
     Core.UiReady = ready;
   };
-  RaceDayHooks.ShowFinishHeading = [] { MainForm->YMNinkiLbl->SetCaption(J("着順")); };
+  RaceDayHooks.ShowFinishHeading = [] { CardForm->YMNinkiLbl->SetCaption(J("着順")); };
   RaceDayHooks.UpdatePostCountdown = [] { UpdatePostCountdown(); };
   RaceDayHooks.RefreshShownOddsTab = [] {
-    if (MainForm->MainPage->ActivePage() == MainForm->ShutsuSht && ActiveCardTab() == CardTab::kOdds) RefreshCardTab();
+    if (CardForm->Shell.MainPage->ActivePage() == CardForm->Shell.ShutsuSht && ActiveCardTab() == CardTab::kOdds) RefreshCardTab();
   };
-  RaceDayHooks.UpdateMainWindow = [] { MainForm->Update(); };
-  RaceDayHooks.RepaintMainWindow = [] { MainForm->Repaint(); };
+  RaceDayHooks.UpdateMainWindow = [] { CardForm->Shell.Form->Update(); };
+  RaceDayHooks.RepaintMainWindow = [] { CardForm->Shell.Form->Repaint(); };
 }
 
 void InstallTabHooks() {
   CardTabHooks.ActiveTab = ActiveCardTab;
-  CardTabHooks.SetActiveTab = [](CardTab tab) { MainForm->ShutsuPage->SetActivePage(SheetOf(tab)); };
+  CardTabHooks.SetActiveTab = [](CardTab tab) { CardForm->ShutsuPage->SetActivePage(SheetOf(tab)); };
   CardTabHooks.SetImageCursor = [](CardTab tab) {
-    TMainForm& f = *MainForm;
+    CardPages& f = *CardForm;
     f.ImageCursor = tab == CardTab::kPrediction ? f.YosouImg : tab == CardTab::kIndices ? f.ShisuImg : f.GosouImg;
   };
   CardTabHooks.SetHourglass = [](bool busy) { Screen.SetCursor(busy ? crHourGlass : crDefault); };
-  CardTabHooks.UpdateMainWindow = [] { MainForm->Update(); };
-  CardTabHooks.RepaintMainWindow = [] { MainForm->Repaint(); };
+  CardTabHooks.UpdateMainWindow = [] { CardForm->Shell.Form->Update(); };
+  CardTabHooks.RepaintMainWindow = [] { CardForm->Shell.Form->Repaint(); };
   CardTabHooks.OpenRaceDayDialog = [] { OpenRaceDayDialog(); };
 }
 
 void InstallPointerHooks() {
-  CardPointerHooks.SetCursor = [](bool hand) { MainForm->ImageCursor->SetCursor(hand ? crHandPoint : crDefault); };
-  CardPointerHooks.FocusMainPage = [] { MainForm->MainPage->SetFocus(); };
-  CardPointerHooks.UpdateMainWindow = [] { MainForm->Update(); };
-  CardPointerHooks.PredictionPageShown = [] { return MainForm->ImageCursor == MainForm->YosouImg; };
+  CardPointerHooks.SetCursor = [](bool hand) { CardForm->ImageCursor->SetCursor(hand ? crHandPoint : crDefault); };
+  CardPointerHooks.FocusMainPage = [] { CardForm->Shell.MainPage->SetFocus(); };
+  CardPointerHooks.UpdateMainWindow = [] { CardForm->Shell.Form->Update(); };
+  CardPointerHooks.PredictionPageShown = [] { return CardForm->ImageCursor == CardForm->YosouImg; };
 }
 
 void InstallDetailWindowHooks() {
@@ -139,14 +138,14 @@ void InstallDetailWindowHooks() {
 // The pointer is on the window or one of its controls that share this handler: it has left
 // the card images, whose hover ends.
 void FormMouseMove() {
-  if (MainForm == nullptr) return;  // a window made by a test without being the main one
-  TMainForm& f = *MainForm;
+  if (CardForm == nullptr) return;  // a window made by a test without being the main one
+  CardPages& f = *CardForm;
   switch (ActiveCardTab()) {
     case CardTab::kPastRuns:
     case CardTab::kIndices: CardPointerLeft(); return;
     case CardTab::kPrediction:
       CallHook(CardPointerHooks.DeselectRow);
-      f.Update();
+      f.Shell.Form->Update();
       return;
     // The history tabs' images end their hover as for a point off their rows.
     case CardTab::kCourse:
@@ -161,13 +160,13 @@ void FormMouseMove() {
 
 // The shared handler on the window, its page controls, the card's sheets and the headings and
 // labels on them (each control that has no pointer handler of its own).
-void ShareFormMouseMove(TMainForm& f) {
+void ShareFormMouseMove(CardPages& f) {
   const TMouseMoveEvent shared = [](TObject*, TShiftState, int, int) { FormMouseMove(); };
   auto share = [&](TControl* control) {
     if (!control->OnMouseMove) control->OnMouseMove = shared;
   };
-  for (TControl* control : std::initializer_list<TControl*>{&f, f.MainPage, f.ShutsuPage}) share(control);
-  for (TWinControl* sheet : std::initializer_list<TWinControl*>{f.ShutsuSht, f.GosouSht, f.YosouSht, f.ShisuSht}) {
+  for (TControl* control : std::initializer_list<TControl*>{f.Shell.Form, f.Shell.MainPage, f.ShutsuPage}) share(control);
+  for (TWinControl* sheet : std::initializer_list<TWinControl*>{f.Shell.ShutsuSht, f.GosouSht, f.YosouSht, f.ShisuSht}) {
     share(sheet);
     for (int i = 0; i < sheet->ControlCount(); ++i) {
       TControl* control = sheet->Controls(i);
@@ -184,10 +183,10 @@ void ShareFormMouseMove(TMainForm& f) {
 
 }  // namespace
 
-void ConnectCardHandlers(TMainForm& f) {
+void ConnectCardHandlers(CardPages& f) {
   ConnectCardTabViews(f);
   f.KekkaBtn->OnClick = [](TObject*) {
-    MainForm->MainPage->SetFocus();
+    CardForm->Shell.MainPage->SetFocus();
     PressRaceResultButton();
   };
   f.GosouImg->OnMouseMove = [](TObject*, TShiftState, int x, int y) { CardPointerMoved(PastRunsGeometry(), x, y); };

@@ -5,9 +5,9 @@
 
 namespace zk {
 
-class TMainForm;
+struct CardPages;
 
-void ConnectDayPredictionPage(TMainForm& form);
+void ConnectDayPredictionPage(CardPages& form);
 // Prepares the page for the loaded day (once per day; offers the race-day dialog without one).
 void ShowDayPredictionTab();
 

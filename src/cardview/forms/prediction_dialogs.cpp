@@ -1,7 +1,7 @@
-#include "app/forms/prediction_dialogs.h"
+#include "cardview/forms/prediction_dialogs.h"
 
-#include "app/forms/card_views.h"
-#include "app/forms/main_form.h"
+#include "cardview/forms/card_views.h"
+#include "cardview/forms/card_pages.h"
 #include "card/card_state.h"
 #include "card/forms/user_mark_forms.h"
 #include "cardview/user_prediction.h"
@@ -32,28 +32,28 @@ bool AnyUserMark() {
 }  // namespace
 
 void OpenUserMarkDialog() {
-  TMainForm& f = *MainForm;
+  CardPages& f = *CardForm;
   RaceBets.BetPanelMode = 2;
   f.KaimeNBtn->SetChecked(true);
-  f.Repaint();
+  f.Shell.Form->Repaint();
   const TPoint origin = f.YMWakuPnl->ClientToScreen({0, 0});
   const bool changed = ShowUserMarkWindow(SelectedRunner(), origin.X + f.YosouImg->Left() + Card.MouseX - 12,
                                           origin.Y + f.YosouImg->Top() + Card.MouseY - 8);
   Dialogs.DialogAnswer = changed ? 1 : 2;
-  f.Repaint();
+  f.Shell.Form->Repaint();
   Predict.UserMarksPresent = AnyUserMark();
   RaceBets.BetPanelMode = Predict.UserMarksPresent || RaceBets.UserBetsPresent ? 2 : 1;
   SortPredictionPage(Predict.CardSortKey);
   ShowPredictionSummary();
-  f.Repaint();
+  f.Shell.Form->Repaint();
   RefreshDayRowUserMarks();  // the race's row on the one-day page
 }
 
 void OpenCommentDialog() {
-  TMainForm& f = *MainForm;
+  CardPages& f = *CardForm;
   if (gSettings.PredictionColumnMode != 1) TogglePredictionColumn();  // the comments show first
   Dialogs.DialogAnswer = ShowUserCommentWindow(SelectedRunner()) ? 1 : 2;
-  f.Repaint();
+  f.Shell.Form->Repaint();
 }
 
 }  // namespace zk

@@ -5,11 +5,11 @@
 
 namespace zk {
 
-class TMainForm;
+struct CardPages;
 
 // The card tab hooks of the three tabs (after InstallCardHooks).
 void InstallHistoryTabHooks();
 // The tabs' pointer, click, box and button handlers.
-void ConnectHistoryTabs(TMainForm& f);
+void ConnectHistoryTabs(CardPages& f);
 
 }  // namespace zk

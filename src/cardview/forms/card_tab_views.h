@@ -6,7 +6,7 @@
 
 namespace zk {
 
-class TMainForm;
+struct CardPages;
 
 void UpdatePostCountdown();   // the countdown to the close of betting
 void RefreshPostCountdown();  // the countdown, when the race card page is shown
@@ -21,7 +21,7 @@ void ShowLastRaceComments();
 
 // Connects the tabs' events (the main window's constructor) and installs the card's hooks
 // that draw them (start-up, after the prediction engine and the card views).
-void ConnectCardTabViews(TMainForm& f);
+void ConnectCardTabViews(CardPages& f);
 void InstallCardTabViewHooks();
 
 }  // namespace zk

@@ -1,12 +1,11 @@
-#include "app/forms/card_views.h"
+#include "cardview/forms/card_views.h"
 
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "app/forms/main_form.h"
-#include "app/forms/pending_services.h"
-#include "app/forms/prediction_dialogs.h"
+#include "cardview/forms/card_pages.h"
+#include "cardview/forms/prediction_dialogs.h"
 #include "card/card_hooks.h"
 #include "card/card_pointer.h"
 #include "card/card_state.h"
@@ -49,11 +48,11 @@ void ReadSheet(CardTemplates& t, const TTabSheet& sheet) {
 
 // The layout, read once per window: the templates do not move.
 const CardTemplates& Templates() {
-  static const TMainForm* readFor = nullptr;
+  static const CardPages* readFor = nullptr;
   static CardTemplates templates;
-  if (readFor != MainForm) {
-    templates = ReadCardTemplates(*MainForm);
-    readFor = MainForm;
+  if (readFor != CardForm) {
+    templates = ReadCardTemplates(*CardForm);
+    readFor = CardForm;
   }
   return templates;
 }
@@ -72,7 +71,7 @@ const PredictionView& ShownPrediction() {
 void SortRows() {
   FillPredictionView(CardPrediction);
   SortPredictionRows(Card, CardPrediction);
-  TMainForm& f = *MainForm;
+  CardPages& f = *CardForm;
   for (TPanel* heading : {f.YMWakuPnl, f.YMKyakuPnl, f.YMPowerPnl, f.YMShisuPnl, f.YMSpeedPnl, f.YMSPAidaPnl,
                           f.YMBestSPPnl, f.YMZerkaPnl, f.YMUserPnl, f.YMTOddsPnl, f.YMNinkiPnl}) {
     heading->SetColor(SortHeadingLit(Predict.CardSortKey, heading->Name()) ? Hex(0xE0F0FF) : Hex(0xB0C0FF));
@@ -92,7 +91,7 @@ CardGeometry Geometry() {
 
 const CardTemplates& WindowCardTemplates() { return Templates(); }
 
-CardTemplates ReadCardTemplates(const TMainForm& f) {
+CardTemplates ReadCardTemplates(const CardPages& f) {
   CardTemplates t;
   ReadSheet(t, *f.GosouSht);
   ReadSheet(t, *f.YosouSht);
@@ -109,7 +108,7 @@ namespace {
 
 // The page painted on an image: 予想, 指数, or 前５走 for any other.
 CardPainter PainterOn(TImage* image) {
-  const TMainForm& f = *MainForm;
+  const CardPages& f = *CardForm;
   const CardPage page = image == f.YosouImg   ? CardPage::Prediction
                         : image == f.ShisuImg ? CardPage::Indices
                                               : CardPage::PastRuns;
@@ -119,7 +118,7 @@ CardPainter PainterOn(TImage* image) {
 
 }  // namespace
 
-CardPainter ActiveCardPainter() { return PainterOn(MainForm->ImageCursor); }
+CardPainter ActiveCardPainter() { return PainterOn(CardForm->ImageCursor); }
 
 void SelectCardRow() { ActiveCardPainter().SelectRow(); }
 void DeselectCardRow() { ActiveCardPainter().DeselectRow(); }
@@ -130,13 +129,13 @@ void DrawProfilePanel() { ActiveCardPainter().DrawProfilePanel(); }
 void DrawPrizePanel() { ActiveCardPainter().DrawPrizePanel(); }
 void DrawIndexHoverDetail() { ActiveCardPainter().DrawIndexHoverDetail(); }
 // The past-five-runs page's columns, whichever page is shown.
-void PaintPastRunColumns() { PainterOn(MainForm->GosouImg).PaintPastRunColumns(); }
+void PaintPastRunColumns() { PainterOn(CardForm->GosouImg).PaintPastRunColumns(); }
 
 // The main window's paint: the card page shown, when the race card sheet is.
 void PaintActiveCardPage() {
-  if (MainForm == nullptr) return;  // a window made by a test without being the main one
-  TMainForm& f = *MainForm;
-  if (f.MainPage->ActivePage() != f.ShutsuSht) return;
+  if (CardForm == nullptr) return;  // a window made by a test without being the main one
+  CardPages& f = *CardForm;
+  if (f.Shell.MainPage->ActivePage() != f.Shell.ShutsuSht) return;
   const TTabSheet* page = f.ShutsuPage->ActivePage();
   if (page != f.GosouSht && page != f.YosouSht && page != f.ShisuSht) return;
   if (page == f.YosouSht) SortRows();
@@ -145,8 +144,8 @@ void PaintActiveCardPage() {
 
 // The painted pages' images back to the green ground (no card, or another card coming).
 void ClearCardImages() {
-  if (MainForm == nullptr) return;
-  TMainForm& f = *MainForm;
+  if (CardForm == nullptr) return;
+  CardPages& f = *CardForm;
   for (TImage* image : {f.GosouImg, f.YosouImg, f.ShisuImg}) {
     TCanvas& canvas = image->Canvas();
     canvas.Brush().SetStyle(bsSolid);
@@ -156,7 +155,7 @@ void ClearCardImages() {
 }
 
 void ShowPredictionSummary() {
-  TMainForm& f = *MainForm;
+  CardPages& f = *CardForm;
   const std::string summary = PredictionSummaryText(Card, ShownPrediction(), RaceBets.BetPanelMode,
                                                     Predict.ReferenceRateText, Predict.CentralReferenceRateText);
   f.YInfoLbl->SetCaption(summary);
@@ -170,31 +169,31 @@ void ShowPredictionSummary() {
 void SortPredictionPage(int key) {
   Predict.CardSortKey = static_cast<std::uint8_t>(key);
   SortRows();
-  MainForm->Repaint();
+  CardForm->Shell.Form->Repaint();
 }
 
 void TogglePredictionColumn() {
   const int mode = NextPredictionColumnMode(gSettings.PredictionColumnMode);
   gSettings.PredictionColumnMode = static_cast<std::uint8_t>(mode);
-  MainForm->YKirikaeLbl->SetCaption(PredictionColumnHeading(mode));
-  MainForm->Repaint();
+  CardForm->YKirikaeLbl->SetCaption(PredictionColumnHeading(mode));
+  CardForm->Shell.Form->Repaint();
 }
 
 void RefreshPredictionMarks() {
-  TMainForm& f = *MainForm;
-  f.Repaint();
+  CardPages& f = *CardForm;
+  f.Shell.Form->Repaint();
   ComputePaceAndMarks();
   (RaceBets.BetPanelMode == 2 ? f.KaimeNBtn : f.KaimeMBtn)->SetChecked(true);
   ShowPredictionSummary();
 }
 
 void ApplyGoingFromBox() {
-  TMainForm& f = *MainForm;
+  CardPages& f = *CardForm;
   Screen.SetCursor(crHourGlass);
   ApplyGoingChange(f.BabaBox->ItemIndex());
   Screen.SetCursor(crDefault);
   RefreshPredictionMarks();
-  f.Repaint();
+  f.Shell.Form->Repaint();
   // The course tab's going filter follows: 良稍 or 重不.
   f.CSBabaBox->SetItemIndex(Card.RaceGoing == J("良") || Card.RaceGoing == J("稍重") ? 1 : 2);
 }
@@ -217,22 +216,22 @@ void InstallCardViewHooks() {
   CardTabHooks.PaintPastRunColumns = [] { zk::PaintPastRunColumns(); };
   OddsHooks.SortPredictionRows = [] { SortRows(); };
   UserPredictionHooks.PredictionPageShown = [] {
-    return MainForm->MainPage->ActivePage() == MainForm->ShutsuSht && MainForm->ShutsuPage->ActivePage() == MainForm->YosouSht;
+    return CardForm->Shell.MainPage->ActivePage() == CardForm->Shell.ShutsuSht && CardForm->ShutsuPage->ActivePage() == CardForm->YosouSht;
   };
   // The race being opened paints its shown page afterwards.
   UserPredictionHooks.ShowPastRunsPage = [] {
-    MainForm->ShutsuPage->SetActivePage(MainForm->GosouSht);
-    MainForm->ImageCursor = MainForm->GosouImg;
+    CardForm->ShutsuPage->SetActivePage(CardForm->GosouSht);
+    CardForm->ImageCursor = CardForm->GosouImg;
   };
   UserPredictionHooks.SelectGoingBox = [](int item) {
     const std::uint8_t ready = Core.UiReady;
     Core.UiReady = 0;
-    MainForm->BabaBox->SetItemIndex(item);
+    CardForm->BabaBox->SetItemIndex(item);
     Core.UiReady = ready;
   };
   UserPredictionHooks.ShowPredictionSummary = [] {
     ShowPredictionSummary();
-    MainForm->Repaint();
+    CardForm->Shell.Form->Repaint();
   };
   InstallUserPrediction();
   // After a computation the rows follow the new indices and the summary its marks.
@@ -240,7 +239,7 @@ void InstallCardViewHooks() {
     if (shown) shown();
     SortRows();
     ShowPredictionSummary();
-    MainForm->Repaint();
+    CardForm->Shell.Form->Repaint();
   };
 }
 
@@ -250,10 +249,10 @@ void ResetCardViews() {
   UserPredictionHooks.Reset();
 }
 
-void ConnectPredictionPage(TMainForm& f) {
+void ConnectPredictionPage(CardPages& f) {
   f.YosouImg->OnMouseMove = [](TObject*, TShiftState, int x, int y) {
     if (Core.UiReady == 0) {
-      MainForm->YosouImg->SetCursor(crDefault);
+      CardForm->YosouImg->SetCursor(crDefault);
       return;
     }
     Card.MouseX = x;
@@ -263,14 +262,14 @@ void ConnectPredictionPage(TMainForm& f) {
       return;
     }
     if (Card.SelectedCardRow > 0) DeselectCardRow();
-    MainForm->YosouImg->SetCursor(crDefault);
+    CardForm->YosouImg->SetCursor(crDefault);
   };
   f.YosouImg->OnMouseDown = [](TObject*, TMouseButton button, TShiftState, int, int) {
     if (Core.UiReady != 0 && button == mbRight) TogglePredictionColumn();
   };
   f.YosouImg->OnClick = [](TObject*) {
     if (Core.UiReady == 0 || Card.SelectedCardRow == 0) return;
-    MainForm->MainPage->SetFocus();
+    CardForm->Shell.MainPage->SetFocus();
     if (Card.RunnerCount == 0) return;
     switch (PredictionColumnAt(Templates(), Card.RunnerCount, Card.MouseX, Card.MouseY)) {
       case PredictionColumn::Comment: OpenCommentDialog(); return;
@@ -309,7 +308,7 @@ void ConnectPredictionPage(TMainForm& f) {
   f.BabaBox->OnSelect = [](TObject*) {
     if (Core.UiReady == 0) return;
     if (Card.CardLoaded == 0) {
-      MainForm->BabaBox->SetItemIndex(0);
+      CardForm->BabaBox->SetItemIndex(0);
       return;
     }
     Core.UiReady = 0;
@@ -320,9 +319,9 @@ void ConnectPredictionPage(TMainForm& f) {
   };
   // The race's prize money in the detail strip while the pointer rests on the header's prize.
   const auto prize = [](TObject*, TShiftState, int, int) {
-    TMainForm& form = *MainForm;
+    CardPages& form = *CardForm;
     if (Core.UiReady == 0 || Card.CardLoaded == 0 || Card.PrizePanelShown) return;
-    if (form.MainPage->ActivePage() != form.ShutsuSht || form.ShutsuPage->ActivePage() != form.GosouSht) return;
+    if (form.Shell.MainPage->ActivePage() != form.Shell.ShutsuSht || form.ShutsuPage->ActivePage() != form.GosouSht) return;
     DeselectCardRow();
     DrawPrizePanel();
   };

@@ -1,10 +1,10 @@
-#include "app/forms/day_prediction_page.h"
+#include "cardview/forms/day_prediction_page.h"
 
 #include <string>
 #include <vector>
 
-#include "app/forms/card_views.h"
-#include "app/forms/main_form.h"
+#include "cardview/forms/card_views.h"
+#include "cardview/forms/card_pages.h"
 #include "card/card_hooks.h"
 #include "card/card_state.h"
 #include "card/day_loader.h"
@@ -38,11 +38,11 @@ namespace zk {
 
 namespace {
 
-TMainForm* gForm = nullptr;
+CardPages* gForm = nullptr;
 
-std::array<TStringGrid*, 3> Grids(TMainForm& f) { return {f.AYosouGrid1, f.AYosouGrid2, f.AYosouGrid3}; }
-std::array<TLabel*, 3> VenueLabels(TMainForm& f) { return {f.AYJouLbl1, f.AYJouLbl2, f.AYJouLbl3}; }
-std::array<TComboBox*, 6> GoingBoxes(TMainForm& f) {
+std::array<TStringGrid*, 3> Grids(CardPages& f) { return {f.AYosouGrid1, f.AYosouGrid2, f.AYosouGrid3}; }
+std::array<TLabel*, 3> VenueLabels(CardPages& f) { return {f.AYJouLbl1, f.AYJouLbl2, f.AYJouLbl3}; }
+std::array<TComboBox*, 6> GoingBoxes(CardPages& f) {
   return {f.AYBabaBox1, f.AYBabaBox2, f.AYBabaBox3, f.AYBabaBox1D, f.AYBabaBox2D, f.AYBabaBox3D};
 }
 
@@ -50,7 +50,7 @@ std::string Selected(TComboBox* box) {
   return box->ItemIndex() >= 0 ? box->Items()[box->ItemIndex()] : std::string();
 }
 
-void ParkGrids(TMainForm& f) {
+void ParkGrids(CardPages& f) {
   for (TStringGrid* g : Grids(f)) g->SetRow(13);
   Predict.DayPredictionGridRows = {13, 13, 13};
 }
@@ -65,8 +65,8 @@ void FillRow(int venue, int race) {
   for (int k = 19; k <= 25; ++k) g->SetCells(k, race, " " + row[static_cast<std::size_t>(k)]);
 }
 
-void InstallRunHooks(TMainForm& f) {
-  TMainForm* form = &f;
+void InstallRunHooks(CardPages& f) {
+  CardPages* form = &f;
   ConnectDayRunToCard();
   DayRunHooks.FetchDayUpdates = [](int venue, DayRaceInput& in) {
     const int answer = FetchRaceDayUpdates(venue, true);
@@ -93,29 +93,29 @@ void InstallRunHooks(TMainForm& f) {
   };
   DayRunHooks.ShowPredicting = [form](int venue, int race) {
     Grids(*form)[static_cast<std::size_t>(venue - 1)]->SetCells(1, race, J("予想中"));
-    form->Update();
+    form->Shell.Form->Update();
   };
   DayRunHooks.ShowRow = &FillRow;
-  DayRunHooks.Refresh = [form] { form->Update(); };
+  DayRunHooks.Refresh = [form] { form->Shell.Form->Update(); };
   PredictionHooks.FillDayPredictionRow = &FillRow;
   BacktestHooks.ShowDay = &ShowDayPredictionTab;
-  BacktestHooks.Finished = [form] { form->Update(); };
+  BacktestHooks.Finished = [form] { form->Shell.Form->Update(); };
   RaceDayHooks.RaceResultShown = &RefreshDayRowOfOpenRace;
 }
 
-void OpenDayGridRace(TMainForm& f, int k) {
+void OpenDayGridRace(CardPages& f, int k) {
   const int r = Predict.DayPredictionGridRows[static_cast<std::size_t>(k - 1)];
   if (Core.UiReady != 1 || !Card.CardLoaded || Card.DayCourseCount < k) return;
   if (r < 1 || r > Card.CourseRaceCounts[static_cast<std::size_t>(k)] || r > 12) return;
   Core.UiReady = 0;
   Card.SelectedCourse = k;
   Card.SelectedRace = r;
-  f.MainPage->SetActivePage(f.ShutsuSht);
+  f.Shell.MainPage->SetActivePage(f.Shell.ShutsuSht);
   OpenRace(0);
   Core.UiReady = 1;
 }
 
-void SelectDayGridRow(TMainForm& f, int k) {
+void SelectDayGridRow(CardPages& f, int k) {
   Predict.DayPredictionGridRows[static_cast<std::size_t>(k - 1)] = Grids(f)[static_cast<std::size_t>(k - 1)]->Row();
   if (Core.UiReady != 1) return;
   Core.UiReady = 0;
@@ -124,11 +124,11 @@ void SelectDayGridRow(TMainForm& f, int k) {
     Grids(f)[static_cast<std::size_t>(other - 1)]->SetRow(13);
     Predict.DayPredictionGridRows[static_cast<std::size_t>(other - 1)] = 13;
   }
-  f.Update();
+  f.Shell.Form->Update();
   Core.UiReady = 1;
 }
 
-DayListSource DayListFromPage(TMainForm& f) {
+DayListSource DayListFromPage(CardPages& f) {
   DayListSource d;
   d.dayLabel = f.AYHidukeLbl->Caption();
   for (int v = 0; v < 3; ++v) {
@@ -143,7 +143,7 @@ DayListSource DayListFromPage(TMainForm& f) {
   return d;
 }
 
-RaceOutputSource RaceFromPage(TMainForm& f) {
+RaceOutputSource RaceFromPage(CardPages& f) {
   RaceOutputSource s;
   s.dateLabel = f.RaceHidukeLbl->Caption();
   s.courseLabel = f.RaceJouLbl->Caption();
@@ -171,25 +171,25 @@ std::vector<std::string> DayRaceKeys() {
 }
 
 // The race the result window showed over the study window, opened on the card (and predicted).
-void OpenStudiedRace(TMainForm& f, bool predict) {
+void OpenStudiedRace(CardPages& f, bool predict) {
   Core.UiReady = 0;
   struct Ready {
     ~Ready() { Core.UiReady = 1; }
   } ready;
   if (!OpenResultRaceDay()) return;
-  f.MainPage->SetActivePage(f.ShutsuSht);
+  f.Shell.MainPage->SetActivePage(f.Shell.ShutsuSht);
   f.ShutsuPage->SetActivePage(predict ? f.YosouSht : f.GosouSht);
-  RefreshMainTab();
+  f.Shell.RefreshMainTab();
   if (predict && ComputeIndices()) {
     ShowPredictionSummary();
-    f.Repaint();
+    f.Shell.Form->Repaint();
   }
 }
 
 // 研究: the day's payouts imported (an update offered), the whole-day prediction run, then the
 // study window.
-void StudyBtnClick(TMainForm& f) {
-  f.MainPage->SetFocus();
+void StudyBtnClick(CardPages& f) {
+  f.Shell.MainPage->SetFocus();
   if (Core.UiReady != 1) return;
   const std::vector<std::string> races = DayRaceKeys();
   const std::string payouts = PayoutRecordFile(Card.RaceDate + "01010101");
@@ -219,27 +219,27 @@ void StudyBtnClick(TMainForm& f) {
   if (answer == kStudyOpenCard || answer == kStudyOpenAndPredict) OpenStudiedRace(f, answer == kStudyOpenAndPredict);
 }
 
-void RunDay(TMainForm& f, bool fetchFirst) {
-  f.MainPage->SetFocus();
+void RunDay(CardPages& f, bool fetchFirst) {
+  f.Shell.MainPage->SetFocus();
   if (Core.UiReady != 1) return;
   ParkGrids(f);
   StartDayPrediction(fetchFirst);
   if (const int code = GoingCodeOfName(Card.RaceGoing)) f.BabaBox->SetItemIndex(code - 1);
-  f.Update();
+  f.Shell.Form->Update();
 }
 
 }  // namespace
 
 void ShowDayPredictionTab() {
   if (!gForm) return;
-  TMainForm& f = *gForm;
+  CardPages& f = *gForm;
   f.AllYosouBtn->SetFocus();
   if (!Card.CardLoaded) {
-    f.Update();
+    f.Shell.Form->Update();
     Core.UiReady = 1;
     OpenRaceDayDialog(-1);
     if (!Card.CardLoaded) {
-      f.MainPage->SetActivePage(f.ShutsuSht);
+      f.Shell.MainPage->SetActivePage(f.Shell.ShutsuSht);
       return;
     }
   }
@@ -251,11 +251,11 @@ void ShowDayPredictionTab() {
   for (TStringGrid* g : Grids(f))
     for (int r = 0; r <= 12; ++r)
       for (int c = 0; c <= 25; ++c) g->SetCells(c, r, "  ");
-  f.Update();
+  f.Shell.Form->Update();
   if (Card.CardNotFinal[1]) {
     ShowLines({J("枠順が未確定の出馬表があります。"), J("１日予想は、全レースの枠順が確定した出馬表"),
                J("を読み込んだときに、おこなうことができます。")});
-    f.MainPage->SetActivePage(f.ShutsuSht);
+    f.Shell.MainPage->SetActivePage(f.Shell.ShutsuSht);
     return;
   }
   static const char* const kHeadings[] = {"レース", "  ◎", " ○", " ▲", " △", " △"};
@@ -278,25 +278,24 @@ void ShowDayPredictionTab() {
   for (int v = 1; v <= venues; ++v)
     for (int r = 1; r <= 12; ++r)
       if (DayRun.Row(v, r)[1] != " ") FillRow(v, r);
-  f.Update();
+  f.Shell.Form->Update();
   Predict.DayPredictionRedo = 1;
 }
 
-void ConnectDayPredictionPage(TMainForm& f) {
+void ConnectDayPredictionPage(CardPages& f) {
   gForm = &f;
-  TMainForm* form = &f;
+  CardPages* form = &f;
   InstallRunHooks(f);
   OutputSources.DayList = [form] { return DayListFromPage(*form); };
   OutputSources.Race = [form] { return RaceFromPage(*form); };
   OutputSources.BalanceGrouping = [] { return static_cast<int>(gSettings.BalanceGrouping); };
-  OutputSources.RefreshMainWindow = [form] { form->Update(); };
+  OutputSources.RefreshMainWindow = [form] { form->Shell.Form->Update(); };
 
   f.AllYosouBtn->OnClick = [form](TObject*) {
     if (Core.UiReady != 1) return;
     // Ctrl+Shift+A followed by the button runs the whole-year back-test; the key is used up.
-    if (MainKeys.LastKeyCode == 'A' && (MainKeys.LastShiftState & (ssCtrl | ssShift)) == (ssCtrl | ssShift)) {
-      MainKeys.LastKeyCode = 0;
-      form->MainPage->SetFocus();
+    if (form->Shell.TakeLastKey('A', ssCtrl | ssShift)) {
+      form->Shell.MainPage->SetFocus();
       RunWholeYearBacktest();
       return;
     }
@@ -304,7 +303,7 @@ void ConnectDayPredictionPage(TMainForm& f) {
   };
   f.IPatYosouBtn->OnClick = [form](TObject*) { RunDay(*form, true); };
   f.AYOutputBtn->OnClick = [form](TObject*) {
-    form->MainPage->SetFocus();
+    form->Shell.MainPage->SetFocus();
     if (Core.UiReady != 1) return;
     if (!Predict.DayPredictionDone) {
       SetMessageLines({J("まだ、１日予想が行われていません。"), J("予想してから出力します。")});
@@ -354,7 +353,7 @@ void ConnectDayPredictionPage(TMainForm& f) {
     };
     g->OnDblClick = [form, venue](TObject*) { OpenDayGridRace(*form, venue); };
   }
-  f.AllYosouSht->OnMouseDown = [form](TObject*, TMouseButton, TShiftState, int, int) {
+  f.Shell.AllYosouSht->OnMouseDown = [form](TObject*, TMouseButton, TShiftState, int, int) {
     form->AllYosouBtn->SetFocus();
     if (Core.UiReady != 1) return;
     Core.UiReady = 0;

@@ -8,14 +8,18 @@
 
 namespace zk {
 
-class TMainForm;
+struct CardPages;
 
 // The templates of the painted pages as the window lays them out: every hidden panel of the
 // 前５走, 予想, 指数, 過去１０年 and コース sheets with its labels (an auto-sized label has no box), and
 // the page note.
-CardTemplates ReadCardTemplates(const TMainForm& f);
+CardTemplates ReadCardTemplates(const CardPages& f);
 // The same, read once per main window.
 const CardTemplates& WindowCardTemplates();
+
+// Clears every card image; paints the card page that shows (the main window's paint).
+void ClearCardImages();
+void PaintActiveCardPage();
 
 // A painter over the card image being painted (ImageCursor): 予想, 指数 or 前５走.
 CardPainter ActiveCardPainter();
@@ -48,6 +52,6 @@ void RefreshPredictionMarks();
 void InstallCardViewHooks();
 // The card views' program-wide state and hooks back to their start.
 void ResetCardViews();
-void ConnectPredictionPage(TMainForm& f);
+void ConnectPredictionPage(CardPages& f);
 
 }  // namespace zk

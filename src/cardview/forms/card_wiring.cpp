@@ -1,11 +1,10 @@
-#include "app/forms/card_wiring.h"
+#include "cardview/forms/card_wiring.h"
 
 #include <algorithm>
 
-#include "app/forms/card_tab_views.h"
-#include "app/forms/help_form.h"
-#include "app/forms/main_form.h"
-#include "app/forms/pending_services.h"
+#include "cardview/forms/card_tab_views.h"
+#include "cardview/forms/card_pages.h"
+#include "cardview/forms/card_views.h"
 #include "card/card_hooks.h"
 #include "card/card_state.h"
 #include "card/card_tabs.h"
@@ -23,7 +22,7 @@
 namespace zk {
 namespace {
 
-void ShowHeader(TMainForm& f, const RaceHeaderTexts& h) {
+void ShowHeader(CardPages& f, const RaceHeaderTexts& h) {
   f.RaceBangouLbl->SetCaption(h.number);
   f.RaceBangouLbl->SetLeft(h.numberLeft);
   f.RaceHidukeLbl->SetCaption(h.date);
@@ -55,13 +54,13 @@ void ShowHeader(TMainForm& f, const RaceHeaderTexts& h) {
   UpdatePostCountdown();
 }
 
-void FillCourseBox(TMainForm& f) {
+void FillCourseBox(CardPages& f) {
   f.KeibajouBox->Items().Clear();
   for (int c = 1; c <= Card.DayCourseCount; ++c) f.KeibajouBox->Items().Add(CourseCodeName(Card.CourseCodes[c]));
   f.KeibajouBox->SetItemIndex(Card.DayCourseCount > 0 ? Card.SelectedCourse - 1 : -1);
 }
 
-void FillRaceBox(TMainForm& f) {
+void FillRaceBox(CardPages& f) {
   f.RaceBox->Items().Clear();
   const int course = Card.SelectedCourse;
   if (course < 1 || course > Card.DayCourseCount) return;
@@ -70,11 +69,11 @@ void FillRaceBox(TMainForm& f) {
 
 // The opened race on the card's shown sub-tab: the course and past-ten-years tabs give way to
 // the past runs; a projected card's prediction tab is refused once the final card is predicted.
-void ShowOpenedRace(TMainForm& f) {
+void ShowOpenedRace(CardPages& f) {
   History.RaceOpened();
   TTabSheet* shown = f.ShutsuPage->ActivePage();
   if (shown == f.CourseSht || shown == f.KakoSht) f.ShutsuPage->SetActivePage(f.GosouSht);
-  if (f.MainPage->ActivePage() == f.ShutsuSht && shown == f.YosouSht && FinalCardPredictionExists()) {
+  if (f.Shell.MainPage->ActivePage() == f.Shell.ShutsuSht && shown == f.YosouSht && FinalCardPredictionExists()) {
     ShowLines({J("すでに、出走馬確定後の予想データがあります。"), J("確定した出馬表を開いて予想してください。")});
     f.ShutsuPage->SetActivePage(f.GosouSht);
   }
@@ -83,8 +82,8 @@ void ShowOpenedRace(TMainForm& f) {
 
 }  // namespace
 
-void ConnectRaceCard(TMainForm& f) {
-  TMainForm* form = &f;
+void ConnectRaceCard(CardPages& f) {
+  CardPages* form = &f;
   if (Card.RaceTurnLabelLeft == 0) Card.RaceTurnLabelLeft = f.RaceMawariLbl->Left();
   CardHooks.FillCourseBox = [form] { FillCourseBox(*form); };
   CardHooks.FillRaceBox = [form] { FillRaceBox(*form); };
@@ -102,7 +101,7 @@ void ConnectRaceCard(TMainForm& f) {
     TComboBox* box = (dirt ? dirtBoxes : turf)[venue - 1];
     return box->ItemIndex() >= 0 ? box->Items()[box->ItemIndex()] : std::string();
   };
-  CardHooks.RepaintMainWindow = [form] { form->Repaint(); };
+  CardHooks.RepaintMainWindow = [form] { form->Shell.Form->Repaint(); };
   CardHooks.FetchRaceDayUpdates = [] { FetchRaceDayUpdates(0, false); };
   RaceDayDialogHooks.UpdateRaceData = [] { UpdateRaceData(true); };
   RaceDayDialogHooks.RepairData = [](TShutsubaForm& list) {
@@ -116,7 +115,6 @@ void ConnectRaceCard(TMainForm& f) {
         },
         [l] { l->UpdateData(); });
   };
-  RaceDayDialogHooks.ShowHowToUse = [] { ShowHowToUse(); };
 
   // The boxes and their step buttons open the race chosen (nothing while long work runs).
   auto ready = [](auto action) {

@@ -5,9 +5,9 @@
 
 namespace zk {
 
-class TMainForm;
+struct CardPages;
 
 // Installs the hooks and connects the card sheet's boxes and step buttons.
-void ConnectRaceCard(TMainForm& form);
+void ConnectRaceCard(CardPages& form);
 
 }  // namespace zk

@@ -1,15 +1,17 @@
-#include "app/forms/card_pages.h"
+#include "cardview/forms/card_pages.h"
 
 #include <span>
 #include <string>
 
-#include "app/forms/main_form.h"
+#include "cardview/forms/card_pages.h"
 #include "core/forms/page_builder.h"
 #include "card/card_state.h"
 #include "predict/predict_state.h"
 #include "settings/settings.h"
 
 namespace zk {
+
+CardPages* CardForm = nullptr;
 namespace {
 
 // ---------------------------------------------------------------------------------------
@@ -116,8 +118,8 @@ const LabelLayout kHeaderLabels[] = {
     {M(ShimekiriLbl), 774, 4, 0, 0, Ui(12, fsBold, clWhite)},
 };
 
-void BuildHeader(TMainForm& f) {
-  TTabSheet* s = f.ShutsuSht;
+void BuildHeader(CardPages& f) {
+  TTabSheet* s = f.Shell.ShutsuSht;
   f.HirakuBtn = Bold(MakeButton(s, "HirakuBtn", "開く", 2, 1, 44, 21, "出馬表を開きます。"));
   f.KeibajouBox = CardBox(s, "KeibajouBox", 50, 1, 64, {},
                           "競馬場を選択します。「Ctrl」キーを押しながら、「Ｆ11」「Ｆ12」キーでも選択できます。");
@@ -269,7 +271,7 @@ const TemplateLayout kGosouTemplates[] = {
     {M(MicroSPnl), 634, kStripTop, 357, 46, kPastRunLabels},
 };
 
-void BuildGosouPage(TMainForm& f) {
+void BuildGosouPage(CardPages& f) {
   TTabSheet* s = f.GosouSht;
   f.GosouImg = MakeImage(s, "GosouImg", 991, 550);
   f.GosouHeadingPnls = MakeHeadings(f, s, kGosouHeadings);
@@ -379,7 +381,7 @@ constexpr int kBetPanelLeft = 159;
 constexpr int kBetPanelWidth = 701;
 constexpr int kBetMemoWidening = 61;
 
-void BuildYosouPage(TMainForm& f) {
+void BuildYosouPage(CardPages& f) {
   TTabSheet* s = f.YosouSht;
   f.YosouImg = MakeImage(s, "YosouImg", 991, 505);
   MakeHeadings(f, s, kYosouHeadings);
@@ -494,7 +496,7 @@ const TemplateLayout kShisuTemplates[] = {
     {M(MicroGPnl), 149, kStripTop, 353, 46, kMicroGLabels},
 };
 
-void BuildShisuPage(TMainForm& f) {
+void BuildShisuPage(CardPages& f) {
   TTabSheet* s = f.ShisuSht;
   f.ShisuImg = MakeImage(s, "ShisuImg", 991, 550);
   f.ShisuHeadingPnls = MakeHeadings(f, s, kShisuHeadings);
@@ -524,7 +526,7 @@ const LabelLayout kSalesLabels[] = {
     {M(Hyou3RenTanLbl), 644, 538, 0, 0, White(12, fsBold)},
 };
 
-void BuildOddsPage(TMainForm& f) {
+void BuildOddsPage(CardPages& f) {
   TTabSheet* s = f.OddsSht;
   f.OHanroBtn =
       MakeButton(s, "OHanroBtn", "坂路更新", 0, 0, 84, 21, "「JRA-VAN 坂路調教データ」の更新をおこないます。");
@@ -608,7 +610,7 @@ const LabelLayout kPositionLabels[] = {
     {M(YYuuriLbl), 8, 132, 0, 0, Pg(13, fsBold, clRed)},
 };
 
-void BuildTenkaiPage(TMainForm& f) {
+void BuildTenkaiPage(CardPages& f) {
   TTabSheet* s = f.TenkaiSht;
   f.Panel42 = MakePanel(s, "Panel42", 3, 4, 500, 156, bvLowered, kPaleYellow);
   MakeLabels<CardPages>(f, f.Panel42, kPaceLabels);
@@ -680,7 +682,7 @@ const TemplateLayout kCourseTemplates[] = {
     {M(CSSeisekiPnl), 450, 49, 307, 44, kCSSeisekiLabels},
 };
 
-void BuildCoursePage(TMainForm& f) {
+void BuildCoursePage(CardPages& f) {
   TTabSheet* s = f.CourseSht;
   f.CourseImg = MakeImage(s, "CourseImg", 800, 500);
   MakeLabels<CardPages>(f, s, kCourseLabels);
@@ -754,7 +756,7 @@ const LabelLayout kAverageLabels[] = {
     {nullptr, "KKChuuiLbl", 6, 29, 0, 0, Ui(11), "※馬連未発売の年は枠連"},  // fits the panel
 };
 
-void BuildKakoPage(TMainForm& f) {
+void BuildKakoPage(CardPages& f) {
   TTabSheet* s = f.KakoSht;
   f.KakoImg = MakeImage(s, "KakoImg", 758, 467);
   f.KakoHeadingPnls = MakeHeadings(f, s, kKakoHeadings);
@@ -777,7 +779,7 @@ constexpr std::array<int, 22> TaisenWidths() {
 constexpr std::array<int, 22> kTaisenWidths = TaisenWidths();
 constexpr int kTaisen2Widths[] = {52, 296, 52};
 
-void BuildTaisenPage(TMainForm& f) {
+void BuildTaisenPage(CardPages& f) {
   TTabSheet* s = f.TaisenSht;
   MakeLabel<CardPages>(f, s,
                        {nullptr, "TaisenHanreiLbl", 4, 3, 0, 0, White(12),
@@ -829,8 +831,8 @@ const std::vector<std::vector<const char*>> kDayNotes = {
      "重賞など大きな", "レースほど、体調", "よく仕上げてくる", "率が高いです。"},
 };
 
-void BuildAllYosouPage(TMainForm& f) {
-  TTabSheet* s = f.AllYosouSht;
+void BuildAllYosouPage(CardPages& f) {
+  TTabSheet* s = f.Shell.AllYosouSht;
   f.Panel50 = MakePanel(s, "Panel50", 0, 0, 3, 639, bvNone, kBarGrey);
   // The date heading is wider than its 150 pixels of old, so that a whole date fits.
   f.Panel49 = MakePanel(s, "Panel49", 3, 0, 200, 15, bvNone, kHeadingGreen);
@@ -893,9 +895,9 @@ void BuildAllYosouPage(TMainForm& f) {
 
 }  // namespace
 
-void BuildCardPages(TMainForm& form) {
-  for (TTabSheet* sheet : {form.ShutsuSht, form.GosouSht, form.YosouSht, form.ShisuSht, form.OddsSht,
-                           form.TenkaiSht, form.CourseSht, form.KakoSht, form.TaisenSht, form.AllYosouSht}) {
+void BuildCardPages(CardPages& form) {
+  for (TTabSheet* sheet : {form.Shell.ShutsuSht, form.GosouSht, form.YosouSht, form.ShisuSht, form.OddsSht,
+                           form.TenkaiSht, form.CourseSht, form.KakoSht, form.TaisenSht, form.Shell.AllYosouSht}) {
     sheet->SetColor(clGreen);
   }
   BuildHeader(form);
@@ -917,7 +919,7 @@ namespace {
 
 // The three labels of each field of a past-ten-years result line: copies of the field's
 // template on the same panel, hidden, at the template's top and 14 and 28 pixels lower.
-void MakePastTenYearsLineLabels(TMainForm& f) {
+void MakePastTenYearsLineLabels(CardPages& f) {
   const TLabel* templates[] = {f.KKChakuLbl0, f.KKBameiLbl0, f.KKSeireiLbl0, f.KKTimeLbl0, f.KKAgariLbl0,
                                f.KKKishuLbl0, f.KKIchiLbl0,  f.KKNinkiLbl0,  f.KKTaijuLbl0};
   for (std::size_t field = 0; field < f.PastTenYearsLineLabels.size(); ++field) {
@@ -939,7 +941,7 @@ void MakePastTenYearsLineLabels(TMainForm& f) {
 
 }  // namespace
 
-void InitCardPages(TMainForm& f) {
+void InitCardPages(CardPages& f) {
   // Race header.
   ClearCaptions({f.ShimekiriLbl, f.RaceHidukeLbl, f.RaceTimeLbl, f.RaceJouLbl, f.RaceYoubiLbl, f.RaceYoubiLbl2,
          f.RaceBangouLbl, f.RaceKaisuLbl, f.RaceNameLbl, f.RaceClassLbl, f.RaceGradeLbl, f.RaceCourseLbl,
@@ -956,7 +958,7 @@ void InitCardPages(TMainForm& f) {
   f.BabaBox->SetItemIndex(0);
 
   // Pages.
-  f.MainPage->SetActivePage(f.ShutsuSht);
+  f.Shell.MainPage->SetActivePage(f.Shell.ShutsuSht);
   f.ShutsuPage->SetActivePage(f.GosouSht);
   f.ImageCursor = f.GosouImg;
 
