@@ -16,29 +16,13 @@ std::string YearText(int year) { return std::to_string(year); }
 
 }  // namespace
 
-std::string RankingFile(std::string_view year) {
-  if (Core.RankingFolder.empty() || !IsDigitField(year, 4)) return {};
-  const std::string y(year);
-  return Core.RankingFolder + "/" + y + "/RankUma" + y + ".dat";
-}
-
-std::string RankingStampFile() {
-  return Core.RankingFolder.empty() ? std::string() : Core.RankingFolder + "/RankUHiduke.dat";
-}
-
 CohortChoices StartCohortChoices(int todayYear, int todayMonth) {
   CohortChoices c;
-  for (std::string_view item : {" 2～6歳 ", " 2～9歳 ", " 全馬齢 ", " ２歳馬 ", " ３歳馬 "}) {
-    c.Items.push_back(J(item));
-  }
-  if (!Core.DataFolder.empty()) {
-    for (int year = todayYear - 4; year > 0; --year) {
-      const std::string y = YearText(year);
-      if (y.size() != 4 || !FolderExists(Core.DataFolder + "/" + y + "/UM")) break;
-      const int age = todayYear - year;
-      const std::string digits = std::to_string(age);
-      c.Items.push_back(" " + (age < 10 ? ToFullWidth(digits) : digits) + J("歳馬 "));
-    }
+  for (std::string_view item : {" 2～6歳 ", " 2～9歳 ", " 全馬齢 "}) c.Items.push_back(J(item));
+  for (int year : RankedBirthYears(todayYear)) {
+    const int age = todayYear - year;
+    const std::string digits = std::to_string(age);
+    c.Items.push_back(" " + (age < 10 ? ToFullWidth(digits) : digits) + J("歳馬 "));
   }
   const std::string twoYearOlds = RankingFile(YearText(todayYear - 2));
   const bool twoYearRanking = !twoYearOlds.empty() && FileExists(twoYearOlds);

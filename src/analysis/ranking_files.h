@@ -6,13 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace zk {
+#include "core/data_store.h"  // RankingFile, RankingStampFile
 
-// RankingFolder/{Y}/RankUma{Y}.dat of birth year Y (four digits); empty when the year is not
-// four digits or no ranking folder is set.
-std::string RankingFile(std::string_view year);
-// RankingFolder/RankUHiduke.dat: when the rankings were last built; empty without a ranking folder.
-std::string RankingStampFile();
+namespace zk {
 
 // The cohort box of the horse page as the program starts.
 struct CohortChoices {

@@ -59,18 +59,6 @@ std::string ResolveServiceFolder(std::string_view programFolder) {
   return folder.empty() ? std::string(programFolder) + "/JVService" : folder;
 }
 
-int BrowserMajorVersionFrom(std::string_view version) {
-  std::string_view digits = version.size() >= 2 && version[1] != '.' ? version.substr(0, 2)
-                                                                        : version.substr(0, 1);
-  if (digits.empty()) return 0;
-  int value = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return 0;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 int ProgramDriveOf(std::string_view programFolder) {
   char c = programFolder.empty() ? ' ' : programFolder[0];
   int drive = c - 'A' + 1;

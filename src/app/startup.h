@@ -36,8 +36,6 @@ std::string ResolveProgramFolder(std::string_view executableFolder);
 // program folder.
 std::string ResolveServiceFolder(std::string_view programFolder);
 
-// Major version from a browser version text: "11.0.9600" → 11, "9.0" → 9, "" → 0.
-int BrowserMajorVersionFrom(std::string_view version);
 // The drive number of a path: letter minus "A" plus 1, 0 when that is below 1.
 int ProgramDriveOf(std::string_view programFolder);
 // The VirtualStore folder of a program installed under "Program Files", else empty.

@@ -3,11 +3,13 @@
 #include <array>
 #include <string_view>
 
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
 
 BalanceState Balance;
+ZK_REGISTER_STATE(Balance, [] { Balance.Reset(); });
 
 namespace {
 

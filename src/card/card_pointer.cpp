@@ -10,11 +10,13 @@
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/window_flags.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
 
 CardPointerHookTable CardPointerHooks;
+ZK_REGISTER_STATE(CardPointerHooks, [] { CardPointerHooks.Reset(); });
 
 namespace {
 

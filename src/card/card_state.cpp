@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
 
 CardState Card;
+ZK_REGISTER_STATE(Card, [] { Card.Reset(); });
 
 CardState::CardState() : RaceSurface(J("芝")), RaceGoing(J("良")) {
   for (auto& course : DayRunnerOffsets) {

@@ -10,11 +10,13 @@
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "platform/system/file_system.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
 
 CardTabHookTable CardTabHooks;
+ZK_REGISTER_STATE(CardTabHooks, [] { CardTabHooks.Reset(); });
 
 namespace {
 

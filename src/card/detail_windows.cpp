@@ -13,12 +13,15 @@
 #include "core/record_layouts.h"
 #include "core/text_helpers.h"
 #include "core/window_flags.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
 
 DetailWindowState DetailWindows;
+ZK_REGISTER_STATE(DetailWindows, [] { DetailWindows.Reset(); });
 DetailWindowHookTable DetailWindowHooks;
+ZK_REGISTER_STATE(DetailWindowHooks, [] { DetailWindowHooks.Reset(); });
 
 namespace {
 

@@ -13,11 +13,13 @@
 #include "core/record_layouts.h"
 #include "core/text_helpers.h"
 #include "platform/system/file_system.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
 
 OddsHookTable OddsHooks;
+ZK_REGISTER_STATE(OddsHooks, [] { OddsHooks.Reset(); });
 
 namespace {
 

@@ -1,11 +1,13 @@
 #include "card/prediction_services.h"
 
 #include "card/card_numbers.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
 
 PredictionHookTable PredictionHooks;
+ZK_REGISTER_STATE(PredictionHooks, [] { PredictionHooks.Reset(); });
 
 namespace {
 

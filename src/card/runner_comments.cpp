@@ -8,11 +8,13 @@
 #include "core/text_helpers.h"
 #include "core/wait.h"
 #include "platform/system/file_system.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
 
 CommentHookTable CommentHooks;
+ZK_REGISTER_STATE(CommentHooks, [] { CommentHooks.Reset(); });
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "core/horse_codes.h"
 #include "core/record_layouts.h"
 #include "core/text_helpers.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
@@ -17,6 +18,7 @@ namespace zk {
 using namespace cardview;
 
 PredictionView CardPrediction;
+ZK_REGISTER_STATE(CardPrediction, [] { CardPrediction = PredictionView{}; });
 
 const std::array<TColor, 9> kBracketColours = {
     clWhite,        Hex(0xFFFFFF), Hex(0x808080), Hex(0xFF0000), Hex(0x7070FF),

@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "core/text_helpers.h"
 #include "platform/system/file_system.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 #include "platform/vcl/strings.h"
 #include "predict/card_connection.h"
@@ -23,7 +24,9 @@
 namespace zk {
 
 UserPredictionHookTable UserPredictionHooks;
+ZK_REGISTER_STATE(UserPredictionHooks, [] { UserPredictionHooks.Reset(); });
 RaceBetState RaceBets;
+ZK_REGISTER_STATE(RaceBets, [] { RaceBets.Reset(); });
 
 namespace {
 

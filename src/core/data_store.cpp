@@ -6,6 +6,7 @@
 #include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
+#include "platform/system/file_system.h"
 
 namespace zk {
 namespace {
@@ -156,6 +157,26 @@ std::string BreedingHorseRecordFile(std::uint8_t kind, std::string_view breeding
   if ((kind != 1 && kind != 2) || !IsCodeField(breedingNo, 10)) return {};
   const char k[2] = {static_cast<char>('0' + kind), '\0'};
   return Join({"/HN/HN", k, breedingNo.substr(8, 2), ".dat"});
+}
+
+std::string RankingFile(std::string_view year) {
+  if (Core.RankingFolder.empty() || !IsDigitField(year, 4)) return {};
+  const std::string y(year);
+  return Core.RankingFolder + "/" + y + "/RankUma" + y + ".dat";
+}
+
+std::string RankingStampFile() {
+  return Core.RankingFolder.empty() ? std::string() : Core.RankingFolder + "/RankUHiduke.dat";
+}
+
+std::vector<int> RankedBirthYears(int todayYear) {
+  std::vector<int> years{todayYear - 2, todayYear - 3};
+  if (Core.DataFolder.empty()) return years;
+  for (int year = todayYear - 4; year >= 1000; --year) {
+    if (!FolderExists(Core.DataFolder + "/" + std::to_string(year) + "/UM")) break;
+    years.push_back(year);
+  }
+  return years;
 }
 
 std::string JockeyRecordFile(std::string_view year) { return YearFile("KS", year); }

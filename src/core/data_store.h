@@ -110,6 +110,16 @@ std::string OtherRaceDayListFile(std::string_view year);  // {D}/{Y}/RAb/RAbList
 std::string SpecialDayCacheFile();                   // {D}/TK/TKList.dat
 std::string ExpectedRunnersFile();                   // {D}/TK/TKSoutei.dat
 
+// The horse rankings, kept under Core.RankingFolder (always the program's own data folder).
+// RankingFolder/{Y}/RankUma{Y}.dat of birth year Y (four digits); empty when the year is not
+// four digits or no ranking folder is set.
+std::string RankingFile(std::string_view year);
+// RankingFolder/RankUHiduke.dat: when the rankings were last built; empty without a ranking folder.
+std::string RankingStampFile();
+// The birth years ranked one by one, youngest first: the two- and three-year-olds', then from
+// todayYear - 4 downwards each year whose horse folder {D}/{Y}/UM exists.
+std::vector<int> RankedBirthYears(int todayYear);
+
 // Race index files: lists of TRaceIndexEntry sorted by race key.
 std::string HorseRaceIndex(std::string_view horseId);          // {D}/{Y}/UMSE/UMSE{id}.dat
 std::string JockeyRaceIndex(std::string_view jockeyCode);      // {D}/KSSE/KSSE{code}.dat

@@ -3,14 +3,17 @@
 #include <algorithm>
 
 #include "platform/system/shell.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
 
 DialogState Dialogs;
+ZK_REGISTER_STATE(Dialogs, [] { Dialogs.Reset(); });
 
 namespace {
 DialogBackend* gBackend = nullptr;
+ZK_REGISTER_STATE(DialogBackend, [] { gBackend = nullptr; });
 
 template <typename Range>
 int FillLines(const Range& lines) {

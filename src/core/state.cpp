@@ -1,10 +1,12 @@
 #include "core/state.h"
 
 #include "platform/system/clock.h"
+#include "platform/system/state_resets.h"
 
 namespace zk {
 
 CoreState Core;
+ZK_REGISTER_STATE(Core, [] { Core.Reset(); });
 
 namespace {
 int Digits(std::string_view s) {

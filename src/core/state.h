@@ -32,8 +32,6 @@ struct CoreState {
   std::string LastImportFolder;
   std::string VirtualStoreFolder;
   std::uint8_t ProgramDrive = 0;
-  std::uint8_t IsVistaOrLater = 1;
-  std::int32_t BrowserMajorVersion = 0;
 
   // Start-up: the once-only sequence has run; the welcome message is still to be shown.
   std::uint8_t StartupDone = 0;
@@ -65,7 +63,5 @@ extern CoreState Core;
 
 // Reads the clock and sets TodayDate and its parts (a year below 1000 reads "1000").
 void RefreshToday();
-// The same; the initial set-up calls it under this name.
-inline void RefreshToday2() { RefreshToday(); }
 
 }  // namespace zk

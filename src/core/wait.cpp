@@ -2,14 +2,17 @@
 
 #include "core/state.h"
 #include "platform/system/clock.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
 
 WaitState Wait;
+ZK_REGISTER_STATE(Wait, [] { Wait.Reset(); });
 
 namespace {
 WaitBackend* gBackend = nullptr;
+ZK_REGISTER_STATE(WaitBackend, [] { gBackend = nullptr; });
 
 void ShowText(std::string_view text) {
   Wait.WaitText = std::string(text);

@@ -14,12 +14,14 @@
 #include "platform/jvlink/jvlink.h"
 #include "platform/system/file_system.h"
 #include "platform/system/shell_files.h"
+#include "platform/system/state_resets.h"
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
 
 DataRepairState Repair;
+ZK_REGISTER_STATE(Repair, [] { Repair.Reset(); });
 
 namespace {
 

@@ -1,8 +1,11 @@
 #include "import/import_state.h"
 
+#include "platform/system/state_resets.h"
+
 namespace zk {
 
 ImportGlobals Import;
+ZK_REGISTER_STATE(Import, [] { Import.Reset(); });
 
 void ImportGlobals::EmptyQueues() {
   CornerJobQueue.clear();

@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/ranking_files.h"
-#include "settings/settings.h"
+#include "core/data_store.h"
 #include "core/data_source_mode.h"
 #include "core/dialogs.h"
 #include "core/state.h"
@@ -23,11 +22,14 @@
 #include "platform/jvlink/jvlink.h"
 #include "platform/system/file_system.h"
 #include "platform/system/shell_files.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
+#include "settings/settings.h"
 
 namespace zk {
 
 SetupHooksState SetupHooks;
+ZK_REGISTER_STATE(SetupHooks, [] { SetupHooks.Reset(); });
 
 namespace {
 
@@ -236,19 +238,12 @@ void PrepareSetup() {
 
 void DeleteRankingCaches() {
   HourglassScope hourglass;
-  const CohortChoices cohorts = StartCohortChoices(Core.TodayYear, Core.TodayMonth);
   ShellFileOperation remove;
   remove.op = ShellOp::kDelete;
   auto add = [&remove](const std::string& path) {
     if (!path.empty() && FileExists(path)) remove.from.push_back(path);
   };
-  for (std::size_t i = 3; i < cohorts.Items.size(); ++i) {
-    const std::string& item = cohorts.Items[i];
-    if (item.size() < 3) continue;
-    const std::int32_t age = ParseInt(ToHalfWidth(item.substr(1, 2))).value_or(0);
-    if (age <= 0) continue;
-    add(RankingFile(std::to_string(Core.TodayYear - age)));
-  }
+  for (int year : RankedBirthYears(Core.TodayYear)) add(RankingFile(std::to_string(year)));
   add(RankingStampFile());
   if (!remove.from.empty()) RunShellFileOperation(remove);
 }
@@ -306,7 +301,7 @@ SetupOutcome RunInitialSetup() {
   if (kind < kSetupMinimum || kind > kSetupTenYears) return SetupOutcome::kNotStarted;
   // The plan is known before the question, so that the question can say when the store is
   // deleted.
-  RefreshToday2();
+  RefreshToday();
   const int prepared = ModeAfterPreparation(gSettings.DataSourceMode);
   const SetupPlan plan = PlanSetup(kind, prepared);
   const std::string storeFolder = gSettings.DataSourceMode == kModeShared ? OwnDataFolder() : Core.DataFolder;

@@ -18,12 +18,14 @@
 #include "import/import_state.h"
 #include "import/update_runs.h"
 #include "platform/jvlink/jvlink.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 #include "settings/settings.h"
 
 namespace zk {
 
 RaceDayHookTable RaceDayHooks;
+ZK_REGISTER_STATE(RaceDayHooks, [] { RaceDayHooks.Reset(); });
 
 namespace {
 

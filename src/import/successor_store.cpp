@@ -11,6 +11,7 @@
 #include "import/store_care.h"
 #include "platform/system/file_system.h"
 #include "platform/system/shell.h"
+#include "platform/system/state_resets.h"
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 #include "settings/settings.h"
@@ -18,6 +19,7 @@
 namespace zk {
 
 SuccessorHooksState SuccessorHooks;
+ZK_REGISTER_STATE(SuccessorHooks, [] { SuccessorHooks.Reset(); });
 
 namespace {
 
@@ -78,7 +80,7 @@ SuccessorState ReadSuccessorState(const std::string& successorFolder) {
 std::string SuccessorDataFolder(const std::string& successorFolder) {
   const bool programFiles = successorFolder.find("/Program Files/") != std::string::npos ||
                             successorFolder.find("/Program Files (x86)/") != std::string::npos;
-  if (Core.IsVistaOrLater == 1 && programFiles && !Core.VirtualStoreFolder.empty()) {
+  if (programFiles && !Core.VirtualStoreFolder.empty()) {
     return ParentOf(Core.VirtualStoreFolder) + "/Vantor/JraData";
   }
   return successorFolder + "/JraData";

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data_source_mode.h"
 #include "core/data_file.h"
+#include "core/data_source_mode.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
 #include "core/record_layouts.h"
@@ -15,12 +15,14 @@
 #include "core/window_flags.h"
 #include "import/import_state.h"
 #include "platform/jvlink/jvlink.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 #include "settings/settings.h"
 
 namespace zk {
 
 UpdateHooksState UpdateHooks;
+ZK_REGISTER_STATE(UpdateHooks, [] { UpdateHooks.Reset(); });
 
 namespace {
 

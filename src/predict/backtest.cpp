@@ -16,6 +16,7 @@
 #include "core/version.h"
 #include "core/wait.h"
 #include "platform/system/file_system.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 #include "predict/day_prediction.h"
 #include "predict/line_file.h"
@@ -24,6 +25,7 @@
 namespace zk {
 
 BacktestHookTable BacktestHooks;
+ZK_REGISTER_STATE(BacktestHooks, [] { BacktestHooks.Reset(); });
 
 namespace {
 

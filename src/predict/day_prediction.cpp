@@ -19,6 +19,7 @@
 #include "core/text_helpers.h"
 #include "core/wait.h"
 #include "platform/system/file_system.h"
+#include "platform/system/state_resets.h"
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 #include "predict/card_connection.h"
@@ -30,7 +31,9 @@
 namespace zk {
 
 DayRunState DayRun;
+ZK_REGISTER_STATE(DayRun, [] { DayRun.Reset(); });
 DayRunHookTable DayRunHooks;
+ZK_REGISTER_STATE(DayRunHooks, [] { DayRunHooks.Reset(); });
 
 namespace {
 

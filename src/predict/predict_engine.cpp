@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/race_rules.h"
 #include "core/state.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 #include "predict/index_cache.h"
 #include "predict/index_run.h"
@@ -10,6 +11,7 @@
 namespace zk {
 
 EngineHookTable EngineHooks;
+ZK_REGISTER_STATE(EngineHooks, [] { EngineHooks.Reset(); });
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/system/file_system.h"
+#include "platform/system/state_resets.h"
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 #include "settings/secret_store.h"
@@ -15,7 +16,9 @@
 namespace zk {
 
 Settings gSettings;
+ZK_REGISTER_STATE(gSettings, [] { gSettings.Reset(); });
 SettingsFileState gSettingsFile;
+ZK_REGISTER_STATE(gSettingsFile, [] { gSettingsFile.Reset(); });
 
 namespace {
 

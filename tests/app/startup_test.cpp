@@ -163,10 +163,6 @@ TEST_F(StartupSequence, NewDataIsImportedOnYesWithTheReadyFlagCleared) {
 }
 
 TEST(StartupFacts, FoldersAndVersionsFromTheEnvironment) {
-  EXPECT_EQ(BrowserMajorVersionFrom("11.0.9600"), 11);
-  EXPECT_EQ(BrowserMajorVersionFrom("9.0"), 9);
-  EXPECT_EQ(BrowserMajorVersionFrom(""), 0);
-  EXPECT_EQ(BrowserMajorVersionFrom("x1"), 0);
   EXPECT_EQ(ProgramDriveOf("C:/Zerka3"), 3);
   EXPECT_EQ(ProgramDriveOf("/opt/zerka3"), 0);
   EXPECT_EQ(VirtualStoreFolderFor("C:/Program Files/Zerka3", "c:/Users/u/Desktop", "C:/Users/u/AppData/Local", true),

@@ -8,7 +8,7 @@
 #include <array>
 #include <filesystem>
 
-#include "analysis/ranking_files.h"
+#include "core/data_store.h"
 #include "core/data_source_mode.h"
 #include "import/initial_setup.h"
 #include "import/update_runs.h"

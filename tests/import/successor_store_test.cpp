@@ -36,7 +36,6 @@ class SuccessorStore : public test::ImportStore {
     SuccessorHooks.Reset();
     Core.ProgramFolder = (root_ / "Zerka3").string();
     Core.DataFolder = Core.ProgramFolder + "/JraData";
-    Core.IsVistaOrLater = 1;
     AddDeleteRoot(Core.ProgramFolder);  // the successor's folder is never a delete root
     gSettingsFile.Path = Core.ProgramFolder + "/Zerka3-ini.dat";
     Put("Zerka3/JraData/2024/RA/RA20240601.dat", "own");
@@ -169,7 +168,7 @@ TEST_F(SuccessorStore, UnderProgramFilesTheDataLieInTheUsersVirtualStore) {
   EXPECT_EQ(SuccessorDataFolder("/c/Program Files (x86)/Vantor"),
             "/home/u/VirtualStore/Program Files/Vantor/JraData");
   EXPECT_EQ(SuccessorDataFolder("/c/Games/Vantor"), "/c/Games/Vantor/JraData");
-  Core.IsVistaOrLater = 0;
+  Core.VirtualStoreFolder.clear();
   EXPECT_EQ(SuccessorDataFolder("/c/Program Files/Vantor"), "/c/Program Files/Vantor/JraData");
 }
 

@@ -252,7 +252,7 @@ void TMainForm::BuildMainMenu() {
     for (const Entry& e : entries) add(top, e);
   };
   menu("ヘルプ", {{"「翠駆３」マニュアルブック", &TMainForm::ManualMenuClick, kAlways},
-                  {"JRA-VAN＆競馬道データについて", &TMainForm::N3Click, kWhenReady}});
+                  {"JRA-VAN＆競馬道データについて", &TMainForm::DataSourcesMnuClick, kWhenReady}});
   menu("設定", {{"各種設定", &TMainForm::KakushuMnuClick, kWhenReady},
                 {"ＩＰＡＴ（インターネット投票）の設定", &TMainForm::IPatMenuClick, kWhenReady},
                 {"ウィンドウの位置を初期化", &TMainForm::WinIniMnuClick, kWhenReady},
@@ -271,8 +271,8 @@ void TMainForm::BuildMainMenu() {
   menu("旧データ生成", {{"旧JRA-VANデータを生成", &TMainForm::OldJravanMenuClick, kAlways},
                         kLine,
                         {"注意点など（必ずお読みください）", &TMainForm::OJChuuiMenuClick, kWhenReady}});
-  menu("ホームページ", {{"ブラウザを起動", &TMainForm::N5Click, kWhenReady},
-                        {"ホームページのURL", &TMainForm::N6Click, kWhenReady}});
+  menu("ホームページ", {{"ブラウザを起動", &TMainForm::HomepageMnuClick, kWhenReady},
+                        {"ホームページのURL", &TMainForm::HomepageUrlMnuClick, kWhenReady}});
   menu("お知らせ", {{"バージョン情報", &TMainForm::VersionMnuClick, kAlways}});
 }
 
@@ -415,7 +415,7 @@ void TMainForm::HajimeteMnuClick(TObject*) { ShowHowToUse(); }
 
 void TMainForm::ManualMenuClick(TObject*) { OpenWithDesktop(Core.ProgramFolder + "/Manual/index.html"); }
 
-void TMainForm::N3Click(TObject*) {
+void TMainForm::DataSourcesMnuClick(TObject*) {
   ShowHelpText(J("◎JRA-VANデータ＆競馬道OnLineデータについて"), Core.ProgramFolder + "/Zerdat/NetData.txt");
 }
 
@@ -457,9 +457,9 @@ void TMainForm::OJChuuiMenuClick(TObject*) {
   ShowHelpText(J("◎旧JRA-VANデータ生成機能について"), Core.ProgramFolder + "/Zerdat/OldData.txt");
 }
 
-void TMainForm::N5Click(TObject*) { OpenHomepageFile(); }
+void TMainForm::HomepageMnuClick(TObject*) { OpenHomepageFile(); }
 
-void TMainForm::N6Click(TObject*) {
+void TMainForm::HomepageUrlMnuClick(TObject*) {
   ShowLines({J("競馬総合ソフト「翠駆３」のホームページ"), J("『") + kMakerHomePage + J("』")});
 }
 

@@ -81,7 +81,7 @@ class TMainForm : public TForm,
   void KakusuBtnClick(TObject*);
   void HajimeteMnuClick(TObject*);
   void ManualMenuClick(TObject*);
-  void N3Click(TObject*);
+  void DataSourcesMnuClick(TObject*);
   void KakushuMnuClick(TObject*);
   void IPatMenuClick(TObject*);
   void WinIniMnuClick(TObject*);
@@ -95,8 +95,8 @@ class TMainForm : public TForm,
   void IPatDoujouMenuClick(TObject*);
   void OldJravanMenuClick(TObject*);
   void OJChuuiMenuClick(TObject*);
-  void N5Click(TObject*);
-  void N6Click(TObject*);
+  void HomepageMnuClick(TObject*);
+  void HomepageUrlMnuClick(TObject*);
   void VersionMnuClick(TObject*);
 
  private:

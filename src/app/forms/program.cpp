@@ -47,6 +47,7 @@
 #include "racehistory/history_state.h"
 #include "import/update_runs.h"
 #include "platform/jvlink/local_jvlink.h"
+#include "platform/system/state_resets.h"
 #include "platform/system/clock.h"
 #include "platform/system/file_system.h"
 #include "platform/system/instance_lock.h"
@@ -166,11 +167,8 @@ void TMainForm::FormCreate(TObject*) {
   Core.DesktopFolder = SpecialFolderPath(SpecialFolder::kDesktop);
   Core.ProgramFolder = ResolveProgramFolder(ExecutableFolder());
   Core.ProgramDrive = static_cast<std::uint8_t>(ProgramDriveOf(Core.ProgramFolder));
-  const PlatformFacts facts = CurrentPlatformFacts();
-  Core.IsVistaOrLater = 1;
   Core.VirtualStoreFolder = VirtualStoreFolderFor(Core.ProgramFolder, Core.DesktopFolder,
                                                   SpecialFolderPath(SpecialFolder::kLocalAppData), true);
-  Core.BrowserMajorVersion = BrowserMajorVersionFrom(facts.browserVersion);
 
   const std::vector<std::string> failed = PrepareProgramFolders();
   if (!failed.empty()) {
@@ -308,42 +306,7 @@ void CreateStartupWindows() {
   RegisterFamily();
 }
 
-void ResetProgramState() {
-  App.Reset();
-  CoreWindows.Reset();
-  ImportWindow.Reset();
-  Family.Reset();
-  WindowFlags.Reset();
-  Dialogs.Reset();
-  Wait.Reset();
-  Core.Reset();
-  Import.Reset();
-  SuccessorHooks.Reset();
-  Repair.Reset();
-  SetupHooks.Reset();
-  Card.Reset();
-  History.Reset();
-  DetailWindows.Reset();
-  ResetCardHooks();
-  Predict.Reset();
-  DayRun.Reset();
-  DayRunHooks.Reset();
-  BacktestHooks.Reset();
-  OutputSources.Reset();
-  EngineHooks.Reset();
-  PredictionHooks.Reset();
-  ResetCardViews();
-  Analysis.Reset();
-  Balance.Reset();
-  Game.Reset();
-  Export.Reset();
-  Voting.Reset();
-  WebState.Reset();
-  gSettings.Reset();
-  gSettingsFile.Reset();
-  SetDialogBackend(nullptr);
-  SetWaitBackend(nullptr);
-}
+void ResetProgramState() { ResetRegisteredStates(); }
 
 int RunProgram(int argc, char** argv) {
   Application.Initialize(argc, argv);

@@ -1,8 +1,11 @@
 #include "app/forms/web_form.h"
 
+#include "platform/system/state_resets.h"
+
 namespace zk {
 
 WebBrowserState WebState;
+ZK_REGISTER_STATE(WebState, [] { WebState.Reset(); });
 
 namespace {
 // The version file is a line of text: a few kilobytes are plenty, and a slow site must not hold

@@ -13,12 +13,14 @@
 #include "core/state.h"
 #include "core/text_helpers.h"
 #include "core/window_flags.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 #include "settings/settings.h"
 
 namespace zk {
 
 RaceDayDialogHookTable RaceDayDialogHooks;
+ZK_REGISTER_STATE(RaceDayDialogHooks, [] { RaceDayDialogHooks.Reset(); });
 
 namespace {
 

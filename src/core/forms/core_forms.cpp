@@ -4,11 +4,13 @@
 #include "core/forms/message_forms.h"
 #include "core/forms/wait_form.h"
 #include "core/forms/window_family.h"
+#include "platform/system/state_resets.h"
 #include "platform/vcl/vcl.h"
 
 namespace zk {
 
 CoreWindowState CoreWindows;
+ZK_REGISTER_STATE(CoreWindows, [] { CoreWindows.Reset(); });
 
 namespace {
 FormDialogBackend gDialogBackend;

@@ -8,10 +8,12 @@
 #include "core/state.h"
 #include "core/wait.h"
 #include "core/window_flags.h"
+#include "platform/system/state_resets.h"
 
 namespace zk {
 
 WindowFamilyRegistry Family;
+ZK_REGISTER_STATE(Family, [] { Family.Reset(); });
 
 namespace {
 

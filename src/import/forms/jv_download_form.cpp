@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
-#include "core/window_flags.h"
 #include "core/state.h"
 #include "core/wait.h"
+#include "core/window_flags.h"
 #include "import/import_state.h"
 #include "platform/jvlink/jvlink.h"
+#include "platform/system/state_resets.h"
 
 namespace zk {
 
 ImportWindowState ImportWindow;
+ZK_REGISTER_STATE(ImportWindow, [] { ImportWindow.Reset(); });
 
 namespace {
 

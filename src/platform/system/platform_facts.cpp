@@ -20,9 +20,6 @@ PlatformFacts CurrentPlatformFacts() {
     f.osVersion = std::string(u.sysname) + " " + u.release;
     f.osMajorVersion = std::atoi(u.release);
   }
-  // The program has no browser control; the version its voting pages are written for
-  // stands in for it.
-  f.browserVersion = "11.0";
   f.systemFolder = "/usr/lib";
   return f;
 }

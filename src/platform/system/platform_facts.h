@@ -11,7 +11,6 @@ struct PlatformFacts {
   bool archiverPresent = true;      // the LHA archiver is built into the program
   std::string osVersion;            // e.g. "Linux 6.1.0-18-amd64"
   int osMajorVersion = 0;           // leading number of the kernel release (6 for 6.1.0)
-  std::string browserVersion;       // version text of the system browser, "11.0"
   std::string systemFolder;         // where system libraries live, "/usr/lib"
 };
 

@@ -3,10 +3,12 @@
 #include "card/card_state.h"
 #include "core/dialogs.h"
 #include "core/state.h"
+#include "platform/system/state_resets.h"
 
 namespace zk {
 
 OutputSourceTable OutputSources;
+ZK_REGISTER_STATE(OutputSources, [] { OutputSources.Reset(); });
 
 TOutputForm::TOutputForm(TComponent* owner) : TForm(owner, "OutputForm") {
   SetCaption(J("出力"));

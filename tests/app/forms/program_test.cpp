@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "platform/system/instance_lock.h"
+#include "platform/system/state_resets.h"
 #include "platform/system/shell.h"
 #include "platform/system/system_state.h"
 #include "platform/vcl/testing/testing.h"
@@ -53,6 +56,36 @@ std::size_t LineCount(const fs::path& file) {
   std::size_t n = 0;
   for (std::size_t i = 0; i + 1 < text.size(); ++i) n += text[i] == '\r' && text[i + 1] == '\n';
   return n;
+}
+
+// Every program-wide state a header declares ("extern CardState Card;") has registered its reset,
+// so the program's reset between tests reaches it; and a reset brings a state back to its start.
+TEST(ProgramState, EveryDeclaredStateRegistersItsResetAndTheResetRunsIt) {
+  const std::vector<std::string> names = RegisteredStateNames();
+  const std::set<std::string> registered(names.begin(), names.end());
+  EXPECT_EQ(registered.size(), names.size()) << "a state registered twice";
+
+  const std::regex declaration(R"(^extern ([A-Za-z_][A-Za-z_0-9:<>]*) ([A-Za-z_][A-Za-z_0-9]*);)");
+  int declared = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(ZERKA_SOURCE_DIR) + "/src")) {
+    if (entry.path().extension() != ".h") continue;
+    const std::string path = entry.path().string();
+    if (path.find("/src/platform/") != std::string::npos) continue;  // the component layer's own objects
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      std::smatch m;
+      if (!std::regex_search(line, m, declaration) || m[1] == "const") continue;
+      ++declared;
+      EXPECT_TRUE(registered.count(m[2])) << m[2] << " (" << path << ") registers no reset";
+    }
+  }
+  EXPECT_GT(declared, 30);
+
+  Card.RunnerCount = 7;
+  Core.UiReady = 1;
+  ResetProgramState();
+  EXPECT_EQ(Card.RunnerCount, 0);
+  EXPECT_EQ(Core.UiReady, 0);
 }
 
 TEST(Program, ASecondStartShowsItsMessageAndEnds) {

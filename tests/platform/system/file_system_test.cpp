@@ -73,7 +73,6 @@ TEST(PlatformFacts, LinuxAnswersAndTestOverride) {
   EXPECT_TRUE(f.archiverPresent);
   EXPECT_EQ(f.osVersion.rfind("Linux ", 0), 0u);
   EXPECT_GT(f.osMajorVersion, 2);
-  EXPECT_EQ(f.browserVersion, "11.0");
 
   fs::create_directory(dir.path() / "JVService");
   EXPECT_TRUE(CurrentPlatformFacts().dataServicePresent);
