@@ -95,14 +95,14 @@ void ShowTrainerWindow(const std::string& left, const std::string& right, int, c
 bool OpenResultRaceDay() {
   const std::uint8_t depth = WindowFlags.ResultHistoryDepth;
   const std::string key = depth > 0 ? DetailWindows.ResultHistory[depth].raceKey : std::string();
-  if (key.size() != 16 || CourseOrderIndex(key.substr(8, 2)) > 10) {
+  if (key.size() != 16 || CourseOrderIndex(Read(key, layout::RaceKey.course)) > 10) {
     ShowLines({J("中央競馬の成績のみ"), J("出馬表として開くことができます。")});
     return false;
   }
   CardState& c = Card;
   c.CardKind = 1;
   c.ChosenDayPrevMark = 0;
-  c.ChosenRaceDay = key.substr(0, 8);
+  c.ChosenRaceDay = std::string(Read(key, layout::RaceKey.date));
   // The day's racecourses (at most four) and their race counts, in display order, as the day
   // loader will number them.
   std::vector<std::pair<std::string, int>> courses;
@@ -122,9 +122,9 @@ bool OpenResultRaceDay() {
   }
   std::stable_sort(courses.begin(), courses.end(),
                    [](const auto& a, const auto& b) { return CourseOrderIndex(a.first) < CourseOrderIndex(b.first); });
-  const auto shown = std::find_if(courses.begin(), courses.end(), [&](const auto& e) { return e.first == key.substr(8, 2); });
+  const auto shown = std::find_if(courses.begin(), courses.end(), [&](const auto& e) { return e.first == Read(key, layout::RaceKey.course); });
   c.SelectedCourse = shown == courses.end() ? 1 : static_cast<int>(shown - courses.begin()) + 1;
-  const int number = ParseInt(key.substr(14, 2)).value_or(0);
+  const int number = ParseInt(Read(key, layout::RaceKey.raceNumber)).value_or(0);
   c.SelectedRace = shown == courses.end() ? number : std::min(number, shown->second);
   return OpenRaceDay(0);
 }

@@ -432,7 +432,7 @@ std::string RunnerWinOdds(std::string_view raceKey, int horseNumber, std::string
       return pop == "--" || pop == "**" || pop == "  " || pop.size() < 2 ? std::string("00") : std::string(pop);
     }
   }
-  const std::string rec = PredictedOddsRecord(raceKey.substr(0, 8), raceKey.substr(8, 2), raceKey.substr(14, 2));
+  const std::string rec = PredictedOddsRecord(Read(raceKey, layout::RaceKey.date), Read(raceKey, layout::RaceKey.course), Read(raceKey, layout::RaceKey.raceNumber));
   if (rec.empty()) return "00";
   const int count = std::min<int>(static_cast<int>(LeadingNumber(Read(rec, layout::KeibadouOdds.runners))),
                                   kMaxRunners);

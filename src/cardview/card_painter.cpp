@@ -624,8 +624,8 @@ void CardPainter::DrawPastRunPanel() {
   auto noLeadingZero = [](std::string_view two) {
     return std::string(two.size() == 2 && two[0] == '0' ? two.substr(1) : two);
   };
-  const std::string meeting = noLeadingZero(Cut(key, 10, 2));
-  const std::string day = noLeadingZero(Cut(key, 12, 2));
+  const std::string meeting = noLeadingZero(Read(key, layout::RaceKey.meeting));
+  const std::string day = noLeadingZero(Read(key, layout::RaceKey.day));
   const std::string& date = c.PastRunDates[n][k];
   const std::string ymd =
       date.size() >= 8 ? date.substr(2, 2) + "/" + date.substr(4, 2) + "/" + date.substr(6, 2) : std::string();

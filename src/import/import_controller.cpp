@@ -3,6 +3,7 @@
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
+#include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/wait.h"
 #include "core/window_flags.h"
@@ -294,7 +295,7 @@ bool ImportController::OpenSpec() {
 
   if (spec[0] == '0') {
     const std::string key = Part(Import.RealtimeKeyList, 16 * static_cast<std::size_t>(Import.KeyIndex - 1), 16);
-    Import.CurrentRealtimeKey = IsDateKeyedSpec(spec) ? key.substr(0, 8) : key;
+    Import.CurrentRealtimeKey = IsDateKeyedSpec(spec) ? std::string(Read(key, layout::RaceKey.date)) : key;
     const int r = link_.LinkOpenRealtime(spec, Import.CurrentRealtimeKey);
     if (r == kLinkOk) {
       Import.DownloadFileCount = 1;

@@ -243,7 +243,7 @@ bool ProbeRealtimeSpecs(std::string_view specList) {
   for (std::size_t at = 0; at + 4 <= list.size(); at += 4) {
     Import.CurrentSpec = list.substr(at, 4);
     // The odds are asked for by race, the changes and results by date.
-    Import.CurrentRealtimeKey = Import.CurrentSpec == "0B30" ? Card.RaceKey : Card.RaceKey.substr(0, 8);
+    Import.CurrentRealtimeKey = Import.CurrentSpec == "0B30" ? Card.RaceKey : Read(Card.RaceKey, layout::RaceKey.date);
     const int r = link->LinkOpenRealtime(Import.CurrentSpec, Import.CurrentRealtimeKey);
     if (r == kLinkOk) {
       link->LinkClose();

@@ -26,6 +26,11 @@ namespace zk {
 
 namespace {
 
+// A race within its day's files: its date and racecourse, then its race number.
+std::string DayRaceId(std::string_view raceKey) {
+  return std::string(Read(raceKey, layout::RaceKey.dateAndCourse)).append(Read(raceKey, layout::RaceKey.raceNumber));
+}
+
 // What the comparisons read of a runner record. Its texts are held in place, without an
 // allocation each: a day of ten years' opponents holds hundreds of thousands.
 struct RunnerRow {
@@ -145,7 +150,7 @@ class StoreCache {
     if (raceKey.size() != layout::RaceKey.kLength) return nullptr;
     const DayRaces*& day = racesOfDay_[std::string(Read(raceKey, layout::RaceKey.dateAndCourse))];
     if (!day) day = &RaceFile(RaceRecordFile(raceKey));
-    const std::string id = std::string(raceKey.substr(0, 10)) + std::string(raceKey.substr(14, 2));
+    const std::string id = DayRaceId(raceKey);
     for (const auto& [raceId, race] : *day)
       if (raceId == id) return &race;
     return nullptr;
@@ -198,8 +203,7 @@ class StoreCache {
     if (fresh && !path.empty() && reader_.Open(path, kRaceRecordLength)) {
       for (std::string_view rec = reader_.Next(); !rec.empty(); rec = reader_.Next()) {
         if (IsDeletedRecord(rec)) continue;
-        std::string id = std::string(Read(rec, layout::RA.raceKey).substr(0, 10)) +
-                         std::string(Read(rec, layout::RA.raceNumber));
+        std::string id = DayRaceId(Read(rec, layout::RA.raceKey));
         if (std::none_of(day.begin(), day.end(), [&](const auto& r) { return r.first == id; }))
           day.emplace_back(std::move(id), RaceOfRecord(rec));
       }
@@ -397,7 +401,7 @@ class Comparisons {
     int taken = 0;
     for (auto it = index.rbegin(); it != index.rend() && taken < 5; ++it) {
       const std::string_view key = it->RaceKey();
-      if (key.substr(0, 8) >= run.date) continue;
+      if (Read(key, layout::RaceKey.date) >= run.date) continue;
       ++taken;
       PumpWait();
       const RaceRow* race = store_.Race(key);
@@ -407,7 +411,7 @@ class Comparisons {
       if (!self || self->place <= 0 || !Qualifies(self->place, self->corner4)) continue;
       const int mo = ComputeClosingMeasure(self->time, self->last, race->distance, race->surface);
       int handled = 0;
-      for (const RunnerRow& x : day.Race(key.substr(8, 2), key.substr(14, 2))) {
+      for (const RunnerRow& x : day.Race(Read(key, layout::RaceKey.course), Read(key, layout::RaceKey.raceNumber))) {
         if (handled >= race->registered) break;
         ++handled;
         if (x.HorseNumber() == self->HorseNumber() || ReadNumber(x.HorseNumber()) == 0) continue;

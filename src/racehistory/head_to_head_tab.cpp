@@ -66,14 +66,14 @@ std::vector<MeetingRow> HeadToHeadMatrix::Details(int r, int o) const {
   for (const Meeting& m : meetings[o][r]) items.push_back({&m, m.opponentPlace, m.place});
   for (const Meeting& m : meetings[r][o]) items.push_back({&m, m.place, m.opponentPlace});
   std::stable_sort(items.begin(), items.end(),
-                   [](const Item& a, const Item& b) { return a.m->raceKey.substr(0, 8) < b.m->raceKey.substr(0, 8); });
+                   [](const Item& a, const Item& b) { return Read(a.m->raceKey, layout::RaceKey.date) < Read(b.m->raceKey, layout::RaceKey.date); });
   for (const Item& it : items) {
     const std::string& key = it.m->raceKey;
     MeetingRow row;
     row.raceKey = key;
-    const std::string number = key.substr(14, 2);
+    const std::string number = std::string(Read(key, layout::RaceKey.raceNumber));
     std::string race = " " + key.substr(2, 2) + "/" + key.substr(4, 2) + "/" + key.substr(6, 2) + " " +
-                       CourseCodeName(key.substr(8, 2)) +
+                       CourseCodeName(Read(key, layout::RaceKey.course)) +
                        (number[0] == '0' ? ToFullWidth(number.substr(1, 1)) : number) + J("Ｒ");
     if (!it.m->raceName.empty()) race += " " + it.m->raceName;
     race += J("（") + it.m->classText + J("）");

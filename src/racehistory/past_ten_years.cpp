@@ -289,7 +289,7 @@ void FillRow(PastTenYearsRow& row, const std::string& path, int record, PayoutTo
       if (Read(se, layout::SE.raceKey) == row.raceKey)
         runners.emplace_back(NumberOrZero(Read(se, layout::SE.place)), se);
     }
-    const int raceYear = NumberOrZero(row.raceKey.substr(0, 4));
+    const int raceYear = NumberOrZero(Read(row.raceKey, layout::RaceKey.year));
     std::size_t line = 0;
     std::string_view winner;
     for (int place = 1; place <= 3 && line < 3; ++place) {
@@ -457,7 +457,7 @@ PastTenYears FillPastTenYears(const SameRaceQuery& q, const std::function<void(c
     RecordFileCache files;
     FillRow(row, path, record, totals);
     row.state = PastTenYearsRow::State::kFound;
-    searchYear = NumberOrZero(row.raceKey.substr(0, 4));
+    searchYear = NumberOrZero(Read(row.raceKey, layout::RaceKey.year));
     month = NumberOrZero(row.raceKey.substr(4, 2));
     changed(i);
   }

@@ -493,7 +493,7 @@ CareerRecord CountCareer(int row) {
     if (runnerAt < 0) continue;
     const std::string runner = ReadFileBytes(runnerPath, runnerAt, layout::SE.kLength);
     if (Num(Read(runner, layout::SE.horseNumber)) == 0 && kind != "B") continue;
-    if (Num(key.substr(0, 8)) >= today) continue;
+    if (Num(Read(key, layout::RaceKey.date)) >= today) continue;
     ++counted;
     const std::string track(Read(race, layout::RA.track));
     const std::string surface = (track == "23" || track == "24") ? J("ダ") : Num(track) > 50 ? J("障") : J("芝");
@@ -501,7 +501,7 @@ CareerRecord CountCareer(int row) {
     if (p == 0) continue;
     const std::size_t slot = static_cast<std::size_t>(std::min(p, 4) - 1);
     if (Num(Read(race, layout::RA.distance)) == k.RaceDistance && surface == k.RaceSurface) ++out.distance[slot];
-    if (key.substr(8, 2) == k.RaceCourseCode && track == k.RaceTrackCode) ++out.course[slot];
+    if (Read(key, layout::RaceKey.course) == k.RaceCourseCode && track == k.RaceTrackCode) ++out.course[slot];
   }
   return out;
 }
