@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "core/event.h"
+
 namespace zk {
 
 // The texts of the card page's race header, as the race opening composes them.
@@ -43,13 +45,13 @@ struct CardHookTable {
   std::function<void()> ClearCardImages;
   std::function<void()> PaintShownCardPage;  // the card's shown sub-tab, after a race opened
   std::function<void()> RepaintMainWindow;
-  // The prediction's state: a day was loaded (its day prediction and caches start afresh,
-  // the sort key goes back to the horse number); a race was opened (indices computed earlier
-  // today come back, the rows are ordered).
-  std::function<void()> DayLoaded;
-  std::function<void(int course, int race)> RaceOpened;
-  // The expected runners of a race changed: its indices computed today no longer hold.
-  std::function<void(int course, int race)> ForgetRaceIndices;
+  // Events of the loaded card, each with its listeners: a day was loaded (the prediction's day
+  // caches start afresh); a race was opened, before its page is painted (the prediction brings
+  // back indices computed earlier today, the history tabs are filled again when next shown);
+  // the expected runners of a race changed (its indices computed today no longer hold).
+  Event<> DayLoaded;
+  Event<int, int> RaceOpened;  // course, race
+  Event<int, int> RunnersChanged;  // course, race
   // The going chosen in the whole-day prediction's box of a venue (1..3) for turf and jumps or
   // for dirt: "良" "稍重" "重" "不良", or "各Ｒ" (each race its own).
   std::function<std::string(int venue, bool dirt)> VenueGoing;

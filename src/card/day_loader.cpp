@@ -218,7 +218,7 @@ bool OpenRaceDay(int venue) {
 
   c.CardKindAtLoad = c.CardKind;
   c.CardLoaded = 0;
-  CallHook(CardHooks.DayLoaded);
+  CardHooks.DayLoaded();
   const bool projected = c.CardKind == 3;
 
   if (projected) {

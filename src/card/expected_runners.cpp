@@ -335,7 +335,7 @@ bool ExpectedRunnerChoice::Decide() {
   }
   SaveUserPrediction();
   CardState& c = Card;
-  CallHook(CardHooks.ForgetRaceIndices, c.SelectedCourse, c.SelectedRace);
+  CardHooks.RunnersChanged(c.SelectedCourse, c.SelectedRace);
   for (int row = 1; row <= kMaxRunners; ++row) {
     c.RunnerEntryIndex[row] =
         row <= static_cast<int>(expected_.size()) ? expected_[static_cast<std::size_t>(row - 1)] : 0;

@@ -102,7 +102,7 @@ void OpenRace(int venue) {
   CallHook(CardHooks.SelectBoxes, c.SelectedCourse, c.SelectedRace);
   CallHook(CardHooks.ShowRaceHeader, ComposeRaceHeader());
   CallHook(CardHooks.ClearCardImages);
-  CallHook(CardHooks.RaceOpened, c.SelectedCourse, c.SelectedRace);
+  CardHooks.RaceOpened(c.SelectedCourse, c.SelectedRace);
   c.CardLoaded = 1;
   CallHook(CardHooks.PaintShownCardPage);
 }

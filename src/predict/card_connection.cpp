@@ -154,15 +154,15 @@ void RaceOpenedForPrediction(int course, int race) {
 }
 
 void InstallPredictionEngine() {
-  CardHooks.DayLoaded = [] {
+  CardHooks.DayLoaded.Subscribe("prediction", [] {
     ClearDayCaches();
     ResetDayPrediction();
     Predict.CardSortKey = 0;
-  };
-  CardHooks.RaceOpened = &RaceOpenedForPrediction;
-  CardHooks.ForgetRaceIndices = [](int course, int race) {
+  });
+  CardHooks.RaceOpened.Subscribe("prediction", &RaceOpenedForPrediction);
+  CardHooks.RunnersChanged.Subscribe("prediction", [](int course, int race) {
     if (DayRaceCache* cache = DayCacheOf(course, race)) cache->cached = false;
-  };
+  });
   PredictionHooks.ForgetComputedIndices = [] {
     if (DayRaceCache* cache = DayCacheOf(Card.CurrentCourseIndex, Card.CurrentRaceIndex)) cache->cached = false;
     Predict.IndicesComputed = false;

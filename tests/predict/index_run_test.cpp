@@ -394,8 +394,8 @@ TEST_F(Engine, TheRaceCardReachesTheEngine) {
   CardHooks.RaceOpened(1, 11);
   EXPECT_TRUE(Predict.IndicesComputed);
   EXPECT_EQ(Predict.Runs.closing[0][0], 503);
-  CardHooks.ForgetRaceIndices(1, 11);
-  CardHooks.ForgetRaceIndices(9, 99);  // outside the day's slots: nothing
+  CardHooks.RunnersChanged(1, 11);
+  CardHooks.RunnersChanged(9, 99);  // outside the day's slots: nothing
   CardHooks.RaceOpened(1, 11);
   EXPECT_FALSE(Predict.IndicesComputed);
   ComputeIndices();

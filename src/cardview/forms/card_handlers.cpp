@@ -80,7 +80,7 @@ void InstallRaceDayHooks() {
   // A change to the loaded race makes its indices stale, here and in the day's cache.
   RaceDayHooks.ClearIndicesComputed = [] { Predict.IndicesComputed = false; };
   RaceDayHooks.ClearRaceIndexCached = [] {
-    CallHook(CardHooks.ForgetRaceIndices, Card.CurrentCourseIndex, Card.CurrentRaceIndex);
+    CardHooks.RunnersChanged(Card.CurrentCourseIndex, Card.CurrentRaceIndex);
   };
   RaceDayHooks.RaceIndexCached = [] {
     const int course = Card.CurrentCourseIndex, race = Card.CurrentRaceIndex;

@@ -17,7 +17,6 @@
 #include "import/race_day_changes.h"
 #include "import/update_runs.h"
 #include "platform/text/cp932.h"
-#include "racehistory/history_state.h"
 
 namespace zk {
 namespace {
@@ -70,7 +69,6 @@ void FillRaceBox(CardPages& f) {
 // The opened race on the card's shown sub-tab: the course and past-ten-years tabs give way to
 // the past runs; a projected card's prediction tab is refused once the final card is predicted.
 void ShowOpenedRace(CardPages& f) {
-  History.RaceOpened();
   TTabSheet* shown = f.ShutsuPage->ActivePage();
   if (shown == f.CourseSht || shown == f.KakoSht) f.ShutsuPage->SetActivePage(f.GosouSht);
   if (f.Shell.MainPage->ActivePage() == f.Shell.ShutsuSht && shown == f.YosouSht && FinalCardPredictionExists()) {

@@ -7,6 +7,7 @@
 
 #include "cardview/forms/card_views.h"
 #include "cardview/forms/card_pages.h"
+#include "card/card_hooks.h"
 #include "card/card_pointer.h"
 #include "card/card_state.h"
 #include "card/card_tabs.h"
@@ -402,6 +403,7 @@ void OpenHeadToHeadRace() {
 }  // namespace
 
 void InstallHistoryTabHooks() {
+  CardHooks.RaceOpened.Subscribe("history tabs", [](int, int) { History.RaceOpened(); });
   CardTabHooks.ShowPastTenYearsTab = ShowPastTenYearsTab;
   CardTabHooks.PaintPastTenYearsRow = [](int row) { PaintTenYearRow(History.PastTenYearsRows, row); };
   CardTabHooks.ShowCourseTab = ShowCourseTab;
