@@ -218,6 +218,18 @@ class Checker {
                            (kind[0] == 'O' && kind[1] >= '1' && kind[1] <= '6');
     if (raceKeyed) Date::Parse(std::string(field(11, 8)), raceDay);
     const bool jra = field(19, 2) >= "01" && field(19, 2) <= "10";
+    // A turf course of the JRA names its rail position ("A " to "E "); the dirt and jumps leave
+    // it blank.
+    auto courseLetter = [&](std::size_t trackAt, std::size_t letterAt) {
+      const int track = std::atoi(std::string(field(trackAt, 2)).c_str());
+      const std::string_view letter = field(letterAt, 2);
+      const bool turf = jra && track >= 10 && track <= 22;
+      const bool named = letter[1] == ' ' && letter[0] >= 'A' && letter[0] <= 'E';
+      if (turf ? !named : !blank(letter)) {
+        bad("course letter \"" + std::string(letter) + "\" at " + std::to_string(letterAt) + " for track " +
+            std::string(field(trackAt, 2)));
+      }
+    };
     if (kind == "RA") {
       const char g = r[614];
       if (std::string_view(" ABCDEFGHL").find(g) == std::string_view::npos) bad("grade code \"" + std::string(1, g) + "\"");
@@ -228,6 +240,8 @@ class Checker {
       if (!zeros(field(769, 40)) && field(769, 40) == field(713, 40)) bad("prizes before a change without a change");
       if (!zeros(field(849, 24)) && field(849, 24) == field(809, 24)) bad("added money before a change without a change");
       if ((dk == '1' || dk == '2') && field(883, 2) != "00") bad("starters on a card");
+      if ((dk == '1' || dk == '2') && !blank(field(637, 60)) && !fullWidthBlanks(field(637, 60))) bad("condition name on a card");
+      courseLetter(705, 709);
       for (std::size_t c = 0; c < 4; ++c) {
         if (blank(field(983 + 72 * c, 70)) && field(981 + 72 * c, 2) != "00") bad("corner and laps without a passing order");
       }
@@ -235,6 +249,7 @@ class Checker {
     } else if (kind == "SE") {
       if (blank(field(168, 60)) || fullWidthBlanks(field(168, 60))) bad("without silks");
       if (!fullWidthBlanks(field(228, 60))) bad("reserve at 228 not full-width blanks");
+      if (r[295] != '0') bad("reserve at 295 not \"0\"");
       const char ab = r[331];
       const int arrival = std::atoi(std::string(field(332, 2)).c_str()), place = std::atoi(std::string(field(334, 2)).c_str());
       if (dk >= '3' && dk <= '7') {
@@ -261,6 +276,7 @@ class Checker {
           else if (ended || zeros(e.substr(0, 2))) bad("payout entry at " + std::to_string(l[0] + l[1] * i) + " neither used nor blank");
         }
       }
+      if (!blank(field(405, 48))) bad("reserve at 405 not blank");
       if (dk == '2' && !realtime && made != raceDay + 2) bad("final payouts not made two days after the race");
     } else if (kind[0] == 'O' && kind[1] >= '1' && kind[1] <= '6') {
       if ((dk == '4' || dk == '5') && !realtime && made != raceDay + 2) bad("final odds not made two days after the race");
@@ -273,6 +289,7 @@ class Checker {
         }
       }
       if (made != raceDay - 5) bad("not made five days before the race");
+      courseLetter(640, 642);
       if (blank(field(212, 120)) || !ascii(field(212, 120))) bad("race without its Latin name");
     } else if (kind == "HN") {
       if (field(21, 8) != "00000000") bad("reserve at 21 not zeros");

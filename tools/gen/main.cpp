@@ -1,6 +1,6 @@
 // zerka3-gen: makes a local data service folder, or checks one.
 //   zerka3-gen --out DIR [--seed N] [--years N] [--start YYYYMMDD] [--end YYYYMMDD]
-//              [--full-odds] [--no-realtime] [--second-service DIR]
+//              [--recent-odds] [--no-realtime] [--second-service DIR]
 //   zerka3-gen --check DIR
 
 #include <chrono>
@@ -18,7 +18,7 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: zerka3-gen --out DIR [--seed N] [--years N] [--start YYYYMMDD] [--end YYYYMMDD]\n"
-               "                  [--full-odds] [--no-realtime] [--second-service DIR]\n"
+               "                  [--recent-odds] [--no-realtime] [--second-service DIR]\n"
                "       zerka3-gen --check DIR\n");
 }
 
@@ -40,6 +40,8 @@ bool ParseNumber(const char* s, long long& out) {
 int main(int argc, char** argv) {
   using namespace zk::gen;
   ServiceOptions o;
+  // Like the real service, every race with a sale has its final odds of every bet type.
+  o.fullOdds = true;
   std::string check, start, end;
   long long years = 2;
   for (int i = 1; i < argc; ++i) {
@@ -66,7 +68,9 @@ int main(int argc, char** argv) {
     } else if (a == "--end") {
       end = value();
     } else if (a == "--full-odds") {
-      o.fullOdds = true;
+      o.fullOdds = true;  // the default; kept so that older scripts still run
+    } else if (a == "--recent-odds") {
+      o.fullOdds = false;
     } else if (a == "--no-realtime") {
       o.realtime = false;
     } else if (a == "--second-service") {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -59,10 +60,10 @@ const std::vector<Layout>& Layouts() {
               {572, 20, 'W'}, {592, 12, 'W'}, {604, 6, 'W'}, {614, 2, 'X'}, {637, 60, 'W'}, {709, 4, 'X'}},
              Repeat(981, 4, 72, {{2, 70, 'X'}})})},
       {"SE",
-       Join({{{40, 36, 'W'}, {90, 8, 'W'}, {104, 64, 'W'}, {168, 60, 'W'}, {228, 60, 'W'}, {295, 1, 'X'},
+       Join({{{40, 36, 'W'}, {90, 8, 'W'}, {104, 64, 'W'}, {168, 60, 'W'}, {228, 60, 'W'},
               {306, 8, 'W'}, {314, 8, 'W'}, {327, 1, 'X'}, {342, 9, 'X'}},
              Repeat(393, 3, 46, {{10, 36, 'W'}})})},
-      {"HR", {}},
+      {"HR", {{405, 48, 'X'}}},
       {"H1", {}},
       {"O1", {}},
       {"O2", {}},
@@ -284,6 +285,15 @@ std::string TimeText(int tenths) {
   return std::to_string(m) + Num(3, rest);
 }
 
+// The rail position of a turf course ("A " to "D "), moved on every four days of a meeting and
+// from one meeting to the next; blank for the dirt and over jumps.
+std::string CourseLetter(const Race& r, const std::string& track) {
+  const int code = std::atoi(track.c_str());
+  if (code < 10 || code > 22 || !r.abroadCourse.empty()) return "  ";
+  const int step = 2 * (r.day->kaiji - 1) + (r.day->nichiji - 1) / 4;
+  return std::string(1, "ABCD"[step % 4]) + " ";
+}
+
 std::string Key14(const MeetingDay& m) {
   char key[64];
   std::snprintf(key, sizeof key, "%s%02d%02d%02d", m.date.Text().c_str(), m.course, m.kaiji, m.nichiji);
@@ -307,12 +317,14 @@ std::string RaRecord(const Race& r, char dataKind, Date made) {
   rec.Put(L::RA.raceSymbol, r.symbol);
   rec.Put(L::RA.weightRule, r.weightRule);
   for (std::size_t i = 0; i < 5; ++i) rec.Put(L::RA.conditions.At(i), r.cond[i]);
-  rec.Text(637, 60, r.conditionName);
+  // A card leaves the condition name blank; the results name it.
+  if (dataKind != '1' && dataKind != '2') rec.Text(637, 60, r.conditionName);
   const bool changedCourse = r.distanceBefore > 0 && r.run && dataKind != '1' && dataKind != '2';
   const bool changedTime = r.startBefore > 0 && r.run && dataKind != '1' && dataKind != '2';
   // A card shows the course and time as planned; the changes arrive as their own records.
   rec.Num(L::RA.distance, r.distanceBefore > 0 && !changedCourse ? r.distanceBefore : r.distance);
   rec.Put(L::RA.track, r.distanceBefore > 0 && !changedCourse ? r.trackBefore : r.track);
+  rec.Put(709, CourseLetter(r, r.distanceBefore > 0 && !changedCourse ? r.trackBefore : r.track));
   if (changedCourse) {
     rec.Num(L::RA.distanceBefore, r.distanceBefore);
     rec.Put(L::RA.trackBefore, r.trackBefore);
@@ -1043,6 +1055,7 @@ std::string TkRecord(const Race& r, const std::vector<Nominee>& noms, const Worl
   for (std::size_t i = 0; i < 5; ++i) rec.Put(L::TK.conditions.At(i), r.cond[i]);
   rec.Num(L::TK.distance, r.distance);
   rec.Put(L::TK.track, r.track);
+  rec.Put(642, CourseLetter(r, r.track));
   if (r.weightRule == '1' && dataKind == '2') rec.Put(L::TK.handicapDate, (r.day->date - 5).Text());
   const int count = std::min<int>(300, static_cast<int>(noms.size()));
   rec.Num(L::TK.nomineeCount, count);

@@ -15,7 +15,7 @@ struct ServiceOptions {
   std::uint64_t seed = 1;
   Date start;                  // first race day with results
   Date end;                    // last race day with results; the next seven days get cards
-  bool fullOdds = false;       // odds records for every race, not only the recent ones
+  bool fullOdds = false;       // odds records for every race, as the real service (the command's default)
   bool realtime = true;        // write the real-time specs
   int oddsDays = 21;           // races of the last days that keep odds records
   int warmupYears = 2;         // years raced before the start so that careers are under way

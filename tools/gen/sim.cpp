@@ -54,36 +54,37 @@ double ReferenceTime(const Race& r) {
   return t * (1.0 + cls);
 }
 
-// Spread of a runner's performance on the day around its expectation.
-constexpr double kPerformanceSpread = 1.0;
-// Seconds per 1000 m between runners one performance spread apart.
-constexpr double kSecondsPerSpread = 0.255;
-// Exponent of the public's win shares over the real chances: below 1, longshots are
-// overbacked and favourites pay more than their chances alone would give.
-constexpr double kLongshotBias = 0.85;
+// Spread of a runner's performance on the day around its expectation: smaller than the spread
+// of the abilities within a class, so that runs show what a horse can do.
+constexpr double kPerformanceSpread = 0.5;
+// Seconds per 1000 m between runs one unit of performance apart.
+constexpr double kSecondsPerUnit = 0.40;
+// A runner far above the rest of its field keeps half of its lead beyond this.
+constexpr double kLeadCap = 1.0;
+// Runs the public remembers of a horse.
+constexpr std::size_t kFormRuns = 6;
+// The public's view of a race: how far it leans to what the stables know beyond the form, and
+// the noise of that knowledge; the spread of performances it allows for (wider than the real one:
+// it doubts its own reading, so longshots are overbacked), and the share of the money that goes
+// on every runner alike.
+constexpr double kPrivateShare = 0.25;
+constexpr double kPrivateNoise = 0.3;
+constexpr double kPublicSpread = 0.75;
+constexpr double kEveryRunner = 0.013;
 
 double NormalCdf(double z) { return 0.5 * std::erfc(-z * 0.7071067811865476); }
 
 }  // namespace
 
-void WinChances(Race& race, double spread) {
+std::vector<double> WinChances(const std::vector<double>& e, double spread) {
   // P(i wins) = integral of runner i's performance density times the chance that every
-  // other starter performs worse, on a grid over the performances.
-  std::vector<double> e;
-  double lo = 1e9, hi = -1e9;
-  for (auto& r : race.runners) {
-    r.chance = 0;
-    if (!r.Starts()) continue;
-    e.push_back(r.expected);
-    lo = std::min(lo, r.expected);
-    hi = std::max(hi, r.expected);
-  }
-  if (e.empty()) return;
-  const double step = spread / 6;
-  const double from = hi - 5 * spread, to = hi + 5 * spread;
+  // other runner performs worse, on a grid over the performances.
   const std::size_t n = e.size();
   std::vector<double> chance(n, 0.0), logCdf(n);
-  for (double x = std::max(from, lo - 5 * spread); x <= to; x += step) {
+  if (n == 0) return chance;
+  const double lo = *std::min_element(e.begin(), e.end()), hi = *std::max_element(e.begin(), e.end());
+  const double step = spread / 6;
+  for (double x = std::max(hi - 5 * spread, lo - 5 * spread); x <= hi + 5 * spread; x += step) {
     double all = 0;
     for (std::size_t j = 0; j < n; ++j) {
       logCdf[j] = std::log(std::max(1e-300, NormalCdf((x - e[j]) / spread)));
@@ -96,10 +97,18 @@ void WinChances(Race& race, double spread) {
   }
   double sum = 0;
   for (double c : chance) sum += c;
-  std::size_t k = 0;
-  for (auto& r : race.runners) {
-    if (r.Starts()) r.chance = sum > 0 ? chance[k++] / sum : 1.0 / static_cast<double>(n);
+  for (double& c : chance) c = sum > 0 ? c / sum : 1.0 / static_cast<double>(n);
+  return chance;
+}
+
+void WinChances(Race& race, double spread) {
+  std::vector<double> e;
+  for (const auto& r : race.runners) {
+    if (r.Starts()) e.push_back(r.expected);
   }
+  const std::vector<double> chance = WinChances(e, spread);
+  std::size_t k = 0;
+  for (auto& r : race.runners) r.chance = r.Starts() ? chance[k++] : 0;
 }
 
 std::string MarginCode(double s) {
@@ -701,8 +710,8 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
       else second = std::max(second, r.expected);
     }
     for (auto& r : race.runners) {
-      if (r.Starts() && r.expected == best && second > -1e9 && best - second > kPerformanceSpread) {
-        r.expected = second + kPerformanceSpread + 0.5 * (best - second - kPerformanceSpread);
+      if (r.Starts() && r.expected == best && second > -1e9 && best - second > kLeadCap) {
+        r.expected = second + kLeadCap + 0.5 * (best - second - kLeadCap);
       }
     }
   }
@@ -712,25 +721,18 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
     if (r.Starts() && rng.Chance(jump ? 0.04 : 0.002)) r.abnormal = '4';
     if (r.Arrived()) order.push_back(static_cast<int>(i));
   }
-  // The betting public: each starter's real chance of winning, seen a little blurred, with
-  // longshots backed beyond their chances and favourites short of theirs.
+  // The real chances of the day, then the betting public's: read from the runners' form with a
+  // little private knowledge of the stables.
   WinChances(race, kPerformanceSpread);
-  {
-    double sum = 0;
-    for (auto& r : race.runners) {
-      r.market = r.Starts() ? std::pow(r.chance * std::exp(rng.Normal(0, 0.05)), kLongshotBias) : 0;
-      sum += r.market;
-    }
-    for (auto& r : race.runners) r.market = sum > 0 ? r.market / sum : 0;
-  }
+  PublicChances(race, d, rng);
   // The mining prediction: each starter's time from its expectation, with the margin of error.
   {
     double top = -1e9;
     for (const auto& r : race.runners) top = r.Starts() ? std::max(top, r.expected) : top;
-    const double base = ReferenceTime(race) - (top - 1.0) * kSecondsPerSpread / kPerformanceSpread * race.distance / 1000.0;
+    const double base = ReferenceTime(race) - (top - 1.0) * kSecondsPerUnit * race.distance / 1000.0;
     for (auto& r : race.runners) {
       if (!r.Starts()) continue;
-      const double t = base + (top - r.expected) * kSecondsPerSpread / kPerformanceSpread * race.distance / 1000.0;
+      const double t = base + (top - r.expected) * kSecondsPerUnit * race.distance / 1000.0;
       r.predicted100 = static_cast<int>(std::lround(t * 100));
       r.predictedError100 = static_cast<int>(std::lround((0.4 + 0.25 * race.distance / 1000.0 + rng.Uniform(0, 0.3)) * 100));
     }
@@ -742,7 +744,7 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
   // Finishing times: every runner's time follows its own performance at one rate (the winner's
   // as much as the gaps behind it), so a time says how good the run was whatever the field;
   // the race's pace adds one shared error; now and then two finish together.
-  const double k = kSecondsPerSpread / kPerformanceSpread * race.distance / 1000.0;
+  const double k = kSecondsPerUnit * race.distance / 1000.0;
   const double best = race.runners[static_cast<std::size_t>(order[0])].perf;
   const double winTime = ReferenceTime(race) - (best - 1.0) * k + rng.Normal(0, 0.25);
   double prev = 0;
@@ -1189,6 +1191,64 @@ void Sim::CheckRecord(const Race& race, const Runner& w, Date d) {
   records.push_back(std::move(r));
 }
 
+int Sim::ClassBucket(const Race& race) {
+  if (race.surface == kJump) return 18 + (race.cls == kMaiden ? 0 : 1);
+  const int ages = race.maxAge == 2 ? 0 : race.maxAge == 3 ? 1 : 2;
+  return ages * 6 + static_cast<int>(race.cls);
+}
+
+void Sim::PublicChances(Race& race, Date d, Rng& rng) {
+  // What the public reads of each starter: its recent figures, those over a like course
+  // counting most, each lifted by the progress a horse of its age makes, and held towards what
+  // the class runs when there are few. A first-time starter has its pedigree alone.
+  const ClassLevel& level = classLevel_[static_cast<std::size_t>(ClassBucket(race))];
+  const double prior = level.runs > 0 ? level.mean : 0.0;
+  std::vector<double> view;
+  for (auto& r : race.runners) {
+    if (!r.Starts()) continue;
+    const Horse& h = world_.horses[static_cast<std::size_t>(r.horse)];
+    const double now = h.Rating(d);
+    double sum = 0, weight = 0, recency = 1;
+    for (auto it = h.form.rbegin(); it != h.form.rend(); ++it, recency *= 0.8) {
+      const double apart = (race.distance - it->distance) / 800.0;
+      const double like = (it->surface == race.surface ? 1.0 : 0.35) * std::exp(-apart * apart);
+      sum += recency * like * (it->figure + now - h.Rating(it->date));
+      weight += recency * like;
+    }
+    double pedigree = 0;
+    if (h.form.empty()) {
+      pedigree = (h.sire >= 0 ? 0.35 * world_.breeding[static_cast<std::size_t>(h.sire)].merit : 0) +
+                 (h.dam >= 0 ? 0.25 * world_.breeding[static_cast<std::size_t>(h.dam)].merit : 0);
+    }
+    constexpr double kPriorRuns = 0.6;
+    double est = (sum + kPriorRuns * (prior + pedigree)) / (weight + kPriorRuns);
+    est -= 0.08 * (r.weight10 / 10.0 - 55.0);
+    // The stables know a little more than the form shows.
+    est += kPrivateShare * (r.expected - est) + rng.Normal(0, kPrivateNoise);
+    view.push_back(est);
+  }
+  const std::vector<double> chance = WinChances(view, kPublicSpread);
+  double sum = 0;
+  std::size_t k = 0;
+  for (auto& r : race.runners) {
+    r.market = r.Starts() ? chance[k++] : 0;
+    sum += r.market;
+  }
+  // Some money goes on every runner whatever its chances.
+  const double starters = static_cast<double>(view.size());
+  for (auto& r : race.runners) r.market = r.Starts() && sum > 0 ? (1 - kEveryRunner) * r.market / sum + kEveryRunner / starters : 0;
+  // Few back a runner at the shortest odds: beyond 60 % of the pool, two thirds of its backers'
+  // money goes on the others.
+  for (auto& top : race.runners) {
+    if (top.market <= 0.6) continue;
+    const double moved = (top.market - 0.6) * 2 / 3;
+    for (auto& r : race.runners) {
+      if (&r != &top) r.market += moved * r.market / (1 - top.market);
+    }
+    top.market -= moved;
+  }
+}
+
 void Sim::Settle(Race& race, Date d, Rng& rng) {
   const bool jump = race.surface == kJump;
   const int year = d.Year();
@@ -1218,6 +1278,14 @@ void Sim::Settle(Race& race, Date d, Rng& rng) {
       continue;
     }
     const int place = r.Finished() ? r.place : 0;
+    if (r.Arrived()) {
+      const double figure = r.perf + 0.08 * (r.weight10 / 10.0 - 55.0);
+      h.form.push_back({d, figure, static_cast<int>(race.surface), race.distance});
+      if (h.form.size() > kFormRuns) h.form.erase(h.form.begin());
+      ClassLevel& level = classLevel_[static_cast<std::size_t>(ClassBucket(race))];
+      ++level.runs;
+      level.mean += (figure - level.mean) / static_cast<double>(std::min(level.runs, 2000));
+    }
     ++h.starts;
     h.lastRun = d;
     HorseStats& st = h.stats;

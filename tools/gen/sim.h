@@ -4,6 +4,7 @@
 // passing orders, odds chances) and settles them (classes, careers, statistics, course
 // records, retirements).
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -88,6 +89,9 @@ class Sim {
   void Corners(Race& race, const std::vector<double>& gap, Rng& rng);
   void Laps(Race& race, double winTime, double lastSeg, Rng& rng);
   void Settle(Race& race, Date d, Rng& rng);
+  // The public's win shares (Runner::market) from the starters' form.
+  void PublicChances(Race& race, Date d, Rng& rng);
+  static int ClassBucket(const Race& race);  // 0..19: class by ages, then jumps
   void CheckRecord(const Race& race, const Runner& winner, Date d);
   void MakeInitialRecords(Rng& rng, Date start);
   void WeatherOfDay(RaceDay& day, Rng& rng, bool goingChange = false);
@@ -100,12 +104,20 @@ class Sim {
   std::vector<std::vector<int>> pools_;  // by group and class
   std::vector<int> enteredOn_;      // per horse: day number it was last entered on
   double moisture_[11] = {};        // per racecourse
+  // The public's measure of each class: the mean figure its runs show.
+  struct ClassLevel {
+    double mean = 0;
+    int runs = 0;
+  };
+  std::array<ClassLevel, 20> classLevel_{};
   int lastApprenticeYear_ = 0;
 };
 
 // Each starter's real chance of winning (Runner::chance) when its performance on the day is
 // its expectation plus a normal spread.
 void WinChances(Race& race, double spread);
+// The chance of each of the given expected performances to be the best, under a normal spread.
+std::vector<double> WinChances(const std::vector<double>& expected, double spread);
 
 // Margin code for a gap in seconds between two finishers.
 std::string MarginCode(double seconds);

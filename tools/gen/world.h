@@ -124,6 +124,15 @@ struct Entity {  // owner or breeder
   const SmallStats* FindYear(int y) const;
 };
 
+// A run as the racing public remembers it: what the time showed of the horse that day, with
+// the course it was run over.
+struct FormRun {
+  Date date;
+  double figure = 0;  // the performance, with the weight carried taken out
+  int surface = 0;    // Surface
+  int distance = 0;
+};
+
 struct Horse {
   std::string id;     // horse registration number (10)
   std::string name;   // CP932, at most 9 characters
@@ -149,6 +158,7 @@ struct Horse {
   int starts = 0;
   bool blinker = false;
   HorseStats stats;
+  std::vector<FormRun> form;  // the last runs, newest last
   bool dirty = false;  // its master record changed since it was last delivered
 
   bool Active(Date d) const { return registered.days != 0 && registered <= d && retired.days == 0; }

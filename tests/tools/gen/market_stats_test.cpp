@@ -30,8 +30,10 @@ struct YearStats {
   int disqualified = 0, placedLower = 0, deadHeatRaces = 0, winDeadHeats = 0;
   long long checkProblems = 0;
   std::string firstProblem;
-  int favourites = 0, favouriteWins = 0, favouritesAtOne = 0;
+  int favourites = 0, favouriteWins = 0, favouritesAtOne = 0, racesAtTheCap = 0;
   double favouritePlaceReturn = 0;
+  // Win bets on favourites under odds 2: stakes (100 yen each) and yen returned.
+  long long shortFavourites = 0, shortFavouriteReturn = 0;
   std::vector<int> winPayouts;
   // Win bets by odds range: stakes (100 yen each) and yen returned.
   std::map<int, std::pair<long long, long long>> byOdds;  // key: lower odds bound in tenths
@@ -42,6 +44,10 @@ struct YearStats {
     for (int b : bounds) r = odds10 >= b ? b : r;
     return r;
   }
+  double ShortFavouriteReturn() const {
+    return shortFavourites ? static_cast<double>(shortFavouriteReturn) / (100.0 * static_cast<double>(shortFavourites)) : 0;
+  }
+  int MedianWinPayout() const { return winPayouts.empty() ? 0 : winPayouts[winPayouts.size() / 2]; }
   double Return(int range) const {
     auto it = byOdds.find(range);
     return it == byOdds.end() || it->second.first == 0
@@ -99,8 +105,10 @@ YearStats Measure(const fs::path& service) {
         s.winDeadHeats += se[337] != '0' && Num(se, 334, 2) == 1 && se[342] == 'D' ? 1 : 0;
       }
       s.deadHeatRaces += deadHeat ? 1 : 0;
+      bool atTheCap = false;
       for (const auto& se : race.se) {
         if (se[331] == '1' || se[331] == '3') continue;
+        atTheCap = atTheCap || Num(se, 359, 4) == 9999;
         const int number = Num(se, 28, 2), odds10 = Num(se, 359, 4), popularity = Num(se, 363, 2);
         auto& bucket = s.byOdds[YearStats::Range(odds10)];
         ++bucket.first;
@@ -111,8 +119,13 @@ YearStats Measure(const fs::path& service) {
           s.favouritesAtOne += odds10 == 10 ? 1 : 0;
           ++placeStakes;
           placeReturn += placePay(number);
+          if (odds10 < 20) {
+            ++s.shortFavourites;
+            s.shortFavouriteReturn += winPay(number);
+          }
         }
       }
+      s.racesAtTheCap += atTheCap ? 1 : 0;
     }
   }
   s.favouritePlaceReturn = placeStakes ? static_cast<double>(placeReturn) / (100.0 * static_cast<double>(placeStakes)) : 0;
@@ -142,9 +155,10 @@ const YearStats& Year() {
     fs::remove_all(dir, ec);
     std::printf("disqualified %d, placed lower %d, races with a dead heat %d (for first %d)\n", s.disqualified,
                 s.placedLower, s.deadHeatRaces, s.winDeadHeats);
-    std::printf("races %d, grade E %d; favourites win %.1f%%, %d at 1.0, place return %.3f; median win payout %d yen\n",
+    std::printf("races %d, grade E %d; favourites win %.1f%%, %d at 1.0, win return under 2 %.3f, place return %.3f; "
+                "median win payout %d yen; races with a runner at 999.9 %.1f%%\n",
                 s.races, s.gradeE, 100.0 * s.favouriteWins / std::max(1, s.favourites), s.favouritesAtOne,
-                s.favouritePlaceReturn, s.winPayouts.empty() ? 0 : s.winPayouts[s.winPayouts.size() / 2]);
+                s.ShortFavouriteReturn(), s.favouritePlaceReturn, s.MedianWinPayout(), 100.0 * s.racesAtTheCap / std::max(1, s.races));
     for (const auto& [range, b] : s.byOdds) {
       std::printf("  win odds from %5.1f: %6lld bets, return %.3f\n", range / 10.0, b.first, s.Return(range));
     }
@@ -158,13 +172,24 @@ TEST(GeneratedYear, MarketHasTheRealShape) {
   const YearStats& s = Year();
   ASSERT_GT(s.races, 3000);
   ASSERT_GE(s.favourites, s.races);  // runners of equal votes share a popularity
+  // The real market: the favourite wins about a third of the races; short-priced favourites
+  // return about what the win pool keeps back (20 %), their place bets a little more; a runner at
+  // the top odds of 999.9 is a rare sight. (The median winner pays about 500 yen here, 700 in
+  // real racing: the generated fields are more even beyond the first two in the market.)
   const double rate = static_cast<double>(s.favouriteWins) / s.favourites;
   EXPECT_GE(rate, 0.29);
   EXPECT_LE(rate, 0.35);
   EXPECT_LE(s.favouritesAtOne, 5);
-  // Longshots return less than favourites.
-  EXPECT_GE(s.Return(10), 0.72);
+  EXPECT_GE(s.ShortFavouriteReturn(), 0.74);
+  EXPECT_LE(s.ShortFavouriteReturn(), 0.86);
+  EXPECT_GE(s.favouritePlaceReturn, 0.80);
+  EXPECT_LE(s.favouritePlaceReturn, 0.90);
+  EXPECT_GE(s.MedianWinPayout(), 450);
+  EXPECT_LT(s.racesAtTheCap, s.races * 8 / 100);
+  // Every range returns near what it returns in real racing: longshots less than favourites.
   EXPECT_GT(s.Return(10), s.Return(500));
+  EXPECT_GT(s.Return(20), s.Return(1000));
+  for (int range : {20, 50, 100}) EXPECT_NEAR(s.Return(range), 0.78, 0.08) << range;
 }
 
 TEST(GeneratedYear, RecordsHaveTheRealForm) {
