@@ -47,6 +47,8 @@ struct CardHookTable {
   // the sort key goes back to the horse number); a race was opened (indices computed earlier
   // today come back, the rows are ordered).
   std::function<void()> DayLoaded;
+  // Another race is about to load: the bet window closes and the race's bets are forgotten.
+  std::function<void()> RaceLoading;
   std::function<void(int course, int race)> RaceOpened;
   // The expected runners of a race changed: its indices computed today no longer hold.
   std::function<void(int course, int race)> ForgetRaceIndices;

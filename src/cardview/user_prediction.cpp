@@ -23,7 +23,6 @@
 namespace zk {
 
 UserPredictionHookTable UserPredictionHooks;
-RaceBetState RaceBets;
 
 namespace {
 

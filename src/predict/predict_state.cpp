@@ -5,6 +5,7 @@
 namespace zk {
 
 PredictState Predict;
+RaceBetState RaceBets;
 
 const std::array<std::string, 7> MarkSymbols = {
     "", J("◎"), J("○"), J("▲"), J("△"), J("×"), J("注"),

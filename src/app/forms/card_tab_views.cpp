@@ -1,3 +1,4 @@
+#include "betting/forms/kaime_form.h"
 #include "app/forms/card_tab_views.h"
 
 #include <string>

@@ -7,6 +7,8 @@
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"
 #include "app/forms/prediction_dialogs.h"
+#include "betting/bet_entry.h"
+#include "betting/forms/kaime_form.h"
 #include "card/card_hooks.h"
 #include "card/card_pointer.h"
 #include "card/card_state.h"
@@ -19,6 +21,7 @@
 #include "cardview/race_controls.h"
 #include "cardview/user_prediction.h"
 #include "core/state.h"
+#include "core/window_flags.h"
 #include "import/race_day_changes.h"
 #include "predict/predict_engine.h"
 #include "predict/predict_state.h"
@@ -165,6 +168,7 @@ void ShowPredictionSummary() {
   const bool users = RaceBets.BetPanelMode == 2;
   (users ? f.KaimeNBtn : f.KaimeMBtn)->SetChecked(true);
   f.NiniKaimeMemo->SetVisible(users);
+  if (WindowFlags.BetWindowOpen && BetWindow.Form) BetWindow.Form->RefreshBetHorseLists();
 }
 
 void SortPredictionPage(int key) {
@@ -234,6 +238,18 @@ void InstallCardViewHooks() {
     ShowPredictionSummary();
     MainForm->Repaint();
   };
+  // The race's bets: read into the race's list and the bet panel's memo; after the bet window
+  // changed them, the prediction tab shows them anew.
+  UserPredictionHooks.LoadBetListFile = [](const std::string& path) {
+    std::vector<std::string> memo;
+    const bool exists = LoadRaceBetListFile(path, memo);
+    MainForm->NiniKaimeMemo->Lines().Assign(memo);
+    MainForm->NiniKaimeMemo->SetSelStart(0);
+    return exists;
+  };
+  BetEntryHooks.BetListChanged = [] {
+    if (UserPredictionHooks.PredictionPageShown && UserPredictionHooks.PredictionPageShown()) LoadRaceBetList();
+  };
   InstallUserPrediction();
   // After a computation the rows follow the new indices and the summary its marks.
   EngineHooks.AfterIndexComputation = [shown = EngineHooks.AfterIndexComputation] {
@@ -248,6 +264,7 @@ void ResetCardViews() {
   CardPrediction = PredictionView{};
   RaceBets.Reset();
   UserPredictionHooks.Reset();
+  BetEntryHooks.Reset();
 }
 
 void ConnectPredictionPage(TMainForm& f) {

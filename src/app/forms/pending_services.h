@@ -18,13 +18,12 @@ void PaintActiveCardPage();     // the main window's paint of the card page
 
 // Betting.
 void InitBalanceTab();
-// The bet-entry window "任意の買い目を入力", shown without waiting for it: the prediction page's
-// "入力" and the card sheet's "買い目入力" open it.
-void ShowBetEntryWindow();
 // The balance page's "出力": until a yearly table is shown, a hint; then the question whether
 // the amounts are written as they are, and the output window of the yearly balance (whose
 // contents the balance page provides through OutputSources.Balance once it computes them).
 void OpenBalanceOutput();
+// The voting-site entries of the menu: the program does not connect to the voting site, and
+// says so.
 void OpenBettingInquiry();
 void OpenInstantPayTransfer();
 void OpenBettingInformation();
