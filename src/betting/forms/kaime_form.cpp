@@ -408,7 +408,10 @@ void TKaimeForm::EditBets(int (*command)(int line)) {
 
 void ShowBetEntryWindow() {
   if (!Core.UiReady || !BetWindow.Form) return;
-  if (Card.CardLoaded == 0) return;
+  if (Card.CardLoaded == 0) {
+    ShowLines({J("出馬表を読み込んだ後、このボタンを押すと"), J("任意の買い目を入力することができます。")});
+    return;
+  }
   if (Card.CardNotFinal[0] || Card.CardKind == 3) {
     ShowLines({J("枠順が確定していないため、"), J("買い目を入力することはできません。")});
     return;
