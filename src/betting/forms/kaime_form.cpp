@@ -407,7 +407,7 @@ void TKaimeForm::EditBets(int (*command)(int line)) {
 }
 
 void ShowBetEntryWindow() {
-  if (!Core.UiReady || !BetWindow.Form) return;
+  if (!Core.UiReady) return;
   if (Card.CardLoaded == 0) {
     ShowLines({J("出馬表を読み込んだ後、このボタンを押すと"), J("任意の買い目を入力することができます。")});
     return;
@@ -416,6 +416,7 @@ void ShowBetEntryWindow() {
     ShowLines({J("枠順が確定していないため、"), J("買い目を入力することはできません。")});
     return;
   }
+  if (!BetWindow.Form) return;
   BetWindow.Form->Show();
   BetWindow.Form->BringToFront();
 }
