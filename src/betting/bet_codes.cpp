@@ -23,6 +23,20 @@ constexpr TypeTexts kTypes[] = {
     {BetType::kTrio, "３連複", "３連複"},        {BetType::kTrifecta, "３連単", "３連単"},
 };
 
+// The texts of the types in CP932, made once.
+struct TypeEntry {
+  BetType type;
+  std::string field, name;
+};
+const std::vector<TypeEntry>& TypeTable() {
+  static const std::vector<TypeEntry> table = [] {
+    std::vector<TypeEntry> t;
+    for (const TypeTexts& x : kTypes) t.push_back({x.type, J(x.field), J(x.name)});
+    return t;
+  }();
+  return table;
+}
+
 const std::string& Empty() {
   static const std::string empty;
   return empty;
@@ -51,18 +65,18 @@ bool ThreeHorseType(BetType t) { return t == BetType::kTrio || t == BetType::kTr
 BetMode ModeOf(BetType type, std::string_view field) {
   if (type == BetType::kWin || type == BetType::kPlace) return BetMode::kNone;
   struct Entry {
-    const char* text;
+    std::string text;
     BetMode mode;
   };
-  static const Entry modes[] = {
-      {"普", BetMode::kSingle},  {"流", BetMode::kWheel},     {"マ", BetMode::kMulti},
-      {"ボ", BetMode::kBox},     {"フ", BetMode::kFormation}, {"F1", BetMode::kTrioF1},
-      {"T1", BetMode::kFirstAxis}, {"T2", BetMode::kSecondAxis}, {"M1", BetMode::kMultiAxis},
+  static const std::vector<Entry> modes = {
+      {J("普"), BetMode::kSingle},      {J("流"), BetMode::kWheel},        {J("マ"), BetMode::kMulti},
+      {J("ボ"), BetMode::kBox},         {J("フ"), BetMode::kFormation},    {"F1", BetMode::kTrioF1},
+      {"T1", BetMode::kFirstAxis},      {"T2", BetMode::kSecondAxis},      {"M1", BetMode::kMultiAxis},
       {"M2", BetMode::kMultiTwoAxes},
   };
   BetMode mode = BetMode::kUnknown;
   for (const Entry& e : modes) {
-    if (field == J(e.text)) mode = e.mode;
+    if (field == e.text) mode = e.mode;
   }
   // The modes each type has.
   switch (mode) {
@@ -142,6 +156,8 @@ std::string FormationText(const BetCodeParts& p, std::int64_t combinations, int 
   return h + "//" + Blanks(15) + s + "//" + Blanks(15) + t;
 }
 
+std::int64_t CombinationsOf(const BetCodeParts& p);
+
 // The legs of a formation as sets of numbers 0..99.
 using Leg = std::bitset<100>;
 
@@ -164,15 +180,15 @@ std::vector<int> Members(const Leg& leg) {
 }  // namespace
 
 const std::string& BetTypeField(BetType type) {
-  for (const TypeTexts& t : kTypes) {
-    if (t.type == type) return J(t.field);
+  for (const auto& t : TypeTable()) {
+    if (t.type == type) return t.field;
   }
   return Empty();
 }
 
 const std::string& BetTypeName(BetType type) {
-  for (const TypeTexts& t : kTypes) {
-    if (t.type == type) return J(t.name);
+  for (const auto& t : TypeTable()) {
+    if (t.type == type) return t.name;
   }
   return Empty();
 }
@@ -180,8 +196,8 @@ const std::string& BetTypeName(BetType type) {
 BetType BetTypeOfCode(std::string_view code) {
   if (code.size() < 6) return BetType::kNone;
   const std::string_view field = code.substr(0, 6);
-  for (const TypeTexts& t : kTypes) {
-    if (field == J(t.field)) return t.type;
+  for (const auto& t : TypeTable()) {
+    if (field == t.field) return t.type;
   }
   return BetType::kNone;
 }
@@ -300,7 +316,7 @@ std::int64_t CountBetTickets(std::string_view code, std::int64_t stake) {
       else tickets = Pairs(n);
       break;
     case BetMode::kFormation:
-      tickets = CountBetCombinations(code);
+      tickets = CombinationsOf(p);
       break;
     default:
       break;
@@ -359,8 +375,9 @@ std::int64_t CountFormationCombinations(BetType type, const std::array<std::vect
   return count;
 }
 
-std::int64_t CountBetCombinations(std::string_view code) {
-  const BetCodeParts p = ReadBetCode(code);
+namespace {
+
+std::int64_t CombinationsOf(const BetCodeParts& p) {
   if (p.mode != BetMode::kFormation) return 0;
   std::array<std::vector<int>, 3> legs;
   std::size_t at = 0;
@@ -369,6 +386,10 @@ std::int64_t CountBetCombinations(std::string_view code) {
   }
   return CountFormationCombinations(p.type, legs);
 }
+
+}  // namespace
+
+std::int64_t CountBetCombinations(std::string_view code) { return CombinationsOf(ReadBetCode(code)); }
 
 std::string FormatBetLine(std::string_view code, int context, const BetRunnerNames& names, bool trimNames) {
   const BetCodeParts p = ReadBetCode(code);
@@ -421,7 +442,7 @@ std::string FormatBetLine(std::string_view code, int context, const BetRunnerNam
       }
     }
     case BetMode::kFormation:
-      return FormationText(p, CountBetCombinations(code), context, text);
+      return FormationText(p, CombinationsOf(p), context, text);
     case BetMode::kTrioF1:
     case BetMode::kFirstAxis:
     case BetMode::kSecondAxis:
@@ -477,8 +498,12 @@ std::string YenText(std::int64_t yen) {
 }
 
 std::string BetNumberText(int n) {
-  const std::string digits = std::to_string(n);
-  return n >= 1 && n <= 9 ? ToFullWidth(digits) : digits;
+  static const std::array<std::string, 100> texts = [] {
+    std::array<std::string, 100> t;
+    for (int i = 0; i < 100; ++i) t[static_cast<std::size_t>(i)] = i >= 1 && i <= 9 ? ToFullWidth(std::to_string(i)) : std::to_string(i);
+    return t;
+  }();
+  return n >= 0 && n < 100 ? texts[static_cast<std::size_t>(n)] : std::to_string(n);
 }
 
 }  // namespace zk
