@@ -327,9 +327,10 @@ std::int64_t CountBetTickets(std::string_view code, std::int64_t stake) {
 void ForEachFormationCombination(BetType type, const std::array<std::vector<int>, 3>& legs,
                                  const std::function<void(const std::array<int, 3>&)>& each) {
   const Leg l1 = LegOf(legs[0]), l2 = LegOf(legs[1]), l3 = LegOf(legs[2]);
+  const std::vector<int> m1 = Members(l1), m2 = Members(l2), m3 = Members(l3);
   if (type == BetType::kExacta) {
-    for (int p : Members(l1))
-      for (int q : Members(l2))
+    for (int p : m1)
+      for (int q : m2)
         if (p != q) each({p, q, 0});
     return;
   }
@@ -345,10 +346,10 @@ void ForEachFormationCombination(BetType type, const std::array<std::vector<int>
     return;
   }
   if (type == BetType::kTrifecta) {
-    for (int p : Members(l1))
-      for (int q : Members(l2))
+    for (int p : m1)
+      for (int q : m2)
         if (q != p)
-          for (int r : Members(l3))
+          for (int r : m3)
             if (r != p && r != q) each({p, q, r});
     return;
   }
