@@ -220,6 +220,13 @@ BetCodeParts ReadBetCode(std::string_view code) {
     return p;
   }
   p.mode = ModeOf(p.type, code.size() >= 8 ? code.substr(6, 2) : std::string_view());
+  // Axes from byte offset `from`, then the count and that many numbers; the end of the layout.
+  const auto axesThenNumbers = [&](std::size_t axes, std::size_t from) {
+    for (std::size_t a = 0; a < axes; ++a) p.axes[a] = Field(code, from + 2 * a, ok);
+    p.count = Field(code, from + 2 * axes, ok);
+    Numbers(code, from + 2 * axes + 2, p.count, p.numbers, ok);
+    return from + 2 * axes + 2 + 2 * static_cast<std::size_t>(p.count);
+  };
   std::size_t end = 8;
   switch (p.mode) {
     case BetMode::kSingle: {
@@ -234,34 +241,16 @@ BetCodeParts ReadBetCode(std::string_view code) {
         const std::string_view digit = code.size() >= 10 ? code.substr(8, 2) : std::string_view();
         p.place = digit == J("１") ? 1 : digit == J("２") ? 2 : 0;
         if (p.place == 0 || (p.mode == BetMode::kMulti && p.place != 1)) ok = false;
-        p.axes[0] = Field(code, 10, ok);
-        p.count = Field(code, 12, ok);
-        Numbers(code, 14, p.count, p.numbers, ok);
-        end = 14 + 2 * static_cast<std::size_t>(p.count);
-      } else if (ThreeHorseType(p.type)) {
-        p.axes[0] = Field(code, 8, ok);
-        p.axes[1] = Field(code, 10, ok);
-        p.count = Field(code, 12, ok);
-        Numbers(code, 14, p.count, p.numbers, ok);
-        end = 14 + 2 * static_cast<std::size_t>(p.count);
+        end = axesThenNumbers(1, 10);
       } else {
-        p.axes[0] = Field(code, 8, ok);
-        p.count = Field(code, 10, ok);
-        Numbers(code, 12, p.count, p.numbers, ok);
-        end = 12 + 2 * static_cast<std::size_t>(p.count);
+        end = axesThenNumbers(ThreeHorseType(p.type) ? 2 : 1, 8);
       }
       break;
     case BetMode::kMultiTwoAxes:
-      p.axes[0] = Field(code, 8, ok);
-      p.axes[1] = Field(code, 10, ok);
-      p.count = Field(code, 12, ok);
-      Numbers(code, 14, p.count, p.numbers, ok);
-      end = 14 + 2 * static_cast<std::size_t>(p.count);
+      end = axesThenNumbers(2, 8);
       break;
     case BetMode::kBox:
-      p.count = Field(code, 8, ok);
-      Numbers(code, 10, p.count, p.numbers, ok);
-      end = 10 + 2 * static_cast<std::size_t>(p.count);
+      end = axesThenNumbers(0, 8);
       break;
     case BetMode::kFormation:
       for (std::size_t i = 0; i < 3; ++i) p.legCounts[i] = Field(code, 8 + 2 * i, ok);
@@ -272,10 +261,7 @@ BetCodeParts ReadBetCode(std::string_view code) {
     case BetMode::kFirstAxis:
     case BetMode::kSecondAxis:
     case BetMode::kMultiAxis:
-      p.axes[0] = Field(code, 8, ok);
-      p.count = Field(code, 10, ok);
-      Numbers(code, 12, p.count, p.numbers, ok);
-      end = 12 + 2 * static_cast<std::size_t>(p.count);
+      end = axesThenNumbers(1, 8);
       break;
     default:
       ok = false;

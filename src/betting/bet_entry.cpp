@@ -132,29 +132,25 @@ int DeleteSelectedBet(int line) {
   return first < static_cast<int>(list.ShownLines().size()) ? first : -1;
 }
 
-int MoveSelectedBetUp(int line) {
+namespace {
+
+// The selected bet one place up (step -1) or down (+1); nothing at the end it moves towards.
+int MoveSelectedBet(int line, int step) {
   BetWindowList& list = BetEntry.List;
   const int bet = list.BetAtLine(line);
   if (bet < 0) {
     Hint("下のリストで、移動したい買い目をクリックしてから", "このボタンを押すと、買い目を移動することができます。");
     return line;
   }
-  if (!list.MoveUp(bet)) return line;
+  if (!(step < 0 ? list.MoveUp(bet) : list.MoveDown(bet))) return line;
   SaveBetList();
-  return list.FirstLine(bet - 1);
+  return list.FirstLine(bet + step);
 }
 
-int MoveSelectedBetDown(int line) {
-  BetWindowList& list = BetEntry.List;
-  const int bet = list.BetAtLine(line);
-  if (bet < 0) {
-    Hint("下のリストで、移動したい買い目をクリックしてから", "このボタンを押すと、買い目を移動することができます。");
-    return line;
-  }
-  if (!list.MoveDown(bet)) return line;
-  SaveBetList();
-  return list.FirstLine(bet + 1);
-}
+}  // namespace
+
+int MoveSelectedBetUp(int line) { return MoveSelectedBet(line, -1); }
+int MoveSelectedBetDown(int line) { return MoveSelectedBet(line, +1); }
 
 int ToggleSelectedBetMark(int line) {
   BetWindowList& list = BetEntry.List;
