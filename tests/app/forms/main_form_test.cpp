@@ -413,6 +413,11 @@ TEST_F(MainWindow, EveryMenuEntryActsAndTheGuardedOnesWaitForTheReadyFlag) {
       }
       item->Click();
       EXPECT_EQ(seen() != before, ready || !c.guarded);
+      // The voting site's own pages: the program says it does not connect to the site.
+      if (ready && c.menu && std::string_view(c.menu) == "ＩＰＡＴ" && std::string_view(c.entry).find("Club") == std::string_view::npos) {
+        ASSERT_GE(dialogs.shown().back().lines.size(), 2u);
+        EXPECT_EQ(dialogs.shown().back().lines[1], J("このプログラムは投票サイトに接続しません。"));
+      }
     }
   }
   HelpForm = nullptr;
