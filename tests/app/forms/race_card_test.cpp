@@ -426,6 +426,7 @@ TEST_F(RaceCardWindow, BetWindowKeepsTheRacesBetsWhenTheRaceIsOpenedAgain) {
   testing::Click(*kaime.FormationChk);
   build(7, {{0}, {1}, {2, 3}});
   ASSERT_EQ(BetEntry.List.BetCount(), 7);
+  Snapshot(kaime, "bet_window.png");
   EXPECT_TRUE(dialogs.shown().empty());
   EXPECT_EQ(kaime.KaimeLst->Items().Count(), static_cast<int>(BetEntry.List.ShownLines().size()));
   EXPECT_EQ(kaime.GoukeiLbl->Caption(), BetTotalText());
