@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zk {
 
@@ -22,5 +23,9 @@ struct VotingState {
 };
 
 extern VotingState Voting;
+
+// What a voting-site command of the menu shows: its name and that the program does not connect
+// to the voting site (no bet is sent anywhere; bets are kept in the program's own files).
+std::vector<std::string> VotingSiteNotConnectedLines(const std::string& what);
 
 }  // namespace zk

@@ -52,6 +52,8 @@ struct CardHookTable {
   Event<> DayLoaded;
   Event<int, int> RaceOpened;  // course, race
   Event<int, int> RunnersChanged;  // course, race
+  // Another race is about to load: the bet window closes and the race's bets are forgotten.
+  Event<> RaceLoading;
   // The going chosen in the whole-day prediction's box of a venue (1..3) for turf and jumps or
   // for dirt: "良" "稍重" "重" "不良", or "各Ｒ" (each race its own).
   std::function<std::string(int venue, bool dirt)> VenueGoing;

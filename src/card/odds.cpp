@@ -332,10 +332,11 @@ int TrifectaIndex(int a, int b, int c) {
 }
 
 long long LeadingNumber(std::string_view text) {
+  constexpr long long kLimit = 999999999999;  // a longer run of digits (a damaged file) stops here
   long long v = 0;
   for (char ch : text) {
     if (ch < '0' || ch > '9') break;
-    v = v * 10 + (ch - '0');
+    v = std::min(kLimit, v * 10 + (ch - '0'));
   }
   return v;
 }

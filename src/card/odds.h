@@ -29,7 +29,8 @@ std::string WinOddsDisplay(std::string_view raw);
 // ' 12～ 25'; " ------ " when the lower bound is no value.
 std::string PlaceOddsDisplay(std::string_view low, std::string_view high);
 
-// The number of the leading digits of a text (0 when it starts with none).
+// The number of the leading digits of a text (0 when it starts with none), at most
+// 999999999999, so that amounts made from it stay well inside 64 bits.
 long long LeadingNumber(std::string_view text);
 
 // The calls the odds loader makes into the race opening and the whole-day prediction; unset,

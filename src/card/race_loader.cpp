@@ -610,6 +610,7 @@ void LoadRace(int venue) {
   const bool projected = c.CardKindAtLoad == 3;
   const std::string r(DayRaceRecord(course, race));
   if (r.empty()) return;
+  CardHooks.RaceLoading();
   // The runners' past runs share race days: each store file is read once for the race, or
   // once for the caller's longer work when it holds a cache (a whole day predicted).
   std::optional<RecordFileCache> cache;

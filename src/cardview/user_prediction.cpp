@@ -25,8 +25,6 @@ namespace zk {
 
 UserPredictionHookTable UserPredictionHooks;
 ZK_REGISTER_STATE(UserPredictionHooks, [] { UserPredictionHooks.Reset(); });
-RaceBetState RaceBets;
-ZK_REGISTER_STATE(RaceBets, [] { RaceBets.Reset(); });
 
 namespace {
 

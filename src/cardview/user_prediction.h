@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "predict/predict_state.h"  // RaceBets
+
 namespace zk {
 
 struct UserPredictionHookTable {
@@ -29,15 +31,6 @@ struct UserPredictionHookTable {
   void Reset() { *this = UserPredictionHookTable{}; }
 };
 extern UserPredictionHookTable UserPredictionHooks;
-
-// Whose bets the prediction page's bet panel lists: 1 the program's reference bets, 2 the
-// user's; and whether the user has bets for the loaded race.
-struct RaceBetState {
-  int BetPanelMode = 1;
-  bool UserBetsPresent = false;
-  void Reset() { *this = RaceBetState{}; }
-};
-extern RaceBetState RaceBets;
 
 // {UserFolder}/{year}/YO/YO{date}{course}{race}.dat of the loaded race.
 std::string UserPredictionPath();

@@ -369,6 +369,20 @@ void RefreshDayRowUserMarks() {
   if (DayRunHooks.ShowRow) DayRunHooks.ShowRow(v, r);
 }
 
+void UpdateDayRowBuyMark() {
+  const int v = Card.CurrentCourseIndex, r = Card.CurrentRaceIndex;
+  if (!Predict.DayPredictionDone || v < 1 || v > kDayCourses || r < 1 || r > kDayRaces) return;
+  std::string& cell = DayRun.Rows[static_cast<std::size_t>(v)][static_cast<std::size_t>(r)][25];
+  if (RaceBets.UserBetsPresent && (cell == J("　") || cell == J("評") || cell == J("印"))) {
+    cell = J("買");
+  } else if (!RaceBets.UserBetsPresent && cell == J("買")) {
+    cell = Predict.UserMarksPresent ? J("印") : J("　");
+  } else {
+    return;
+  }
+  if (DayRunHooks.ShowRow) DayRunHooks.ShowRow(v, r);
+}
+
 void ConnectDayRunToCard() {
   OddsHooks.RefreshDayPredictionRow = &RefreshDayRowOfOpenRace;
   DayRunHooks.LoadRace = [](int venue, int race, DayRaceInput& in) {

@@ -134,6 +134,11 @@ void RefreshDayRowOfOpenRace();
 // the run did not predict keeps its blank row), and the row is shown.
 void RefreshDayRowUserMarks();
 
+// After the day's run, the open race's bets changed: its row's user column becomes "買" when
+// the race has bets (RaceBets.UserBetsPresent) and its cell was "　", "評" or "印"; a "買" of a
+// race without bets goes back to "印" or "　" as the race has user marks; the row is shown.
+void UpdateDayRowBuyMark();
+
 // The card's loaded race as the run sees it; false without a card.
 bool FillDayRaceInput(DayRaceInput& in);
 

@@ -36,6 +36,16 @@ struct DayRaceCache {
   std::string referenceRate, centralReferenceRate;
 };
 
+// Whose bets the prediction page's bet panel lists: 1 the program's reference bets, 2 the
+// user's; and whether the user has bets for the loaded race (set when the race's bet list is
+// read or a bet is added, cleared when its file is deleted and when another race loads).
+struct RaceBetState {
+  int BetPanelMode = 1;
+  bool UserBetsPresent = false;
+  void Reset() { *this = RaceBetState{}; }
+};
+extern RaceBetState RaceBets;
+
 struct PredictState {
   // The one-day page has been prepared for the loaded day; the whole day has been predicted.
   std::uint8_t DayPredictionRedo = 0;

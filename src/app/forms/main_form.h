@@ -54,7 +54,6 @@ class TMainForm : public TForm,
   TStringList BufferMemo;
   TStringList MShutsuLst;
   TStringList HtmlMemo;
-  TStringList KaimeSaveLst;
 
   TFolderDlg* FolderDlg = nullptr;
   TShfOperation* SHFOp = nullptr;

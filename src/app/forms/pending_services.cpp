@@ -1,6 +1,7 @@
 #include "app/forms/pending_services.h"
 
 #include "betting/balance_state.h"
+#include "betting/voting_state.h"
 #include "core/dialogs.h"
 #include "platform/text/cp932.h"
 #include "predict/forms/output_form.h"
@@ -27,10 +28,10 @@ void OpenBalanceOutput() {
   Balance.MaskAmounts = answer == 1 ? 1 : 0;
   ShowOutputWindow(J("年間収支集計結果の出力"));
 }
-void OpenBettingInquiry() { NotAvailableYet("ＩＰＡＴ照会"); }
-void OpenInstantPayTransfer() { NotAvailableYet("「即ＰＡＴ」入出金"); }
-void OpenBettingInformation() { NotAvailableYet("ＩＰＡＴ情報"); }
-void OpenBettingPractice() { NotAvailableYet("ＩＰＡＴ馬券道場"); }
+void OpenBettingInquiry() { ShowLines(VotingSiteNotConnectedLines(J("ＩＰＡＴ照会"))); }
+void OpenInstantPayTransfer() { ShowLines(VotingSiteNotConnectedLines(J("「即ＰＡＴ」入出金"))); }
+void OpenBettingInformation() { ShowLines(VotingSiteNotConnectedLines(J("ＩＰＡＴ情報"))); }
+void OpenBettingPractice() { ShowLines(VotingSiteNotConnectedLines(J("ＩＰＡＴ馬券道場"))); }
 
 void SaveRaceMemos() {}
 

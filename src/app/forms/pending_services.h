@@ -15,6 +15,8 @@ void InitBalanceTab();
 // the amounts are written as they are, and the output window of the yearly balance (whose
 // contents the balance page provides through OutputSources.Balance once it computes them).
 void OpenBalanceOutput();
+// The voting-site entries of the menu: the program does not connect to the voting site, and
+// says so.
 void OpenBettingInquiry();
 void OpenInstantPayTransfer();
 void OpenBettingInformation();

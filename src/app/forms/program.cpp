@@ -19,6 +19,8 @@
 #include "app/keychain_secret_store.h"
 #include "app/startup.h"
 #include "betting/balance_state.h"
+#include "betting/bet_entry.h"
+#include "betting/forms/kaime_form.h"
 #include "betting/voting_state.h"
 #include "card/card_state.h"
 #include "card/detail_windows.h"
@@ -121,6 +123,7 @@ void RegisterFamily() {
   Family.RecordedMainLeft = &gSettings.WindowPositions[0].Left;
   Family.RecordedMainTop = &gSettings.WindowPositions[0].Top;
   Family.KaimeForm = KaimeForm;
+  InstallBetEntryWiring(KaimeForm);
   Family.UmaForm = UmaForm;
   Family.Uma2Form = Uma2Form;
   Family.KettouForm = KettouForm;

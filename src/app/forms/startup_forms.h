@@ -18,7 +18,6 @@ class TPendingForm : public TForm {
     explicit Class(TComponent* owner) : TPendingForm(owner, #Name, Caption) {}  \
   };
 
-ZK_PENDING_FORM(TKaimeForm, KaimeForm, "任意の買い目を入力")
 ZK_PENDING_FORM(TKettouForm, KettouForm, "競走馬血統図")
 ZK_PENDING_FORM(TKishuForm, KishuForm, "騎手詳細")
 ZK_PENDING_FORM(TKishu2Form, Kishu2Form, "騎手をより探索")

@@ -1,10 +1,10 @@
 #include "cardview/forms/card_tab_views.h"
+#include "betting/forms/kaime_form.h"
 
 #include <string>
 
 #include "cardview/forms/card_views.h"
 #include "cardview/forms/card_pages.h"
-#include "betting/forms/bet_entry.h"
 #include "card/card_commands.h"
 #include "card/card_hooks.h"
 #include "card/card_result.h"

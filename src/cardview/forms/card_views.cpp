@@ -6,6 +6,8 @@
 
 #include "cardview/forms/card_pages.h"
 #include "cardview/forms/prediction_dialogs.h"
+#include "betting/bet_entry.h"
+#include "betting/forms/kaime_form.h"
 #include "card/card_hooks.h"
 #include "card/card_pointer.h"
 #include "card/card_state.h"
@@ -18,6 +20,7 @@
 #include "cardview/race_controls.h"
 #include "cardview/user_prediction.h"
 #include "core/state.h"
+#include "core/window_flags.h"
 #include "import/race_day_changes.h"
 #include "predict/predict_engine.h"
 #include "predict/predict_state.h"
@@ -164,6 +167,7 @@ void ShowPredictionSummary() {
   const bool users = RaceBets.BetPanelMode == 2;
   (users ? f.KaimeNBtn : f.KaimeMBtn)->SetChecked(true);
   f.NiniKaimeMemo->SetVisible(users);
+  if (WindowFlags.BetWindowOpen && BetWindow.Form) BetWindow.Form->RefreshBetHorseLists();
 }
 
 void SortPredictionPage(int key) {
@@ -233,6 +237,18 @@ void InstallCardViewHooks() {
     ShowPredictionSummary();
     CardForm->Shell.Form->Repaint();
   };
+  // The race's bets: read into the race's list and the bet panel's memo; after the bet window
+  // changed them, the prediction tab shows them anew.
+  UserPredictionHooks.LoadBetListFile = [](const std::string& path) {
+    std::vector<std::string> memo;
+    const bool exists = LoadRaceBetListFile(path, memo);
+    CardForm->NiniKaimeMemo->Lines().Assign(memo);
+    CardForm->NiniKaimeMemo->SetSelStart(0);
+    return exists;
+  };
+  BetEntryHooks.BetListChanged = [] {
+    if (UserPredictionHooks.PredictionPageShown && UserPredictionHooks.PredictionPageShown()) LoadRaceBetList();
+  };
   InstallUserPrediction();
   // After a computation the rows follow the new indices and the summary its marks.
   EngineHooks.AfterIndexComputation = [shown = EngineHooks.AfterIndexComputation] {
@@ -247,6 +263,7 @@ void ResetCardViews() {
   CardPrediction = PredictionView{};
   RaceBets.Reset();
   UserPredictionHooks.Reset();
+  BetEntryHooks.Reset();
 }
 
 void ConnectPredictionPage(CardPages& f) {

@@ -238,14 +238,8 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
                                                     J("設定ページにてJRA-VANセットアップ完了後に");
                                        }});
   acting.emplace("OutputBtn", Acting{[] {}, [&] { return dialogs.shown().size() == boxesBefore; }});
-  // The bet-entry window belongs to the betting, not built yet: both its buttons say so.
-  for (const char* name : {"NKaimeNyuryokuBtn", "OKaimeBtn"}) {
-    acting.emplace(name, Acting{[] {}, [&] {
-                                  return dialogs.shown().size() == boxesBefore + 1 &&
-                                         dialogs.shown().back().lines ==
-                                             std::vector<std::string>{J("任意の買い目を入力"), J(kNotAvailable)};
-                                }});
-  }
+  // The bet window needs a card: both its buttons say to load one first.
+  for (const char* name : {"NKaimeNyuryokuBtn", "OKaimeBtn"}) acting.emplace(name, tells("出馬表を読み込んだ後、このボタンを押すと"));
   // The balance's output before a yearly table is shown: what the button will do.
   acting.emplace("IOutputBtn", tells("このボタンを押すと、年間収支集計結果を"));
   for (const char* name : {"AllYosouBtn", "IPatYosouBtn"}) {
@@ -419,6 +413,11 @@ TEST_F(MainWindow, EveryMenuEntryActsAndTheGuardedOnesWaitForTheReadyFlag) {
       }
       item->Click();
       EXPECT_EQ(seen() != before, ready || !c.guarded);
+      // The voting site's own pages: the program says it does not connect to the site.
+      if (ready && c.menu && std::string_view(c.menu) == "ＩＰＡＴ" && std::string_view(c.entry).find("Club") == std::string_view::npos) {
+        ASSERT_GE(dialogs.shown().back().lines.size(), 2u);
+        EXPECT_EQ(dialogs.shown().back().lines[1], J("このプログラムは投票サイトに接続しません。"));
+      }
     }
   }
   HelpForm = nullptr;

@@ -16,6 +16,10 @@
 #include "cardview/forms/card_views.h"
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"
+#include "betting/bet_entry.h"
+#include "betting/bet_list_file.h"
+#include "betting/forms/kaime_form.h"
+#include "core/window_flags.h"
 #include "card/card_state.h"
 #include "card/card_tabs.h"
 #include "card/day_loader.h"
@@ -32,7 +36,9 @@
 #include "predict/day_prediction.h"
 #include "predict/forms/study_form.h"
 #include "predict/predict_engine.h"
+#include "predict/line_file.h"
 #include "predict/predict_state.h"
+#include "platform/system/file_system.h"
 #include "predict/study.h"
 #include "settings/settings.h"
 #include "support/generated_store.h"
@@ -365,6 +371,110 @@ TEST_F(RaceCardWindow, StudyOfTheDayHandsARaceBackToTheCard) {
     EXPECT_EQ(Core.UiReady, 1);
   }
   EXPECT_EQ(dialogs.shown().size(), 2u) << "only the runs' groups were asked";
+}
+
+// The bet window on a generated race: opened from the prediction tab, one bet of each type built
+// (a box and a formation among them), edited, closed by another race loading, and the bets found
+// again when the race is opened anew.
+TEST_F(RaceCardWindow, BetWindowKeepsTheRacesBetsWhenTheRaceIsOpenedAgain) {
+  InstallCardHooks();
+  InstallPredictionEngine();
+  InstallCardViewHooks();
+  Core.RankingFolder = Core.DataFolder;
+  Core.UserFolder = (*root_ / "Yosou").string();
+  TKaimeForm kaime(nullptr);
+  InstallBetEntryWiring(&kaime);
+  OpenDay(false);
+  ASSERT_EQ(Card.CardLoaded, 1);
+  std::vector<int> running;
+  for (int n = 1; n <= Card.RunnerCount; ++n)
+    if (Card.ScratchCode[n] == 0) running.push_back(n);
+  ASSERT_GE(running.size(), 4u);
+  form.ShutsuPage->SetActivePage(form.YosouSht);
+  RefreshCardTab();
+  Core.UiReady = 1;
+  testing::Click(*form.NKaimeNyuryokuBtn);
+  ASSERT_TRUE(kaime.Visible());
+  EXPECT_EQ(WindowFlags.BetWindowOpen, 1);
+  EXPECT_EQ(kaime.UmaLsts[0]->Items().Count(), Card.RunnerCount);
+  EXPECT_TRUE(kaime.Caption().starts_with(J("任意の買い目を入力　") + Card.RaceCourseName));
+
+  const auto choose = [&](std::initializer_list<std::initializer_list<int>> lists) {
+    std::size_t l = 0;
+    for (const auto& picks : lists) {
+      kaime.UmaLsts[l]->ClearSelection();
+      for (int k : picks) kaime.UmaLsts[l]->SetSelected(running[static_cast<std::size_t>(k)] - 1, true);
+      ++l;
+    }
+  };
+  const auto build = [&](int type, std::initializer_list<std::initializer_list<int>> lists) {
+    testing::Click(*kaime.TypeBtns[static_cast<std::size_t>(type - 1)]);
+    choose(lists);
+    kaime.KakekinEdit->SetText("2");
+    testing::Click(*kaime.TsuikaBtn);
+  };
+  build(1, {{0}});
+  build(2, {{1}});
+  build(3, {{0}, {1, 2}});
+  build(4, {{0}, {1}});
+  testing::Click(*kaime.BoxChk);
+  EXPECT_EQ(kaime.UmaGrids[0]->Cells(0, 0), J("ボックス(18頭まで)"));
+  build(5, {{0, 1, 2}});
+  testing::Click(*kaime.BoxChk);
+  testing::Click(*kaime.FormationChk);
+  build(6, {{0}, {1}, {2, 3}});
+  testing::Click(*kaime.FormationChk);
+  build(7, {{0}, {1}, {2, 3}});
+  ASSERT_EQ(BetEntry.List.BetCount(), 7);
+  Snapshot(kaime, "bet_window.png");
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_EQ(kaime.KaimeLst->Items().Count(), static_cast<int>(BetEntry.List.ShownLines().size()));
+  EXPECT_EQ(kaime.GoukeiLbl->Caption(), BetTotalText());
+  EXPECT_TRUE(RaceBets.UserBetsPresent);
+  const std::string path = RaceBetListPath();
+  ASSERT_TRUE(FileExists(path));
+
+  // Edits: the second bet deleted, the last moved up, the first marked.
+  kaime.KaimeLst->SetItemIndex(BetEntry.List.FirstLine(1) + 1);
+  dialogs.Answer(1);
+  testing::Click(*kaime.DeleteBtn);
+  kaime.KaimeLst->SetItemIndex(BetEntry.List.FirstLine(5));
+  testing::Click(*kaime.KaimeUpBtn);
+  EXPECT_EQ(kaime.KaimeLst->ItemIndex(), BetEntry.List.FirstLine(4));
+  EXPECT_EQ(BetEntry.List.Code(4).substr(0, 6), J("３連単"));
+  kaime.KaimeLst->SetItemIndex(0);
+  dialogs.Answer(1);
+  testing::Click(*kaime.SumiBtn);
+  EXPECT_EQ(BetEntry.List.Status(0), J("○"));
+  const std::vector<std::string> kept = BetEntry.List.FileLines();
+  std::vector<std::string> shown;
+  for (int i = 0; i < kaime.KaimeLst->Items().Count(); ++i) shown.push_back(kaime.KaimeLst->Items()[i]);
+  EXPECT_EQ(shown, BetEntry.List.ShownLines());
+  EXPECT_EQ(ReadLineFile(path).value_or(std::vector<std::string>{}), kept);
+
+  // Another race closes the window; the race opened again shows the same bets.
+  testing::PressKey(form, VK_F12);
+  EXPECT_FALSE(kaime.Visible());
+  EXPECT_EQ(WindowFlags.BetWindowOpen, 0);
+  testing::PressKey(form, VK_F11);
+  testing::Click(*form.NKaimeNyuryokuBtn);
+  ASSERT_TRUE(kaime.Visible());
+  EXPECT_EQ(BetEntry.List.FileLines(), kept);
+  EXPECT_EQ(kaime.KaimeLst->Items().Count(), static_cast<int>(shown.size()));
+  EXPECT_EQ(form.NiniKaimeMemo->Lines().Count(), static_cast<int>(BetMemoLines(kept, 0, Card.RunnerNames).size()));
+  testing::Click(*kaime.TojiruBtn);
+  EXPECT_FALSE(kaime.Visible());
+  EXPECT_EQ(dialogs.unansweredLeft(), 0);
+  std::error_code ec;
+  fs::remove_all(Core.UserFolder, ec);
+  ResetCardViews();
+  ResetCardHooks();
+  Predict.Reset();
+  EngineHooks.Reset();
+  PredictionHooks.Reset();
+  BetEntry.Reset();
+  BetWindow.Reset();
+  WindowFlags.Reset();
 }
 
 }  // namespace
