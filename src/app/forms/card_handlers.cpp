@@ -15,6 +15,7 @@
 #include "card/race_loader.h"
 #include "core/forms/window_family.h"
 #include "core/state.h"
+#include "horse/forms/uma_form.h"
 #include "import/race_day_changes.h"
 #include "import/race_result_button.h"
 #include "platform/text/cp932.h"
@@ -127,6 +128,10 @@ void InstallPointerHooks() {
 
 void InstallDetailWindowHooks() {
   DetailWindowHooks.Show = [](DetailWindow window) {
+    if (window == DetailWindow::kHorse) {
+      ShowHorseWindow();
+      return;
+    }
     TForm* form = WindowOf(window);
     if (!form) return;
     CenterDetailWindows();

@@ -1,0 +1,18 @@
+#include "app/forms/horse_wiring.h"
+
+#include "horse/forms/uma_form.h"
+#include "horse/horse_state.h"
+#include "import/update_runs.h"
+
+namespace zk {
+
+void InstallHorseWiring() {
+  HorseWindowHooks.UpdateRaceData = [] { return UpdateRaceData(true); };
+}
+
+void ResetHorseWiring() {
+  HorseWindowHooks.Reset();
+  Horse.Reset();
+}
+
+}  // namespace zk

@@ -1,0 +1,9 @@
+#pragma once
+// What the horse windows call outside their subsystem (the data update), installed at start.
+
+namespace zk {
+
+void InstallHorseWiring();
+void ResetHorseWiring();
+
+}  // namespace zk
