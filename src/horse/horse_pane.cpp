@@ -330,7 +330,7 @@ bool LoadHorseRun(std::string_view key, std::string_view horseId, HorseRun& r, s
   }
   const std::string prize(Read(s, SE.prize));
   r.classAmount = NumberOrZero(EarningsClassAmount(key, r.surface, r.raceKindCode, r.gradeCode, condition, r.finish,
-                                                   "1", prize));
+                                                   "0", prize));
   r.prize = static_cast<long long>(NumberOrZero(prize)) + NumberOrZero(Read(s, SE.addedPrize));
   r.last3F = std::string(Read(s, SE.last3f));
   if (r.last3F == "999") r.last3F = "000";
