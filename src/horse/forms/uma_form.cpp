@@ -160,7 +160,7 @@ void TUmaForm::BuildPane(int p) {
   c.MBanushiLbl = pages::MakeLabel(profile, name("MBanushiLbl"), Pg(12), 2, 44, 0, 0);
   TPanel* records = pages::MakePanel(this, name("RecordPnl"), x, 86, 385, 42, bvNone, clWhite);
   auto fixed = [&](const char* n, int lx, int ly, TFontStyles style = 0, TColor colour = clBlack) {
-    return pages::MakeLabel(records, name(n), {pages::kGothic, 12, style, colour}, lx, ly, 0, 0);
+    return pages::MakeLabel(records, name(n), {pages::kGothic, 11, style, colour}, lx, ly, 0, 0);
   };
   c.MZenLbl = fixed("MZenLbl", 2, 1);
   c.MRentaiLbl = fixed("MRentaiLbl", 2, 14, fsBold);
@@ -180,7 +180,7 @@ void TUmaForm::BuildPane(int p) {
     c.KyoriLbl[static_cast<std::size_t>(i)] =
         pages::MakeLabel(table, name(("UKyoriLbl" + n).c_str()), Pg(12, fsBold), lx, 1, 0, 0);
     c.KyoriseiLbl[static_cast<std::size_t>(i)] =
-        pages::MakeLabel(table, name(("UKyoriseiLbl" + n).c_str()), {pages::kGothic, 11}, lx, 13, 0, 0);
+        pages::MakeLabel(table, name(("UKyoriseiLbl" + n).c_str()), {pages::kGothic, 10}, lx, 13, 0, 0);
     for (int j = 0; j < 4; ++j) {
       TLabel* t = pages::MakeLabel(table, name(("UKyoriTimeLbl" + n + std::to_string(j)).c_str()), Pg(11), lx,
                                    25 + 12 * j, 0, 0);

@@ -35,7 +35,7 @@ constexpr Place kOpen{36, 31, 6, 12, kProportional, false};
 constexpr Place kMargin{43, 30, 17, 13, kProportional, false};
 constexpr Place kOpponent{61, 32, 77, 11, kUiFace, false};
 constexpr Place kClose{138, 31, 6, 12, kProportional, false};
-constexpr Place kTime{151, 30, 54, 13, kProportional, false};
+constexpr Place kTime{151, 30, 60, 13, kProportional, false};
 constexpr Place kPaceCaption{268, 32, 23, 11, kUiFace, false};
 constexpr Place kPace{268, 30, 57, 13, kUiFace, false};
 constexpr Place kLast600{297, 30, 34, 13, kProportional, false};
