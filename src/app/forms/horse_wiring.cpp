@@ -1,5 +1,7 @@
 #include "app/forms/horse_wiring.h"
 
+#include "card/detail_windows.h"
+#include "horse/forms/kettou_form.h"
 #include "horse/forms/uma_form.h"
 #include "horse/horse_state.h"
 #include "import/update_runs.h"
@@ -8,6 +10,8 @@ namespace zk {
 
 void InstallHorseWiring() {
   HorseWindowHooks.UpdateRaceData = [] { return UpdateRaceData(true); };
+  DetailWindowHooks.OpenPedigreeWindow = [] { ShowPedigreeWindow(); };
+  DetailWindowHooks.ClosePedigreeWindow = [] { ClosePedigreeWindow(); };
 }
 
 void ResetHorseWiring() {

@@ -3,6 +3,7 @@
 // class and caption, created in the start-up order and filled when its subsystem lands.
 
 #include "app/forms/app_state.h"
+#include "horse/forms/kettou_form.h"
 #include "horse/forms/uma_form.h"
 #include "platform/vcl/vcl.h"
 
@@ -20,7 +21,6 @@ class TPendingForm : public TForm {
   };
 
 ZK_PENDING_FORM(TKaimeForm, KaimeForm, "任意の買い目を入力")
-ZK_PENDING_FORM(TKettouForm, KettouForm, "競走馬血統図")
 ZK_PENDING_FORM(TKishuForm, KishuForm, "騎手詳細")
 ZK_PENDING_FORM(TKishu2Form, Kishu2Form, "騎手をより探索")
 ZK_PENDING_FORM(TChouForm, ChouForm, "調教師詳細")
