@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "core/wait.h"
 #include "core/window_flags.h"
+#include "horse/forms/ready_scopes.h"
 #include "horse/horse_state.h"
 #include "horse/pedigree.h"
 #include "platform/text/cp932.h"
@@ -37,19 +38,6 @@ TColor CellColour(int g, int p) {
   if (p % 2 == 0) return clWhite;
   return Horse.Chart.crossed[static_cast<std::size_t>(PedigreeChart::Index(g, p))] ? kCrossColour : kSireColour;
 }
-
-// UiReady clear while the chart is built (its lookups let window messages through).
-class BuildScope {
- public:
-  BuildScope() {
-    Core.UiReady = 0;
-    Screen.SetCursor(crHourGlass);
-  }
-  ~BuildScope() {
-    Screen.SetCursor(crDefault);
-    Core.UiReady = 1;
-  }
-};
 
 // The window the pedigree stands in for: the deep-dive while it is open, else the horse window.
 TForm* Opener() { return WindowFlags.HorseExploreOpen ? Family.Uma2Form : Family.UmaForm; }
@@ -146,7 +134,7 @@ void TKettouForm::OpenPedigree() {
   if (TForm* from = Opener()) from->Hide();
   Repaint();
   {
-    BuildScope scope;
+    BusyScope scope(false);
     Horse.Chart = BuildPedigree(DetailWindows.Pedigree, [] { PumpWait(); });
   }
   const PedigreeChart& chart = Horse.Chart;

@@ -10,6 +10,7 @@
 #include "core/forms/window_family.h"
 #include "core/state.h"
 #include "core/window_flags.h"
+#include "horse/forms/ready_scopes.h"
 #include "horse/horse_pane.h"
 #include "platform/system/clock.h"
 #include "platform/text/cp932.h"
@@ -27,44 +28,25 @@ constexpr TColor kYellow = RGB(255, 255, 176);
 constexpr int kRunListTop = 202;
 constexpr int kPaneLeft[3] = {0, 400, 7};
 
-HorseRequest& Entry() {
+HorseRequest& Entry() { return CurrentHorseRequest(); }
+
+}  // namespace
+
+HorseRequest& CurrentHorseRequest() {
   static HorseRequest none;
   const std::uint8_t depth = WindowFlags.HorseHistoryDepth;
-  return depth >= 1 && depth <= kDetailHistory ? DetailWindows.HorseHistory[depth] : none;
+  if (depth < 1 || depth > kDetailHistory) {
+    none = HorseRequest{};
+    return none;
+  }
+  return DetailWindows.HorseHistory[depth];
 }
+
+namespace {
 
 const HorsePane& PaneHorse(int pane) { return pane == 1 ? Entry().left : Entry().right; }
 
 std::string Suffixed(const char* name, int pane) { return pane == 2 ? std::string(name) + "2" : std::string(name); }
-
-// UiReady, the cursor and the busy flag while a load runs; restored however the load ends.
-class LoadScope {
- public:
-  LoadScope() : ready_(Core.UiReady) {
-    Core.UiReady = 0;
-    Core.DetailBusy = 1;
-    Screen.SetCursor(crHourGlass);
-  }
-  ~LoadScope() {
-    Core.DetailBusy = 0;
-    Screen.SetCursor(crDefault);
-    Core.UiReady = 1;
-    (void)ready_;
-  }
-
- private:
-  std::uint8_t ready_;
-};
-
-// UiReady clear while the window sets its own controls.
-class QuietScope {
- public:
-  QuietScope() : ready_(Core.UiReady) { Core.UiReady = 0; }
-  ~QuietScope() { Core.UiReady = ready_; }
-
- private:
-  std::uint8_t ready_;
-};
 
 TUmaForm* Window() { return dynamic_cast<TUmaForm*>(Family.UmaForm); }
 
@@ -266,7 +248,7 @@ void TUmaForm::ReloadHorsePanes(int first) {
   Horse.RunListHoverPane = 0;
   Horse.RunListHoverRow = -1;
   {
-    LoadScope scope;
+    BusyScope scope;
     LoadPane(first);
     LoadPane(3 - first);
   }
@@ -308,7 +290,7 @@ void TUmaForm::OpenNewest() {
   if (!Visible()) Show();
   Repaint();
   {
-    LoadScope scope;
+    BusyScope scope;
     LoadPane(2);
     LoadPane(1);
   }
@@ -325,7 +307,7 @@ void TUmaForm::GoBack() {
   Horse.surfaceBand = Entry().surfaceBand;
   Horse.distanceBand = Entry().distanceBand;
   {
-    LoadScope scope;
+    BusyScope scope;
     Horse.RunListScroll = {1, 1, 1};
     Horse.RunListHoverPane = 0;
     Horse.RunListHoverRow = -1;
@@ -429,17 +411,7 @@ void TUmaForm::Scroll(int p, RunListButton button, bool held) {
     step();
     return;
   }
-  // A held button steps once at once, again after 400 ms, then every 100 ms.
-  std::uint32_t pause = 400;
-  while (step()) {
-    const std::uint32_t start = TickCount();
-    for (std::uint32_t now = TickCount(); now - start < pause && now >= start; now = TickCount()) {
-      Application.ProcessMessages();
-      if (!Application.MouseButtonDown(mbLeft)) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    pause = 100;
-  }
+  RepeatWhileHeld(step);
 }
 
 void TUmaForm::FormMouseMove(TObject* sender, TShiftState, int x, int y) {
@@ -515,7 +487,7 @@ void TUmaForm::OneHorse() {
   TojiruBtn->SetFocus();
   Entry().right = {};
   {
-    LoadScope scope;
+    BusyScope scope;
     Horse.RunListScroll[2] = 1;
     LoadPane(2);
   }
@@ -532,17 +504,7 @@ void TUmaForm::UpdateData(int pane) {
 
 void TUmaForm::OpenSire(int p) {
   if (!Ready() || !PaneHasHorse(p)) return;
-  const HorseProfile& profile = Horse.Panes[static_cast<std::size_t>(p)].profile;
-  if (profile.sireNo.find_first_not_of('0') == std::string::npos) {
-    ShowLines({J("この種牡馬データは登録されていません。")});
-    return;
-  }
-  QuietScope quiet;
-  if (WindowFlags.SireWindowOpen && DetailWindows.SireWindowBreedingNo == profile.sireNo) {
-    if (DetailWindowHooks.Show) DetailWindowHooks.Show(DetailWindow::kSire);
-    return;
-  }
-  OpenSireWindow(1, profile.sireName, profile.sireNo);
+  OpenPaneSireWindow(p);
 }
 
 void TUmaForm::OpenTrainer(int p) {
@@ -580,6 +542,33 @@ void OpenPaneTrainerWindow(int pane) {
   } else {
     ShowTrainerWindow(DetailWindows.TrainerWindowCode, DetailWindows.TrainerWindowRightCode, Horse.distance,
                       Horse.surface, date);
+  }
+}
+
+void OpenPaneSireWindow(int pane) {
+  const HorseProfile& profile = Horse.Panes[static_cast<std::size_t>(pane)].profile;
+  if (profile.sireNo.find_first_not_of('0') == std::string::npos) {
+    ShowLines({J("この種牡馬データは登録されていません。")});
+    return;
+  }
+  QuietScope quiet;
+  if (WindowFlags.SireWindowOpen && DetailWindows.SireWindowBreedingNo == profile.sireNo) {
+    if (DetailWindowHooks.Show) DetailWindowHooks.Show(DetailWindow::kSire);
+    return;
+  }
+  OpenSireWindow(1, profile.sireName, profile.sireNo);
+}
+
+void RepeatWhileHeld(const std::function<bool()>& step) {
+  std::uint32_t pause = 400;
+  while (step()) {
+    const std::uint32_t start = TickCount();
+    for (std::uint32_t now = TickCount(); now - start < pause && now >= start; now = TickCount()) {
+      Application.ProcessMessages();
+      if (!Application.MouseButtonDown(mbLeft)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    pause = 100;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "card/detail_windows.h"
 #include "horse/view/run_list_painter.h"
 #include "platform/vcl/vcl.h"
 
@@ -86,5 +87,12 @@ class TUmaForm : public TForm {
 // The window's entry behind DetailWindowHooks.Show(kHorse); the deep-dive's trainer link.
 void ShowHorseWindow();
 void OpenPaneTrainerWindow(int pane);
+// The sire link of a pane: an all-zero breeding number says the sire is not in the store.
+void OpenPaneSireWindow(int pane);
+// A held button steps once at once, again after 400 ms, then every 100 ms while the left
+// button stays down and the step moves (a tick count that goes back ends a wait).
+void RepeatWhileHeld(const std::function<bool()>& step);
+// The horse window's current history entry (an empty request while it is closed).
+HorseRequest& CurrentHorseRequest();
 
 }  // namespace zk
