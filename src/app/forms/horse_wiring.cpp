@@ -2,6 +2,7 @@
 
 #include "card/detail_windows.h"
 #include "horse/forms/kettou_form.h"
+#include "horse/forms/uma2_form.h"
 #include "horse/forms/uma_form.h"
 #include "horse/horse_state.h"
 #include "import/update_runs.h"
@@ -12,6 +13,8 @@ void InstallHorseWiring() {
   HorseWindowHooks.UpdateRaceData = [] { return UpdateRaceData(true); };
   DetailWindowHooks.OpenPedigreeWindow = [] { ShowPedigreeWindow(); };
   DetailWindowHooks.ClosePedigreeWindow = [] { ClosePedigreeWindow(); };
+  DetailWindowHooks.CloseHorseExploreWindow = [] { CloseExploreForm(); };
+  HorseWindowHooks.OpenHorseExploreWindow = [] { ShowHorseExploreWindow(); };
 }
 
 void ResetHorseWiring() {

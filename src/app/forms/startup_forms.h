@@ -4,6 +4,7 @@
 
 #include "app/forms/app_state.h"
 #include "horse/forms/kettou_form.h"
+#include "horse/forms/uma2_form.h"
 #include "horse/forms/uma_form.h"
 #include "platform/vcl/vcl.h"
 
@@ -27,7 +28,6 @@ ZK_PENDING_FORM(TChouForm, ChouForm, "調教師詳細")
 ZK_PENDING_FORM(TChou2Form, Chou2Form, "調教師をより探索")
 ZK_PENDING_FORM(TSeisekiForm, SeisekiForm, "競走成績詳細・騎手厩舎コメント")
 ZK_PENDING_FORM(TShubobaForm, ShubobaForm, "種牡馬詳細")
-ZK_PENDING_FORM(TUma2Form, Uma2Form, "競走馬をより探索")
 
 #undef ZK_PENDING_FORM
 

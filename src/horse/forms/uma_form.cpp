@@ -71,6 +71,11 @@ TUmaForm::TUmaForm(TComponent* owner) : TForm(owner, "UmaForm") {
   OnMouseMove = Handler(this, &TUmaForm::FormMouseMove);
   OnClick = Handler(this, &TUmaForm::FormClick);
   OnShow = [this](TObject*) {
+    if (!placed_) {  // a first showing places the window anew: it keeps the place it was given
+      placed_ = true;
+      const WindowPosition& p = gSettings.WindowPositions[kHorseWindow];
+      SetBounds(p.Left, p.Top, Width(), Height());
+    }
     KeepOnScreen();
     TojiruBtn->SetFocus();
   };

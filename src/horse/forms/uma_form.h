@@ -82,6 +82,7 @@ class TUmaForm : public TForm {
   void OneHorse();
   bool Ready() const;
   bool PaneHasHorse(int pane) const;
+  bool placed_ = false;
 };
 
 // The window's entry behind DetailWindowHooks.Show(kHorse); the deep-dive's trainer link.
