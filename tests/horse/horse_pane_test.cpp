@@ -161,6 +161,14 @@ TEST(HorsePane, ClassRanksOrderTheBestResults) {
   EXPECT_EQ(ClassDisplayText(" 500"), "500" + J("万"));
 }
 
+TEST(HorsePane, CutsFallOnCharacterBoundaries) {
+  HorsePaneData d;
+  d.profile.found = true;
+  d.profile.ownerName = "A" + J("ながいながいながいながいながいながいながい");  // byte 45 inside a character
+  const std::string owner = ProfileTextsOf(TheHorse(), d, 1).owner;
+  EXPECT_EQ(owner, J("馬主 ") + "A" + J("ながいながいながいながいながいながいな"));  // 44 bytes
+}
+
 TEST(HorsePane, ProfileTextsShowPrizesAndCareer) {
   HorseStore store;
   const HorsePaneData d = LoadHorsePane(TheHorse(), Latest());

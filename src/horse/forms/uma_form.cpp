@@ -167,7 +167,7 @@ void TUmaForm::BuildPane(int p) {
     c.KyoriLbl[static_cast<std::size_t>(i)] =
         pages::MakeLabel(table, name(("UKyoriLbl" + n).c_str()), Pg(12, fsBold), lx, 1, 0, 0);
     c.KyoriseiLbl[static_cast<std::size_t>(i)] =
-        pages::MakeLabel(table, name(("UKyoriseiLbl" + n).c_str()), {pages::kGothic, 10}, lx, 13, 0, 0);
+        pages::MakeLabel(table, name(("UKyoriseiLbl" + n).c_str()), {pages::kGothic, 9}, lx, 13, 0, 0);
     for (int j = 0; j < 4; ++j) {
       TLabel* t = pages::MakeLabel(table, name(("UKyoriTimeLbl" + n + std::to_string(j)).c_str()), Pg(11), lx,
                                    25 + 12 * j, 0, 0);
