@@ -97,7 +97,10 @@ TKettouForm::TKettouForm(TComponent* owner) : TForm(owner, "KettouForm") {
     if (const TForm* from = Opener()) SetBounds(from->Left(), from->Top(), Width(), Height());
     KeepOnScreen();
   };
-  OnActivate = [this](TObject*) { Update(); };
+  OnActivate = [this](TObject*) {
+    Update();
+    ReshowWaitWindow();  // the wait window, while work runs, stays in front
+  };
   OnClose = [this](TObject*, TCloseAction&) {
     WindowFlags.PedigreeOpen = 0;
     TForm* back = Opener();

@@ -5,6 +5,7 @@
 #include "core/forms/page_builder.h"
 #include "core/forms/window_family.h"
 #include "core/state.h"
+#include "core/wait.h"
 #include "core/window_flags.h"
 #include "horse/forms/ready_scopes.h"
 #include "horse/forms/uma_form.h"
@@ -191,7 +192,10 @@ TUma2Form::TUma2Form(TComponent* owner) : TForm(owner, "Uma2Form") {
     KeepOnScreen();
     TojiruBtn->SetFocus();
   };
-  OnActivate = [this](TObject*) { Update(); };
+  OnActivate = [this](TObject*) {
+    Update();
+    ReshowWaitWindow();  // the wait window, while work runs, stays in front
+  };
   OnClose = [this](TObject*, TCloseAction&) {
     WindowFlags.HorseExploreOpen = 0;
     if (TForm* horse = Family.UmaForm) {

@@ -9,6 +9,7 @@
 #include "core/forms/page_builder.h"
 #include "core/forms/window_family.h"
 #include "core/state.h"
+#include "core/wait.h"
 #include "core/window_flags.h"
 #include "horse/forms/ready_scopes.h"
 #include "horse/horse_pane.h"
@@ -79,7 +80,10 @@ TUmaForm::TUmaForm(TComponent* owner) : TForm(owner, "UmaForm") {
     KeepOnScreen();
     TojiruBtn->SetFocus();
   };
-  OnActivate = [this](TObject*) { Update(); };
+  OnActivate = [this](TObject*) {
+    Update();
+    ReshowWaitWindow();  // the wait window, while work runs, stays in front
+  };
   OnCloseQuery = [this](TObject*, bool& canClose) {
     if (WindowFlags.HorseHistoryDepth > 1) {
       canClose = false;
