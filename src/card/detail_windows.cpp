@@ -65,8 +65,20 @@ void OpenRaceResultWindow(const std::string& raceKey, const std::string& markNam
 void ShowResultMemoView() { Call(DetailWindowHooks.ShowResultMemoView); }
 void ShowResultPayoutView() { Call(DetailWindowHooks.ShowResultPayoutView); }
 
+void SetHorseBands(HorseRequest& r) {
+  if (r.surface == J("芝") || r.surface == J("障")) {
+    r.surfaceBand = 0;
+    r.distanceBand = r.distance >= 2500 ? 3 : r.distance <= 1600 ? 1 : 2;
+  } else {
+    r.surfaceBand = 1;
+    r.distanceBand = r.distance >= 2000 ? 3 : r.distance <= 1400 ? 1 : 2;
+  }
+}
+
 void OpenHorseWindow(const HorseRequest& request) {
-  WindowFlags.HorseHistoryDepth = Push(DetailWindows.HorseHistory, WindowFlags.HorseHistoryDepth, request);
+  HorseRequest entry = request;
+  SetHorseBands(entry);
+  WindowFlags.HorseHistoryDepth = Push(DetailWindows.HorseHistory, WindowFlags.HorseHistoryDepth, std::move(entry));
   WindowFlags.FrontDetailWindow = 1;
   Call(DetailWindowHooks.Show, DetailWindow::kHorse);
 }
@@ -74,6 +86,16 @@ void OpenHorseWindow(const HorseRequest& request) {
 void CloseHorseExploreWindow() {
   WindowFlags.HorseExploreOpen = 0;
   Call(DetailWindowHooks.CloseHorseExploreWindow);
+}
+
+void OpenPedigreeWindow() { Call(DetailWindowHooks.OpenPedigreeWindow); }
+
+void OpenSireWindow(std::uint8_t kind, const std::string& name, const std::string& breedingNo) {
+  DetailWindows.SireWindowKind = kind;
+  DetailWindows.SireWindowName = name;
+  DetailWindows.SireWindowBreedingNo = breedingNo;
+  WindowFlags.SireWindowOpen = 1;
+  Call(DetailWindowHooks.Show, DetailWindow::kSire);
 }
 
 void ShowJockeyWindow(const std::string& left, const std::string& right, int, const std::string&,

@@ -6,6 +6,7 @@
 // with their own subsystems; until then each opens as an empty window of its family.
 // The open flags and history depths are WindowFlags' (core/window_flags.h).
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,14 +26,25 @@ struct HorsePane {
   std::string symbolCode;        // text[2]
 };
 
-// A request of the horse window: its two panes and the race it was asked for from.
+// A request of the horse window: its two panes and the race it was asked for from. `left` is
+// the first horse, the subject (pane 1, shown on the right-hand side); `right` the second horse
+// (pane 2, on the left-hand side, compared with it), empty for one horse.
 struct HorseRequest {
   HorsePane left, right;
   int distance = 0;
   std::string surface;  // "芝" "ダ" "障"
-  std::string date;     // YYYYMMDD
+  std::string date;     // YYYYMMDD; "00000000" without a race
   std::string weekday;  // text[2]
-  int flag = 0;
+  int flag = 0;         // showLatest: 0 as of the race day, 1 the latest data
+  // The distance table's surface (0 turf, 1 dirt) and range (1 short, 2 middle, 3 long), set
+  // from the race by OpenHorseWindow; the range chosen in the window is kept with the entry.
+  int surfaceBand = 0;
+  int distanceBand = 2;
+};
+
+// The subject of the pedigree window, filled by its caller before OpenPedigreeWindow.
+struct PedigreeRequest {
+  std::string HorseName, HorseId, SireName, SireNo, DamName, DamNo;
 };
 
 // A request of the race result window.
@@ -53,6 +65,13 @@ struct DetailWindowState {
   std::uint8_t TrainerStatsMode = 0;
   std::string JockeyWindowCode, JockeyWindowRightCode;  // the panels' subjects
   std::string TrainerWindowCode, TrainerWindowRightCode;
+  // The sire window's subject: kind 1 stallion, 2 broodmare; name; breeding number.
+  std::uint8_t SireWindowKind = 0;
+  std::string SireWindowName, SireWindowBreedingNo;
+  PedigreeRequest Pedigree;
+  // What the pedigree window's header shows: the name, the description and its left.
+  std::string PedigreeCaption, PedigreeDescription;
+  int PedigreeDescriptionLeft = 120;
 
   void Reset() { *this = DetailWindowState{}; }
 };
@@ -63,10 +82,15 @@ enum class DetailWindow { kHorse, kResult, kJockey, kTrainer, kSire };
 struct DetailWindowHookTable {
   // Centres the family and shows the window (brought back from minimised).
   std::function<void(DetailWindow)> Show;
+  // How a built window shows itself, by DetailWindow; its subsystem installs it. Show calls it
+  // when set, else shows the window's empty family form.
+  std::array<std::function<void()>, 5> ShowOwnWindow;
   std::function<void()> CloseHorseExploreWindow;
   std::function<void()> ClosePedigreeWindow;
   std::function<void()> ShowResultMemoView;
   std::function<void()> ShowResultPayoutView;
+  // Fills and shows the pedigree window for DetailWindows.Pedigree.
+  std::function<void()> OpenPedigreeWindow;
 
   void Reset() { *this = DetailWindowHookTable{}; }
 };
@@ -82,6 +106,13 @@ void ShowResultPayoutView();
 // Opens the horse window and pushes the request on its history (five entries).
 void OpenHorseWindow(const HorseRequest& request);
 void CloseHorseExploreWindow();
+// The distance table's bands of a request's race: turf and jump short up to 1600 m, long from
+// 2500 m; dirt short up to 1400 m, long from 2000 m; middle between.
+void SetHorseBands(HorseRequest& request);
+// Opens the pedigree window for DetailWindows.Pedigree in the place of the window it came from.
+void OpenPedigreeWindow();
+// Makes the horse (kind 1 stallion, 2 broodmare) the sire window's subject and shows it.
+void OpenSireWindow(std::uint8_t kind, const std::string& name, const std::string& breedingNo);
 // Opens the jockey (trainer) window with both panels' subjects (codes of five).
 void ShowJockeyWindow(const std::string& left, const std::string& right, int distance, const std::string& surface,
                       const std::string& date);

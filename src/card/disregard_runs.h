@@ -9,6 +9,7 @@
 #include <string>
 
 #include "card/card_state.h"
+#include "card/run_fields.h"
 
 namespace zk {
 
@@ -50,24 +51,8 @@ bool ClearEveryRunnersDisregard(DisregardDialogState& s);
 // The caption "１枠３番" + name (empty prefix while the draw is not fixed).
 std::string DisregardRunnerCaption(int row);
 
-// The texts of past run n of a runner row as the dialog draws them (CP932), with the pixel
-// shifts of those that move.
-struct DisregardRunTexts {
-  std::string meeting;  // "3回東京2日 24/05/26"
-  int meetingShift = 0;
-  std::string race;  // "１１R 日本ダービー（G1）"
-  int raceShift = 0;
-  std::string course;  // "芝2400m良"
-  std::string placing;
-  int placingShift = 0;
-  std::string corners, time, last600, pace, bodyWeight, weightJockey, blinker;
-  bool brackets = false;
-  std::string margin;
-  int marginShift = 0;
-  std::string opponent;
-  int opponentShift = 0;
-  std::string field;  // "18頭３番２人"
-};
+// The texts of past run n of a runner row as the dialog draws them (CP932).
+using DisregardRunTexts = RunRowTexts;
 DisregardRunTexts DisregardRunTextsOf(int row, int n);
 
 // The index cell of a run: grade, closing index "50" "." "0", speed figures "ｾ 5s62".

@@ -5,6 +5,7 @@
 #include "card/card_numbers.h"
 #include "card/card_state.h"
 #include "card/prediction_services.h"
+#include "card/run_fields.h"
 #include "card/running_styles.h"
 #include "core/course_codes.h"
 #include "core/race_rules.h"
@@ -20,68 +21,6 @@ using layout::SE;
 
 const std::string kZeroAmount = "00000000";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The passing order at the third corner, else at the fourth; empty when neither is recorded.
-std::string PassingOrder(std::string_view race) {
-  for (std::string_view corner : {"3", "4"}) {
-    std::string_view found;
-    bool any = false;
-    for (std::size_t n = 0; n < RA.cornerNumber.count; ++n) {
-      if (Read(race, RA.cornerNumber.At(n)) == corner) {
-        found = Read(race, RA.passingOrder.At(n));
-        any = true;
-      }
-    }
-    if (any) return std::string(found);
-  }
-  return {};
-}
-
-// Carried weight from tenths of a kilogram: "57.5" for a half, else two full-width digits;
-// empty for zero.
-std::string WeightText(std::string_view tenths) {
-  if (tenths.size() < 3) return {};
-  if (tenths[2] == '5') return std::string(tenths.substr(0, 2)) + ".5";
-  std::string whole = ToFullWidth(tenths.substr(0, 2));
-  return whole == J("００") ? std::string() : whole;
-}
-
-// A short name without its full-width blanks, and after an initial ("Ｍ．デムーロ") only the
-// part after the period; at most 8 bytes.
-std::string JockeyShortName(std::string_view field) {
-  std::string name;
-  const std::string& blank = J("　");
-  for (std::size_t at = 0; at < field.size();) {
-    const std::size_t width = IsLeadByte(static_cast<unsigned char>(field[at])) ? 2 : 1;
-    const std::string_view ch = field.substr(at, width);
-    if (ch != blank) name.append(ch);
-    at += width;
-  }
-  if (const std::size_t dot = FindChars(name, J("．")); dot != std::string::npos) name.erase(0, dot + 2);
-  return std::string(LeftBytes(name, 8));
-}
-
-// The mark of an abnormal result: 1 "消", 2 and 3 "除", 4 "止", 5 "失", else empty.
-std::string AbnormalMark(std::string_view code) {
-  if (code == "1") return J("消");
-  if (code == "2" || code == "3") return J("除");
-  if (code == "4") return J("止");
-  if (code == "5") return J("失");
-  return {};
-}
-
-// Corner positions with leading zeros blanked: "05" → " 5", "00" → "  ".
-std::string CornerText(std::string_view corners) {
-  std::string text(corners);
-  for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-    if (text[i] != '0') continue;
-    text[i] = ' ';
-    if (text[i + 1] == '0') text[i + 1] = ' ';
-  }
-  return text;
-}
-
 // Races whose first and second places earn the race record's prize values for class
 // earnings: from 2007, and in 2006 for some race kinds.
 bool UsesRecordedPrizes(std::string_view date, std::string_view raceKind) {
@@ -89,43 +28,6 @@ bool UsesRecordedPrizes(std::string_view date, std::string_view raceKind) {
   if (year >= 2007) return true;
   return year == 2006 && (raceKind == "11" || raceKind == "13" || raceKind == "18" || raceKind == "21" ||
                           raceKind == "23");
-}
-
-// The average 200 m time before the last 600 m, in hundredths ("1196"), or empty when the
-// distance leaves no early section.
-std::string EarlyPace(std::string_view time, int last3f, int distance, bool jump) {
-  std::string t(time);
-  if (NumberOrZero(t) == 0) t = "0000";
-  const int total = NumberOrZero(Cut(t, 0, 1)) * 600 + NumberOrZero(Cut(t, 1, 3));
-  const int early = distance - (jump ? 200 : 600);
-  if (early <= 0) return {};
-  long long e = static_cast<long long>(total - last3f) * 10000 / early;
-  e *= 2;
-  const std::string digits = std::to_string(e);
-  if (digits.size() >= 5 && digits[4] >= '5') e += 10;
-  return std::to_string(e).substr(0, 4);
-}
-
-// Time difference as "d.d" seconds, capped at 9.9.
-std::string MarginText(std::string_view difference) {
-  int v = std::abs(NumberOrZero(difference));
-  if (v > 99) v = 99;
-  return std::string{static_cast<char>('0' + v / 10), '.', static_cast<char>('0' + v % 10)};
-}
-
-// 1-based position of the horse number in a passing order, as a whole number (no digit right
-// before or after it); 0 when absent.
-int NumberInPassingOrder(std::string_view order, std::string_view horseNumber) {
-  std::string number(horseNumber);
-  if (number.size() == 2 && number[0] == '0') number.erase(0, 1);
-  if (number.empty()) return 0;
-  for (std::size_t at = order.find(number); at != std::string_view::npos; at = order.find(number, at + 1)) {
-    const bool digitBefore = at > 0 && IsDigit(order[at - 1]);
-    const std::size_t end = at + number.size();
-    const bool digitAfter = end < order.size() && IsDigit(order[end]);
-    if (!digitBefore && !digitAfter) return static_cast<int>(at) + 1;
-  }
-  return 0;
 }
 
 }  // namespace

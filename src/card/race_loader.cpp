@@ -1,5 +1,7 @@
 #include "card/race_loader.h"
 
+#include "card/run_fields.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "card/past_runs.h"
 #include "card/prediction_services.h"
 #include "card/record_lines.h"
+#include "card/run_fields.h"
 #include "card/runner_texts.h"
 #include "card/running_styles.h"
 #include "card/training.h"
@@ -103,19 +106,6 @@ std::string Affiliation(std::string_view code) {
   if (code == "3") return J("地方");
   if (code == "4") return J("外国");
   return J("厩舎");
-}
-
-// The horse-symbol code as the card shows it: a JRA trainer's horse loses the local marks,
-// a local trainer's horse gets them.
-std::string CorrectedSymbol(std::string_view code, bool localTrainer) {
-  static const char* const kJra[][2] = {{"21", "00"}, {"22", "06"}, {"23", "03"},
-                                        {"24", "04"}, {"25", "08"}, {"41", "20"}};
-  static const char* const kLocal[][2] = {{"05", "21"}, {"09", "23"}, {"10", "24"},
-                                          {"11", "22"}, {"12", "25"}, {"40", "41"}};
-  for (const auto& p : localTrainer ? kLocal : kJra) {
-    if (code == p[0]) return p[1];
-  }
-  return std::string(code);
 }
 
 // A count of the record line: two characters, "99" above 99 unless uncapped.

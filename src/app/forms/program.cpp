@@ -13,6 +13,7 @@
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"
 #include "app/forms/print_memo_form.h"
+#include "app/forms/horse_wiring.h"
 #include "app/forms/startup_forms.h"
 #include "app/forms/title_form.h"
 #include "app/forms/web_form.h"
@@ -147,6 +148,7 @@ void RegisterFamily() {
   UpdateHooks.ApplyRaceDayChanges = [](int venue, bool withOdds) { ApplyRaceDayChanges(venue, withOdds); };
   SuccessorHooks.UpdateMainWindow = [] { MainForm->Update(); };
   InstallCardHooks();
+  InstallHorseWiring();
   InstallHistoryTabHooks();
   InstallPredictionEngine();
   InstallCardViewHooks();
@@ -196,6 +198,7 @@ void TMainForm::FormCreate(TObject*) {
   }
   gSettingsFile.ReadLiveWindowPositions = [](WindowPositionArray& places) {
     if (MainForm) places[0] = WindowPosition{MainForm->Left(), MainForm->Top()};
+    if (UmaForm) places[kHorseWindow] = WindowPosition{UmaForm->Left(), UmaForm->Top()};
   };
   gSettingsFile.OnWriteFailed = [](const SettingsWriteResult& result) {
     if (App.SettingsWriteFailureTold || !CurrentDialogBackend()) return;

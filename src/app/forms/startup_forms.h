@@ -3,6 +3,9 @@
 // class and caption, created in the start-up order and filled when its subsystem lands.
 
 #include "app/forms/app_state.h"
+#include "horse/forms/kettou_form.h"
+#include "horse/forms/uma2_form.h"
+#include "horse/forms/uma_form.h"
 #include "platform/vcl/vcl.h"
 
 namespace zk {
@@ -18,15 +21,12 @@ class TPendingForm : public TForm {
     explicit Class(TComponent* owner) : TPendingForm(owner, #Name, Caption) {}  \
   };
 
-ZK_PENDING_FORM(TKettouForm, KettouForm, "競走馬血統図")
 ZK_PENDING_FORM(TKishuForm, KishuForm, "騎手詳細")
 ZK_PENDING_FORM(TKishu2Form, Kishu2Form, "騎手をより探索")
 ZK_PENDING_FORM(TChouForm, ChouForm, "調教師詳細")
 ZK_PENDING_FORM(TChou2Form, Chou2Form, "調教師をより探索")
 ZK_PENDING_FORM(TSeisekiForm, SeisekiForm, "競走成績詳細・騎手厩舎コメント")
 ZK_PENDING_FORM(TShubobaForm, ShubobaForm, "種牡馬詳細")
-ZK_PENDING_FORM(TUma2Form, Uma2Form, "競走馬をより探索")
-ZK_PENDING_FORM(TUmaForm, UmaForm, "競走馬詳細")
 
 #undef ZK_PENDING_FORM
 

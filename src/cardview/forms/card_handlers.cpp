@@ -126,6 +126,10 @@ void InstallPointerHooks() {
 
 void InstallDetailWindowHooks() {
   DetailWindowHooks.Show = [](DetailWindow window) {
+    if (const auto& own = DetailWindowHooks.ShowOwnWindow[static_cast<std::size_t>(window)]) {
+      own();
+      return;
+    }
     TForm* form = WindowOf(window);
     if (!form) return;
     CenterDetailWindows();

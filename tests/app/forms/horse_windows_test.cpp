@@ -1,0 +1,161 @@
+// The horse windows from the main window over a store the import filled from a generated
+// service: a runner of the opened card in the horse window, its deep-dive and its pedigree,
+// and back to the card. With ZERKA_SNAPSHOT_DIR set the three windows are saved as pictures.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "cardview/forms/card_handlers.h"
+#include "app/forms/horse_wiring.h"
+#include "app/forms/main_form.h"
+#include "card/card_pointer.h"
+#include "card/card_state.h"
+#include "card/day_loader.h"
+#include "card/detail_windows.h"
+#include "card/run_fields.h"
+#include "core/data_file.h"
+#include "core/data_store.h"
+#include "core/forms/window_family.h"
+#include "core/state.h"
+#include "core/window_flags.h"
+#include "horse/forms/kettou_form.h"
+#include "horse/forms/uma2_form.h"
+#include "horse/forms/uma_form.h"
+#include "horse/horse_state.h"
+#include "platform/text/cp932.h"
+#include "platform/vcl/testing/testing.h"
+#include "settings/settings.h"
+#include "support/generated_store.h"
+#include "support/scripted_dialogs.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Snapshot(TControl& control, const std::string& name) {
+  if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) testing::SavePng(control, std::string(dir) + "/" + name);
+}
+
+class HorseWindows : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = new fs::path(fs::temp_directory_path() / ("zk_horse_windows_" + std::to_string(::getpid())));
+    Core.Reset();
+    const gen::Date end = gen::Date::FromYmd(2024, 6, 16);
+    ok_ = testing::MakeGeneratedStore(*root_, end - 60, end);
+    dataFolder_ = new std::string(Core.DataFolder);
+    today_ = new std::string(Core.TodayDate);
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(*root_, ec);
+    delete root_;
+    delete dataFolder_;
+    delete today_;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(ok_);
+    Core.Reset();
+    WindowFlags.Reset();
+    DetailWindows.Reset();
+    Horse.Reset();
+    Core.DataFolder = *dataFolder_;
+    Core.SetToday(*today_);
+    Core.UiReady = 1;
+    Core.StartupDone = 1;
+    gSettings.DataSourceMode = 14;
+    MainForm = &form;
+    Family.MainForm = &form;
+    form.Show();
+    uma.reset(CreateForm<TUmaForm>(nullptr));
+    uma2.reset(CreateForm<TUma2Form>(nullptr));
+    kettou.reset(CreateForm<TKettouForm>(nullptr));
+    InstallCardHooks();
+    InstallHorseWiring();
+    TextFile days;
+    ASSERT_TRUE(days.OpenRead(RaceDayListFile("2024")));
+    std::string line;
+    ASSERT_TRUE(days.ReadLine(line));
+    Card.ChosenRaceDay = line.substr(0, 8);
+    Card.CardKind = 1;
+    Card.SelectedCourse = 1;
+    Card.SelectedRace = 0;
+    ASSERT_TRUE(OpenRaceDay(0));
+  }
+  void TearDown() override {
+    kettou.reset();
+    uma2.reset();
+    uma.reset();
+    ResetCardHooks();
+    HorseWindowHooks.Reset();
+    Horse.Reset();
+    Card.Reset();
+    WindowFlags.Reset();
+    DetailWindows.Reset();
+    MainForm = nullptr;
+    Family.Reset();
+    gSettings.Reset();
+  }
+
+  static fs::path* root_;
+  static bool ok_;
+  static std::string* dataFolder_;
+  static std::string* today_;
+  TMainForm form{nullptr};
+  std::unique_ptr<TUmaForm> uma;
+  std::unique_ptr<TUma2Form> uma2;
+  std::unique_ptr<TKettouForm> kettou;
+  testing::ScriptedDialogs dialogs;
+};
+
+fs::path* HorseWindows::root_ = nullptr;
+bool HorseWindows::ok_ = false;
+std::string* HorseWindows::dataFolder_ = nullptr;
+std::string* HorseWindows::today_ = nullptr;
+
+TEST_F(HorseWindows, ARunnerOfTheCardThroughTheDeepDiveAndThePedigreeAndBack) {
+  ASSERT_GE(Card.RunnerCount, 2);
+  OpenRunnerHorseWindow(1);
+  ASSERT_TRUE(uma->Visible());
+  EXPECT_EQ(WindowFlags.HorseHistoryDepth, 1);
+  const HorsePaneData& pane = Horse.Panes[1];
+  ASSERT_TRUE(pane.profile.found);
+  EXPECT_EQ(uma->Pane[1].UBameiLbl->Caption(), RemoveFullWidthBlanks(Card.RunnerNames[1]));
+  // Seen as of the card's day: no run after it.
+  for (const HorseRun& run : pane.runs) EXPECT_LE(run.raceDate, Card.RaceDate);
+  Snapshot(*uma, "horse_window.png");
+
+  // A second runner: the first moves to the left-hand pane.
+  OpenRunnerHorseWindow(2);
+  EXPECT_EQ(DetailWindows.HorseHistory[1].right.horseId, Card.RunnerHorseIds[1]);
+  EXPECT_EQ(uma->Pane[2].UBameiLbl->Caption(), RemoveFullWidthBlanks(Card.RunnerNames[1]));
+
+  testing::Click(*uma->Pane[2].TansakuBtn);
+  ASSERT_TRUE(uma2->Visible());
+  EXPECT_FALSE(uma->Visible());
+  EXPECT_EQ(uma2->UBameiLbl->Caption(), RemoveFullWidthBlanks(Card.RunnerNames[1]));
+  Snapshot(*uma2, "explore_window.png");
+
+  testing::Click(*uma2->KettouBtn);
+  ASSERT_TRUE(kettou->Visible());
+  EXPECT_FALSE(uma2->Visible());
+  EXPECT_FALSE(kettou->Cells[0]->Caption().empty());  // the sire
+  Snapshot(*kettou, "pedigree_window.png");
+
+  testing::Click(*kettou->TojiruBtn);
+  EXPECT_TRUE(uma2->Visible());
+  testing::Click(*uma2->TojiruBtn);
+  EXPECT_TRUE(uma->Visible());
+  testing::Click(*uma->TojiruBtn);
+  EXPECT_FALSE(uma->Visible());
+  EXPECT_EQ(WindowFlags.HorseHistoryDepth, 0);
+}
+
+}  // namespace
+}  // namespace zk
