@@ -51,8 +51,12 @@ struct DetailWindowState {
   std::string ResultRaceGoing;  // the going of the race the result window shows
   std::uint8_t JockeyStatsMode = 0;   // 1 all races, 2 flat, 3 jump
   std::uint8_t TrainerStatsMode = 0;
-  std::string JockeyWindowCode, JockeyWindowRightCode;  // the panels' subjects
-  std::string TrainerWindowCode, TrainerWindowRightCode;
+  // The subjects: the first stands in the right-hand half, the second in the left-hand half.
+  std::string JockeyWindowCode, JockeyWindowSecondCode;
+  std::string TrainerWindowCode, TrainerWindowSecondCode;
+  std::string JockeyWindowDate, TrainerWindowDate;  // YYYYMMDD: chooses the yearly record file
+  // The sire window's subject: kind "1" sire, "2" broodmare; name (36) and breeding number.
+  std::string SireWindowKind, SireWindowName, SireWindowBreedingNo;
 
   void Reset() { *this = DetailWindowState{}; }
 };
@@ -82,11 +86,16 @@ void ShowResultPayoutView();
 // Opens the horse window and pushes the request on its history (five entries).
 void OpenHorseWindow(const HorseRequest& request);
 void CloseHorseExploreWindow();
-// Opens the jockey (trainer) window with both panels' subjects (codes of five).
-void ShowJockeyWindow(const std::string& left, const std::string& right, int distance, const std::string& surface,
+// Opens the jockey (trainer) window with its two subjects (codes of five): the first in the
+// right-hand half, the second (may be empty) in the left-hand half. The date (YYYYMMDD) chooses
+// the yearly record file; distance and surface are the caller's race's and drive nothing.
+void ShowJockeyWindow(const std::string& first, const std::string& second, int distance, const std::string& surface,
                       const std::string& date);
-void ShowTrainerWindow(const std::string& left, const std::string& right, int distance, const std::string& surface,
+void ShowTrainerWindow(const std::string& first, const std::string& second, int distance, const std::string& surface,
                        const std::string& date);
+// Opens (or refills) the sire window: kind 1 sire, 2 broodmare, the name and the 10-character
+// breeding number. A caller showing the same horse again checks SireWindowOpen first.
+void OpenSireWindow(int kind, const std::string& name, const std::string& breedingNo);
 
 // Loads the day of the race the result window shows (a final card, its racecourses in display
 // order) and opens that race. Only for a JRA racecourse: otherwise, and without a race shown,

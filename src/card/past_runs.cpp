@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "card/run_fields.h"
 #include "card/card_numbers.h"
 #include "card/card_state.h"
 #include "card/prediction_services.h"
@@ -22,7 +23,8 @@ const std::string kZeroAmount = "00000000";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The passing order at the third corner, else at the fourth; empty when neither is recorded.
+}  // namespace
+
 std::string PassingOrder(std::string_view race) {
   for (std::string_view corner : {"3", "4"}) {
     std::string_view found;
@@ -38,14 +40,14 @@ std::string PassingOrder(std::string_view race) {
   return {};
 }
 
-// Carried weight from tenths of a kilogram: "57.5" for a half, else two full-width digits;
-// empty for zero.
 std::string WeightText(std::string_view tenths) {
   if (tenths.size() < 3) return {};
   if (tenths[2] == '5') return std::string(tenths.substr(0, 2)) + ".5";
   std::string whole = ToFullWidth(tenths.substr(0, 2));
   return whole == J("００") ? std::string() : whole;
 }
+
+namespace {
 
 // A short name without its full-width blanks, and after an initial ("Ｍ．デムーロ") only the
 // part after the period; at most 8 bytes.
@@ -62,7 +64,8 @@ std::string JockeyShortName(std::string_view field) {
   return std::string(LeftBytes(name, 8));
 }
 
-// The mark of an abnormal result: 1 "消", 2 and 3 "除", 4 "止", 5 "失", else empty.
+}  // namespace
+
 std::string AbnormalMark(std::string_view code) {
   if (code == "1") return J("消");
   if (code == "2" || code == "3") return J("除");
@@ -71,7 +74,6 @@ std::string AbnormalMark(std::string_view code) {
   return {};
 }
 
-// Corner positions with leading zeros blanked: "05" → " 5", "00" → "  ".
 std::string CornerText(std::string_view corners) {
   std::string text(corners);
   for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
@@ -81,6 +83,8 @@ std::string CornerText(std::string_view corners) {
   }
   return text;
 }
+
+namespace {
 
 // Races whose first and second places earn the race record's prize values for class
 // earnings: from 2007, and in 2006 for some race kinds.
@@ -106,15 +110,14 @@ std::string EarlyPace(std::string_view time, int last3f, int distance, bool jump
   return std::to_string(e).substr(0, 4);
 }
 
-// Time difference as "d.d" seconds, capped at 9.9.
+}  // namespace
+
 std::string MarginText(std::string_view difference) {
   int v = std::abs(NumberOrZero(difference));
   if (v > 99) v = 99;
   return std::string{static_cast<char>('0' + v / 10), '.', static_cast<char>('0' + v % 10)};
 }
 
-// 1-based position of the horse number in a passing order, as a whole number (no digit right
-// before or after it); 0 when absent.
 int NumberInPassingOrder(std::string_view order, std::string_view horseNumber) {
   std::string number(horseNumber);
   if (number.size() == 2 && number[0] == '0') number.erase(0, 1);
@@ -128,7 +131,13 @@ int NumberInPassingOrder(std::string_view order, std::string_view horseNumber) {
   return 0;
 }
 
-}  // namespace
+std::string OwnPaceText(std::string_view passing, std::string_view horseNumber, const std::string& racePace,
+                        int distance, std::string_view laps, int last3f) {
+  const int p = NumberInPassingOrder(passing, horseNumber);
+  if (p <= 0 || racePace.empty() || last3f <= 0) return {};
+  const int first = FirstThreeFurlongs(distance, laps) + PassingOrderGap(passing, p);
+  return PaceClassText(first, (LastThreeFurlongs(distance, laps) + last3f) / 2);
+}
 
 std::vector<TRaceIndexEntry> HorseRuns(std::string_view horseId) {
   if (!IsDigitField(horseId, layout::SE.horseId.width)) return {};
@@ -269,12 +278,7 @@ bool ReadPastRun(int row, int slot, std::string_view entry, std::string_view hor
   c.PastRunFastestFinish[row][slot] = fastest;
 
   // 20. The horse's own pace class.
-  c.PastRunOwnPaces[row][slot].clear();
-  const int p = NumberInPassingOrder(passing, horseNumber);
-  if (p > 0 && !racePace.empty() && last > 0) {
-    const int first = FirstThreeFurlongs(distance, laps) + PassingOrderGap(passing, p);
-    c.PastRunOwnPaces[row][slot] = PaceClassText(first, (LastThreeFurlongs(distance, laps) + last) / 2);
-  }
+  c.PastRunOwnPaces[row][slot] = OwnPaceText(passing, horseNumber, racePace, distance, laps, last);
   return complete;
 }
 
