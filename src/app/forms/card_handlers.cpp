@@ -15,6 +15,7 @@
 #include "card/race_loader.h"
 #include "core/forms/window_family.h"
 #include "core/state.h"
+#include "people/forms/deep_forms.h"
 #include "import/race_day_changes.h"
 #include "import/race_result_button.h"
 #include "platform/text/cp932.h"
@@ -127,6 +128,11 @@ void InstallPointerHooks() {
 
 void InstallDetailWindowHooks() {
   DetailWindowHooks.Show = [](DetailWindow window) {
+    // The jockey, trainer and sire windows load their subjects and show themselves.
+    if (window == DetailWindow::kJockey || window == DetailWindow::kTrainer || window == DetailWindow::kSire) {
+      ShowPeopleWindow(window == DetailWindow::kJockey ? 0 : window == DetailWindow::kTrainer ? 1 : 2);
+      return;
+    }
     TForm* form = WindowOf(window);
     if (!form) return;
     CenterDetailWindows();

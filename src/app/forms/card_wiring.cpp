@@ -17,6 +17,7 @@
 #include "import/forms/shuusei_form.h"
 #include "import/race_day_changes.h"
 #include "import/update_runs.h"
+#include "people/forms/deep_forms.h"
 #include "platform/text/cp932.h"
 #include "racehistory/history_state.h"
 
@@ -105,6 +106,11 @@ void ConnectRaceCard(TMainForm& f) {
   CardHooks.RepaintMainWindow = [form] { form->Repaint(); };
   CardHooks.FetchRaceDayUpdates = [] { FetchRaceDayUpdates(0, false); };
   RaceDayDialogHooks.UpdateRaceData = [] { UpdateRaceData(true); };
+  PeopleFormHooks.UpdateRaceData = [] { return UpdateRaceData(true); };
+  // The pedigree window comes with the horse windows.
+  PeopleFormHooks.OpenPedigree = [](int, const std::string&, const std::string&, const std::string&) {
+    ShowNotAvailableYet(J("血統図"));
+  };
   RaceDayDialogHooks.RepairData = [](TShutsubaForm& list) {
     TShutsubaForm* l = &list;
     RepairStoreData(

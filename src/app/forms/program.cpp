@@ -195,6 +195,9 @@ void TMainForm::FormCreate(TObject*) {
   }
   gSettingsFile.ReadLiveWindowPositions = [](WindowPositionArray& places) {
     if (MainForm) places[0] = WindowPosition{MainForm->Left(), MainForm->Top()};
+    if (KishuForm) places[kJockeyWindow] = WindowPosition{KishuForm->Left(), KishuForm->Top()};
+    if (ChouForm) places[kTrainerWindow] = WindowPosition{ChouForm->Left(), ChouForm->Top()};
+    if (ShubobaForm) places[kSireWindow] = WindowPosition{ShubobaForm->Left(), ShubobaForm->Top()};
   };
   gSettingsFile.OnWriteFailed = [](const SettingsWriteResult& result) {
     if (App.SettingsWriteFailureTold || !CurrentDialogBackend()) return;
@@ -324,6 +327,9 @@ void ResetProgramState() {
   Card.Reset();
   History.Reset();
   DetailWindows.Reset();
+  People.Reset();
+  PeopleForms.Reset();
+  PeopleFormHooks.Reset();
   ResetCardHooks();
   Predict.Reset();
   DayRun.Reset();

@@ -3,6 +3,8 @@
 // class and caption, created in the start-up order and filled when its subsystem lands.
 
 #include "app/forms/app_state.h"
+#include "people/forms/deep_forms.h"
+#include "people/forms/person_forms.h"
 #include "platform/vcl/vcl.h"
 
 namespace zk {
@@ -20,12 +22,7 @@ class TPendingForm : public TForm {
 
 ZK_PENDING_FORM(TKaimeForm, KaimeForm, "任意の買い目を入力")
 ZK_PENDING_FORM(TKettouForm, KettouForm, "競走馬血統図")
-ZK_PENDING_FORM(TKishuForm, KishuForm, "騎手詳細")
-ZK_PENDING_FORM(TKishu2Form, Kishu2Form, "騎手をより探索")
-ZK_PENDING_FORM(TChouForm, ChouForm, "調教師詳細")
-ZK_PENDING_FORM(TChou2Form, Chou2Form, "調教師をより探索")
 ZK_PENDING_FORM(TSeisekiForm, SeisekiForm, "競走成績詳細・騎手厩舎コメント")
-ZK_PENDING_FORM(TShubobaForm, ShubobaForm, "種牡馬詳細")
 ZK_PENDING_FORM(TUma2Form, Uma2Form, "競走馬をより探索")
 ZK_PENDING_FORM(TUmaForm, UmaForm, "競走馬詳細")
 
