@@ -186,23 +186,21 @@ void TDeepForm::BuildFilters() {
   KeibajouBox = pages::MakeBox(this, "KeibajouBox", 8, fy, 64, courses, 0);
   CourseBox = pages::MakeBox(this, "CourseBox", 76, fy, 44);
   KyoriBox = pages::MakeBox(this, "KyoriBox", 124, fy, 96, distances, 0);
-  int x = 226;
   if (!sire) {
-    TPanel* modes = pages::MakeRadioHolder(this, "ModePnl", x, fy + 2, 90);
-    AllBtn = pages::MakeRadio(modes, "AllBtn", "総", 0, 0, 30);
-    HirachiBtn = pages::MakeRadio(modes, "HirachiBtn", "平", 30, 0, 30);
-    ShougaiBtn = pages::MakeRadio(modes, "ShougaiBtn", "障", 60, 0, 30);
-    x += 92;
+    TPanel* modes = pages::MakeRadioHolder(this, "ModePnl", 226, fy + 2, 120);
+    AllBtn = pages::MakeRadio(modes, "AllBtn", "総", 0, 0, 38);
+    HirachiBtn = pages::MakeRadio(modes, "HirachiBtn", "平", 40, 0, 38);
+    ShougaiBtn = pages::MakeRadio(modes, "ShougaiBtn", "障", 80, 0, 38);
   }
-  TPanel* breakdowns = pages::MakeRadioHolder(this, "BreakdownPnl", x, fy + 2, sire ? 62 : (kind_ == DeepKind::kTrainer ? 120 : 90));
+  TPanel* breakdowns = pages::MakeRadioHolder(this, "BreakdownPnl", sire ? 226 : 8, sire ? fy + 2 : fy + 24, 170);
   if (sire) {
-    KyoriBtn = pages::MakeRadio(breakdowns, "KyoriBtn", "距", 0, 0, 30);
-    SonotaBtn = pages::MakeRadio(breakdowns, "SonotaBtn", "他", 30, 0, 30);
+    KyoriBtn = pages::MakeRadio(breakdowns, "KyoriBtn", "距", 0, 0, 38);
+    SonotaBtn = pages::MakeRadio(breakdowns, "SonotaBtn", "他", 40, 0, 38);
   } else {
-    NormalBtn = pages::MakeRadio(breakdowns, "NormalBtn", "普", 0, 0, 30);
-    KeibajouBtn = pages::MakeRadio(breakdowns, "KeibajouBtn", "場", 30, 0, 30);
-    KyoriBtn = pages::MakeRadio(breakdowns, "KyoriBtn", "距", 60, 0, 30);
-    if (kind_ == DeepKind::kTrainer) RotationBtn = pages::MakeRadio(breakdowns, "RotationBtn", "間", 90, 0, 30);
+    NormalBtn = pages::MakeRadio(breakdowns, "NormalBtn", "普", 0, 0, 38);
+    KeibajouBtn = pages::MakeRadio(breakdowns, "KeibajouBtn", "場", 40, 0, 38);
+    KyoriBtn = pages::MakeRadio(breakdowns, "KyoriBtn", "距", 80, 0, 38);
+    if (kind_ == DeepKind::kTrainer) RotationBtn = pages::MakeRadio(breakdowns, "RotationBtn", "間", 120, 0, 38);
   }
 
   KikanBox->OnSelect = [this](TObject*) {
@@ -242,7 +240,7 @@ void TDeepForm::BuildFilters() {
 
 void TDeepForm::BuildStatistics() {
   const bool sire = IsSire(kind_), jockey = kind_ == DeepKind::kJockey;
-  const int top = sire ? 100 : 180;
+  const int top = sire ? 100 : 200;
   ChakudoPnl = pages::MakePanel(this, jockey ? "KChakudoPnl" : "ChakudoPnl", 4, top, 402, 566 - top - 4, bvNone, clWhite);
   TWinControl* p = ChakudoPnl;
   int y = 3;

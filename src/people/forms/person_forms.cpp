@@ -153,25 +153,24 @@ void TPersonForm::Build(int h, int x) {
   half.ChakudoPnl = pages::MakePanel(this, Named((std::string(k) + "ChakudoPnl").c_str(), h), x, 131, kHalfWidth, 364,
                                      bvNone, clWhite);
   TWinControl* s = half.ChakudoPnl;
-  half.ZenLbl = Label(s, Named((std::string(k) + "ZenLbl").c_str(), h), 4, 2, Pg(12, fsBold));
+  half.ZenLbl = Label(s, Named((std::string(k) + "ZenLbl").c_str(), h), 4, 0, Pg(12, fsBold));
   static const char* const kRateNames[3] = {"ShouritsuLbl", "RenritsuLbl", "FukuritsuLbl"};
   for (std::size_t i = 0; i < 3; ++i) {
     const int rx = 4 + 90 * static_cast<int>(i);
     half.RateCaptions[i] =
-        Label(s, std::string(k) + kRateNames[i] + (h == 1 ? "02" : "0"), rx, 16, Pg(12, fsBold, kBrown));
-    half.RateValues[i] = Label(s, Named((std::string(k) + kRateNames[i]).c_str(), h), rx + 40, 16, Pg(12, fsBold, kBrown));
+        Label(s, std::string(k) + kRateNames[i] + (h == 1 ? "02" : "0"), rx, 13, Pg(12, fsBold, kBrown));
+    half.RateValues[i] = Label(s, Named((std::string(k) + kRateNames[i]).c_str(), h), rx + 40, 13, Pg(12, fsBold, kBrown));
   }
-  half.KonnendoLbl = Label(s, Named((std::string(k) + "KonnendoLbl").c_str(), h), 4, 30, Pg(12, fsBold));
-  half.ZenKLbl = Label(s, Named((std::string(k) + "ZenKLbl").c_str(), h), 4, 37 + 0, Go(12, 0, kBrown), 330);
-  half.ZenKLbl->SetTop(38);
+  half.KonnendoLbl = Label(s, Named((std::string(k) + "KonnendoLbl").c_str(), h), 4, 25, Pg(12, fsBold));
+  half.ZenKLbl = Label(s, Named((std::string(k) + "ZenKLbl").c_str(), h), 4, 37, Go(12, 0, kBrown), 330);
   half.SakunendoLbl = Label(s, Named((std::string(k) + "SakunendoLbl").c_str(), h), 4, 196, Pg(12, fsBold));
-  half.ZenSLbl = Label(s, Named((std::string(k) + "ZenSLbl").c_str(), h), 4, 209, Go(12, 0, kBrown), 330);
+  half.ZenSLbl = Label(s, Named((std::string(k) + "ZenSLbl").c_str(), h), 4, 208, Go(12, 0, kBrown), 330);
   for (std::size_t i = 0; i < 10; ++i) {
     const int dy = 14 * static_cast<int>(i);
     half.ThisYearLineLabels[i] = Label(s, Named((std::string(k) + "ChakudoKLbl" + std::to_string(i + 1)).c_str(), h),
-                                       4, 52 + dy, Go(12), 330);
+                                       4, 50 + dy, Go(12), 330);
     half.LastYearLineLabels[i] = Label(s, Named((std::string(k) + "ChakudoSLbl" + std::to_string(i + 1)).c_str(), h),
-                                       4, 223 + dy, Go(12), 330);
+                                       4, 222 + dy, Go(12), 330);
   }
   for (TLabel* l : {half.ZenLbl, half.KonnendoLbl, half.SakunendoLbl, half.ZenKLbl, half.ZenSLbl}) {
     l->SetHint(J(kCareerHint));
