@@ -84,7 +84,11 @@ TDeepForm::TDeepForm(TComponent* owner, DeepKind kind)
     if (IsSire(kind_)) People.SireWindowOpen = 1;
     TojiruBtn->SetFocus();
   };
-  OnActivate = [this](TObject*) { Update(); };
+  OnActivate = [this](TObject*) {
+    Update();
+    // Work still runs: its wait window stays in front.
+    if (Wait.WaitDepth > 0) ReshowWaitWindow();
+  };
   OnClose = [this](TObject*, TCloseAction&) {
     if (IsSire(kind_)) {
       People.SireWindowOpen = 0;
@@ -616,6 +620,19 @@ void TDeepForm::KettouBtnClick() {
 }
 
 void TDeepForm::BameiLblMouseDown() {
+  // The horse window already shows this horse without a race: it only comes to the front.
+  const std::uint8_t depth = WindowFlags.HorseHistoryDepth;
+  if (depth != 0 && DetailWindows.HorseHistory[depth].date == "00000000" &&
+      DetailWindows.HorseHistory[depth].left.horseId == People.SireWindowHorseId) {
+    if (WindowFlags.PedigreeOpen) {
+      WindowFlags.HorseExploreOpen = 0;
+      if (DetailWindowHooks.ClosePedigreeWindow) DetailWindowHooks.ClosePedigreeWindow();
+    } else if (WindowFlags.HorseExploreOpen) {
+      CloseHorseExploreWindow();
+    }
+    if (DetailWindowHooks.Show) DetailWindowHooks.Show(DetailWindow::kHorse);
+    return;
+  }
   std::string path;
   const std::string& name = DetailWindows.SireWindowName;
   if (FindHorseRecord(std::string_view(name).substr(0, 2), People.SireWindowHorseId, path) < 0) {
@@ -627,6 +644,11 @@ void TDeepForm::BameiLblMouseDown() {
   HorseRequest request;
   request.left.horseId = People.SireWindowHorseId;
   request.left.name = name;
+  // The second horse: the horse window's first pane, or its second when the first is this horse.
+  if (depth != 0) {
+    const HorseRequest& shown = DetailWindows.HorseHistory[depth];
+    request.right = shown.left.horseId == People.SireWindowHorseId ? shown.right : shown.left;
+  }
   request.distance = 1800;
   request.surface = J("芝");
   request.date = "00000000";

@@ -269,6 +269,18 @@ TEST_F(PeopleWindows, SireWindowListsTheOffspringAndReadErrorsEndTheBuildCleanly
   EXPECT_EQ(shuboba_->ChakudoLbls.size(), 22u);
   Save(*shuboba_, "shuboba.png");
 
+  // The name opens the sire's own horse window; without its horse record, a message.
+  zk::testing::ScriptedDialogs told;
+  zk::testing::MouseDownAt(*shuboba_->MeiLbl, 2, 2);
+  ASSERT_EQ(told.shown().size(), 1u);
+  EXPECT_EQ(told.shown()[0].lines[0], J("この競走馬のデータは、登録されていません。"));
+  testing::AddRecord(testing::ServiceRecord("UM", '1', {{layout::UM.horseId, "2005100123"},
+                                                        {layout::UM.name, J("ディープインパクト")}}));
+  zk::testing::MouseDownAt(*shuboba_->MeiLbl, 2, 2);
+  ASSERT_EQ(shown_.back(), DetailWindow::kHorse);
+  EXPECT_EQ(DetailWindows.HorseHistory[WindowFlags.HorseHistoryDepth].left.horseId, "2005100123");
+  EXPECT_EQ(DetailWindows.HorseHistory[WindowFlags.HorseHistoryDepth].date, "00000000");
+
   // A day's race file that cannot be read: a message, an empty list, and the program answers.
   const std::string ra = RaceRecordFile("2024052606020611");
   std::filesystem::remove(ra);
