@@ -236,9 +236,17 @@ bool LoadDeepRun(const DeepSubject& s, std::string_view key, std::string_view nu
   run.passingOrder = PassingOrder(ra);
 
   // The runner.
-  std::string file;
-  if (!ReadWholeFile(RunnerRecordFile(key), file)) return false;
-  const std::string_view r = FindRunner(s, file, key, number, occurrence, dataKind);
+  // The day's runner file: the list build's cache holds it (no copy per run), else read here.
+  const std::string runnerPath = RunnerRecordFile(key);
+  std::string own;
+  const std::string* file = nullptr;
+  if (RecordFileCache* cache = RecordFileCache::Active()) {
+    file = cache->File(runnerPath);
+  } else if (ReadWholeFile(runnerPath, own)) {
+    file = &own;
+  }
+  if (file == nullptr) return false;
+  const std::string_view r = FindRunner(s, *file, key, number, occurrence, dataKind);
   if (r.empty()) return false;
   if (s.kind == DeepKind::kJockey) run.trainerName = std::string(LeftBytes(Read(r, SE.trainerShortName), 6));
   if (s.kind == DeepKind::kTrainer) run.jockeyName = std::string(LeftBytes(Read(r, SE.jockeyShortName), 6));

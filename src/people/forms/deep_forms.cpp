@@ -16,6 +16,7 @@
 #include "core/text_helpers.h"
 #include "core/wait.h"
 #include "core/window_flags.h"
+#include "people/forms/form_words.h"
 #include "people/forms/person_forms.h"
 #include "platform/text/cp932.h"
 #include "settings/settings.h"
@@ -29,6 +30,7 @@ namespace {
 
 using pages::Go;
 using pages::Pg;
+using people::Label;
 
 constexpr TColor kBrown = RGB(128, 64, 0);
 
@@ -53,13 +55,6 @@ class BusyScope {
  private:
   HourglassScope hourglass_;
 };
-
-TLabel* Label(TWinControl* parent, const std::string& name, int x, int y, const pages::FontLayout& font,
-              int width = 0) {
-  TLabel* l = pages::MakeLabel(parent, name, font, x, y, width, 0);
-  if (width > 0) l->SetAutoSize(false), l->SetBounds(x, y, width, font.size + 2);
-  return l;
-}
 
 }  // namespace
 
@@ -115,12 +110,7 @@ TDeepForm::TDeepForm(TComponent* owner, DeepKind kind)
     KyoriBox->SetEnabled(State().filter.statsMode != 3);
   } else {
     KyoriBtn->SetChecked(true);
-    WindowPosition& place = gSettings.WindowPositions[kSireWindow];
-    if (place.Left == -1 && Family.MainForm) {
-      const TForm& m = *Family.MainForm;
-      place = {m.Left() + m.Width() / 2 - Width() / 2, m.Top() + m.Height() / 2 - Height() / 2};
-    }
-    if (place.Left != -1) SetBounds(place.Left, place.Top, Width(), Height());
+    people::PlaceFromSettings(*this, kSireWindow);
   }
   CourseBox->Items().Clear();
   for (const std::string& item : DeepSurfaceItems(State().filter.statsMode)) CourseBox->Items().Add(item);
@@ -398,12 +388,7 @@ void TDeepForm::OpenFromDetail(TPersonForm& detail) {
   KikanLbl2->SetCaption({});
   ClearStatistics();
   w.ResetList();
-  // The career and rates of the window's own statistics mode.
-  const PersonSide& p = (kind_ == DeepKind::kJockey ? People.JockeySides : People.TrainerSides)[static_cast<std::size_t>(side - 1)];
-  static const char* const kModes[3] = {"［総合］全", "［平地］全", "［障害］全"};
-  const std::size_t mode = static_cast<std::size_t>(w.filter.statsMode - 1);
-  ZenLbl->SetCaption(J(kModes[mode]) + p.careerLines[mode]);
-  for (std::size_t i = 0; i < 3; ++i) RateLbls[i]->SetCaption(p.careerRates[mode][i] + "%");
+  ShowCareer();
   Show();
   detail.Hide();
   Repaint();
@@ -514,13 +499,17 @@ void TDeepForm::SetStatsMode(int mode) {
     KyoriBox->SetEnabled(w.filter.breakdown != 3);
   }
   Core.UiReady = 1;
-  const int side = w.DeepSide == 2 ? 1 : 0;
-  const PersonSide& p = (kind_ == DeepKind::kJockey ? People.JockeySides : People.TrainerSides)[static_cast<std::size_t>(side)];
-  static const char* const kModes[3] = {"［総合］全", "［平地］全", "［障害］全"};
-  const std::size_t m = static_cast<std::size_t>(mode - 1);
-  ZenLbl->SetCaption(J(kModes[m]) + p.careerLines[m]);
-  for (std::size_t i = 0; i < 3; ++i) RateLbls[i]->SetCaption(p.careerRates[m][i] + "%");
+  ShowCareer();
   Aggregate();
+}
+
+void TDeepForm::ShowCareer() {
+  DeepWindowState& w = State();
+  const PersonSide& p =
+      (kind_ == DeepKind::kJockey ? People.JockeySides : People.TrainerSides)[w.DeepSide == 2 ? 1 : 0];
+  const std::size_t m = static_cast<std::size_t>(w.filter.statsMode - 1);
+  ZenLbl->SetCaption(people::CareerCaption(w.filter.statsMode) + p.careerLines[m]);
+  for (std::size_t i = 0; i < 3; ++i) RateLbls[i]->SetCaption(p.careerRates[m][i] + "%");
 }
 
 void TDeepForm::SetBreakdown(int breakdown) {

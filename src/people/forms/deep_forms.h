@@ -94,6 +94,8 @@ class TDeepForm : public TForm {
   void ClearStatistics();
   void SetStatsMode(int mode);
   void SetBreakdown(int breakdown);
+  // The career line and rates of the subject for the window's statistics mode.
+  void ShowCareer();
   void FillPeriodBox();
   void PaintRows();
   void RepaintRow(int r);

@@ -5,8 +5,10 @@
 #include "core/forms/window_family.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
+#include "core/wait.h"
 #include "core/window_flags.h"
 #include "people/forms/deep_forms.h"
+#include "people/forms/form_words.h"
 #include "people/people_state.h"
 #include "platform/text/cp932.h"
 #include "settings/settings.h"
@@ -17,6 +19,7 @@ namespace {
 
 using pages::Go;
 using pages::Pg;
+using people::Label;
 
 constexpr TColor kBrown = RGB(128, 64, 0);
 constexpr TColor kNameColour = RGB(255, 255, 192);
@@ -25,13 +28,6 @@ const char* const kCareerHint = "中央競走の成績です。（地方・海�
 const char* const kBandNote = "（短～1600m，中1700～2200m，長2300m～）";
 
 std::string Named(const char* base, int half) { return std::string(base) + (half == 1 ? "2" : ""); }
-
-TLabel* Label(TWinControl* parent, const std::string& name, int x, int y, const pages::FontLayout& font,
-              int width = 0) {
-  TLabel* l = pages::MakeLabel(parent, name, font, x, y, width, 0);
-  if (width > 0) l->SetAutoSize(false), l->SetBounds(x, y, width, font.size + 2);
-  return l;
-}
 
 std::uint8_t& StatsMode(PersonKind kind) {
   return kind == PersonKind::kJockey ? DetailWindows.JockeyStatsMode : DetailWindows.TrainerStatsMode;
@@ -70,20 +66,17 @@ TPersonForm::TPersonForm(TComponent* owner, PersonKind kind)
   TojiruBtn->SetDefault(true);
   TojiruBtn->SetCancel(true);
 
-  // Position from the settings, centred on the main window the first time.
-  WindowPosition& place = gSettings.WindowPositions[jockey ? kJockeyWindow : kTrainerWindow];
-  if (place.Left == -1 && Family.MainForm) {
-    const TForm& m = *Family.MainForm;
-    place = {m.Left() + m.Width() / 2 - Width() / 2, m.Top() + m.Height() / 2 - Height() / 2};
-  }
-  if (place.Left != -1) SetBounds(place.Left, place.Top, Width(), Height());
+  people::PlaceFromSettings(*this, jockey ? kJockeyWindow : kTrainerWindow);
 
   OnShow = [this](TObject*) {
     KeepOnScreen();
     OpenState(kind_) = 1;
     TojiruBtn->SetFocus();
   };
-  OnActivate = [this](TObject*) { Update(); };
+  OnActivate = [this](TObject*) {
+    Update();
+    if (Wait.WaitDepth > 0) ReshowWaitWindow();  // work still runs: its wait window stays in front
+  };
   OnClose = [this](TObject*, TCloseAction&) {
     OpenState(kind_) = 0;
     People.JockeyLineMode = 1;
@@ -310,12 +303,11 @@ void TPersonForm::FillHalf(int h) {
     half.RaceLbls[i]->SetCaption(p.gradedTexts[i]);
   }
   static const char* const kRateCaptions[3] = {"単勝率", "連対率", "複勝率"};
-  static const char* const kModes[3] = {"［総合］全", "［平地］全", "［障害］全"};
   for (std::size_t i = 0; i < 3; ++i) {
     half.RateCaptions[i]->SetCaption(J(kRateCaptions[i]));
     half.RateValues[i]->SetCaption(p.careerRates[mode][i] + "%");
   }
-  half.ZenLbl->SetCaption(J(kModes[mode]) + p.careerLines[mode]);
+  half.ZenLbl->SetCaption(people::CareerCaption(static_cast<int>(mode) + 1) + p.careerLines[mode]);
   half.KonnendoLbl->SetCaption(J("今年度（") + p.thisYearSpan + J("）"));
   half.SakunendoLbl->SetCaption(J("昨年度（") + p.lastYear + J("）"));
   half.ZenKLbl->SetCaption(p.totals[0][mode]);
