@@ -70,7 +70,9 @@ TPersonForm::TPersonForm(TComponent* owner, PersonKind kind)
 
   OnShow = [this](TObject*) {
     KeepOnScreen();
-    OpenState(kind_) = 1;
+    // The trainer's deep window may stay open beside this window: the state keeps saying so.
+    const TDeepForm* deep = kind_ == PersonKind::kTrainer ? PeopleForms.Chou2Form : nullptr;
+    OpenState(kind_) = deep && deep->Visible() ? 2 : 1;
     TojiruBtn->SetFocus();
   };
   OnActivate = [this](TObject*) {
@@ -79,7 +81,7 @@ TPersonForm::TPersonForm(TComponent* owner, PersonKind kind)
   };
   OnClose = [this](TObject*, TCloseAction&) {
     OpenState(kind_) = 0;
-    People.JockeyLineMode = 1;
+    if (kind_ == PersonKind::kJockey) People.JockeyLineMode = 1;
     StatsMode(kind_) = 1;
   };
   OnClick = [this](TObject*) { TojiruBtn->SetFocus(); };

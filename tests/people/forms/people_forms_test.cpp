@@ -249,6 +249,8 @@ TEST_F(PeopleWindows, TheTrainersDeepWindowKeepsItsOwnTrainerWhenAnotherIsShown)
   ShowTrainerWindow("02002", "02001", 1600, J("芝"), "20240601");
   EXPECT_TRUE(chou_->Visible());
   EXPECT_TRUE(chou2_->Visible());
+  EXPECT_EQ(WindowFlags.TrainerWindowState, 2);
+  EXPECT_EQ(chou_->Halves[0].MeiLbl->Caption(), J("藤沢　和雄"));
   EXPECT_EQ(People.TrainerDeep.subject.code, "02001");
   zk::testing::ChooseItem(*chou2_->KikanBox, 0);
   EXPECT_EQ(People.TrainerDeep.subject.code, "02001");
