@@ -69,6 +69,7 @@ inline void AddTestRace(const TestRace& r) {
 
 struct TestRunner {
   std::string number = "03";
+  std::string bracket = "2";
   std::string horseId = "2019100001";
   std::string name = "テストホース";  // UTF-8
   std::string sex = "1";
@@ -89,6 +90,7 @@ inline void AddTestRunner(std::string_view key, const TestRunner& r) {
   testing::AddRecord(testing::ServiceRecord(
       "SE", r.dataKind,
       {{SE.raceKey, key},
+       {SE.bracket, r.bracket},
        {SE.horseNumber, r.number},
        {SE.horseId, r.horseId},
        {SE.horseName, J(r.name.c_str())},

@@ -335,6 +335,29 @@ TEST_F(DeepRuns, OneRunsFieldsPayoutsAndResultMarks) {
   EXPECT_EQ(run.last3f, "000");
   EXPECT_EQ(run.myPace, "");
 
+  // A third place paid on two places only: no place payout. A runner without an order of
+  // arrival that finishes first takes the bracket quinella of its bracket.
+  const std::string third = "2024051905020109";
+  test::TestRunner t;
+  t.place = "03";
+  Race(third, t);
+  test::AddTestPayouts(third, "05", 300, 150, 900);
+  ASSERT_TRUE(LoadDeepRun(jockey_, third, "03", 1, run));
+  EXPECT_EQ(run.placePayout, 0);
+  const std::string noArrival = "2024051905020108";
+  test::TestRunner a;
+  a.arrival = "00";
+  Race(noArrival, a);
+  std::string hr = testing::ServiceRecord("HR", '2', {{layout::HR.raceKey, noArrival}});
+  testing::SetField(hr, layout::HR.quinella.At(0, layout::HRPairEntry.combination), "0103");
+  testing::SetField(hr, layout::HR.quinella.At(0, layout::HRPairEntry.payout), test::Digits(1500, 9));
+  testing::SetField(hr, layout::HR.bracketQuinella.At(0, layout::HRSingleEntry.combination), "12");
+  testing::SetField(hr, layout::HR.bracketQuinella.At(0, layout::HRSingleEntry.payout), test::Digits(820, 9));
+  testing::AddRecord(hr);
+  ASSERT_TRUE(LoadDeepRun(jockey_, noArrival, "03", 1, run));
+  EXPECT_EQ(run.arrival, "01");  // the confirmed place stands in for the missing arrival
+  EXPECT_EQ(run.quinellaPayout, 820);  // bracket 2 is in the bracket quinella "12"
+
   // Another jockey's ride, a cancelled race and a missing race give no run.
   DeepSubject other = jockey_;
   other.code = "01009";
