@@ -94,7 +94,8 @@ void ShowJockeyWindow(const std::string& first, const std::string& second, int d
 void ShowTrainerWindow(const std::string& first, const std::string& second, int distance, const std::string& surface,
                        const std::string& date);
 // Opens (or refills) the sire window: kind 1 sire, 2 broodmare, the name and the 10-character
-// breeding number. A caller showing the same horse again checks SireWindowOpen first.
+// breeding number. A caller about to show the horse the window shows (WindowFlags.SireWindowOpen
+// and SireWindowBreedingNo) only shows the window again; that check is the caller's.
 void OpenSireWindow(int kind, const std::string& name, const std::string& breedingNo);
 
 // Loads the day of the race the result window shows (a final card, its racecourses in display

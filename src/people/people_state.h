@@ -39,7 +39,6 @@ struct PeopleState {
   std::uint8_t JockeyLineMode = 1;  // 1 "場", 2 "距"
   DeepWindowState JockeyDeep, TrainerDeep, SireDeep;
   std::string SireWindowHorseId = "0000000000";
-  std::uint8_t SireWindowOpen = 0;
 
   void Reset() { *this = PeopleState{}; }
 };

@@ -76,7 +76,7 @@ TDeepForm::TDeepForm(TComponent* owner, DeepKind kind)
     KeepOnScreen();
     if (kind_ == DeepKind::kJockey) WindowFlags.JockeyWindowState = 2;
     if (kind_ == DeepKind::kTrainer) WindowFlags.TrainerWindowState = 2;
-    if (IsSire(kind_)) People.SireWindowOpen = 1;
+    if (IsSire(kind_)) WindowFlags.SireWindowOpen = 1;
     TojiruBtn->SetFocus();
   };
   OnActivate = [this](TObject*) {
@@ -86,7 +86,7 @@ TDeepForm::TDeepForm(TComponent* owner, DeepKind kind)
   };
   OnClose = [this](TObject*, TCloseAction&) {
     if (IsSire(kind_)) {
-      People.SireWindowOpen = 0;
+      WindowFlags.SireWindowOpen = 0;
       return;
     }
     HandBack();

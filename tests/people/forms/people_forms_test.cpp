@@ -237,7 +237,9 @@ TEST_F(PeopleWindows, TheStarOpensTheDeepWindowInPlaceAndClosingHandsItBack) {
 }
 
 TEST_F(PeopleWindows, TheTrainersDeepWindowKeepsItsOwnTrainerWhenAnotherIsShown) {
-  ShowTrainerWindow("02001", "", 1600, J("芝"), "20240601");
+  ShowTrainerWindow("02001", "02002", 1600, J("芝"), "20240601");
+  EXPECT_EQ(chou_->Halves[0].HatsuLbl->Caption(), J("調教師初免許 2001年（24年目）"));
+  Save(*chou_, "chou.png");
   zk::testing::Click(*chou_->Halves[0].TansakuBtn);
   ASSERT_TRUE(chou2_->Visible());
   ASSERT_EQ(People.TrainerDeep.Count(), 5);
@@ -267,7 +269,7 @@ TEST_F(PeopleWindows, SireWindowListsTheOffspringAndReadErrorsEndTheBuildCleanly
   EXPECT_EQ(shuboba_->Caption(), J("種牡馬詳細"));
   EXPECT_EQ(shuboba_->NenreiLbl->Caption(), J("（2002鹿毛）"));
   EXPECT_EQ(People.SireDeep.Count(), 5);
-  EXPECT_EQ(People.SireWindowOpen, 1);
+  EXPECT_EQ(WindowFlags.SireWindowOpen, 1);
   EXPECT_EQ(shuboba_->ChakudoLbls.size(), 22u);
   Save(*shuboba_, "shuboba.png");
 
