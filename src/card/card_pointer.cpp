@@ -140,9 +140,10 @@ bool Comparable(std::pair<int, int> run, std::pair<int, int> clicked) {
   return false;
 }
 
-// Keeps (when the subject is already the left one) or moves the left subject to the right.
-std::pair<std::string, std::string> Subjects(const std::string& code, const std::string& left, const std::string& right) {
-  return code == left ? std::pair{left, right} : std::pair{code, left};
+// The detail windows' two subjects after choosing code: both kept when code is already the
+// first, else code first and the former first second.
+std::pair<std::string, std::string> Subjects(const std::string& code, const std::string& first, const std::string& second) {
+  return code == first ? std::pair{first, second} : std::pair{code, first};
 }
 
 }  // namespace
@@ -361,8 +362,8 @@ void OpenSelectedRunnerJockey() {
     ShowLines({J("騎手は、まだ未定です。")});
   } else {
     DetailWindows.JockeyStatsMode = Card.RaceSurface == J("障") ? 3 : 2;
-    const auto [left, right] = Subjects(code, DetailWindows.JockeyWindowCode, DetailWindows.JockeyWindowRightCode);
-    ShowJockeyWindow(left, right, Card.RaceDistance, Card.RaceSurface, Card.RaceDate);
+    const auto [first, second] = Subjects(code, DetailWindows.JockeyWindowCode, DetailWindows.JockeyWindowSecondCode);
+    ShowJockeyWindow(first, second, Card.RaceDistance, Card.RaceSurface, Card.RaceDate);
   }
   EndHighlight();
 }
@@ -373,9 +374,9 @@ void OpenSelectedRunnerTrainer() {
   const int n = SelectedRunner();
   if (n < 1 || n > kMaxRunners) return;
   DetailWindows.TrainerStatsMode = Card.RaceSurface == J("障") ? 3 : 2;
-  const auto [left, right] =
-      Subjects(Card.RunnerTrainerCodes[At(n)], DetailWindows.TrainerWindowCode, DetailWindows.TrainerWindowRightCode);
-  ShowTrainerWindow(left, right, Card.RaceDistance, Card.RaceSurface, Card.RaceDate);
+  const auto [first, second] =
+      Subjects(Card.RunnerTrainerCodes[At(n)], DetailWindows.TrainerWindowCode, DetailWindows.TrainerWindowSecondCode);
+  ShowTrainerWindow(first, second, Card.RaceDistance, Card.RaceSurface, Card.RaceDate);
   EndHighlight();
 }
 

@@ -90,28 +90,30 @@ void CloseHorseExploreWindow() {
 
 void OpenPedigreeWindow() { Call(DetailWindowHooks.OpenPedigreeWindow); }
 
-void OpenSireWindow(std::uint8_t kind, const std::string& name, const std::string& breedingNo) {
-  DetailWindows.SireWindowKind = kind;
-  DetailWindows.SireWindowName = name;
-  DetailWindows.SireWindowBreedingNo = breedingNo;
-  WindowFlags.SireWindowOpen = 1;
-  Call(DetailWindowHooks.Show, DetailWindow::kSire);
-}
-
-void ShowJockeyWindow(const std::string& left, const std::string& right, int, const std::string&,
-                      const std::string&) {
-  DetailWindows.JockeyWindowCode = left;
-  DetailWindows.JockeyWindowRightCode = right;
-  WindowFlags.JockeyWindowState = 1;
+void ShowJockeyWindow(const std::string& first, const std::string& second, int, const std::string&,
+                      const std::string& date) {
+  DetailWindows.JockeyWindowCode.assign(first, 0, 5);
+  DetailWindows.JockeyWindowSecondCode.assign(second, 0, 5);
+  DetailWindows.JockeyWindowDate.assign(date, 0, 8);
+  // The window's own opening closes its deep-statistics window first (state 2).
+  if (WindowFlags.JockeyWindowState == 0) WindowFlags.JockeyWindowState = 1;
   Call(DetailWindowHooks.Show, DetailWindow::kJockey);
 }
 
-void ShowTrainerWindow(const std::string& left, const std::string& right, int, const std::string&,
-                       const std::string&) {
-  DetailWindows.TrainerWindowCode = left;
-  DetailWindows.TrainerWindowRightCode = right;
-  WindowFlags.TrainerWindowState = 1;
+void ShowTrainerWindow(const std::string& first, const std::string& second, int, const std::string&,
+                       const std::string& date) {
+  DetailWindows.TrainerWindowCode.assign(first, 0, 5);
+  DetailWindows.TrainerWindowSecondCode.assign(second, 0, 5);
+  DetailWindows.TrainerWindowDate.assign(date, 0, 8);
+  if (WindowFlags.TrainerWindowState == 0) WindowFlags.TrainerWindowState = 1;
   Call(DetailWindowHooks.Show, DetailWindow::kTrainer);
+}
+
+void OpenSireWindow(int kind, const std::string& name, const std::string& breedingNo) {
+  DetailWindows.SireWindowKind = kind == 1 ? "1" : "2";
+  DetailWindows.SireWindowName = name;
+  DetailWindows.SireWindowBreedingNo = breedingNo;
+  Call(DetailWindowHooks.Show, DetailWindow::kSire);
 }
 
 bool OpenResultRaceDay() {

@@ -63,11 +63,12 @@ struct DetailWindowState {
   std::string ResultRaceGoing;  // the going of the race the result window shows
   std::uint8_t JockeyStatsMode = 0;   // 1 all races, 2 flat, 3 jump
   std::uint8_t TrainerStatsMode = 0;
-  std::string JockeyWindowCode, JockeyWindowRightCode;  // the panels' subjects
-  std::string TrainerWindowCode, TrainerWindowRightCode;
-  // The sire window's subject: kind 1 stallion, 2 broodmare; name; breeding number.
-  std::uint8_t SireWindowKind = 0;
-  std::string SireWindowName, SireWindowBreedingNo;
+  // The subjects: the first stands in the right-hand half, the second in the left-hand half.
+  std::string JockeyWindowCode, JockeyWindowSecondCode;
+  std::string TrainerWindowCode, TrainerWindowSecondCode;
+  std::string JockeyWindowDate, TrainerWindowDate;  // YYYYMMDD: chooses the yearly record file
+  // The sire window's subject: kind "1" sire, "2" broodmare; name (36) and breeding number.
+  std::string SireWindowKind, SireWindowName, SireWindowBreedingNo;
   PedigreeRequest Pedigree;
   // What the pedigree window's header shows: the name, the description and its left.
   std::string PedigreeCaption, PedigreeDescription;
@@ -111,13 +112,17 @@ void CloseHorseExploreWindow();
 void SetHorseBands(HorseRequest& request);
 // Opens the pedigree window for DetailWindows.Pedigree in the place of the window it came from.
 void OpenPedigreeWindow();
-// Makes the horse (kind 1 stallion, 2 broodmare) the sire window's subject and shows it.
-void OpenSireWindow(std::uint8_t kind, const std::string& name, const std::string& breedingNo);
-// Opens the jockey (trainer) window with both panels' subjects (codes of five).
-void ShowJockeyWindow(const std::string& left, const std::string& right, int distance, const std::string& surface,
+// Opens the jockey (trainer) window with its two subjects (codes of five): the first in the
+// right-hand half, the second (may be empty) in the left-hand half. The date (YYYYMMDD) chooses
+// the yearly record file; distance and surface are the caller's race's and drive nothing.
+void ShowJockeyWindow(const std::string& first, const std::string& second, int distance, const std::string& surface,
                       const std::string& date);
-void ShowTrainerWindow(const std::string& left, const std::string& right, int distance, const std::string& surface,
+void ShowTrainerWindow(const std::string& first, const std::string& second, int distance, const std::string& surface,
                        const std::string& date);
+// Opens (or refills) the sire window: kind 1 sire, 2 broodmare, the name and the 10-character
+// breeding number. A caller about to show the horse the window shows (WindowFlags.SireWindowOpen
+// and SireWindowBreedingNo) only shows the window again; that check is the caller's.
+void OpenSireWindow(int kind, const std::string& name, const std::string& breedingNo);
 
 // Loads the day of the race the result window shows (a final card, its racecourses in display
 // order) and opens that race. Only for a JRA racecourse: otherwise, and without a race shown,

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "card/run_fields.h"
 #include "card/card_numbers.h"
 #include "card/card_state.h"
 #include "card/prediction_services.h"
@@ -171,12 +172,7 @@ bool ReadPastRun(int row, int slot, std::string_view entry, std::string_view hor
   c.PastRunFastestFinish[row][slot] = fastest;
 
   // 20. The horse's own pace class.
-  c.PastRunOwnPaces[row][slot].clear();
-  const int p = NumberInPassingOrder(passing, horseNumber);
-  if (p > 0 && !racePace.empty() && last > 0) {
-    const int first = FirstThreeFurlongs(distance, laps) + PassingOrderGap(passing, p);
-    c.PastRunOwnPaces[row][slot] = PaceClassText(first, (LastThreeFurlongs(distance, laps) + last) / 2);
-  }
+  c.PastRunOwnPaces[row][slot] = OwnPaceText(passing, horseNumber, racePace, distance, laps, last);
   return complete;
 }
 

@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "card/card_numbers.h"
+#include "card/prediction_services.h"
 #include "core/course_codes.h"
+#include "core/race_rules.h"
 #include "core/record_layouts.h"
 #include "core/text_helpers.h"
 #include "platform/text/cp932.h"
@@ -112,6 +114,14 @@ int NumberInPassingOrder(std::string_view order, std::string_view horseNumber) {
     if (!digitBefore && !digitAfter) return static_cast<int>(at) + 1;
   }
   return 0;
+}
+
+std::string OwnPaceText(std::string_view passing, std::string_view horseNumber, const std::string& racePace,
+                        int distance, std::string_view laps, int last3f) {
+  const int p = NumberInPassingOrder(passing, horseNumber);
+  if (p <= 0 || racePace.empty() || last3f <= 0) return {};
+  const int first = FirstThreeFurlongs(distance, laps) + PassingOrderGap(passing, p);
+  return PaceClassText(first, (LastThreeFurlongs(distance, laps) + last3f) / 2);
 }
 
 std::string CorrectedSymbol(std::string_view code, bool localTrainer) {

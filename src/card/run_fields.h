@@ -30,6 +30,11 @@ std::string MarginText(std::string_view difference);
 // 1-based position of the horse number in a passing order, as a whole number (no digit right
 // before or after it); 0 when absent.
 int NumberInPassingOrder(std::string_view order, std::string_view horseNumber);
+// The runner's own pace class from its place in the passing order, the race's laps and its
+// last 600 m (tenths); empty when the runner is not in the order, the race has no pace class
+// or the last 600 m are unknown.
+std::string OwnPaceText(std::string_view passing, std::string_view horseNumber, const std::string& racePace,
+                        int distance, std::string_view laps, int last3f);
 // The horse-symbol code as the trainer's region shows it: a JRA trainer's horse loses the local
 // marks, a local trainer's horse gets them.
 std::string CorrectedSymbol(std::string_view code, bool localTrainer);

@@ -380,4 +380,18 @@ std::uint8_t GoingCode(std::string_view text) {
   return 0;
 }
 
+std::string FormatCountPercent(int count, int total) {
+  auto right = [](long long v, int width) {
+    std::string digits = std::to_string(v);
+    return digits.size() < static_cast<std::size_t>(width) ? std::string(width - digits.size(), ' ') + digits : digits;
+  };
+  if (total <= 0) return right(count, 4) + "(  0%)";
+  return right(count, 4) + "(" + right(static_cast<long long>(count * 100.0 / total + 0.5), 3) + "%)";
+}
+
+std::string RightDigits(long long value, int width) {
+  std::string text = std::string(static_cast<std::size_t>(width), ' ') + std::to_string(value);
+  return text.substr(text.size() - static_cast<std::size_t>(width));
+}
+
 }  // namespace zk

@@ -50,6 +50,13 @@ std::int32_t ParseIntStrict(std::string_view text);
 // not a number.
 std::string RecordRatesText(std::string_view countsA, std::string_view countsB);
 
+// The count in 4 characters, then "(" + its rate of total in 3 + "%)" (rounded half up);
+// "(  0%)" for a total of 0.
+std::string FormatCountPercent(int count, int total);
+// The last `width` characters of blanks followed by the decimal digits of value: 7 in 3 is
+// "  7", 1234 in 3 is "234".
+std::string RightDigits(long long value, int width);
+
 // --- Width conversion -------------------------------------------------------------------------
 
 // Single-byte characters made full-width (letters, digits, + - . & , '); any other single-byte

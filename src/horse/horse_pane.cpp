@@ -340,12 +340,7 @@ bool LoadHorseRun(std::string_view key, std::string_view horseId, HorseRun& r, s
   r.margin = MarginText(Read(s, SE.timeDifference));
   const int last = NumberOrZero(r.last3F);
   r.earlyPace200 = last > 0 ? EarlyPace(r.time, last, r.distance, Jump(r.surface)) : std::string();
-  r.runPaceClass.clear();
-  const int p = NumberInPassingOrder(r.cornerPassing, r.horseNumber);
-  if (p > 0 && !r.racePaceClass.empty() && last > 0) {
-    const int first = FirstThreeFurlongs(r.distance, laps) + PassingOrderGap(r.cornerPassing, p);
-    r.runPaceClass = PaceClassText(first, (LastThreeFurlongs(r.distance, laps) + last) / 2);
-  }
+  r.runPaceClass = OwnPaceText(r.cornerPassing, r.horseNumber, r.racePaceClass, r.distance, laps, last);
   return true;
 }
 

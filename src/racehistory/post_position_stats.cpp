@@ -70,11 +70,6 @@ bool GoingPasses(int goingFilter, const std::string& going) {
   }
 }
 
-std::string FormatCountPercent(int count, int total) {
-  if (total <= 0) return Right(count, 4) + "(  0%)";
-  return Right(count, 4) + "(" + Right(Percent(count, total), 3) + "%)";
-}
-
 std::string FormatPostPositionLine(const std::array<int, 4>& c) {
   const int total = c[0] + c[1] + c[2] + c[3];
   auto rate = [&](int n) { return Right(total > 0 ? Percent(n, total) : 0, 3); };

@@ -35,7 +35,5 @@ PostPositionStats ComputePostPositionStats(const std::vector<CourseRace>& races,
 // The counts and rates of one horse number: wins, seconds and thirds each in 3 characters and
 // a ".", the others in 4, then "　単", "% 連" and "% 複" with the rates (each in 3) and "%".
 std::string FormatPostPositionLine(const std::array<int, 4>& counts);
-// The count in 4 characters, then "(" + the rate in 3 + "%)"; "(  0%)" for a total of 0.
-std::string FormatCountPercent(int count, int total);
 
 }  // namespace zk

@@ -288,10 +288,10 @@ TEST_F(CardPointer, JockeyAndTrainerCellsOpenTheirWindowsKeepingThePreviousSubje
   ClickCell(200, 2);
   EXPECT_THAT(shown_, ElementsAre(DetailWindow::kJockey, DetailWindow::kJockey));
   EXPECT_EQ(DetailWindows.JockeyWindowCode, "01002");
-  EXPECT_EQ(DetailWindows.JockeyWindowRightCode, "01001");
+  EXPECT_EQ(DetailWindows.JockeyWindowSecondCode, "01001");
   EXPECT_EQ(DetailWindows.JockeyStatsMode, 2);
-  ClickCell(200, 2);  // the subject already on the left: both stay
-  EXPECT_EQ(DetailWindows.JockeyWindowRightCode, "01001");
+  ClickCell(200, 2);  // the subject already first: both stay
+  EXPECT_EQ(DetailWindows.JockeyWindowSecondCode, "01001");
   EXPECT_EQ(WindowFlags.JockeyWindowState, 1);
 
   Card.RaceSurface = J("障");

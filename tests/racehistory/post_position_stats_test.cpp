@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_helpers.h"
 #include "platform/text/cp932.h"
 
 namespace zk {

@@ -5,7 +5,10 @@
 #include "horse/forms/uma2_form.h"
 #include "horse/forms/uma_form.h"
 #include "horse/horse_state.h"
+#include "core/dialogs.h"
+#include "platform/text/cp932.h"
 #include "import/update_runs.h"
+#include "people/forms/deep_forms.h"
 
 namespace zk {
 
@@ -16,6 +19,18 @@ void InstallHorseWiring() {
   DetailWindowHooks.ClosePedigreeWindow = [] { ClosePedigreeWindow(); };
   DetailWindowHooks.CloseHorseExploreWindow = [] { CloseExploreForm(); };
   HorseWindowHooks.OpenHorseExploreWindow = [] { ShowHorseExploreWindow(); };
+}
+
+void InstallPeopleWiring() {
+  for (DetailWindow window : {DetailWindow::kJockey, DetailWindow::kTrainer, DetailWindow::kSire}) {
+    const int which = window == DetailWindow::kJockey ? 0 : window == DetailWindow::kTrainer ? 1 : 2;
+    DetailWindowHooks.ShowOwnWindow[static_cast<std::size_t>(window)] = [which] { ShowPeopleWindow(which); };
+  }
+  PeopleFormHooks.UpdateRaceData = [] { return UpdateRaceData(true); };
+  // The sire window's 血統図 waits for the pedigree window to open in the sire window's place.
+  PeopleFormHooks.OpenPedigree = [](int, const std::string&, const std::string&, const std::string&) {
+    ShowNotAvailableYet(J("血統図"));
+  };
 }
 
 }  // namespace zk

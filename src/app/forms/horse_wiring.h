@@ -1,8 +1,10 @@
 #pragma once
-// What the horse windows call outside their subsystem (the data update), installed at start.
+// What the detail windows (horse, deep-dive, pedigree; jockey, trainer, sire) call outside their
+// subsystems, and how the detail-window port shows them: installed at start.
 
 namespace zk {
 
 void InstallHorseWiring();
+void InstallPeopleWiring();
 
 }  // namespace zk

@@ -149,6 +149,7 @@ void RegisterFamily() {
   SuccessorHooks.UpdateMainWindow = [] { MainForm->Update(); };
   InstallCardHooks();
   InstallHorseWiring();
+  InstallPeopleWiring();
   InstallHistoryTabHooks();
   InstallPredictionEngine();
   InstallCardViewHooks();
@@ -199,6 +200,9 @@ void TMainForm::FormCreate(TObject*) {
   gSettingsFile.ReadLiveWindowPositions = [](WindowPositionArray& places) {
     if (MainForm) places[0] = WindowPosition{MainForm->Left(), MainForm->Top()};
     if (UmaForm) places[kHorseWindow] = WindowPosition{UmaForm->Left(), UmaForm->Top()};
+    if (KishuForm) places[kJockeyWindow] = WindowPosition{KishuForm->Left(), KishuForm->Top()};
+    if (ChouForm) places[kTrainerWindow] = WindowPosition{ChouForm->Left(), ChouForm->Top()};
+    if (ShubobaForm) places[kSireWindow] = WindowPosition{ShubobaForm->Left(), ShubobaForm->Top()};
   };
   gSettingsFile.OnWriteFailed = [](const SettingsWriteResult& result) {
     if (App.SettingsWriteFailureTold || !CurrentDialogBackend()) return;

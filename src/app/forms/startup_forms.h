@@ -6,6 +6,8 @@
 #include "horse/forms/kettou_form.h"
 #include "horse/forms/uma2_form.h"
 #include "horse/forms/uma_form.h"
+#include "people/forms/deep_forms.h"
+#include "people/forms/person_forms.h"
 #include "platform/vcl/vcl.h"
 
 namespace zk {
@@ -21,12 +23,7 @@ class TPendingForm : public TForm {
     explicit Class(TComponent* owner) : TPendingForm(owner, #Name, Caption) {}  \
   };
 
-ZK_PENDING_FORM(TKishuForm, KishuForm, "騎手詳細")
-ZK_PENDING_FORM(TKishu2Form, Kishu2Form, "騎手をより探索")
-ZK_PENDING_FORM(TChouForm, ChouForm, "調教師詳細")
-ZK_PENDING_FORM(TChou2Form, Chou2Form, "調教師をより探索")
 ZK_PENDING_FORM(TSeisekiForm, SeisekiForm, "競走成績詳細・騎手厩舎コメント")
-ZK_PENDING_FORM(TShubobaForm, ShubobaForm, "種牡馬詳細")
 
 #undef ZK_PENDING_FORM
 

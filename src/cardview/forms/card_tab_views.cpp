@@ -80,7 +80,7 @@ void OpenPaceGridCell() {
     if (trainer != DetailWindows.TrainerWindowCode) {
       ShowTrainerWindow(trainer, DetailWindows.TrainerWindowCode, c.RaceDistance, c.RaceSurface, c.RaceDate);
     } else {
-      ShowTrainerWindow(DetailWindows.TrainerWindowCode, DetailWindows.TrainerWindowRightCode, c.RaceDistance,
+      ShowTrainerWindow(DetailWindows.TrainerWindowCode, DetailWindows.TrainerWindowSecondCode, c.RaceDistance,
                         c.RaceSurface, c.RaceDate);
     }
   } else if (x > edge(3) && x <= edge(4)) {

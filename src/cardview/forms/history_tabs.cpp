@@ -1,8 +1,6 @@
 #include "cardview/forms/history_tabs.h"
 
-#include <chrono>
 #include <initializer_list>
-#include <thread>
 #include <utility>
 
 #include "cardview/forms/card_views.h"
@@ -13,11 +11,11 @@
 #include "card/card_tabs.h"
 #include "card/detail_windows.h"
 #include "core/data_store.h"
+#include "core/forms/held_button.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
 #include "core/window_flags.h"
-#include "platform/system/clock.h"
 #include "platform/text/cp932.h"
 #include "racehistory/course_texts.h"
 #include "racehistory/history_state.h"
@@ -270,16 +268,7 @@ bool CoursePage(CoursePaging step) {
 // button stays down.
 void HeldPaging(CoursePaging step) {
   if (!Ready()) return;
-  std::uint32_t pause = 400;
-  while (CoursePage(step)) {
-    const std::uint32_t start = TickCount();
-    while (TickCount() - start < pause) {
-      Application.ProcessMessages();
-      if (!Application.MouseButtonDown(mbLeft)) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    pause = 100;
-  }
+  RepeatWhileHeld([step] { return CoursePage(step); });
 }
 
 // ---- 対戦成績 ----------------------------------------------------------------------------------

@@ -551,7 +551,7 @@ void OpenPaneTrainerWindow(int pane) {
   if (code != DetailWindows.TrainerWindowCode) {
     ShowTrainerWindow(code, DetailWindows.TrainerWindowCode, Horse.distance, Horse.surface, date);
   } else {
-    ShowTrainerWindow(DetailWindows.TrainerWindowCode, DetailWindows.TrainerWindowRightCode, Horse.distance,
+    ShowTrainerWindow(DetailWindows.TrainerWindowCode, DetailWindows.TrainerWindowSecondCode, Horse.distance,
                       Horse.surface, date);
   }
 }

@@ -298,6 +298,13 @@ TEST_F(MainWindowCreation, CardCellsOpenTheDetailWindowsOfTheRunner) {
   Card.PastRunKeys[2][1] = "2024050105020311";
   zk::testing::AddRecord(zk::testing::ServiceRecord("UM", '1', {{layout::UM.horseId, Card.RunnerHorseIds[1]},
                                                                 {layout::UM.name, Card.RunnerNames[1]}}));
+  // The runners' jockeys and trainers in the master files of the race's year.
+  for (std::size_t r = 1; r <= 2; ++r) {
+    zk::testing::AddRecord(zk::testing::ServiceRecord(
+        "KS", '1', {{layout::KS.code, Card.RunnerJockeyCodes[r]}, {layout::KS.fileYear, "2024"}}));
+    zk::testing::AddRecord(zk::testing::ServiceRecord(
+        "CH", '1', {{layout::CH.code, Card.RunnerTrainerCodes[r]}, {layout::CH.fileYear, "2024"}}));
+  }
   TImage* image = MainForm->GosouImg;
   auto click = [image](int x, int y, bool twice = false) {
     image->OnMouseMove(image, 0, x, y);

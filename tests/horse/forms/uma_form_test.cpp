@@ -128,7 +128,6 @@ TEST_F(UmaFormTest, TheSireLinkOfAnUnknownSireSaysSo) {
   EXPECT_FALSE(WindowFlags.SireWindowOpen);
   Horse.Panes[1].profile.sireNo = "1234500001";
   testing::Click(*form->Pane[1].MChichiLbl);
-  EXPECT_EQ(WindowFlags.SireWindowOpen, 1);
   EXPECT_EQ(DetailWindows.SireWindowBreedingNo, "1234500001");
 }
 
