@@ -139,10 +139,6 @@ bool Comparable(std::pair<int, int> run, std::pair<int, int> clicked) {
 }
 
 // Keeps (when the subject is already the left one) or moves the left subject to the right.
-std::pair<std::string, std::string> Subjects(const std::string& code, const std::string& left, const std::string& right) {
-  return code == left ? std::pair{left, right} : std::pair{code, left};
-}
-
 }  // namespace
 
 HoverArea HoverAreaAt(const CardGeometry& g, int x, int y, int runners) {
@@ -359,7 +355,7 @@ void OpenSelectedRunnerJockey() {
     ShowLines({J("騎手は、まだ未定です。")});
   } else {
     DetailWindows.JockeyStatsMode = Card.RaceSurface == J("障") ? 3 : 2;
-    const auto [left, right] = Subjects(code, DetailWindows.JockeyWindowCode, DetailWindows.JockeyWindowRightCode);
+    const auto [left, right] = DetailSubjects(code, DetailWindows.JockeyWindowCode, DetailWindows.JockeyWindowRightCode);
     ShowJockeyWindow(left, right, Card.RaceDistance, Card.RaceSurface, Card.RaceDate);
   }
   EndHighlight();
@@ -372,7 +368,7 @@ void OpenSelectedRunnerTrainer() {
   if (n < 1 || n > kMaxRunners) return;
   DetailWindows.TrainerStatsMode = Card.RaceSurface == J("障") ? 3 : 2;
   const auto [left, right] =
-      Subjects(Card.RunnerTrainerCodes[At(n)], DetailWindows.TrainerWindowCode, DetailWindows.TrainerWindowRightCode);
+      DetailSubjects(Card.RunnerTrainerCodes[At(n)], DetailWindows.TrainerWindowCode, DetailWindows.TrainerWindowRightCode);
   ShowTrainerWindow(left, right, Card.RaceDistance, Card.RaceSurface, Card.RaceDate);
   EndHighlight();
 }

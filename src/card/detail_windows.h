@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "card/card_state.h"
 
@@ -42,6 +44,8 @@ struct ResultRequest {
   int memoPage = 0;                 // 0 none, 1 pre-race, 2 post-race
   std::uint8_t analysis = 0;
   std::string windowState;          // the window's own state (28 bytes), kept with the entry
+  // The horse numbers of the two names in the race, set when the race is shown (0: not in it).
+  std::uint8_t markNumber = 0, markNumber2 = 0;
 };
 
 struct DetailWindowState {
@@ -49,6 +53,9 @@ struct DetailWindowState {
   Slots<HorseRequest, kDetailHistory> HorseHistory;
   Slots<ResultRequest, kDetailHistory> ResultHistory;
   std::string ResultRaceGoing;  // the going of the race the result window shows
+  // Filled by a caller before it opens the result window with the analysis flag: byte k-1 not
+  // 0 marks horse number k (k = 1..18); each history entry keeps a copy.
+  std::string ResultWindowState;
   std::uint8_t JockeyStatsMode = 0;   // 1 all races, 2 flat, 3 jump
   std::uint8_t TrainerStatsMode = 0;
   std::string JockeyWindowCode, JockeyWindowRightCode;  // the panels' subjects
@@ -67,6 +74,9 @@ struct DetailWindowHookTable {
   std::function<void()> ClosePedigreeWindow;
   std::function<void()> ShowResultMemoView;
   std::function<void()> ShowResultPayoutView;
+  // Displays the result window's current history entry and shows the window (memo page 1 or 2
+  // focuses that memo). Unset: Show(kResult).
+  std::function<void(int memoPage)> DisplayResult;
 
   void Reset() { *this = DetailWindowHookTable{}; }
 };
@@ -92,6 +102,24 @@ void ShowTrainerWindow(const std::string& left, const std::string& right, int di
 // order) and opens that race. Only for a JRA racecourse: otherwise, and without a race shown,
 // the user is told and nothing is loaded. True when the race is open.
 bool OpenResultRaceDay();
+
+// The JRA racecourses of a race's day in display order: code, race count (at most 15) and the
+// key prefix (date, racecourse, meeting, day) of the first race record; at most four.
+struct DayCourse {
+  std::string code;
+  int races = 0;
+  std::string keyPrefix;
+};
+std::vector<DayCourse> DayRaceCourses(const std::string& raceKey);
+
+// The subjects of a jockey or trainer window asked for code while it shows left and right:
+// unchanged when code is left, else code beside the former left.
+std::pair<std::string, std::string> DetailSubjects(const std::string& code, const std::string& left,
+                                                   const std::string& right);
+
+// The result window's history starts afresh; the horse window's is cut to its current entry
+// and that window (unless its deep-dive window stands for it) is shown.
+void RestartResultHistory();
 
 // Keep only the current entry of the horse (result) window's history; only while it holds one.
 void ResetHorseHistory();
