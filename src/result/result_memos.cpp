@@ -5,6 +5,7 @@
 
 #include "card/card_numbers.h"
 #include "card/keibadou_files.h"
+#include "card/odds_tab_panes.h"
 #include "card/runner_comments.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
@@ -25,12 +26,6 @@ namespace {
 using layout::KeibadouComment;
 
 bool IsJraCourse(std::string_view code) { return code.size() == 2 && code >= "01" && code <= "10"; }
-
-// The comment field up to its first two half-width blanks.
-std::string_view CommentBody(std::string_view field) {
-  const std::size_t end = field.find("  ");
-  return field.substr(0, end == std::string_view::npos ? field.size() : end);
-}
 
 // The comment record of the horse among those gathered, or empty.
 std::string_view RecordOf(std::string_view horseName) {
@@ -123,21 +118,9 @@ bool LoadResultComments() {
   return true;
 }
 
-std::vector<std::string> WrapComment(std::string_view field) {
-  std::vector<std::string> lines;
-  if (field.empty() || field[0] == ' ') return lines;
-  std::string_view rest = CommentBody(field);
-  while (!rest.empty()) {
-    std::size_t cut = CutBytes(rest, 62).size();
-    if (cut == 0) cut = 1;
-    const std::string_view next = rest.substr(cut, 2);
-    if (cut == 62 && (next == J("、") || next == J("。") || next == J("？") || next == J("…"))) {
-      cut = CutBytes(rest, 60).size();
-    }
-    lines.emplace_back(rest.substr(0, cut));
-    rest.remove_prefix(cut);
-  }
-  return lines;
+std::vector<std::string> WrapResultComment(std::string_view field) {
+  if (field.empty() || field[0] == ' ') return {};
+  return WrapComment(field, 62);
 }
 
 ResultCommentView ComposeResultComments(std::string_view horseName) {
@@ -149,7 +132,7 @@ ResultCommentView ComposeResultComments(std::string_view horseName) {
     v.paper = v.jockey;
     return v;
   }
-  const std::string_view rec = RecordOf(CutBytes(horseName, 18));
+  const std::string_view rec = RecordOf(LeftBytes(horseName, 18));
   if (rec.empty()) {
     v.jockey = {"", J("(コメントなし)")};
     v.paper = {"", J("(データ未登録)")};
@@ -160,9 +143,9 @@ ResultCommentView ComposeResultComments(std::string_view horseName) {
   if (popularity != "  " && popularity != "00" && n > 0) {
     v.caption1 = J("レース（") + ResultNumberText(n) + J("番人気") + J("）終了後の騎手･厩舎コメント");
   }
-  v.jockey = WrapComment(Read(rec, KeibadouComment.jockeyComment));
+  v.jockey = WrapResultComment(Read(rec, KeibadouComment.jockeyComment));
   if (v.jockey.empty()) v.jockey = {"", J("(コメントなし)")};
-  v.paper = WrapComment(Read(rec, KeibadouComment.paperComment));
+  v.paper = WrapResultComment(Read(rec, KeibadouComment.paperComment));
   if (v.paper.empty()) v.paper = {"", J("(コメントなし)")};
   return v;
 }

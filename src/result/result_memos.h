@@ -33,7 +33,7 @@ bool LoadResultComments();
 // A comment field as lines of at most 62 bytes: it ends at its first two half-width blanks;
 // a line that would leave "、" "。" "？" "…" to begin the next ends 2 bytes earlier; no line
 // splits a character. Empty when the comment is absent (its first byte a blank).
-std::vector<std::string> WrapComment(std::string_view field);
+std::vector<std::string> WrapResultComment(std::string_view field);
 
 // What the comment view shows for a horse: the two captions and the two boxes' lines.
 struct ResultCommentView {

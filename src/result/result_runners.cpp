@@ -8,6 +8,7 @@
 #include "card/card_state.h"
 #include "card/odds.h"
 #include "card/prediction_services.h"
+#include "card/race_loader.h"
 #include "card/runner_texts.h"
 #include "card/running_styles.h"
 #include "core/data_file.h"
@@ -34,6 +35,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlankText(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 std::size_t Slot(int k) { return static_cast<std::size_t>(k); }
+
+std::string LeftText(std::string_view text, std::size_t bytes) { return std::string(LeftBytes(text, bytes)); }
 
 // "牡４" from the sex code, the race year and the horse's birth year.
 std::string SexAge(std::string_view sex, int raceYear, int birthYear) {
@@ -115,7 +118,7 @@ void FillSlot(ResultRunner& r, std::string_view se, const std::string& raceKey, 
       r.popularity = ResultPopularityText(stored);
     }
   } else {
-    r.odds = ResultOddsText(odds);
+    r.odds = ResultGridOddsText(odds);
     r.popularity = ResultPopularityText(popularity);
   }
   r.prize = ResultPrizeText(NumberOrZero(Read(se, SE.prize)), NumberOrZero(Read(se, SE.addedPrize)));
@@ -192,29 +195,10 @@ std::string TrimmedName(std::string_view name) { return TrimName(name); }
 
 }  // namespace
 
-std::string CutBytes(std::string_view text, std::size_t bytes) {
-  std::size_t end = 0;
-  while (end < text.size()) {
-    const auto c = static_cast<unsigned char>(text[end]);
-    const std::size_t width = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
-    if (end + width > bytes) break;
-    end += width;
-  }
-  return std::string(text.substr(0, std::min(end, text.size())));
-}
-
-std::string ResultOddsText(std::string_view odds) {
-  std::string o(odds);
-  if (IsBlankText(o)) o = "0000";
-  if (o.size() != 4 || o.find_first_of("-* ") != std::string::npos) return "    ";
-  if (o == "9999") return "999-";
-  if (o[0] == '0') {
-    std::string text = o.substr(1, 2) + "." + o.substr(3, 1);
-    if (text[0] == '0') text[0] = ' ';
-    return text;
-  }
-  const int value = NumberOrZero(o.substr(0, 3)) + (o[3] > '4' ? 1 : 0);
-  return " " + std::to_string(value);
+std::string ResultGridOddsText(std::string_view odds) {
+  if (IsBlankText(odds)) return " 0.0";  // blanks read as "0000"
+  if (odds.size() != 4 || odds.find_first_of("-* ") != std::string_view::npos) return "    ";
+  return ResultOddsText(odds);
 }
 
 std::string ResultPopularityText(std::string_view popularity) {
@@ -472,7 +456,7 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
     const std::string whole = TrimmedName(r.name);
     auto same = [&](const std::string& arg, const std::string& trimmedArg) {
       if (trimmedArg.empty()) return false;
-      if (arg.size() == 18) return TrimmedName(CutBytes(r.name, 18)) == trimmedArg;
+      if (arg.size() == 18) return TrimmedName(LeftText(r.name, 18)) == trimmedArg;
       return whole == trimmedArg;
     };
     bool marked = false;
@@ -483,7 +467,7 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
       if (r.present && !n1.empty() && whole == n1) res.MarkNumber1 = static_cast<std::uint8_t>(n);
       if (r.present && !n2.empty() && whole == n2) res.MarkNumber2 = static_cast<std::uint8_t>(n);
     }
-    cells[2] = (marked ? J("＞") : J("　")) + CutBytes(r.name, 18) + J("（") + r.sexAge + J("）");
+    cells[2] = (marked ? J("＞") : J("　")) + LeftText(r.name, 18) + J("（") + r.sexAge + J("）");
     cells[3] = r.time == "0.00.0" ? "" : " " + r.time;
     const int time = NumberOrZero(Cut(r.timeDigits, 0, 1)) * 600 + NumberOrZero(Cut(r.timeDigits, 1, 2)) * 10 +
                      NumberOrZero(Cut(r.timeDigits, 3, 1));
@@ -497,7 +481,7 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
     cells[7] = r.corners;
     cells[8] = r.weightCarried;
     cells[9] = r.jockeyShortName;
-    cells[10] = CutBytes(r.trainerShortName, 6);
+    cells[10] = LeftText(r.trainerShortName, 6);
     cells[11] = " " + r.odds;
     cells[12] = r.popularity;
     cells[13] = r.bodyWeight.empty() || r.bodyWeight.starts_with("000") || r.bodyWeight.starts_with("   ")

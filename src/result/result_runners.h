@@ -13,15 +13,13 @@
 namespace zk {
 
 // The columns' texts of single fields (tested one by one).
-std::string ResultOddsText(std::string_view odds);              // SE win odds (4)
+std::string ResultGridOddsText(std::string_view odds);          // SE win odds (4)
 std::string ResultPopularityText(std::string_view popularity);  // SE popularity (2)
 std::string ResultBodyWeightText(std::string_view weightAndChange);  // SE 324 (7)
 std::string ResultMarginText(std::string_view marginCode);      // margin code (3)
 std::string ResultTimeDifferenceText(int tenths);               // "-1.2", " 0.3"
 std::string ResultPrizeText(int hundreds, int addedHundreds);
 std::string ResultCornersText(std::string_view digits8);        // " 1- 1- 2- 1"
-// The first bytes of a text, cut back to a character boundary.
-std::string CutBytes(std::string_view text, std::size_t bytes);
 
 // Reads the runner records of the race into Result.Runners (slots 1..Result.RunnerCount) and
 // sets Result.NumbersUnassigned.

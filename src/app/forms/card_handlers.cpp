@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/forms/app_state.h"
 #include "app/forms/card_tab_views.h"
+#include "app/forms/day_prediction_page.h"
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"
 #include "card/card_pointer.h"
@@ -19,6 +21,7 @@
 #include "import/race_result_button.h"
 #include "platform/text/cp932.h"
 #include "predict/predict_state.h"
+#include "result/forms/seiseki_form.h"
 
 namespace zk {
 
@@ -134,6 +137,8 @@ void InstallDetailWindowHooks() {
     form->Show();
     form->BringToFront();
   };
+  InstallResultWindowHooks(SeisekiForm);
+  ResultWindowHooks.OpenRaceOnCard = [](bool predict) { OpenStudiedRace(*MainForm, predict); };
 }
 
 // The pointer is on the window or one of its controls that share this handler: it has left

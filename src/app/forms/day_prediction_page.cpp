@@ -171,21 +171,6 @@ std::vector<std::string> DayRaceKeys() {
 }
 
 // The race the result window showed over the study window, opened on the card (and predicted).
-void OpenStudiedRace(TMainForm& f, bool predict) {
-  Core.UiReady = 0;
-  struct Ready {
-    ~Ready() { Core.UiReady = 1; }
-  } ready;
-  if (!OpenResultRaceDay()) return;
-  f.MainPage->SetActivePage(f.ShutsuSht);
-  f.ShutsuPage->SetActivePage(predict ? f.YosouSht : f.GosouSht);
-  RefreshMainTab();
-  if (predict && ComputeIndices()) {
-    ShowPredictionSummary();
-    f.Repaint();
-  }
-}
-
 // 研究: the day's payouts imported (an update offered), the whole-day prediction run, then the
 // study window.
 void StudyBtnClick(TMainForm& f) {
@@ -229,6 +214,21 @@ void RunDay(TMainForm& f, bool fetchFirst) {
 }
 
 }  // namespace
+
+void OpenStudiedRace(TMainForm& f, bool predict) {
+  Core.UiReady = 0;
+  struct Ready {
+    ~Ready() { Core.UiReady = 1; }
+  } ready;
+  if (!OpenResultRaceDay()) return;
+  f.MainPage->SetActivePage(f.ShutsuSht);
+  f.ShutsuPage->SetActivePage(predict ? f.YosouSht : f.GosouSht);
+  RefreshMainTab();
+  if (predict && ComputeIndices()) {
+    ShowPredictionSummary();
+    f.Repaint();
+  }
+}
 
 void ShowDayPredictionTab() {
   if (!gForm) return;

@@ -10,5 +10,8 @@ class TMainForm;
 void ConnectDayPredictionPage(TMainForm& form);
 // Prepares the page for the loaded day (once per day; offers the race-day dialog without one).
 void ShowDayPredictionTab();
+// Opens the race the result window shows as the card: its past-runs page, or its prediction
+// page with the prediction computed (predict).
+void OpenStudiedRace(TMainForm& f, bool predict);
 
 }  // namespace zk

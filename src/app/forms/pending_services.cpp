@@ -38,8 +38,6 @@ void OpenInstantPayTransfer() { NotAvailableYet("「即ＰＡＴ」入出金"); 
 void OpenBettingInformation() { NotAvailableYet("ＩＰＡＴ情報"); }
 void OpenBettingPractice() { NotAvailableYet("ＩＰＡＴ馬券道場"); }
 
-void SaveRaceMemos() {}
-
 void InitResultsTab() {}
 void InitHorseTab() {}
 void InitJockeyTab() {}

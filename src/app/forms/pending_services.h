@@ -30,9 +30,6 @@ void OpenInstantPayTransfer();
 void OpenBettingInformation();
 void OpenBettingPractice();
 
-// Detail windows.
-void SaveRaceMemos();
-
 // Database tabs and the analysis.
 void InitResultsTab();
 void InitHorseTab();

@@ -45,6 +45,7 @@
 #include "app/forms/card_handlers.h"
 #include "app/forms/history_tabs.h"
 #include "racehistory/history_state.h"
+#include "result/result_state.h"
 #include "import/update_runs.h"
 #include "platform/jvlink/local_jvlink.h"
 #include "platform/system/clock.h"
@@ -195,6 +196,7 @@ void TMainForm::FormCreate(TObject*) {
   }
   gSettingsFile.ReadLiveWindowPositions = [](WindowPositionArray& places) {
     if (MainForm) places[0] = WindowPosition{MainForm->Left(), MainForm->Top()};
+    if (SeisekiForm) places[kResultWindow] = WindowPosition{SeisekiForm->Left(), SeisekiForm->Top()};
   };
   gSettingsFile.OnWriteFailed = [](const SettingsWriteResult& result) {
     if (App.SettingsWriteFailureTold || !CurrentDialogBackend()) return;
@@ -323,6 +325,8 @@ void ResetProgramState() {
   SetupHooks.Reset();
   Card.Reset();
   History.Reset();
+  Result.Reset();
+  ResultWindowHooks.Reset();
   DetailWindows.Reset();
   ResetCardHooks();
   Predict.Reset();

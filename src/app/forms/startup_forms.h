@@ -4,6 +4,7 @@
 
 #include "app/forms/app_state.h"
 #include "platform/vcl/vcl.h"
+#include "result/forms/seiseki_form.h"
 
 namespace zk {
 
@@ -24,7 +25,6 @@ ZK_PENDING_FORM(TKishuForm, KishuForm, "騎手詳細")
 ZK_PENDING_FORM(TKishu2Form, Kishu2Form, "騎手をより探索")
 ZK_PENDING_FORM(TChouForm, ChouForm, "調教師詳細")
 ZK_PENDING_FORM(TChou2Form, Chou2Form, "調教師をより探索")
-ZK_PENDING_FORM(TSeisekiForm, SeisekiForm, "競走成績詳細・騎手厩舎コメント")
 ZK_PENDING_FORM(TShubobaForm, ShubobaForm, "種牡馬詳細")
 ZK_PENDING_FORM(TUma2Form, Uma2Form, "競走馬をより探索")
 ZK_PENDING_FORM(TUmaForm, UmaForm, "競走馬詳細")
