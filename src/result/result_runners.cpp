@@ -1,6 +1,7 @@
 #include "result/result_runners.h"
 
 #include <algorithm>
+#include <exception>
 #include <numeric>
 
 #include "card/card_lookups.h"
@@ -396,7 +397,12 @@ ResultMarks LoadResultMarks() {
     card.runners[Slot(k - 1)].horseId = r.horseId;
     card.runners[Slot(k - 1)].scratch = r.abnormality >= 1 && r.abnormality <= 3 ? r.abnormality : 0;
   }
-  const IndexCacheLoad load = LoadIndexCache(card, true);
+  IndexCacheLoad load;
+  try {
+    load = LoadIndexCache(card, true);
+  } catch (const std::exception&) {
+    return out;  // a cache that cannot be read gives no marks
+  }
   for (int k = 1; k <= res.RunnerCount; ++k) {
     out.program[Slot(k)] = load.prediction.marks[Slot(k - 1)];
     out.user[Slot(k)] = load.userMarks[Slot(k - 1)];
