@@ -32,7 +32,7 @@ constexpr std::array<int, kResultColumns> kWidths = {44, 22, 172, 46, 34, 44, 36
                                                      52, 40, 36, 20, 60, 40, 34, 30, 36};
 constexpr int kClientWidth = 900;
 constexpr int kClientHeight = 646;
-constexpr int kLowerTop = 436;
+constexpr int kLowerTop = 420;
 constexpr TColor kHeaderColour = Hex(0xF0F4FF);
 // The modal results that close the hit-rate study window so that its opener opens the race.
 constexpr TModalResult kStudyOpenCard = 9;
@@ -86,7 +86,8 @@ TSeisekiForm::TSeisekiForm(TComponent* owner) : TForm(owner, "SeisekiForm") {
   ShumadoBtn = MakeButton(this, "ShumadoBtn", "主窓", kClientWidth - 136, by, 60, 23, "メインウィンドウを表示します。");
   TojiruBtn = MakeButton(this, "TojiruBtn", "閉じる", kClientWidth - 70, by, 62, 23);
 
-  SeiGrid = MakeGrid(this, "SeiGrid", 8, 86, std::span<const int>(kWidths), kResultMinRows, 20);
+  // Eighteen runners in view; the row the selection parks on lies below them.
+  SeiGrid = MakeGrid(this, "SeiGrid", 8, 86, std::span<const int>(kWidths), kResultMinRows, 18);
   SeiGrid->SetFixedCols(0);
   for (int c = 0; c < kResultColumns; ++c) SeiGrid->SetCells(c, 0, " ");
 
