@@ -9,6 +9,7 @@
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/race_rules.h"
+#include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/text_helpers.h"
 #include "core/wait.h"
@@ -211,6 +212,8 @@ std::vector<std::string> ComposeCornerView(const std::array<std::string, 4>& cor
 bool DisplayRaceResult(const std::string& raceKey, const std::string& name1, const std::string& name2, int analysis,
                        const std::string& windowState) {
   HourglassScope hourglass;
+  // The race's day files are read once, whole, however often the display looks into them.
+  RecordFileCache files;
   ResultWindowData& r = Result;
   r.RaceKey = raceKey;
   r.Header.kaisai = MeetingText(raceKey);

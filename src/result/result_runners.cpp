@@ -14,6 +14,7 @@
 #include "card/running_styles.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
+#include "core/record_cache.h"
 #include "core/dialogs.h"
 #include "core/race_rules.h"
 #include "core/record_layouts.h"
@@ -37,12 +38,23 @@ bool IsBlankText(std::string_view s) { return s.find_first_not_of(' ') == std::s
 
 std::size_t Slot(int k) { return static_cast<std::size_t>(k); }
 
+// A full-width blank (looked up once: the rows are built often).
+const std::string& Wide() {
+  static const std::string& blank = J("　");
+  return blank;
+}
+
+
 std::string LeftText(std::string_view text, std::size_t bytes) { return std::string(LeftBytes(text, bytes)); }
 
 // "牡４" from the sex code, the race year and the horse's birth year.
 std::string SexAge(std::string_view sex, int raceYear, int birthYear) {
-  std::string text = sex == "1" ? J("牡") : sex == "2" ? J("牝") : sex == "3" ? J("ｾﾝ") : J("　");
-  return text + (birthYear == 0 ? J("？") : ResultNumberText(raceYear - birthYear));
+  static const std::string& male = J("牡");
+  static const std::string& female = J("牝");
+  static const std::string& gelding = J("ｾﾝ");
+  static const std::string& unknown = J("？");
+  std::string text = sex == "1" ? male : sex == "2" ? female : sex == "3" ? gelding : Wide();
+  return text + (birthYear == 0 ? unknown : ResultNumberText(raceYear - birthYear));
 }
 
 // Up to four characters of the jockey's short name, ending at its first full-width blank.
@@ -50,7 +62,7 @@ std::string JockeyName(std::string_view field) {
   std::string out;
   for (std::size_t i = 0; i + 2 <= field.size() && i < 8; i += 2) {
     const std::string_view c = field.substr(i, 2);
-    if (c == J("　")) break;
+    if (c == Wide()) break;
     out += c;
   }
   return out;
@@ -68,13 +80,20 @@ std::string LastFurlongsText(std::string_view digits) {
 }
 
 void ClearSlot(ResultRunner& r) {
+  static const std::string& unknown = J("　？");
+  static const std::string& shortBlank = J("　　　　");
+  static const std::string nameBlank = [] {
+    std::string name;
+    for (int i = 0; i < 18; ++i) name += Wide();
+    return name;
+  }();
   r = ResultRunner{};
-  r.sexAge = J("　？");
+  r.sexAge = unknown;
   r.horseId = "0000000000";
-  for (int i = 0; i < 18; ++i) r.name += J("　");
+  r.name = nameBlank;
   r.markCode = "00";
   r.trainerCode = r.jockeyCode = "00000";
-  r.trainerShortName = r.jockeyShortName = J("　　　　");
+  r.trainerShortName = r.jockeyShortName = shortBlank;
   r.timeDigits = "0000";
   r.time = "0.00.0";
   r.marginCode = "   ";
@@ -232,10 +251,15 @@ std::string ResultMarginText(std::string_view code) {
   if (code.size() != 3) return {};
   static const char* const kWords[][2] = {{"A", "  頭"}, {"D", " 同着"}, {"H", "  鼻"},
                                           {"K", "  首"}, {"T", " 大差"}, {"Z", "  10"}};
+  static const std::array<std::string, 6> words = [] {
+    std::array<std::string, 6> out;
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = J(kWords[i][1]);
+    return out;
+  }();
   std::string text;
   const char first = code[0];
-  for (const auto& w : kWords) {
-    if (first == w[0][0]) text = J(w[1]);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (first == kWords[i][0][0]) text = words[i];
   }
   if (first >= '1' && first <= '9') text = "  " + ToFullWidth(code.substr(0, 1));
   const std::string_view fraction = code.substr(1, 2);
@@ -279,17 +303,31 @@ std::string ResultCornersText(std::string_view digits8) {
 void ReadResultRunners(const std::string& raceKey) {
   ResultWindowData& res = Result;
   const int count = std::max(res.RunnerCount, 0);
-  res.Runners.assign(Slot(count) + 1, ResultRunner{});
-  for (ResultRunner& r : res.Runners) ClearSlot(r);
+  static const ResultRunner cleared = [] {
+    ResultRunner r;
+    ClearSlot(r);
+    return r;
+  }();
+  res.Runners.assign(Slot(count) + 1, cleared);
   res.NumbersUnassigned = true;
-  // The race's records in file order.
-  std::vector<std::string> records;
-  RecordReader reader;
+  // The race's records in file order, from the day file read once (through the display's
+  // cache of whole files when there is one).
+  std::vector<std::string_view> records;
+  std::string own;
+  const std::string* day = nullptr;
   const std::string path = RunnerRecordFile(raceKey);
-  if (!path.empty() && reader.Open(path, SE.kLength)) {
+  if (!path.empty()) {
+    if (RecordFileCache* cache = RecordFileCache::Active()) {
+      day = cache->File(path);
+    } else if (ReadWholeFile(path, own)) {
+      day = &own;
+    }
+  }
+  if (day) {
     const std::string_view wanted = std::string_view(raceKey).substr(8, 8);
-    for (std::string_view se = reader.Next(); !se.empty(); se = reader.Next()) {
-      if (!IsDeletedRecord(se) && Cut(se, SE.course.offset, 8) == wanted) records.emplace_back(se);
+    for (std::size_t at = 0; at + SE.kLength <= day->size(); at += SE.kLength) {
+      const std::string_view se = std::string_view(*day).substr(at, SE.kLength);
+      if (!IsDeletedRecord(se) && Cut(se, SE.course.offset, 8) == wanted) records.push_back(se);
     }
   } else {
     res.NumbersUnassigned = false;
@@ -297,11 +335,11 @@ void ReadResultRunners(const std::string& raceKey) {
   const bool firstList = res.DataKind == "1";
   if (!firstList) res.NumbersUnassigned = false;
   for (int k = 1; k <= count; ++k) {
-    const std::string* found = nullptr;
+    const std::string_view* found = nullptr;
     if (firstList) {
       if (Slot(k) <= records.size()) found = &records[Slot(k) - 1];
     } else {
-      for (const std::string& se : records) {
+      for (const std::string_view& se : records) {
         if (NumberOrZero(Read(se, SE.horseNumber)) == k) {
           found = &se;
           break;
@@ -381,6 +419,8 @@ ResultMarks LoadResultMarks() {
   out.program.assign(res.Runners.size(), std::string());
   out.user.assign(res.Runners.size(), std::string());
   if (res.RunnerCount > kEngineRunners || res.RunnerCount <= 0) return out;
+  const std::string cacheFile = IndexCacheFile(res.Race.date, res.Race.courseCode);
+  if (cacheFile.empty() || !FileExists(cacheFile)) return out;  // no prediction of the day
   // A card of the result race of its own: the cache is read for it, and the open card keeps
   // its race and prediction whatever the reading does.
   EngineCard card;
@@ -419,7 +459,8 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
                                                         " 馬体重", " 賞金", " ﾍﾟｰｽ", "SP指", " 予想"};
   const int count = static_cast<int>(res.RowOrder.size()) - 1;
   const int rows = std::max(count + 2, kResultMinRows);
-  res.Grid.assign(Slot(rows), std::vector<std::string>(kResultColumns, " "));
+  res.Grid.resize(Slot(rows));
+  for (std::vector<std::string>& cells : res.Grid) cells.assign(kResultColumns, " ");
   for (int c = 0; c < kResultColumns; ++c) res.Grid[0][Slot(c)] = J(kHeadings[c]);
   res.Grid[0][6] = res.Header.furlongHeading.empty() ? J(kHeadings[6]) : res.Header.furlongHeading;
   res.MarkNumber1 = res.MarkNumber2 = 0;
@@ -430,6 +471,15 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
            NumberOrZero(Cut(w.timeDigits, 3, 1));
   }() : 0;
   const int record = NumberOrZero(res.RecordTime);
+  static const std::string& stopped = J("中止");
+  static const std::string& scratched = J("取消");
+  static const std::string& excluded = J("除外");
+  static const std::string& disqualified = J("失格");
+  static const std::string& fell = J("落馬");
+  static const std::string& demoted = J("降");
+  static const std::string& undecided = J("未定");
+  static const std::string& unknown = J("不明");
+  static const std::string& recordMark = J("　Ｒ");
   for (int row = 1; row <= count; ++row) {
     const int slot = res.RowOrder[Slot(row)];
     const ResultRunner& r = res.Runners[Slot(slot)];
@@ -438,28 +488,29 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
     // 着順
     std::string finish;
     if (res.DataKind == "9") {
-      finish = row == 1 ? J("中止") : "";
+      finish = row == 1 ? stopped : "";
     } else {
       switch (r.abnormality) {
-        case 1: finish = J("取消"); break;
+        case 1: finish = scratched; break;
         case 2:
-        case 3: finish = J("除外"); break;
-        case 4: finish = J("中止"); break;
-        case 5: finish = J("失格"); break;
-        case 6: finish = J("落馬"); break;
-        case 7: finish = ResultNumberText(r.arrival) + J("降"); break;
+        case 3: finish = excluded; break;
+        case 4: finish = stopped; break;
+        case 5: finish = disqualified; break;
+        case 6: finish = fell; break;
+        case 7: finish = ResultNumberText(r.arrival) + demoted; break;
         default:
           if (r.finish > 0) {
-            finish = ResultNumberText(r.finish) + J("着");
+            static const std::string& placed = J("着");
+            finish = ResultNumberText(r.finish) + placed;
           } else if (row == 1) {
-            finish = Cut(r.name, 0, 2) != J("　") ? J("未定") : J("不明");
+            finish = Cut(r.name, 0, 2) != Wide() ? undecided : unknown;
           }
       }
     }
     cells[0] = finish;
-    cells[1] = res.NumbersUnassigned ? J("　") : ResultNumberText(n);
+    cells[1] = res.NumbersUnassigned ? Wide() : ResultNumberText(n);
     // 馬名 with its mark.
-    const std::string whole = TrimmedName(r.name);
+    const std::string whole = n1.empty() && n2.empty() ? std::string() : TrimmedName(r.name);
     auto same = [&](const std::string& arg, const std::string& trimmedArg) {
       if (trimmedArg.empty()) return false;
       if (arg.size() == 18) return TrimmedName(LeftText(r.name, 18)) == trimmedArg;
@@ -473,14 +524,17 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
       if (r.present && !n1.empty() && whole == n1) res.MarkNumber1 = static_cast<std::uint8_t>(n);
       if (r.present && !n2.empty() && whole == n2) res.MarkNumber2 = static_cast<std::uint8_t>(n);
     }
-    cells[2] = (marked ? J("＞") : J("　")) + LeftText(r.name, 18) + J("（") + r.sexAge + J("）");
+    static const std::string& pointer = J("＞");
+    static const std::string& open = J("（");
+    static const std::string& close = J("）");
+    cells[2] = (marked ? pointer : Wide()) + LeftText(r.name, 18) + open + r.sexAge + close;
     cells[3] = r.time == "0.00.0" ? "" : " " + r.time;
     const int time = NumberOrZero(Cut(r.timeDigits, 0, 1)) * 600 + NumberOrZero(Cut(r.timeDigits, 1, 2)) * 10 +
                      NumberOrZero(Cut(r.timeDigits, 3, 1));
     cells[4] = r.finish == 1 || time == 0 || winnerTime == 0 ? "" : ResultTimeDifferenceText(time - winnerTime);
     std::string margin = ResultMarginText(r.marginCode);
     if (row == 1 && r.finish == 1 && NumberOrZero(r.timeDigits) > 0 && NumberOrZero(r.timeDigits) < record) {
-      margin = J("　Ｒ");
+      margin = recordMark;
     }
     cells[5] = margin;
     cells[6] = r.lastFurlongs == "00.0" || r.lastFurlongs == "99.9" ? "" : " " + r.lastFurlongs;
@@ -499,8 +553,8 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
     std::string mark;
     if (res.RunnerCount <= 18) {
       const std::size_t at = Slot(res.NumbersUnassigned ? row : n);
-      mark = at < marks.program.size() && !marks.program[at].empty() ? marks.program[at] : J("　");
-      const std::string user = at < marks.user.size() && !marks.user[at].empty() ? marks.user[at] : J("　");
+      mark = at < marks.program.size() && !marks.program[at].empty() ? marks.program[at] : Wide();
+      const std::string user = at < marks.user.size() && !marks.user[at].empty() ? marks.user[at] : Wide();
       mark = marks.userPresent ? mark + user : " " + mark;
     }
     cells[17] = " " + mark;
