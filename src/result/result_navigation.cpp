@@ -78,26 +78,24 @@ void OpenRunnerDetail(int n, RunnerColumn column) {
   const ResultRaceHeader& h = res.Race;
   const std::uint8_t depth = WindowFlags.ResultHistoryDepth;
   const ResultRequest entry = depth > 0 ? DetailWindows.ResultHistory[depth] : ResultRequest{};
-  if (column == RunnerColumn::kJockey) {
-    if (r.jockeyCode == "00000") {
-      ShowLines({J("この騎手のデータは、登録されていません。")});
+  if (column != RunnerColumn::kHorse) {
+    // The jockey's or trainer's window, the runner beside the one it shows.
+    const bool jockey = column == RunnerColumn::kJockey;
+    const std::string& code = jockey ? r.jockeyCode : r.trainerCode;
+    if (code == "00000") {
+      ShowLines({J(jockey ? "この騎手のデータは、登録されていません。" : "この調教師のデータは、登録されていません。")});
       return;
     }
-    DetailWindows.JockeyStatsMode = h.surface == J("障") ? 3 : 2;
-    const auto [left, right] =
-        DetailSubjects(r.jockeyCode, DetailWindows.JockeyWindowCode, DetailWindows.JockeyWindowRightCode);
-    ShowJockeyWindow(left, right, h.distance, h.surface, h.date);
-    return;
-  }
-  if (column == RunnerColumn::kTrainer) {
-    if (r.trainerCode == "00000") {
-      ShowLines({J("この調教師のデータは、登録されていません。")});
-      return;
+    const std::uint8_t mode = h.surface == J("障") ? 3 : 2;
+    if (jockey) {
+      DetailWindows.JockeyStatsMode = mode;
+      const auto [left, right] = DetailSubjects(code, DetailWindows.JockeyWindowCode, DetailWindows.JockeyWindowRightCode);
+      ShowJockeyWindow(left, right, h.distance, h.surface, h.date);
+    } else {
+      DetailWindows.TrainerStatsMode = mode;
+      const auto [left, right] = DetailSubjects(code, DetailWindows.TrainerWindowCode, DetailWindows.TrainerWindowRightCode);
+      ShowTrainerWindow(left, right, h.distance, h.surface, h.date);
     }
-    DetailWindows.TrainerStatsMode = h.surface == J("障") ? 3 : 2;
-    const auto [left, right] =
-        DetailSubjects(r.trainerCode, DetailWindows.TrainerWindowCode, DetailWindows.TrainerWindowRightCode);
-    ShowTrainerWindow(left, right, h.distance, h.surface, h.date);
     return;
   }
   const int a = entry.markNumber, b = entry.markNumber2;

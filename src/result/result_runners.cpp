@@ -33,7 +33,6 @@ namespace {
 
 using layout::SE;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlankText(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 std::size_t Slot(int k) { return static_cast<std::size_t>(k); }
@@ -146,17 +145,6 @@ void FillSlot(ResultRunner& r, std::string_view se, const std::string& raceKey, 
   r.speedIndex = "  ";
 }
 
-// The 1-based position of horse number k in a passing order: its digits with no digit beside.
-int PositionIn(std::string_view order, int k) {
-  const std::string digits = std::to_string(k);
-  for (std::size_t p = order.find(digits); p != std::string_view::npos; p = order.find(digits, p + 1)) {
-    const bool before = p > 0 && IsDigit(order[p - 1]);
-    const bool after = p + digits.size() < order.size() && IsDigit(order[p + digits.size()]);
-    if (!before && !after) return static_cast<int>(p) + 1;
-  }
-  return 0;
-}
-
 // The passing order the runners' pace is read from: corner 3's, else corner 4's.
 std::string_view PaceOrder() {
   for (const char* corner : {"3", "4"}) {
@@ -165,18 +153,6 @@ std::string_view PaceOrder() {
     }
   }
   return {};
-}
-
-// The corner text a running style is read from: a position's leading "0" blank, "00" blank.
-std::string StyleCorners(std::string_view digits8) {
-  std::string out(digits8);
-  for (std::size_t p = 0; p + 1 < out.size(); p += 2) {
-    if (out[p] == '0') {
-      out[p] = ' ';
-      if (out[p + 1] == '0') out[p + 1] = ' ';
-    }
-  }
-  return out;
 }
 
 std::string SpeedIndex(const ResultRunner& r, const ResultRaceHeader& h) {
@@ -192,7 +168,7 @@ std::string SpeedIndex(const ResultRunner& r, const ResultRaceHeader& h) {
   if (average <= 0) return "  ";
   std::string averageText = std::to_string(average);
   averageText.insert(0, averageText.size() < 4 ? 4 - averageText.size() : 0, '0');
-  const std::string& style = RunningStyleFromCorners(StyleCorners(r.cornerDigits), h.starters);
+  const std::string& style = RunningStyleFromCorners(BlankCornerZeros(r.cornerDigits), h.starters);
   const int rating = ComputeRunTimeRating(r.timeDigits, t, h.surface, h.distance, averageText, style);
   const int index = std::clamp(Result.BaseTime - rating + 500, 10, 990);
   const int shown = (index + 5) / 10;
@@ -360,7 +336,7 @@ void ComputeRunnerFigures() {
     ResultRunner& r = res.Runners[Slot(k)];
     if (!r.present) continue;
     const int number = r.horseNumber > 0 ? r.horseNumber : k;
-    const int position = order.empty() ? 0 : PositionIn(order, number);
+    const int position = order.empty() ? 0 : PassingOrderPosition(order, number);
     if (position > 0 && res.FirstHalfTime != 0 && r.lastFurlongsTenths > 0) {
       std::string pace = PaceClassText(res.FirstHalfTime + PassingOrderGap(order, position),
                                        (res.SecondHalfTime + r.lastFurlongsTenths) / 2);

@@ -455,23 +455,16 @@ void TSeisekiForm::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int) 
   ResetGridSelection();
 }
 
-void TSeisekiForm::StepRace(int delta) {
-  if (!Ready()) return;
-  TojiruBtn->SetFocus();
-  const std::uint8_t depth = WindowFlags.ResultHistoryDepth;
-  if (depth == 0) return;
-  const std::string key = StepRaceKey(DetailWindows.ResultHistory[depth].raceKey, delta);
-  if (key.empty()) return;
-  RestartResultHistory();
-  OpenRaceResultWindow(key, {}, {}, 0, 0);
-}
+void TSeisekiForm::StepRace(int delta) { StepTo(StepRaceKey, delta); }
+void TSeisekiForm::StepCourse(int delta) { StepTo(StepCourseKey, delta); }
 
-void TSeisekiForm::StepCourse(int delta) {
+// The race `next` gives from the shown one, opened with the history restarted.
+void TSeisekiForm::StepTo(std::string (*next)(const std::string&, int), int delta) {
   if (!Ready()) return;
   TojiruBtn->SetFocus();
   const std::uint8_t depth = WindowFlags.ResultHistoryDepth;
   if (depth == 0) return;
-  const std::string key = StepCourseKey(DetailWindows.ResultHistory[depth].raceKey, delta);
+  const std::string key = next(DetailWindows.ResultHistory[depth].raceKey, delta);
   if (key.empty()) return;
   RestartResultHistory();
   OpenRaceResultWindow(key, {}, {}, 0, 0);

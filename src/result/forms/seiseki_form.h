@@ -89,6 +89,7 @@ class TSeisekiForm : public TForm {
 
   void StepRace(int delta);
   void StepCourse(int delta);
+  void StepTo(std::string (*next)(const std::string&, int), int delta);
 
  private:
   void FormShow(TObject*);
