@@ -49,6 +49,10 @@ bool EntryPresent(std::string_view first) { return !first.empty() && first != "0
 // One group of payout entries: its name, then each entry until the first absent one; " 発売なし"
 // without any.
 std::string PayoutGroup(std::string_view hr, const char* name, const Field& field, int numbers, int numberWidth) {
+  static const std::string& pairDash = J("－");
+  static const std::string& number = J("番");
+  static const std::string& yen = J("円");
+  static const std::string& notSold = J(" 発売なし");
   std::string text = J(name);
   bool any = false;
   for (std::size_t e = 0; e < field.count; ++e) {
@@ -59,15 +63,15 @@ std::string PayoutGroup(std::string_view hr, const char* name, const Field& fiel
     for (int k = 0; k < numbers; ++k) {
       const std::string_view part = Cut(entry, static_cast<std::size_t>(k * numberWidth), static_cast<std::size_t>(numberWidth));
       std::string shown = numberWidth == 1 ? ToFullWidth(part) : PayoutNumber(part);
-      if (k > 0) combination += numbers == 2 ? J("－") : "-";
+      if (k > 0) combination += numbers == 2 ? pairDash : "-";
       combination += shown;
     }
-    if (numbers == 1) combination += J("番");
+    if (numbers == 1) combination += number;
     const int amount = NumberOrZero(Cut(entry, static_cast<std::size_t>(numbers * numberWidth), 9));
-    text += " (" + combination + ")" + std::to_string(amount) + J("円");
+    text += " (" + combination + ")" + std::to_string(amount) + yen;
     any = true;
   }
-  if (!any) text += J(" 発売なし");
+  if (!any) text += notSold;
   return text;
 }
 
