@@ -80,7 +80,14 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string ResultNumberText(int n) { return n >= 0 && n < 10 ? ToFullWidth(std::to_string(n)) : std::to_string(n); }
+std::string ResultNumberText(int n) {
+  static const std::array<std::string, 10> digits = [] {
+    std::array<std::string, 10> out;
+    for (int d = 0; d < 10; ++d) out[static_cast<std::size_t>(d)] = ToFullWidth(std::to_string(d));
+    return out;
+  }();
+  return n >= 0 && n < 10 ? digits[static_cast<std::size_t>(n)] : std::to_string(n);
+}
 
 std::string TwoDigitText(std::string_view digits) {
   if (digits.size() == 2 && digits[0] == '0') return ToFullWidth(digits.substr(1, 1));

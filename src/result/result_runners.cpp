@@ -214,9 +214,12 @@ std::string ResultBodyWeightText(std::string_view f) {
   if (change == "   " || change == " 99") {
     shown = "---";
   } else if (change == " 00") {
-    shown = J("±0");
+    static const std::string& even = J("±0");
+    shown = even;
   } else if (change[1] == '0') {
-    shown = (change[0] == '+' ? J("＋") : J("－")) + change.substr(2, 1);
+    static const std::string& plus = J("＋");
+    static const std::string& minus = J("－");
+    shown = (change[0] == '+' ? plus : minus) + change.substr(2, 1);
   } else {
     shown = change;
   }
@@ -284,7 +287,8 @@ void ReadResultRunners(const std::string& raceKey) {
     ClearSlot(r);
     return r;
   }();
-  res.Runners.assign(Slot(count) + 1, cleared);
+  res.Runners.resize(Slot(count) + 1);
+  res.Runners[0] = cleared;
   res.NumbersUnassigned = true;
   // The race's records in file order, from the day file read once (through the display's
   // cache of whole files when there is one).
@@ -310,20 +314,26 @@ void ReadResultRunners(const std::string& raceKey) {
   }
   const bool firstList = res.DataKind == "1";
   if (!firstList) res.NumbersUnassigned = false;
+  // The first record of each horse number (two digits: at most 99).
+  std::array<const std::string_view*, 100> byNumber{};
+  for (const std::string_view& se : records) {
+    const int number = NumberOrZero(Read(se, SE.horseNumber));
+    if (number > 0 && number < 100 && !byNumber[Slot(number)]) byNumber[Slot(number)] = &se;
+  }
   for (int k = 1; k <= count; ++k) {
     const std::string_view* found = nullptr;
     if (firstList) {
       if (Slot(k) <= records.size()) found = &records[Slot(k) - 1];
-    } else {
-      for (const std::string_view& se : records) {
-        if (NumberOrZero(Read(se, SE.horseNumber)) == k) {
-          found = &se;
-          break;
-        }
-      }
+    } else if (k < 100) {
+      found = byNumber[Slot(k)];
     }
-    if (!found) continue;
-    FillSlot(res.Runners[Slot(k)], *found, raceKey, k);
+    ResultRunner& slot = res.Runners[Slot(k)];
+    if (!found) {
+      slot = cleared;
+      continue;
+    }
+    slot = ResultRunner{};
+    FillSlot(slot, *found, raceKey, k);
     if (!firstList) res.Runners[Slot(k)].horseNumber = k;
     if (firstList && res.Runners[Slot(k)].horseNumber != 0) res.NumbersUnassigned = false;
   }
