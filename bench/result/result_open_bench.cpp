@@ -1,8 +1,9 @@
 // Opening the race result window on a race of the store: the race's header, laps, payouts,
 // course record, base time, runner rows, the marks of the day's index cache and the grid, as
 // DisplayRaceResult builds them. In the same run the day files of the race's RA, SE and HR
-// records are read once, whole, one after another, and the ratio of the two times reported (it
-// must stay under 2).
+// records are read once, whole, one after another, and the ratio of the two times reported
+// (the aim is under 2; besides those three files the display reads the course's record file
+// and builds 18 rows).
 //
 // The store is a generated service of ZERKA_BENCH_YEARS years of results (1) after two years
 // raced unwritten, imported as the program's set-up does; with ZERKA_BENCH_SMOKE set it holds
