@@ -47,6 +47,7 @@ struct Store {
     gSettings.DataSourceMode = 14;
     ok = testing::MakeBenchStore(root, end) && ChooseRace(end.Text());
     Core.UserFolder = (root / "Yosou").string();
+    Core.RankingFolder = (root / "own").string();
   }
   ~Store() {
     std::error_code ec;

@@ -61,6 +61,7 @@ class ResultWindow : public ::testing::Test {
     DetailWindows.Reset();
     Core.DataFolder = *dataFolder_;
     Core.UserFolder = (*root_ / "Yosou").string();
+    Core.RankingFolder = (*root_ / "own").string();
     Core.SetToday(TodayText());
     Core.UiReady = 1;
     Core.StartupDone = 1;
@@ -144,6 +145,10 @@ TEST_F(ResultWindow, OpensFromThePastTenYearsTabAndStepsThroughTheDay) {
   EXPECT_EQ(result.SeiGrid->Cells(0, 1), J("１着"));
   EXPECT_EQ(result.SeiGrid->Cells(2, 1).substr(0, 2), J("＞"));  // the winner, with no name asked for
   EXPECT_EQ(result.HaitouMemo->Lines()[0].substr(0, 5), J(" 前半"));
+  // A final race with the course's base time: the winner's speed index in two full-width digits.
+  EXPECT_GT(Result.BaseTime, 0);
+  EXPECT_EQ(result.SeiGrid->Cells(16, 1).size(), 4u);
+  EXPECT_NE(result.SeiGrid->Cells(16, 1), J("　　"));
   EXPECT_EQ(result.HaitouMemo->Lines()[3].substr(0, 5), J(" 単勝"));
   testing::SavePng(result, testing::TempDir() + "/result_window.png");
   if (const char* keep = std::getenv("ZK_KEEP_PNG")) testing::SavePng(result, keep);
