@@ -216,11 +216,14 @@ TEST_F(ResultWindow, ViewsByKeysAndMemosSavedOnTheWayOut) {
   EXPECT_TRUE(result.TenkaiBtn->Checked());
   EXPECT_TRUE(result.KaimeMemo->Visible());
   EXPECT_EQ(result.KaimeMemo->Lines()[0].substr(0, 5), J(" ｢＝｣"));
+  testing::SavePng(result, testing::TempDir() + "/result_corners.png");
+  if (const char* keep = std::getenv("ZK_KEEP_PNG_CORNERS")) testing::SavePng(result, keep);
   testing::PressKey(result, 'K');
   EXPECT_TRUE(result.KaimeBtn->Checked());
   testing::PressKey(result, 'C');
   EXPECT_TRUE(result.CommentMemo->Visible());
   EXPECT_EQ(result.CommentMemo->Lines()[1], J("(データ未登録)"));
+  if (const char* keep = std::getenv("ZK_KEEP_PNG_COMMENTS")) testing::SavePng(result, keep);
   testing::PressKey(result, 'H');
   EXPECT_TRUE(result.HaitouMemo->Visible());
 
