@@ -71,17 +71,6 @@ std::string AbnormalMark(std::string_view code) {
   return {};
 }
 
-// Corner positions with leading zeros blanked: "05" → " 5", "00" → "  ".
-std::string CornerText(std::string_view corners) {
-  std::string text(corners);
-  for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-    if (text[i] != '0') continue;
-    text[i] = ' ';
-    if (text[i + 1] == '0') text[i + 1] = ' ';
-  }
-  return text;
-}
-
 // Races whose first and second places earn the race record's prize values for class
 // earnings: from 2007, and in 2006 for some race kinds.
 bool UsesRecordedPrizes(std::string_view date, std::string_view raceKind) {
@@ -223,7 +212,7 @@ bool ReadPastRun(int row, int slot, std::string_view entry, std::string_view hor
   // 14. Time, corners, style.
   const std::string_view time = Read(runner, SE.time);
   c.PastRunTimes[row][slot] = std::string(time);
-  c.PastRunCorners[row][slot] = CornerText(Read(runner, SE.corners));
+  c.PastRunCorners[row][slot] = BlankCornerZeros(Read(runner, SE.corners));
   c.PastRunStyles[row][slot] = RunningStyleFromCorners(c.PastRunCorners[row][slot], c.PastRunFieldSizes[row][slot]);
 
   // 15-16. Popularity, class earnings, prize money.
