@@ -203,6 +203,16 @@ std::string JockeyYearRates(std::string_view jockeyCode, int& winRate, int& top3
   return area.empty() ? J("不明") : area;
 }
 
+bool DomesticGradeRule(int year, std::string_view conditionText, int edition, std::string_view shortName3) {
+  auto contains = [&](const char* part) { return FindChars(conditionText, J(part)) != std::string::npos; };
+  static const char* const kListed[] = {"ＡＪＣ", "目黒記", "アルゼ", "ステイ", "ダイヤ", "新潟大", "アイビ", "福島記"};
+  const bool listed = std::any_of(std::begin(kListed), std::end(kListed), [&](const char* s) { return shortName3 == J(s); });
+  if (!contains("海外") && year >= 2007 && year <= 2009) {
+    if (!contains("国際") || edition <= 3 || ((year == 2007 || year == 2008) && listed)) return true;
+  }
+  return year == 2011 && shortName3 == J("南部杯");
+}
+
 int CourseRecord(std::string_view raceDate, std::string_view courseCode, std::string_view trackCode, int distance,
                  std::string_view raceType, CourseRecordMode mode, CourseRecordTexts& out) {
   out = {};

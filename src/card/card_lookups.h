@@ -18,6 +18,12 @@ std::string RaceConditionText(std::string_view raceType, std::string_view symbol
 // affiliation ("美浦" "栗東" "地方" "外国" "不明"), empty without a record.
 std::string JockeyYearRates(std::string_view jockeyCode, int& winRate, int& top3Rate);
 
+// Whether a graded race of year shows its Ｇ grade as the domestic "Jpn" grade: races of 2007 to
+// 2009 not held abroad ("海外" in the condition text) that were not international ("国際"), or
+// were so for at most their third edition, or in 2007 and 2008 bear one of eight short names;
+// and the "南部杯" of 2011.
+bool DomesticGradeRule(int year, std::string_view conditionText, int edition, std::string_view shortName3);
+
 // How the course records are asked for: the card, the race result window, the export (which
 // also gets a fixed-width line of the latest record in place of the time).
 enum class CourseRecordMode { kCard = 1, kResult = 2, kExport = 3 };

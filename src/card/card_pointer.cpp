@@ -140,12 +140,6 @@ bool Comparable(std::pair<int, int> run, std::pair<int, int> clicked) {
   return false;
 }
 
-// The detail windows' two subjects after choosing code: both kept when code is already the
-// first, else code first and the former first second.
-std::pair<std::string, std::string> Subjects(const std::string& code, const std::string& first, const std::string& second) {
-  return code == first ? std::pair{first, second} : std::pair{code, first};
-}
-
 }  // namespace
 
 HoverArea HoverAreaAt(const CardGeometry& g, int x, int y, int runners) {
@@ -362,7 +356,7 @@ void OpenSelectedRunnerJockey() {
     ShowLines({J("騎手は、まだ未定です。")});
   } else {
     DetailWindows.JockeyStatsMode = Card.RaceSurface == J("障") ? 3 : 2;
-    const auto [first, second] = Subjects(code, DetailWindows.JockeyWindowCode, DetailWindows.JockeyWindowSecondCode);
+    const auto [first, second] = DetailSubjects(code, DetailWindows.JockeyWindowCode, DetailWindows.JockeyWindowSecondCode);
     ShowJockeyWindow(first, second, Card.RaceDistance, Card.RaceSurface, Card.RaceDate);
   }
   EndHighlight();
@@ -375,7 +369,7 @@ void OpenSelectedRunnerTrainer() {
   if (n < 1 || n > kMaxRunners) return;
   DetailWindows.TrainerStatsMode = Card.RaceSurface == J("障") ? 3 : 2;
   const auto [first, second] =
-      Subjects(Card.RunnerTrainerCodes[At(n)], DetailWindows.TrainerWindowCode, DetailWindows.TrainerWindowSecondCode);
+      DetailSubjects(Card.RunnerTrainerCodes[At(n)], DetailWindows.TrainerWindowCode, DetailWindows.TrainerWindowSecondCode);
   ShowTrainerWindow(first, second, Card.RaceDistance, Card.RaceSurface, Card.RaceDate);
   EndHighlight();
 }

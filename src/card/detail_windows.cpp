@@ -55,11 +55,17 @@ std::string StoredGoing(const std::string& raceKey) {
 
 void OpenRaceResultWindow(const std::string& raceKey, const std::string& markName, const std::string& markName2,
                           int memoPage, std::uint8_t analysis) {
-  WindowFlags.ResultHistoryDepth = Push(DetailWindows.ResultHistory, WindowFlags.ResultHistoryDepth,
-                                        ResultRequest{raceKey, markName, markName2, memoPage, analysis, {}});
+  ResultRequest request{raceKey.substr(0, std::min<std::size_t>(raceKey.size(), 16)), markName.substr(0, 36),
+                        markName2.substr(0, 36), memoPage, analysis, DetailWindows.ResultWindowState};
+  WindowFlags.ResultHistoryDepth =
+      Push(DetailWindows.ResultHistory, WindowFlags.ResultHistoryDepth, std::move(request));
   WindowFlags.FrontDetailWindow = 2;
   DetailWindows.ResultRaceGoing = StoredGoing(raceKey);
-  Call(DetailWindowHooks.Show, DetailWindow::kResult);
+  if (DetailWindowHooks.DisplayResult) {
+    DetailWindowHooks.DisplayResult(memoPage);
+  } else {
+    Call(DetailWindowHooks.Show, DetailWindow::kResult);
+  }
 }
 
 void ShowResultMemoView() { Call(DetailWindowHooks.ShowResultMemoView); }
@@ -129,28 +135,46 @@ bool OpenResultRaceDay() {
   c.ChosenRaceDay = std::string(Read(key, layout::RaceKey.date));
   // The day's racecourses (at most four) and their race counts, in display order, as the day
   // loader will number them.
-  std::vector<std::pair<std::string, int>> courses;
-  RecordReader reader;
-  if (reader.Open(RaceRecordFile(key), layout::RA.kLength)) {
-    for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
-      const std::string course(Read(r, layout::RA.course));
-      if (IsDeletedRecord(r) || CourseOrderIndex(course) > 10) continue;
-      auto it = std::find_if(courses.begin(), courses.end(), [&](const auto& e) { return e.first == course; });
-      if (it == courses.end()) {
-        if (courses.size() == static_cast<std::size_t>(kMaxCourses)) break;
-        courses.emplace_back(course, 0);
-        it = courses.end() - 1;
-      }
-      it->second = std::min(it->second + 1, kMaxRaceSlots);
-    }
-  }
-  std::stable_sort(courses.begin(), courses.end(),
-                   [](const auto& a, const auto& b) { return CourseOrderIndex(a.first) < CourseOrderIndex(b.first); });
-  const auto shown = std::find_if(courses.begin(), courses.end(), [&](const auto& e) { return e.first == Read(key, layout::RaceKey.course); });
+  const std::vector<DayCourse> courses = DayRaceCourses(key);
+  const auto shown = std::find_if(courses.begin(), courses.end(), [&](const DayCourse& e) { return e.code == Read(key, layout::RaceKey.course); });
   c.SelectedCourse = shown == courses.end() ? 1 : static_cast<int>(shown - courses.begin()) + 1;
   const int number = ParseInt(Read(key, layout::RaceKey.raceNumber)).value_or(0);
-  c.SelectedRace = shown == courses.end() ? number : std::min(number, shown->second);
+  c.SelectedRace = shown == courses.end() ? number : std::min(number, shown->races);
   return OpenRaceDay(0);
+}
+
+std::vector<DayCourse> DayRaceCourses(const std::string& raceKey) {
+  std::vector<DayCourse> courses;
+  RecordReader reader;
+  if (raceKey.size() < 8 || !reader.Open(RaceRecordFile(raceKey.substr(0, 8) + "01"), layout::RA.kLength)) return courses;
+  for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
+    const std::string course(Read(r, layout::RA.course));
+    if (IsDeletedRecord(r) || CourseOrderIndex(course) > 10) continue;
+    auto it = std::find_if(courses.begin(), courses.end(), [&](const DayCourse& e) { return e.code == course; });
+    if (it == courses.end()) {
+      if (courses.size() == static_cast<std::size_t>(kMaxCourses)) break;
+      courses.push_back({course, 0, std::string(Read(r, layout::RA.raceKey).substr(0, 14))});
+      it = courses.end() - 1;
+    }
+    it->races = std::min(it->races + 1, kMaxRaceSlots);
+  }
+  std::stable_sort(courses.begin(), courses.end(), [](const DayCourse& a, const DayCourse& b) {
+    return CourseOrderIndex(a.code) < CourseOrderIndex(b.code);
+  });
+  return courses;
+}
+
+std::pair<std::string, std::string> DetailSubjects(const std::string& code, const std::string& first,
+                                                   const std::string& second) {
+  return code == first ? std::pair{first, second} : std::pair{code, first};
+}
+
+void RestartResultHistory() {
+  WindowFlags.ResultHistoryDepth = 0;
+  if (WindowFlags.HorseHistoryDepth == 0) return;
+  ResetHorseHistory();
+  // The deep-dive window, when open, stands for the horse window and stays as it is.
+  if (!WindowFlags.HorseExploreOpen) Call(DetailWindowHooks.Show, DetailWindow::kHorse);
 }
 
 void ResetHorseHistory() {

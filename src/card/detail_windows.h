@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "card/card_state.h"
 
@@ -54,6 +56,8 @@ struct ResultRequest {
   int memoPage = 0;                 // 0 none, 1 pre-race, 2 post-race
   std::uint8_t analysis = 0;
   std::string windowState;          // the window's own state (28 bytes), kept with the entry
+  // The horse numbers of the two names in the race, set when the race is shown (0: not in it).
+  std::uint8_t markNumber = 0, markNumber2 = 0;
 };
 
 struct DetailWindowState {
@@ -61,6 +65,9 @@ struct DetailWindowState {
   Slots<HorseRequest, kDetailHistory> HorseHistory;
   Slots<ResultRequest, kDetailHistory> ResultHistory;
   std::string ResultRaceGoing;  // the going of the race the result window shows
+  // Filled by a caller before it opens the result window with the analysis flag: byte k-1 not
+  // 0 marks horse number k (k = 1..18); each history entry keeps a copy.
+  std::string ResultWindowState;
   std::uint8_t JockeyStatsMode = 0;   // 1 all races, 2 flat, 3 jump
   std::uint8_t TrainerStatsMode = 0;
   // The subjects: the first stands in the right-hand half, the second in the left-hand half.
@@ -92,6 +99,9 @@ struct DetailWindowHookTable {
   std::function<void()> ShowResultPayoutView;
   // Fills and shows the pedigree window for DetailWindows.Pedigree.
   std::function<void()> OpenPedigreeWindow;
+  // Displays the result window's current history entry and shows the window (memo page 1 or 2
+  // focuses that memo). Unset: Show(kResult).
+  std::function<void(int memoPage)> DisplayResult;
 
   void Reset() { *this = DetailWindowHookTable{}; }
 };
@@ -128,6 +138,24 @@ void OpenSireWindow(int kind, const std::string& name, const std::string& breedi
 // order) and opens that race. Only for a JRA racecourse: otherwise, and without a race shown,
 // the user is told and nothing is loaded. True when the race is open.
 bool OpenResultRaceDay();
+
+// The JRA racecourses of a race's day in display order: code, race count (at most 15) and the
+// key prefix (date, racecourse, meeting, day) of the first race record; at most four.
+struct DayCourse {
+  std::string code;
+  int races = 0;
+  std::string keyPrefix;
+};
+std::vector<DayCourse> DayRaceCourses(const std::string& raceKey);
+
+// The subjects of a jockey or trainer window asked for code while it shows first and second:
+// unchanged when code is the first, else code first and the former first second.
+std::pair<std::string, std::string> DetailSubjects(const std::string& code, const std::string& first,
+                                                   const std::string& second);
+
+// The result window's history starts afresh; the horse window's is cut to its current entry
+// and that window (unless its deep-dive window stands for it) is shown.
+void RestartResultHistory();
 
 // Keep only the current entry of the horse (result) window's history; only while it holds one.
 void ResetHorseHistory();

@@ -32,6 +32,8 @@ constexpr ArchiveKind kOdds{"J", "kol_ods.kd2", 1, "競馬道「予想オッズ�
 constexpr ArchiveKind kCard{"B2", "kol_den2.kd2", 3, "競馬道「出馬表」ファイルではないか、"};
 constexpr ArchiveKind kResult{"A2", "kol_sei2.kd2", 3, "競馬道「成績」ファイルではないか、"};
 constexpr ArchiveKind kComment{"MB", "kol_com1.kd2", 3, "競馬道「コメント（出馬用）」ファイルではないか、"};
+// The comments after the race: the comment file must be the archive's first entry.
+constexpr ArchiveKind kResultComment{"LB", "kol_com1.kd2", 1, "競馬道「コメント（成績用）」ファイルではないか、"};
 constexpr std::string_view kCardEntry = "kol_den2.kd2";
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
@@ -184,6 +186,17 @@ std::string ImportCommentArchive(std::string_view date) {
       FindArchive(gSettings.KeibadouCommentArchiveFolder, {"mb" + ShortDate(date) + ".lzh"});
   if (!archive.empty()) ImportFromArchive(archive, kComment, path, KeibadouDayFile(kCard.prefix, date));
   return path;
+}
+
+std::string ImportResultCommentArchive(std::string_view date) {
+  bool make = false;
+  std::string path = DayFileToMake(kResultComment, date, make);
+  if (!make) return path;
+  const std::string archive =
+      FindArchive(gSettings.KeibadouCommentArchiveFolder, {"lb" + ShortDate(date) + ".lzh"});
+  if (archive.empty()) return path;
+  ImportFromArchive(archive, kResultComment, path);
+  return FileExists(path) ? path : std::string();
 }
 
 }  // namespace zk

@@ -32,4 +32,8 @@ std::string ImportResultArchive(std::string_view date);
 // same archive also becomes (or replaces) the B2 file of the date.
 std::string ImportCommentArchive(std::string_view date);
 
+// Comments after the race "lb{yymmdd}.lzh" (kol_com1.kd2, its first entry) -> LB file; empty when
+// the archive was there but unusable (the user was told).
+std::string ImportResultCommentArchive(std::string_view date);
+
 }  // namespace zk

@@ -165,12 +165,12 @@ CommentPanes LastRaceCommentPanes(const CardState& c, int s) {
   return p;
 }
 
-std::vector<std::string> WrapComment(std::string_view text) {
+std::vector<std::string> WrapComment(std::string_view text, std::size_t width) {
   if (const std::size_t cut = text.find("  "); cut != std::string_view::npos) text = text.substr(0, cut);
   std::vector<std::string> lines;
   const std::string* const marks[] = {&J("、"), &J("。"), &J("？"), &J("…")};
   while (!text.empty()) {
-    std::string_view piece = LeftBytes(text, 76);
+    std::string_view piece = LeftBytes(text, width);
     if (piece.empty()) piece = text.substr(0, 1);  // never stall on a stray byte
     const std::string_view next = text.substr(piece.size(), 2);
     bool markNext = false;

@@ -21,9 +21,9 @@ struct CommentPanes {
 };
 CommentPanes LastRaceCommentPanes(const CardState& card, int selection);
 
-// A comment in lines of at most 76 bytes, up to its first two blanks in a row; no line starts
+// A comment in lines of at most width bytes, up to its first two blanks in a row; no line starts
 // with "、", "。", "？" or "…" (the character before moves down with it), and no cut falls
 // inside a double-byte character.
-std::vector<std::string> WrapComment(std::string_view text);
+std::vector<std::string> WrapComment(std::string_view text, std::size_t width = 76);
 
 }  // namespace zk

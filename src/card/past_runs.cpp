@@ -126,7 +126,7 @@ bool ReadPastRun(int row, int slot, std::string_view entry, std::string_view hor
   // 14. Time, corners, style.
   const std::string_view time = Read(runner, SE.time);
   c.PastRunTimes[row][slot] = std::string(time);
-  c.PastRunCorners[row][slot] = CornerText(Read(runner, SE.corners));
+  c.PastRunCorners[row][slot] = BlankCornerZeros(Read(runner, SE.corners));
   c.PastRunStyles[row][slot] = RunningStyleFromCorners(c.PastRunCorners[row][slot], c.PastRunFieldSizes[row][slot]);
 
   // 15-16. Popularity, class earnings, prize money.

@@ -1,5 +1,7 @@
 #include "card/prediction_services.h"
 
+#include <algorithm>
+
 #include "card/card_numbers.h"
 #include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
@@ -70,9 +72,10 @@ int FirstThreeFurlongs(int distance, std::string_view laps) {
   return first;
 }
 
+int LapCount(int distance) { return distance > 0 ? std::min((distance + 199) / 200, kLapCount) : 0; }
+
 int LastThreeFurlongs(int distance, std::string_view laps) {
-  int n = distance / 100;
-  n = n / 2 + n % 2;
+  const int n = LapCount(distance);
   return Lap(laps, n - 2) + Lap(laps, n - 1) + Lap(laps, n);
 }
 

@@ -18,6 +18,8 @@ const std::string& PaceClassText(int firstHalf, int secondHalf);
 // a second, the first lap the odd part of a distance that is no multiple of 200): laps 1 to 3,
 // plus the share of lap 4 that the odd first lap left out.
 int FirstThreeFurlongs(int distance, std::string_view laps);
+// The laps a race of the distance has: one per 200 m, the odd part counting as one (at most 25).
+int LapCount(int distance);
 // The last 600 m: the last three of the distance's laps.
 int LastThreeFurlongs(int distance, std::string_view laps);
 // The race's pace class from its laps; "不明" when the laps give no first 600 m.

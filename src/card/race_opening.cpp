@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "card/card_lookups.h"
 #include "card/card_numbers.h"
 #include "card/card_state.h"
 #include "card/day_loader.h"
@@ -18,22 +19,13 @@
 namespace zk {
 namespace {
 
-bool Contains(std::string_view text, std::string_view part) { return FindChars(text, part) != std::string::npos; }
-
 // The domestic form "[JpnⅠ]" of a grade text "[ＧⅠ]" for the races that carried it.
 std::string HeaderGrade(const CardState& c, int& left) {
   left = 249;
   const std::string& g = c.RaceGradeText;
   if (g.size() < 6 || std::string_view(g).substr(1, 2) != J("Ｇ")) return g;
-  const int y = NumberOrZero(Cut(c.RaceDate, 0, 4));
-  const int n = NumberOrZero(c.RaceRunningCount);
-  static const char* const kListed[] = {"ＡＪＣ", "目黒記", "アルゼ", "ステイ", "ダイヤ", "新潟大", "アイビ", "福島記"};
-  const bool listed =
-      std::any_of(std::begin(kListed), std::end(kListed), [&](const char* s) { return c.RaceName3 == J(s); });
-  const std::string& condition = c.CurrentRaceCondition;
-  const bool domestic = (!Contains(condition, J("海外")) && y >= 2007 && y <= 2009 &&
-                         (!Contains(condition, J("国際")) || n <= 3 || ((y == 2007 || y == 2008) && listed))) ||
-                        (y == 2011 && c.RaceName3 == J("南部杯"));
+  const bool domestic = DomesticGradeRule(NumberOrZero(Cut(c.RaceDate, 0, 4)), c.CurrentRaceCondition,
+                                          NumberOrZero(c.RaceRunningCount), c.RaceName3);
   if (!domestic) return g;
   left = 243;
   return "[Jpn" + g.substr(3, 2) + "]";

@@ -74,16 +74,6 @@ std::string AbnormalMark(std::string_view code) {
   return {};
 }
 
-std::string CornerText(std::string_view corners) {
-  std::string text(corners);
-  for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-    if (text[i] != '0') continue;
-    text[i] = ' ';
-    if (text[i + 1] == '0') text[i + 1] = ' ';
-  }
-  return text;
-}
-
 std::string EarlyPace(std::string_view time, int last3f, int distance, bool jump) {
   std::string t(time);
   if (NumberOrZero(t) == 0) t = "0000";

@@ -20,8 +20,6 @@ std::string WeightText(std::string_view tenths);
 std::string JockeyShortName(std::string_view field);
 // The mark of an abnormal result: 1 "消", 2 and 3 "除", 4 "止", 5 "失", else empty.
 std::string AbnormalMark(std::string_view code);
-// Corner positions with leading zeros blanked: "05" → " 5", "00" → "  ".
-std::string CornerText(std::string_view corners);
 // The average 200 m time before the last 600 m (200 m for a jump race), in hundredths
 // ("1196"), or empty when the distance leaves no early section (a 600 m run).
 std::string EarlyPace(std::string_view time, int last3f, int distance, bool jump);

@@ -35,7 +35,7 @@ void Collect(std::string_view rec) {
 }
 
 std::string ResultCommentFile(std::string_view date) {
-  return CommentHooks.GetResultCommentFile ? CommentHooks.GetResultCommentFile(date) : KeibadouDayFile("LB", date);
+  return CommentHooks.GetResultCommentFile ? CommentHooks.GetResultCommentFile(date) : ImportResultCommentArchive(date);
 }
 
 }  // namespace

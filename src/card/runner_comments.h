@@ -13,7 +13,7 @@ namespace zk {
 
 // What the card needs of the race result window: the result-comment file (LB) of a date,
 // taken out of its archive when needed; empty when the archive of that date is unusable.
-// Unset, the LB day file of the date is used as it lies in the second service's folder.
+// Unset, ImportResultCommentArchive (card/keibadou_files.h) gives it.
 struct CommentHookTable {
   std::function<std::string(std::string_view date)> GetResultCommentFile;
   void Reset() { *this = CommentHookTable{}; }

@@ -18,6 +18,8 @@ namespace {
 
 bool Contains(std::string_view t, std::string_view s) { return FindChars(t, s) != std::string_view::npos; }
 
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 void ReplaceFirst(std::string& t, std::string_view from, std::string_view to) {
   std::size_t p = FindChars(t, from);
   if (p != std::string::npos) t.replace(p, from.size(), to);
@@ -270,6 +272,27 @@ int ClassLevel(std::string_view k, std::string_view kind, std::string_view symbo
   if (symbol.size() >= 2 && symbol[1] == '2') --a;
   if (!symbol.empty() && symbol[0] >= 'B' && symbol[0] <= 'M') --a;
   return a < 0 ? 0 : a;
+}
+
+std::string BlankCornerZeros(std::string_view corners) {
+  std::string out(corners);
+  for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
+    if (out[i] != '0') continue;
+    out[i] = ' ';
+    if (out[i + 1] == '0') out[i + 1] = ' ';
+  }
+  return out;
+}
+
+int PassingOrderPosition(std::string_view text, int number) {
+  if (number <= 0) return 0;
+  const std::string n = std::to_string(number);
+  for (std::size_t at = text.find(n); at != std::string_view::npos; at = text.find(n, at + 1)) {
+    const bool before = at > 0 && IsAsciiDigit(text[at - 1]);
+    const bool after = at + n.size() < text.size() && IsAsciiDigit(text[at + n.size()]);
+    if (!before && !after) return static_cast<int>(at) + 1;
+  }
+  return 0;
 }
 
 int PassingOrderGap(std::string_view o, int position) {

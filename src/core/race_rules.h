@@ -48,6 +48,13 @@ int ClassLevel(std::string_view classText, std::string_view kindCode, std::strin
 // corner passing-order text ("," weighs 1, "-" 2, "=" 5; groups in parentheses run abreast).
 int PassingOrderGap(std::string_view passingOrder, int position);
 
+// 1-based position of horse number `number` (no leading zero) in a passing-order text, or 0:
+// a match with a digit just before or just after it is part of another number.
+int PassingOrderPosition(std::string_view passingOrder, int number);
+
+// A corner text with the leading "0" of each two-digit position blanked, "00" made two blanks.
+std::string BlankCornerZeros(std::string_view corners);
+
 // The 8-digit amount (100 yen) that a first ("01") or second ("02") place adds to a horse's
 // class earnings. With recordSwitch not "0" the prize of races from 2007 on (2006 for some
 // kinds) is read from the stored race record; otherwise prize is used. unused is not consulted.

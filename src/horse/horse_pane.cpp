@@ -323,7 +323,7 @@ bool LoadHorseRun(std::string_view key, std::string_view horseId, HorseRun& r, s
     }
   }
   r.time = std::string(Read(s, SE.time));
-  r.corners = CornerText(Read(s, SE.corners));
+  r.corners = BlankCornerZeros(Read(s, SE.corners));
   r.runningStyle = RunningStyleFromCorners(r.corners, r.runners);
   r.popularity = std::string(Read(s, SE.popularity));
   if (r.popularity == "00" && number != 0) {

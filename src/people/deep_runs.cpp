@@ -282,7 +282,7 @@ bool LoadDeepRun(const DeepSubject& s, std::string_view key, std::string_view nu
   const bool noArrival = NumberOrZero(run.arrival) == 0;
   if (noArrival) run.arrival = run.finish;
   run.time = std::string(Read(r, SE.time));
-  run.corners = CornerText(Read(r, SE.corners));
+  run.corners = BlankCornerZeros(Read(r, SE.corners));
   run.style = RunningStyleFromCorners(run.corners, run.fieldSize);
   if (run.finish == "01" || run.finish == "02" || run.finish == "03") {
     std::string hrPath;

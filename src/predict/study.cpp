@@ -305,12 +305,7 @@ StudyResult EvaluateStudy(const StudyDay& day, const std::vector<std::string>& p
 
 void OpenStudyRaceResult(const std::string& raceKey) {
   if (raceKey.empty()) return;
-  WindowFlags.ResultHistoryDepth = 0;
-  if (WindowFlags.HorseHistoryDepth > 0) {
-    ResetHorseHistory();
-    // The deep-dive window, when open, stands for the horse window and stays as it is.
-    if (!WindowFlags.HorseExploreOpen && DetailWindowHooks.Show) DetailWindowHooks.Show(DetailWindow::kHorse);
-  }
+  RestartResultHistory();
   OpenRaceResultWindow(raceKey, {}, {}, 0, 0);
 }
 

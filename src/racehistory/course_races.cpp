@@ -28,7 +28,6 @@ constexpr int kRaceDaySearchDays = 26;
 std::string DayKey(std::string_view day, std::string_view course) {
   return std::string(day) + std::string(course) + "000001";
 }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The passing order of the third corner, else the fourth (the later slot wins).
 std::string PassingOrderOf(std::string_view race) {
@@ -191,28 +190,6 @@ std::string DateText(std::string_view d) {
 }
 
 }  // namespace
-
-std::string BlankCornerZeros(std::string_view corners) {
-  std::string out(corners);
-  for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
-    if (out[i] != '0') continue;
-    out[i] = ' ';
-    if (out[i + 1] == '0') out[i + 1] = ' ';
-  }
-  return out;
-}
-
-
-int PassingOrderPosition(std::string_view text, int number) {
-  if (number <= 0) return 0;
-  const std::string n = std::to_string(number);
-  for (std::size_t at = text.find(n); at != std::string_view::npos; at = text.find(n, at + 1)) {
-    const bool before = at > 0 && IsDigit(text[at - 1]);
-    const bool after = at + n.size() < text.size() && IsDigit(text[at + n.size()]);
-    if (!before && !after) return static_cast<int>(at) + 1;
-  }
-  return 0;
-}
 
 CourseQuery CourseQueryOfCard(int periodIndex) {
   const CardState& c = Card;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/race_rules.h"  // BlankCornerZeros, PassingOrderPosition
+
 namespace zk {
 
 inline constexpr int kMaxCourseRaces = 1000;
@@ -67,12 +69,5 @@ CourseRaceCollection CollectCourseRaces(const CourseQuery& q);
 // The span label of a collection: "YYYY年MM月DD日～YYYY年MM月DD日" over the days walked, or
 // "上記期間中の成績データが見つかりませんでした" when none.
 std::string CourseSpanText(const CourseRaceCollection& c);
-
-// A corner text with the leading "0" of each two-digit position blanked, "00" made two blanks.
-std::string BlankCornerZeros(std::string_view corners);
-
-// 1-based position of horse number `number` (no leading zero) in a passing-order text, or 0:
-// a match with a digit just before or just after it is part of another number.
-int PassingOrderPosition(std::string_view passingOrder, int number);
 
 }  // namespace zk

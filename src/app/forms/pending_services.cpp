@@ -33,8 +33,6 @@ void OpenInstantPayTransfer() { ShowLines(VotingSiteNotConnectedLines(J("「即�
 void OpenBettingInformation() { ShowLines(VotingSiteNotConnectedLines(J("ＩＰＡＴ情報"))); }
 void OpenBettingPractice() { ShowLines(VotingSiteNotConnectedLines(J("ＩＰＡＴ馬券道場"))); }
 
-void SaveRaceMemos() {}
-
 void InitResultsTab() {}
 void InitHorseTab() {}
 void InitJockeyTab() {}

@@ -22,9 +22,6 @@ void OpenInstantPayTransfer();
 void OpenBettingInformation();
 void OpenBettingPractice();
 
-// Detail windows.
-void SaveRaceMemos();
-
 // Database tabs and the analysis.
 void InitResultsTab();
 void InitHorseTab();

@@ -13,7 +13,7 @@
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"
 #include "app/forms/print_memo_form.h"
-#include "app/forms/horse_wiring.h"
+#include "app/forms/detail_wiring.h"
 #include "app/forms/startup_forms.h"
 #include "app/forms/title_form.h"
 #include "app/forms/web_form.h"
@@ -48,6 +48,7 @@
 #include "cardview/forms/card_handlers.h"
 #include "cardview/forms/history_tabs.h"
 #include "racehistory/history_state.h"
+#include "result/result_state.h"
 #include "import/update_runs.h"
 #include "platform/jvlink/local_jvlink.h"
 #include "platform/system/state_resets.h"
@@ -150,6 +151,7 @@ void RegisterFamily() {
   InstallCardHooks();
   InstallHorseWiring();
   InstallPeopleWiring();
+  InstallResultWiring();
   InstallHistoryTabHooks();
   InstallPredictionEngine();
   InstallCardViewHooks();
@@ -203,6 +205,7 @@ void TMainForm::FormCreate(TObject*) {
     if (KishuForm) places[kJockeyWindow] = WindowPosition{KishuForm->Left(), KishuForm->Top()};
     if (ChouForm) places[kTrainerWindow] = WindowPosition{ChouForm->Left(), ChouForm->Top()};
     if (ShubobaForm) places[kSireWindow] = WindowPosition{ShubobaForm->Left(), ShubobaForm->Top()};
+    if (SeisekiForm) places[kResultWindow] = WindowPosition{SeisekiForm->Left(), SeisekiForm->Top()};
   };
   gSettingsFile.OnWriteFailed = [](const SettingsWriteResult& result) {
     if (App.SettingsWriteFailureTold || !CurrentDialogBackend()) return;

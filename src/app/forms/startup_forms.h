@@ -9,6 +9,7 @@
 #include "people/forms/deep_forms.h"
 #include "people/forms/person_forms.h"
 #include "platform/vcl/vcl.h"
+#include "result/forms/seiseki_form.h"
 
 namespace zk {
 
@@ -23,7 +24,6 @@ class TPendingForm : public TForm {
     explicit Class(TComponent* owner) : TPendingForm(owner, #Name, Caption) {}  \
   };
 
-ZK_PENDING_FORM(TSeisekiForm, SeisekiForm, "競走成績詳細・騎手厩舎コメント")
 
 #undef ZK_PENDING_FORM
 

@@ -171,21 +171,6 @@ std::vector<std::string> DayRaceKeys() {
 }
 
 // The race the result window showed over the study window, opened on the card (and predicted).
-void OpenStudiedRace(CardPages& f, bool predict) {
-  Core.UiReady = 0;
-  struct Ready {
-    ~Ready() { Core.UiReady = 1; }
-  } ready;
-  if (!OpenResultRaceDay()) return;
-  f.Shell.MainPage->SetActivePage(f.Shell.ShutsuSht);
-  f.ShutsuPage->SetActivePage(predict ? f.YosouSht : f.GosouSht);
-  f.Shell.RefreshMainTab();
-  if (predict && ComputeIndices()) {
-    ShowPredictionSummary();
-    f.Shell.Form->Repaint();
-  }
-}
-
 // 研究: the day's payouts imported (an update offered), the whole-day prediction run, then the
 // study window.
 void StudyBtnClick(CardPages& f) {
@@ -229,6 +214,21 @@ void RunDay(CardPages& f, bool fetchFirst) {
 }
 
 }  // namespace
+
+void OpenStudiedRace(CardPages& f, bool predict) {
+  Core.UiReady = 0;
+  struct Ready {
+    ~Ready() { Core.UiReady = 1; }
+  } ready;
+  if (!OpenResultRaceDay()) return;
+  f.Shell.MainPage->SetActivePage(f.Shell.ShutsuSht);
+  f.ShutsuPage->SetActivePage(predict ? f.YosouSht : f.GosouSht);
+  f.Shell.RefreshMainTab();
+  if (predict && ComputeIndices()) {
+    ShowPredictionSummary();
+    f.Shell.Form->Repaint();
+  }
+}
 
 void ShowDayPredictionTab() {
   if (!gForm) return;

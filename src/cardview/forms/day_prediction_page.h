@@ -10,5 +10,8 @@ struct CardPages;
 void ConnectDayPredictionPage(CardPages& form);
 // Prepares the page for the loaded day (once per day; offers the race-day dialog without one).
 void ShowDayPredictionTab();
+// Opens the race the result window shows as the card: its past-runs page, or its prediction
+// page with the prediction computed (predict).
+void OpenStudiedRace(CardPages& f, bool predict);
 
 }  // namespace zk

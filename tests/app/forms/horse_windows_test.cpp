@@ -11,7 +11,7 @@
 #include <string>
 
 #include "cardview/forms/card_handlers.h"
-#include "app/forms/horse_wiring.h"
+#include "app/forms/detail_wiring.h"
 #include "app/forms/main_form.h"
 #include "card/card_pointer.h"
 #include "card/card_state.h"

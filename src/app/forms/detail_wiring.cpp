@@ -1,4 +1,9 @@
-#include "app/forms/horse_wiring.h"
+#include "app/forms/detail_wiring.h"
+
+#include "app/forms/app_state.h"
+#include "cardview/forms/card_pages.h"
+#include "cardview/forms/day_prediction_page.h"
+#include "result/forms/seiseki_form.h"
 
 #include "card/detail_windows.h"
 #include "horse/forms/kettou_form.h"
@@ -30,6 +35,13 @@ void InstallPeopleWiring() {
   // The sire window's 血統図 waits for the pedigree window to open in the sire window's place.
   PeopleFormHooks.OpenPedigree = [](int, const std::string&, const std::string&, const std::string&) {
     ShowNotAvailableYet(J("血統図"));
+  };
+}
+
+void InstallResultWiring() {
+  InstallResultWindowHooks(SeisekiForm);
+  ResultWindowHooks.OpenRaceOnCard = [](bool predict) {
+    if (CardForm) OpenStudiedRace(*CardForm, predict);
   };
 }
 

@@ -6,5 +6,6 @@ namespace zk {
 
 void InstallHorseWiring();
 void InstallPeopleWiring();
+void InstallResultWiring();
 
 }  // namespace zk

@@ -1,0 +1,104 @@
+// Opening the race result window on a race of the store: the race's header, laps, payouts,
+// course record, base time, runner rows, the marks of the day's index cache and the grid, as
+// DisplayRaceResult builds them. In the same run the day files of the race's RA, SE and HR
+// records are read once, whole, one after another, and the ratio of the two times reported
+// (the aim is under 2; besides those three files the display reads the course's record file
+// and builds 18 rows).
+//
+// The store is a generated service of ZERKA_BENCH_YEARS years of results (1) after two years
+// raced unwritten, imported as the program's set-up does; with ZERKA_BENCH_SMOKE set it holds
+// a month.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "core/data_file.h"
+#include "core/data_store.h"
+#include "core/record_layouts.h"
+#include "core/state.h"
+#include "result/result_display.h"
+#include "result/result_state.h"
+#include "settings/settings.h"
+#include "support/generated_store.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+using layout::RA;
+
+// The store and the race of its newest day with the largest field.
+struct Store {
+  fs::path root;
+  bool ok = false;
+  std::string key;
+  int runners = 0;
+
+  Store() {
+    root = fs::temp_directory_path() / ("zk_result_open_bench_" + std::to_string(::getpid()));
+    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    Core.Reset();
+    gSettings.DataSourceMode = 14;
+    ok = testing::MakeBenchStore(root, end) && ChooseRace(end.Text());
+    Core.UserFolder = (root / "Yosou").string();
+    Core.RankingFolder = (root / "own").string();
+  }
+  ~Store() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  bool ChooseRace(const std::string& date) {
+    RecordReader reader;
+    if (!reader.Open(RaceRecordFile(date + "05010101"), kRaceRecordLength)) return false;
+    for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
+      const int registered = std::atoi(std::string(Read(r, RA.registered)).c_str());
+      if (IsDeletedRecord(r) || registered <= runners) continue;
+      runners = registered;
+      key = std::string(Read(r, RA.raceKey));
+    }
+    return runners > 0;
+  }
+
+  std::set<std::string> Files() const { return {RaceRecordFile(key), RunnerRecordFile(key), PayoutRecordFile(key)}; }
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+void BM_OpenResultOfAFullField(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store has no race");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  double openSeconds = 0, readSeconds = 0;
+  const std::set<std::string> files = s.Files();
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    DisplayRaceResult(s.key, "", "", 0, "");
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(Result.Grid.size());
+    benchmark::DoNotOptimize(testing::ReadFilesOnce(files));
+    const auto t2 = Clock::now();
+    openSeconds += std::chrono::duration<double>(t1 - t0).count();
+    readSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["runners"] = s.runners;
+  state.counters["open_ms"] = 1000 * openSeconds / static_cast<double>(state.iterations());
+  state.counters["read_once_ms"] = 1000 * readSeconds / static_cast<double>(state.iterations());
+  state.counters["ratio"] = readSeconds > 0 ? openSeconds / readSeconds : 0;
+}
+BENCHMARK(BM_OpenResultOfAFullField)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zk
