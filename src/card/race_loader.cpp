@@ -618,6 +618,7 @@ void LoadRace(int venue) {
 
   // Rows.
   c.RunnerEntryIndex.fill(0);
+  c.RunnerStyleFit.fill(0);  // rated again with the race's pace verdict
   if (projected) {
     c.EntryCount = std::clamp(NumberOrZero(Read(r, TK.nomineeCount)), 0, kMaxEntries);
     for (int k = 1; k <= c.EntryCount; ++k) {

@@ -208,6 +208,8 @@ void PredictOneRace(int v, int r, bool fetchFirst, bool& fetched) {
 void PredictDayRaces(bool fetchFirst) {
   Predict.DayPredictionGridRows = {13, 13, 13};
   if (DayRunHooks.Refresh) DayRunHooks.Refresh();
+  // Every race of the run is loaded over the open one: what the user entered on it is kept first.
+  SaveUserPrediction();
   const bool wasComputed = Predict.IndicesComputed;
   bool fetched = false;
   bool stopped = false;

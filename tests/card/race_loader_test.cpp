@@ -174,6 +174,15 @@ TEST_F(RaceLoadTest, HeaderOfTheRace) {
   EXPECT_EQ(h.prizeWithAdded, J("１着総賞金") + " 3100" + J("万"));
 }
 
+TEST_F(RaceLoadTest, AnotherRacesStyleFitsDoNotStay) {
+  AddRecord(RaceRecord(kDay, "05", 1, 1));
+  AddRecord(RunnerRecord(kDay, "05", 1, 1));
+  ASSERT_TRUE(OpenDay(kDay, 1));
+  Card.RunnerStyleFit[1] = 2;  // rated for the race open before
+  LoadRace(0);
+  EXPECT_EQ(Card.RunnerStyleFit[1], 0);
+}
+
 TEST_F(RaceLoadTest, WholeDayVenueGoingOverridesTheRacesOwn) {
   std::string race = RaceRecord(kDay, "05", 1, 1);
   SetField(race, RA.turfGoing, "1");

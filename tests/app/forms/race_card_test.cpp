@@ -315,6 +315,39 @@ TEST_F(RaceCardWindow, PaceAndOddsTabsOfTheOpenedRace) {
 // 研究 on a day of results after its whole-day run: the study window shows the day's quinella
 // races; a race the result window hands back (as its card buttons do) opens on the card, on the
 // past-runs page for 出馬表 and predicted on the prediction page for 予想.
+TEST_F(RaceCardWindow, UserDataEnteredOnTheOpenRaceOutlivesAWholeDayRun) {
+  InstallCardHooks();
+  InstallPredictionEngine();
+  InstallCardViewHooks();
+  struct Uninstall {
+    ~Uninstall() {
+      ResetCardViews();
+      ResetCardHooks();
+      Predict.Reset();
+      DayRun.Reset();
+      EngineHooks.Reset();
+      PredictionHooks.Reset();
+    }
+  } uninstall;
+  Core.RankingFolder = Core.DataFolder;
+  Core.UserFolder = (*root_ / "Yosou").string();
+  OpenDay(false, "20240616");
+  ASSERT_EQ(Card.CardLoaded, 1);
+  // Entered on the open race and not saved yet.
+  Card.UserComments[1] = J("調子上向き");
+  Card.UserMarks[1] = J("◎");
+  Card.DisregardFlags[2][1] = true;
+  form.MainPage->SetActivePage(form.AllYosouSht);
+  RefreshMainTab();
+  dialogs.Answer(kScopeSpecial);
+  testing::Click(*form.AllYosouBtn);
+  ASSERT_TRUE(Predict.DayPredictionDone);
+  OpenRace(0);
+  EXPECT_EQ(Card.UserComments[1], J("調子上向き"));
+  EXPECT_EQ(Card.UserMarks[1], J("◎"));
+  EXPECT_TRUE(Card.DisregardFlags[2][1]);
+}
+
 TEST_F(RaceCardWindow, StudyOfTheDayHandsARaceBackToTheCard) {
   InstallCardHooks();
   InstallPredictionEngine();
