@@ -129,18 +129,6 @@ std::string CountText(int n, bool capped) {
 bool NoStart(std::string_view finish) { return finish.empty() || finish == J("消") || finish == J("除"); }
 bool Counted(std::string_view kind) { return kind == "7" || kind == "A" || kind == "B"; }
 
-long long DayNumber(std::string_view date) {
-  const int y = NumberOrZero(Cut(date, 0, 4));
-  const int m = NumberOrZero(Cut(date, 4, 2));
-  const int d = NumberOrZero(Cut(date, 6, 2));
-  const int yy = y - (m <= 2 ? 1 : 0);
-  const int era = (yy >= 0 ? yy : yy - 399) / 400;
-  const int yoe = yy - era * 400;
-  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return static_cast<long long>(era) * 146097 + doe;
-}
-
 // The past-run walk of one runner with a horse record (rows' counters set from the record).
 void WalkPastRuns(int row) {
   CardState& c = Card;
@@ -555,20 +543,30 @@ std::string ResultOddsText(std::string_view raw) {
 }
 
 RestInterval ComputeRestInterval(std::string_view from, std::string_view to) {
+  // A fixed calendar without leap days: weeks are counted only within the same or the next two
+  // calendar months, whole months beyond them.
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  auto length = [](int month) { return month >= 1 && month <= 12 ? kDays[month - 1] : 31; };
   RestInterval r;
   const int y1 = NumberOrZero(Cut(from, 0, 4)), m1 = NumberOrZero(Cut(from, 4, 2)), d1 = NumberOrZero(Cut(from, 6, 2));
-  const int y2 = NumberOrZero(Cut(to, 0, 4)), m2 = NumberOrZero(Cut(to, 4, 2)), d2 = NumberOrZero(Cut(to, 6, 2));
-  r.months = std::max(0, (y2 * 12 + m2) - (y1 * 12 + m1) - (d2 < d1 ? 1 : 0));
-  // The extra days: from the day the whole months end (the last of a shorter month) to `to`.
-  const int ym = y1 * 12 + (m1 - 1) + r.months;
-  const int y = ym / 12, m = ym % 12 + 1;
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const int monthDays = kDays[m - 1] + (m == 2 && y % 4 == 0 ? 1 : 0);
-  const std::string anchor = std::to_string(y * 10000 + m * 100 + std::min(d1, monthDays));
-  r.extraDays = std::max(0, static_cast<int>(DayNumber(to) - DayNumber(anchor)));
-  // Weeks between the races, counted in race weeks: a run the next weekend is 0 weeks between
-  // (連闘), two weekends later 1 (Sunday to Saturday counts as the whole week).
-  r.weeks = static_cast<int>((DayNumber(to) - DayNumber(from) + 3) / 7) - 1;
+  const int y2 = NumberOrZero(Cut(to, 0, 4)), m2 = NumberOrZero(Cut(to, 4, 2));
+  int d2 = NumberOrZero(Cut(to, 6, 2));
+  r.months = (y2 - y1) * 12 + m2 - m1;
+  if (r.months < 0) r.months += 12;
+  auto weeks = [&] { r.weeks = std::max(0, (d2 - d1 + 3) / 7 - 1); };
+  if (r.months <= 2) {
+    if (r.months >= 1) d2 += length(m1);
+    if (r.months == 2) d2 += length(m1 % 12 + 1);
+    r.months = 0;
+    weeks();
+  } else if (d2 < d1) {
+    --r.months;
+  }
+  if (r.months > 1) {
+    r.extraDays = d2 - d1;
+    if (r.extraDays < 0) r.extraDays += length(m1);
+  }
+  if (r.weeks > 7) r.months = 2;
   return r;
 }
 

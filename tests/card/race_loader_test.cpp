@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "card/card_hooks.h"
 #include "card/race_opening.h"
 #include "core/data_file.h"
@@ -45,15 +47,16 @@ TEST(RaceLoaderTexts, RestIntervals) {
     const char *from, *to;
     int months, weeks, extra;
   };
-  const Case cases[] = {{"20240525", "20240601", 0, 0, 7},
-                        {"20240511", "20240601", 0, 2, 21},
-                        {"20240301", "20240601", 3, 12, 0},
-                        {"20240131", "20240301", 1, 3, 1}};
+  const Case cases[] = {{"20240101", "20240115", 0, 1, 0},
+                        {"20240125", "20240205", 0, 1, 0},
+                        {"20240110", "20240305", 0, 7, 0},  // 中７週
+                        {"20240101", "20240305", 2, 8, 0},  // more than 7 weeks
+                        {"20240110", "20240605", 4, 0, 26},
+                        {"20231220", "20240110", 0, 2, 0},  // over the new year
+                        {"20240525", "20240601", 0, 0, 0}};  // 連闘
   for (const Case& c : cases) {
     const RestInterval r = ComputeRestInterval(c.from, c.to);
-    EXPECT_EQ(r.months, c.months) << c.from;
-    EXPECT_EQ(r.weeks, c.weeks) << c.from;
-    EXPECT_EQ(r.extraDays, c.extra) << c.from;
+    EXPECT_EQ(std::tie(r.months, r.weeks, r.extraDays), std::tie(c.months, c.weeks, c.extra)) << c.from << "-" << c.to;
   }
 }
 
