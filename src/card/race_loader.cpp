@@ -386,18 +386,7 @@ void LoadHeader(std::string_view r, bool projected) {
     c.RaceName.clear();
     c.RaceShortName = c.RaceCourseName + ToFullWidth(std::to_string(c.RaceNumber)) + "R";
   }
-  c.RaceName3 = Read(r, RA.shortName3);
-  if (projected && c.RaceName3 == J("　　　")) {
-    if (c.RaceName.starts_with(J("セントウルステークス"))) {
-      c.RaceName3 = J("トウル");
-    } else if (c.RaceName.starts_with(J("京都大賞典"))) {
-      c.RaceName3 = J("京大賞");
-    } else {
-      std::string shortName(LeftBytes(AbbreviateRaceName(c.RaceName), 6));
-      while (shortName.size() + 2 <= 6) shortName += J("　");
-      c.RaceName3 = shortName;
-    }
-  }
+  c.RaceName3 = RaceShortName3(r, projected);
   c.RaceTrackCode = Read(r, projected ? TK.track : RA.track);
   const int track = NumberOrZero(c.RaceTrackCode);
   c.RaceSurface = SurfaceOfTrack(track);
@@ -540,6 +529,18 @@ std::string ResultOddsText(std::string_view raw) {
   int whole = NumberOrZero(raw.substr(0, 3));
   if (raw[3] > '4') ++whole;
   return " " + std::to_string(whole);
+}
+
+std::string RaceShortName3(std::string_view record, bool projected) {
+  std::string name3(Read(record, RA.shortName3));
+  if (!projected || name3 != J("　　　")) return name3;
+  const std::string_view field = Read(record, RA.raceName);
+  const std::string name = field.substr(0, 2) != J("　") ? RaceNameOf(field) : std::string();
+  if (name.starts_with(J("セントウルステークス"))) return J("トウル");
+  if (name.starts_with(J("京都大賞典"))) return J("京大賞");
+  std::string shortName(LeftBytes(AbbreviateRaceName(name), 6));
+  while (shortName.size() + 2 <= 6) shortName += J("　");
+  return shortName;
 }
 
 RestInterval ComputeRestInterval(std::string_view from, std::string_view to) {

@@ -149,6 +149,11 @@ TEST_F(RaceCardWindow, OpenShowsTheChosenDaysRaceAndF11F12StepThroughTheDay) {
     EXPECT_EQ(Card.SelectedCourse, course == Card.DayCourseCount ? 1 : course + 1);
     EXPECT_EQ(form.KeibajouBox->ItemIndex(), Card.SelectedCourse - 1);
   }
+  // The race box chosen from with no item: the racecourse's last race.
+  EXPECT_EQ(form.RaceBox->Items()[0].substr(0, 6), J("１Ｒ（"));
+  form.RaceBox->SetItemIndex(-1);
+  form.RaceBox->OnSelect(form.RaceBox);
+  EXPECT_EQ(Card.SelectedRace, Card.CourseRaceCounts[Card.SelectedCourse]);
   EXPECT_TRUE(dialogs.shown().empty());
 }
 
