@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "app/forms/card_handlers.h"
 #include "app/forms/card_pages.h"
@@ -320,6 +321,32 @@ TEST_F(RaceCardWindow, PaceAndOddsTabsOfTheOpenedRace) {
 // 研究 on a day of results after its whole-day run: the study window shows the day's quinella
 // races; a race the result window hands back (as its card buttons do) opens on the card, on the
 // past-runs page for 出馬表 and predicted on the prediction page for 予想.
+TEST_F(RaceCardWindow, ARaceOpenedFromTheOneDayGridShowsItsRacecourseAndRacesInTheBoxes) {
+  OpenDay(false);
+  ASSERT_EQ(Card.CardLoaded, 1);
+  ASSERT_GE(Card.DayCourseCount, 2);
+  ASSERT_EQ(Card.SelectedCourse, 1);
+  int filled = 0;
+  const auto fill = CardHooks.FillRaceBox;
+  CardHooks.FillRaceBox = [&] {
+    ++filled;
+    // Filled for the grid's racecourse, before its race opens.
+    EXPECT_EQ(Card.SelectedCourse, 2);
+    EXPECT_EQ(form.KeibajouBox->ItemIndex(), 1);
+    fill();
+  };
+  Predict.DayPredictionGridRows[1] = 3;
+  form.AYosouGrid2->OnDblClick(form.AYosouGrid2);
+  CardHooks.FillRaceBox = fill;
+  EXPECT_EQ(filled, 1);
+  EXPECT_EQ(std::tie(Card.SelectedCourse, Card.SelectedRace), std::tuple(2, 3));
+  EXPECT_EQ(form.RaceBox->Items().Count(), Card.CourseRaceCounts[2]);
+  EXPECT_EQ(form.RaceBox->Items()[2], RaceBoxTitles()[2]);
+  EXPECT_EQ(form.RaceBox->ItemIndex(), 2);
+  EXPECT_EQ(form.MainPage->ActivePage(), form.ShutsuSht);
+  EXPECT_EQ(Core.UiReady, 1);
+}
+
 TEST_F(RaceCardWindow, UserDataEnteredOnTheOpenRaceOutlivesAWholeDayRun) {
   InstallCardHooks();
   InstallPredictionEngine();
