@@ -40,6 +40,7 @@ void RateStyleFit(EngineCard& card) {
 void EnsureMarks(EngineRace& race) {
   if (!Predict.PredictionFromCache) {
     if (Predict.IndicesComputed) {
+      RateStyleFit(race.card);  // whoever built the card, the fits are this race's
       Predict.Current = AssignMarks(race.card, Predict.Best, Predict.Runs);
     } else {
       Predict.Current = Prediction{};

@@ -420,6 +420,11 @@ TEST_F(Engine, MarksAreMadeWithEachRunnersStyleFit) {
   EXPECT_EQ(Predict.PaceVerdictText, J("展開不問"));
   const Prediction expected = AssignMarks(race_.card, Predict.Best, Predict.Runs);
   EXPECT_EQ(Predict.Current.marks, expected.marks);
+  // Marks made again for a card built without the fits (a going changed, a block reset).
+  race_.card.runners[0].styleFit = 0;
+  Predict.PredictionFromCache = false;
+  EnsureMarks(race_);
+  EXPECT_EQ(race_.card.runners[0].styleFit, 2);
   // The prediction stored for the race's going is the one made with the rated fits.
   EngineRace stale = race_;
   stale.card.runners[0].styleFit = 0;
