@@ -119,18 +119,6 @@ std::string CountText(int n, bool capped) {
 bool NoStart(std::string_view finish) { return finish.empty() || finish == J("消") || finish == J("除"); }
 bool Counted(std::string_view kind) { return kind == "7" || kind == "A" || kind == "B"; }
 
-long long DayNumber(std::string_view date) {
-  const int y = NumberOrZero(Cut(date, 0, 4));
-  const int m = NumberOrZero(Cut(date, 4, 2));
-  const int d = NumberOrZero(Cut(date, 6, 2));
-  const int yy = y - (m <= 2 ? 1 : 0);
-  const int era = (yy >= 0 ? yy : yy - 399) / 400;
-  const int yoe = yy - era * 400;
-  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return static_cast<long long>(era) * 146097 + doe;
-}
-
 // The past-run walk of one runner with a horse record (rows' counters set from the record).
 void WalkPastRuns(int row) {
   CardState& c = Card;
@@ -388,18 +376,7 @@ void LoadHeader(std::string_view r, bool projected) {
     c.RaceName.clear();
     c.RaceShortName = c.RaceCourseName + ToFullWidth(std::to_string(c.RaceNumber)) + "R";
   }
-  c.RaceName3 = Read(r, RA.shortName3);
-  if (projected && c.RaceName3 == J("　　　")) {
-    if (c.RaceName.starts_with(J("セントウルステークス"))) {
-      c.RaceName3 = J("トウル");
-    } else if (c.RaceName.starts_with(J("京都大賞典"))) {
-      c.RaceName3 = J("京大賞");
-    } else {
-      std::string shortName(LeftBytes(AbbreviateRaceName(c.RaceName), 6));
-      while (shortName.size() + 2 <= 6) shortName += J("　");
-      c.RaceName3 = shortName;
-    }
-  }
+  c.RaceName3 = RaceShortName3(r, projected);
   c.RaceTrackCode = Read(r, projected ? TK.track : RA.track);
   const int track = NumberOrZero(c.RaceTrackCode);
   c.RaceSurface = SurfaceOfTrack(track);
@@ -544,21 +521,43 @@ std::string ResultOddsText(std::string_view raw) {
   return " " + std::to_string(whole);
 }
 
+std::string RaceShortName3(std::string_view record, bool projected) {
+  std::string name3(Read(record, RA.shortName3));
+  if (!projected || name3 != J("　　　")) return name3;
+  const std::string_view field = Read(record, RA.raceName);
+  const std::string name = field.substr(0, 2) != J("　") ? RaceNameOf(field) : std::string();
+  if (name.starts_with(J("セントウルステークス"))) return J("トウル");
+  if (name.starts_with(J("京都大賞典"))) return J("京大賞");
+  std::string shortName(LeftBytes(AbbreviateRaceName(name), 6));
+  while (shortName.size() + 2 <= 6) shortName += J("　");
+  return shortName;
+}
+
 RestInterval ComputeRestInterval(std::string_view from, std::string_view to) {
+  // A fixed calendar without leap days: weeks are counted only within the same or the next two
+  // calendar months, whole months beyond them.
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  auto length = [](int month) { return month >= 1 && month <= 12 ? kDays[month - 1] : 31; };
   RestInterval r;
   const int y1 = NumberOrZero(Cut(from, 0, 4)), m1 = NumberOrZero(Cut(from, 4, 2)), d1 = NumberOrZero(Cut(from, 6, 2));
-  const int y2 = NumberOrZero(Cut(to, 0, 4)), m2 = NumberOrZero(Cut(to, 4, 2)), d2 = NumberOrZero(Cut(to, 6, 2));
-  r.months = std::max(0, (y2 * 12 + m2) - (y1 * 12 + m1) - (d2 < d1 ? 1 : 0));
-  // The extra days: from the day the whole months end (the last of a shorter month) to `to`.
-  const int ym = y1 * 12 + (m1 - 1) + r.months;
-  const int y = ym / 12, m = ym % 12 + 1;
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const int monthDays = kDays[m - 1] + (m == 2 && y % 4 == 0 ? 1 : 0);
-  const std::string anchor = std::to_string(y * 10000 + m * 100 + std::min(d1, monthDays));
-  r.extraDays = std::max(0, static_cast<int>(DayNumber(to) - DayNumber(anchor)));
-  // Weeks between the races, counted in race weeks: a run the next weekend is 0 weeks between
-  // (連闘), two weekends later 1 (Sunday to Saturday counts as the whole week).
-  r.weeks = static_cast<int>((DayNumber(to) - DayNumber(from) + 3) / 7) - 1;
+  const int y2 = NumberOrZero(Cut(to, 0, 4)), m2 = NumberOrZero(Cut(to, 4, 2));
+  int d2 = NumberOrZero(Cut(to, 6, 2));
+  r.months = (y2 - y1) * 12 + m2 - m1;
+  if (r.months < 0) r.months += 12;
+  auto weeks = [&] { r.weeks = std::max(0, (d2 - d1 + 3) / 7 - 1); };
+  if (r.months <= 2) {
+    if (r.months >= 1) d2 += length(m1);
+    if (r.months == 2) d2 += length(m1 % 12 + 1);
+    r.months = 0;
+    weeks();
+  } else if (d2 < d1) {
+    --r.months;
+  }
+  if (r.months > 1) {
+    r.extraDays = d2 - d1;
+    if (r.extraDays < 0) r.extraDays += length(m1);
+  }
+  if (r.weeks > 7) r.months = 2;
   return r;
 }
 
@@ -609,6 +608,7 @@ void LoadRace(int venue) {
 
   // Rows.
   c.RunnerEntryIndex.fill(0);
+  c.RunnerStyleFit.fill(0);  // rated again with the race's pace verdict
   if (projected) {
     c.EntryCount = std::clamp(NumberOrZero(Read(r, TK.nomineeCount)), 0, kMaxEntries);
     for (int k = 1; k <= c.EntryCount; ++k) {

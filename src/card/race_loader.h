@@ -29,6 +29,10 @@ int BracketOf(int row, int runners);
 // Win odds as a result's runner record holds them ("0025" → " 2.5", "1234" → " 123", "----", "999-").
 std::string ResultOddsText(std::string_view raw);
 
+// The race's three-character short name (RaceName3) from its day record (RA, or TK for a
+// projected card, whose blank short names are made from the race name).
+std::string RaceShortName3(std::string_view record, bool projected);
+
 // The whole months, weeks and extra days between two dates YYYYMMDD.
 struct RestInterval {
   int months = 0;

@@ -10,6 +10,7 @@
 #include "card/race_loader.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
+#include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
 #include "core/wait.h"
@@ -141,35 +142,98 @@ void SelectRace(int course, int race) {
   OpenRace(0);
 }
 
-void SelectPreviousRace() {
-  const CardState& c = Card;
-  if (!c.CardLoaded) return;
-  const int count = c.CourseRaceCounts[std::clamp(c.SelectedCourse, 1, kMaxCourses)];
-  if (count < 1) return;
-  SelectRace(c.SelectedCourse, c.SelectedRace <= 1 ? count : c.SelectedRace - 1);
-}
-
-void SelectNextRace() {
-  const CardState& c = Card;
-  if (!c.CardLoaded) return;
-  const int count = c.CourseRaceCounts[std::clamp(c.SelectedCourse, 1, kMaxCourses)];
-  if (count < 1) return;
-  SelectRace(c.SelectedCourse, c.SelectedRace >= count ? 1 : c.SelectedRace + 1);
-}
-
 namespace {
+
+int RaceCountOf(int course) {
+  return course >= 1 && course <= kMaxCourses ? static_cast<int>(Card.CourseRaceCounts[course]) : 0;
+}
+
+void StepRace(int step) {
+  const CardState& c = Card;
+  if (!c.CardLoaded) return;
+  const int count = RaceCountOf(c.SelectedCourse);
+  if (count <= 1) return;  // nothing to step to
+  int race = c.SelectedRace + step;
+  if (race < 1) race = count;
+  if (race > count) race = 1;
+  SelectRace(c.SelectedCourse, race);
+}
+
 void StepCourse(int step) {
   const CardState& c = Card;
-  if (!c.CardLoaded || c.DayCourseCount < 1) return;
+  if (!c.CardLoaded || c.DayCourseCount <= 1) return;
   int course = c.SelectedCourse + step;
   if (course < 1) course = c.DayCourseCount;
   if (course > c.DayCourseCount) course = 1;
-  SelectRace(course, std::clamp(c.SelectedRace, 1, std::max<int>(c.CourseRaceCounts[course], 1)));
+  SelectRace(course, CarriedRacePosition(course));
 }
+
 }  // namespace
+
+int CarriedRacePosition(int toCourse) {
+  const CardState& c = Card;
+  auto anchor = [&](int course) {
+    return course >= 1 && course <= kMaxCourses ? static_cast<int>(c.CourseFirstRaceNumbers[course]) : 0;
+  };
+  const int race = anchor(toCourse) + c.SelectedRace - anchor(c.SelectedCourse);
+  return std::min(std::max(race, 1), std::max(RaceCountOf(toCourse), 1));
+}
+
+void SelectPreviousRace() { StepRace(-1); }
+void SelectNextRace() { StepRace(1); }
 
 void SelectPreviousCourse() { StepCourse(-1); }
 void SelectNextCourse() { StepCourse(1); }
+
+std::string RaceBoxTitle(std::string_view record, bool projected) {
+  using layout::RA;
+  using layout::TK;
+  std::string title = RaceShortName3(record, projected);
+  if (title == J("　　　")) {
+    const std::string_view number = Read(record, RA.raceNumber);
+    const int n = NumberOrZero(number);
+    title = (n < 10 ? ToFullWidth(std::string(Cut(number, 1, 1))) : std::string(number)) + J("Ｒ");
+  }
+  title += J("（");
+  static const char* const kAges[][2] = {{"11", "２歳"},   {"12", "３歳"},   {"13", "３歳上"}, {"14", "４歳上"},
+                                         {"18", "障３上"}, {"19", "障４上"}, {"21", "２歳"},   {"22", "３歳"},
+                                         {"23", "３歳上"}, {"24", "４歳上"}};
+  const std::string_view type = Read(record, projected ? TK.raceKind : RA.raceKind);
+  for (const auto& a : kAges) {
+    if (type == a[0]) title += J(a[1]);
+  }
+  // The first age condition that is set (2-, 3-, 4-year-olds, then 5 and older).
+  const auto& conditions = projected ? TK.conditions : RA.conditions;
+  std::string_view condition;
+  for (std::size_t k = 0; k < 4; ++k) {
+    condition = Read(record, conditions.At(k));
+    if (condition != "000") break;
+  }
+  static const char* const kClasses[][2] = {{"701", "新馬"}, {"702", "未出走"}, {"703", "未勝利"}, {"999", "ＯＰ"}};
+  for (const auto& k : kClasses) {
+    if (condition == k[0]) title += J(k[1]);
+  }
+  if (IsDigitField(condition, 3) && condition >= "001" && condition <= "100")
+    title += std::to_string(NumberOrZero(condition) * 100);
+  title += J("）[");
+  if (projected) {
+    const std::string_view count = Read(record, TK.nomineeCount);
+    title += count.size() == 3 && count[0] == '0' ? std::string(count.substr(1)) : std::string("99");
+  } else {
+    title += Read(record, RA.registered);
+  }
+  return title + "]";
+}
+
+std::vector<std::string> RaceBoxTitles() {
+  const CardState& c = Card;
+  std::vector<std::string> titles;
+  const int course = c.SelectedCourse;
+  if (course < 1 || course > c.DayCourseCount) return titles;
+  for (int race = 1; race <= RaceCountOf(course); ++race)
+    titles.push_back(RaceBoxTitle(DayRaceRecord(course, race), c.CardKindAtLoad == 3));
+  return titles;
+}
 
 std::vector<ScratchRow> ScratchRows() {
   const CardState& c = Card;

@@ -5,6 +5,7 @@
 // what the scratches window lists.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "card/card_hooks.h"
@@ -26,8 +27,21 @@ void ResetRaceCard();
 // The header texts of the loaded race.
 RaceHeaderTexts ComposeRaceHeader();
 
+// The race box's title of a race from its day record (RA, or TK on a projected card): the short
+// name or the race number, the age group, the class and the registered count, as
+// "１Ｒ（２歳未勝利）[16]" or "有馬記（３歳上ＯＰ）[16]".
+std::string RaceBoxTitle(std::string_view record, bool projected);
+// The titles of the races of racecourse slot Card.SelectedCourse, in slot order.
+std::vector<std::string> RaceBoxTitles();
+
+// The race slot of racecourse slot `toCourse` that stands where Card.SelectedRace stands in its
+// racecourse, counted from each racecourse's main race (CourseFirstRaceNumbers), kept within
+// the new racecourse's races.
+int CarriedRacePosition(int toCourse);
+
 // The previous or next race of the racecourse (wrapping), the previous or next racecourse
-// (wrapping, keeping the race's place); each opens the race. Nothing without a loaded card.
+// (wrapping, keeping the race's place relative to each main race); each opens the race.
+// Nothing without a loaded card, nor with a single race or a single racecourse to step through.
 void SelectPreviousRace();
 void SelectNextRace();
 void SelectPreviousCourse();

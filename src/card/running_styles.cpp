@@ -164,10 +164,11 @@ const std::string& JudgePaceVerdict() {
   return J("展開不問");
 }
 
+int StyleFit(std::string_view style) { return (style == Lead() || style == Front()) ? 2 : 1; }
+
 void RateStyleFit() {
   for (int row = 1; row <= Card.RunnerCount && row <= kMaxRunners; ++row) {
-    const std::string& style = Card.RunnerStyles[row];
-    Card.RunnerStyleFit[row] = (style == Lead() || style == Front()) ? 2 : 1;
+    Card.RunnerStyleFit[row] = static_cast<std::uint8_t>(StyleFit(Card.RunnerStyles[row]));
   }
 }
 

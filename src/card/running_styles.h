@@ -31,7 +31,9 @@ void SetDistanceBand();
 // Builds the pace forecast (through the prediction engine) and returns the verdict "展開不問".
 const std::string& JudgePaceVerdict();
 
-// Each runner's style fit under the verdict: 2 for "逃" and "先", else 1.
+// A runner's style fit under the verdict "展開不問": 2 for "逃" and "先", else 1.
+int StyleFit(std::string_view style);
+// Each runner's style fit (RunnerStyleFit) under the verdict.
 void RateStyleFit();
 
 }  // namespace zk

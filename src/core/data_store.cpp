@@ -6,6 +6,7 @@
 #include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
+#include "core/text_helpers.h"
 #include "platform/system/file_system.h"
 
 namespace zk {
@@ -35,7 +36,7 @@ DayOfKey RaceDay(std::string_view raceKey) {
   d.date = Read(raceKey, layout::RaceKey.date);
   d.year = Read(raceKey, layout::RaceKey.year);
   d.course = Read(raceKey, layout::RaceKey.course);
-  d.ok = IsDigitField(d.date, 8) && IsCodeField(d.course, 2);
+  d.ok = IsCalendarDate(d.date) && IsCodeField(d.course, 2);  // a flipped digit names no file
   return d;
 }
 
@@ -144,7 +145,7 @@ std::string TimeSeriesOddsFile(int n, std::string_view raceKey) {
 }
 
 std::string HillTrainingFile(std::string_view date) {
-  if (!IsDigitField(date, 8)) return {};
+  if (!IsCalendarDate(date)) return {};
   return Join({"/", date.substr(0, 4), "/HC/HC", date, ".dat"});
 }
 

@@ -131,6 +131,15 @@ std::size_t LastCharPosition(std::string_view text) {
 // ---------------------------------------------------------------------------------------------
 // Dates
 
+bool IsCalendarDate(std::string_view date) {
+  if (date.size() != 8) return false;
+  for (char c : date) {
+    if (c < '0' || c > '9') return false;
+  }
+  const Ymd v = SplitDate(date);
+  return v.m >= 1 && v.m <= 12 && v.d >= 1 && v.d <= DaysOfMonth(v.y, v.m);
+}
+
 std::string DateBackDays(std::string_view date, int n) {
   Ymd v = SplitDate(date);
   while (n > 0) {

@@ -94,7 +94,7 @@ RecordRouter::RecordRouter(JVLink& link, std::function<void()> keepAlive)
       index_([this](const std::string& path) { store_.EnsureParentFolder(path); }) {}
 
 std::string RecordRouter::JraDayFile(std::string_view kind, std::string_view date) {
-  if (!IsDigitField(date, 8)) return {};
+  if (!IsCalendarDate(date)) return {};
   const std::string key = std::string(date) + "01";  // any JRA racecourse names the JRA file
   return kind == "RA" ? RaceRecordFile(key) : RunnerRecordFile(key);
 }
@@ -364,7 +364,7 @@ void RecordRouter::RouteSpecialRegistration(std::string_view rec) {
   SetRaceStatus(Loading("特別登録 "), rec, RaceName(rec));
   const std::string_view date = Read(rec, layout::TK.date);
   const std::string path = SpecialRegistrationFile();
-  if (path.empty() || !IsDigitField(date, 8)) {
+  if (path.empty() || !IsCalendarDate(date)) {
     Import.SkipRecord(rec, SkipReason::kBadName);
     return;
   }
@@ -495,7 +495,7 @@ void RecordRouter::RouteStored(std::string_view kind, std::string_view rec) {
 // Change records: patches of the stored race (RA) and runner (SE) records of the day
 
 void RecordRouter::RouteChange(std::string_view kind, std::string_view rec) {
-  if (!IsDigitField(Read(rec, layout::TC.date), 8)) {  // every change begins its key with the date
+  if (!IsCalendarDate(Read(rec, layout::TC.date))) {  // every change begins its key with the date
     Import.SkipRecord(kind, SkipReason::kBadName);
     return;
   }

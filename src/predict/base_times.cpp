@@ -184,6 +184,7 @@ struct ScopeMemory {
 int g_scopeDepth = 0;
 ScopeMemory* g_scope = nullptr;
 bool g_fileWritten = false;  // the last bring-up wrote its file
+std::uint64_t g_fileWrites = 0;  // base-time files written by this program so far
 
 // The first race record of the date's file that is neither deleted nor cancelled and, when
 // course (and meeting) are given, of that racecourse (and meeting): its racecourse, meeting and
@@ -485,6 +486,7 @@ std::vector<std::string> BringBaseTimeFileUpToDate(const std::string& path, std:
     if (added) {
       WriteLineFile(path, lines);
       g_fileWritten = true;
+      ++g_fileWrites;
     }
     return lines;
   }
@@ -496,6 +498,7 @@ std::vector<std::string> BringBaseTimeFileUpToDate(const std::string& path, std:
   FillMeetingBaseTimes(lines, date, course, trackPart, meeting);
   WriteLineFile(path, lines);
   g_fileWritten = true;
+  ++g_fileWrites;
   return lines;
 }
 
@@ -607,11 +610,21 @@ int ComputeBaseTime(std::string_view key14, std::string_view surface, std::strin
 
 int BaseTimeMemo::operator()(std::string_view key14, std::string_view surface, std::string_view trackCode,
                              std::string_view going) {
+  // A line added to any base-time file can change what a remembered run would be given now
+  // (its pool of neighbouring days, another going, an earlier meeting): all is forgotten.
+  if (writes_ != g_fileWrites) {
+    known_.clear();
+    writes_ = g_fileWrites;
+  }
   std::string key = std::string(key14) + "|" + std::string(surface) + "|" + std::string(trackCode) + "|" +
                     std::string(going);
   auto it = known_.find(key);
   if (it != known_.end()) return it->second;
   const int value = ComputeBaseTime(key14, surface, trackCode, going);
+  if (writes_ != g_fileWrites) {
+    known_.clear();
+    writes_ = g_fileWrites;
+  }
   known_.emplace(std::move(key), value);
   return value;
 }

@@ -79,8 +79,8 @@ class BaseTimeScope {
   BaseTimeScope& operator=(const BaseTimeScope&) = delete;
 };
 
-// ComputeBaseTime remembered for one computation run, so that runners that met in the same
-// race, surface and going ask the files once.
+// ComputeBaseTime remembered, so that runners that met in the same race, surface and going ask
+// the files once; what it remembers holds only until a base-time file gains a line.
 class BaseTimeMemo {
  public:
   int operator()(std::string_view key14, std::string_view surface, std::string_view trackCode,
@@ -88,6 +88,7 @@ class BaseTimeMemo {
 
  private:
   std::map<std::string, int> known_;
+  std::uint64_t writes_ = 0;  // base-time files written when known_ was filled
 };
 
 }  // namespace zk

@@ -157,7 +157,7 @@ void PredictOneRace(int v, int r, bool fetchFirst, bool& fetched) {
   EngineRace& race = in.race;
   race.course = v;
   race.race = r;
-  const std::string announced = in.ownGoing.empty() ? race.card.going : in.ownGoing;
+  std::string announced = in.ownGoing.empty() ? race.card.going : in.ownGoing;
   // The going chosen for the venue's turf or dirt races replaces the race's own.
   std::string going = J("各Ｒ");
   if (v <= 3 && DayRunHooks.ChosenGoing) {
@@ -180,8 +180,11 @@ void PredictOneRace(int v, int r, bool fetchFirst, bool& fetched) {
     if (answer != 1) Wait.WaitCancelRequested = 1;
     race.course = v;
     race.race = r;
-    if (race.card.going != announced && going == J("各Ｒ")) {
+    // The fetch brings the race's going as the race day announces it now (a chosen going
+    // included, which it replaces): a change is taken in and kept with the race.
+    if (race.card.going != announced) {
       ComputePaceAndMarks(race);
+      announced = race.card.going;
       save = true;
     }
   }
@@ -190,6 +193,7 @@ void PredictOneRace(int v, int r, bool fetchFirst, bool& fetched) {
     Predict.DayCaches[static_cast<std::size_t>(v - 1)][static_cast<std::size_t>(r - 1)].cached = false;
   }
   if (!Predict.PredictionFromCache) {
+    if (going != J("各Ｒ") && !going.empty()) race.card.going = going;  // again after a fetch
     Predict.IndicesComputed = false;
     ComputeRaceIndices(race);
     if (going != J("各Ｒ")) save = true;
@@ -211,6 +215,8 @@ void PredictOneRace(int v, int r, bool fetchFirst, bool& fetched) {
 void PredictDayRaces(bool fetchFirst) {
   Predict.DayPredictionGridRows = {13, 13, 13};
   if (DayRunHooks.Refresh) DayRunHooks.Refresh();
+  // Every race of the run is loaded over the open one: what the user entered on it is kept first.
+  SaveUserPrediction();
   const bool wasComputed = Predict.IndicesComputed;
   bool fetched = false;
   bool stopped = false;

@@ -4,8 +4,10 @@
 #include <map>
 #include <optional>
 
+#include "card/user_marks.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
+#include "core/dialogs.h"
 #include "core/race_rules.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
@@ -141,6 +143,35 @@ std::optional<Prediction> ParseGoingLine(std::string_view line) {
     }
   }
   return p;
+}
+
+// The runner line can be read whole: a best-run digit and a user mark (or blank) in every place.
+bool RunnerLineIntact(std::string_view line) {
+  if (line.size() < RunnerFields.kLength) return false;
+  for (std::size_t i = 0; i < kEngineRunners; ++i) {
+    const std::string_view digit = Read(line, RunnerFields.bestRuns.At(i));
+    const std::string_view mark = Read(line, RunnerFields.userMarks.At(i));
+    if (digit[0] < '0' || digit[0] > '9') return false;
+    if (mark != J("　") && UserMarkListIndex(mark) == kNoMarkListIndex) return false;
+  }
+  return true;
+}
+
+// A file whose user marks cannot be read is kept as it is under another name (the next save
+// starts a new file) and the user is told.
+void SetDamagedFileAside(const std::string& path) {
+  if (held) held->erase(path);
+  const std::string aside = SetLineFileAside(path);
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string asideName = aside.empty() ? std::string() : aside.substr(aside.rfind('/') + 1);
+  if (asideName.empty()) {
+    ShowLines({J("予想キャッシュ「") + name + J("」の一部が読めません。"),
+               J("別名で残すことができなかったため、次の保存で"), J("ユーザーの予想印が失われることがあります。")});
+  } else {
+    ShowLines({J("予想キャッシュ「") + name + J("」の一部が読めません。"), J("ユーザーの予想印が失われないよう、"),
+               J("「") + asideName + J("」として残しました。")});
+  }
 }
 
 std::string RunnerLine(const RunnerValues& bestRuns, const std::array<std::string, kEngineRunners>& userMarks,
@@ -315,6 +346,11 @@ IndexCacheLoad LoadIndexCache(EngineCard& card, bool keepGoing) {
   };
   const bool remap = blockPresent && Read(lines[b], layout::IndexCacheBlock.status) == J("木") && !card.drawNotFixed;
 
+  if (blockPresent && !RunnerLineIntact(lines[b + 5])) {
+    // The user marks of a final card live only here: none is written over unread.
+    SetDamagedFileAside(path);
+    return out;
+  }
   const bool current = lines.size() >= 2 && Number(lines[0]) == IndexCacheVersion && Number(lines[1]) == IndexVersion;
   if (!current) {
     for (std::size_t s = 2; s + 6 <= lines.size(); s += 6) {
@@ -334,15 +370,13 @@ IndexCacheLoad LoadIndexCache(EngineCard& card, bool keepGoing) {
   if (!blockPresent) return out;
   takeGoing();
 
-  const std::string& goingLine = lines[b + GoingIndex(card.going)];
-  std::optional<Prediction> parsed = ParseGoingLine(goingLine);
-  const std::string& runnerLine = lines[b + 5];
-  if (!parsed || runnerLine.size() < RunnerFields.kLength) {
-    // A block that is not well formed counts as missing: the race is computed and saved anew.
-    return out;
+  // A going line that is not well formed restores no prediction (the race is computed and
+  // saved anew); the runner line is read all the same.
+  if (std::optional<Prediction> parsed = ParseGoingLine(lines[b + GoingIndex(card.going)])) {
+    out.prediction = *parsed;
+    out.restored = out.prediction.markedCount > 0;
   }
-  out.prediction = *parsed;
-  out.restored = out.prediction.markedCount > 0;
+  const std::string& runnerLine = lines[b + 5];
   for (std::size_t i = 0; i < kEngineRunners; ++i)
     out.bestRunNumbers[i] = ReadNumber(Read(runnerLine, RunnerFields.bestRuns.At(i)));
   out.userMarks = UserMarksOf(runnerLine);

@@ -50,6 +50,13 @@ void WriteLineFile(const std::string& path, const std::vector<std::string>& line
   WriteBytesFile(path, bytes);
 }
 
+std::string SetLineFileAside(const std::string& path) {
+  const std::string aside = path + ".damaged";
+  std::error_code ec;
+  std::filesystem::rename(ToFsPath(path), ToFsPath(aside), ec);
+  return ec ? std::string() : aside;
+}
+
 void DeleteLineFile(const std::string& path) {
   std::error_code ec;
   std::filesystem::remove(ToFsPath(path), ec);

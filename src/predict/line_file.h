@@ -17,6 +17,9 @@ std::optional<std::vector<std::string>> ReadLineFile(const std::string& path);
 void WriteLineFile(const std::string& path, const std::vector<std::string>& lines);
 // Replaces the file with the bytes as they are, creating its folder likewise.
 void WriteBytesFile(const std::string& path, std::string_view bytes);
+// Renames the file to its name with ".damaged" added (replacing an older one), so that nothing
+// writes over what it holds; returns that name, empty when the file could not be renamed.
+std::string SetLineFileAside(const std::string& path);
 // Deletes the file when it exists.
 void DeleteLineFile(const std::string& path);
 

@@ -1,5 +1,6 @@
 #include "predict/predict_engine.h"
 
+#include "card/running_styles.h"
 #include "core/dialogs.h"
 #include "core/race_rules.h"
 #include "core/state.h"
@@ -31,11 +32,17 @@ bool AskRecompute(EngineRace& race) {
 
 constexpr int kCtrlShift = 1 | 4;
 
+// Each runner's fit to the verdict; nothing of another race's fits stays.
+void RateStyleFit(EngineCard& card) {
+  for (int i = 0; i < card.runnerCount; ++i) card.runners[i].styleFit = StyleFit(card.runners[i].style);
+}
+
 }  // namespace
 
 void EnsureMarks(EngineRace& race) {
   if (!Predict.PredictionFromCache) {
     if (Predict.IndicesComputed) {
+      RateStyleFit(race.card);  // whoever built the card, the fits are this race's
       Predict.Current = AssignMarks(race.card, Predict.Best, Predict.Runs);
     } else {
       Predict.Current = Prediction{};
@@ -53,6 +60,7 @@ void EnsureMarks(EngineRace& race) {
 void ComputePaceAndMarks(EngineRace& race) {
   // The verdict does not yet weigh the forecast: every pace suits a front runner best.
   Predict.PaceVerdictText = J("展開不問");
+  RateStyleFit(race.card);
   EnsureMarks(race);
 }
 
@@ -62,6 +70,7 @@ void SaveIndexCache(EngineRace& race) {
   std::array<Prediction, 4> perGoing;
   if (Predict.IndicesComputed) {
     EngineCard card = race.card;
+    RateStyleFit(card);  // the marks the race gets under each going
     for (int g = 0; g < 4; ++g) {
       card.going = GoingName(g + 1);
       perGoing[g] = AssignMarks(card, Predict.Best, Predict.Runs);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "card/detail_windows.h"
 #include "card/race_opening.h"
 #include "core/data_file.h"
@@ -223,6 +228,102 @@ TEST_F(RaceDayTest, StepsThroughTheDayWithoutReadingItsFilesAgain) {
   SelectPreviousRace();
   EXPECT_EQ(Card.RaceNumber, 3);
   EXPECT_EQ(Card.RunnerSexAge[1], J("　") + J("４"));
+}
+
+// The race box's titles: the short name or the race number, age group, class and registered
+// count; a projected card's blank short name is made from the race name.
+TEST(RaceBoxTitles, OfFinalAndProjectedRaces) {
+  struct Case {
+    const char* what;
+    bool projected;
+    int number;
+    const char *shortName, *name, *type;
+    std::array<const char*, 4> conditions;
+    const char* count;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"maiden", false, 1, "　　　", "", "11", {"703", "000", "000", "000"}, "16", "１Ｒ（２歳未勝利）[16]"},
+      {"named", false, 11, "有馬記", "", "13", {"000", "999", "999", "999"}, "16", "有馬記（３歳上ＯＰ）[16]"},
+      {"class by earnings", false, 12, "　　　", "", "14", {"000", "000", "016", "016"}, "14", "12Ｒ（４歳上1600）[14]"},
+      {"the fourth when none is set", false, 10, "　　　", "", "23", {"000", "000", "000", "000"}, "08",
+       "10Ｒ（３歳上）[08]"},
+      {"jumps, three and up", false, 4, "　　　", "", "18", {"000", "703", "703", "703"}, "14", "４Ｒ（障３上未勝利）[14]"},
+      {"jumps, four and up", false, 5, "　　　", "", "19", {"000", "000", "999", "999"}, "12", "５Ｒ（障４上ＯＰ）[12]"},
+      {"newcomers", false, 5, "　　　", "", "12", {"000", "701", "000", "000"}, "18", "５Ｒ（３歳新馬）[18]"},
+      {"projected, by its own name", true, 11, "　　　", "セントウルステークス", "13", {"000", "999", "999", "999"},
+       "018", "トウル（３歳上ＯＰ）[18]"},
+      {"projected, 京都大賞典", true, 11, "　　　", "京都大賞典", "13", {"000", "999", "999", "999"}, "012",
+       "京大賞（３歳上ＯＰ）[12]"},
+      {"projected, abbreviated", true, 11, "　　　", "ローズステークス", "12", {"000", "999", "000", "000"}, "100",
+       "ローズ（３歳ＯＰ）[99]"},
+      {"projected, its short name", true, 11, "神戸新", "神戸新聞杯", "12", {"000", "999", "000", "000"}, "020",
+       "神戸新（３歳ＯＰ）[20]"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::string record;
+    if (k.projected) {
+      record = ServiceRecord("TK", '1',
+                             {{TK.raceKey, Key(kDay, "09", k.number)},
+                              {TK.shortName3, J(k.shortName)},
+                              {TK.raceName, J(k.name)},
+                              {TK.raceKind, k.type},
+                              {TK.nomineeCount, k.count}});
+      for (std::size_t c = 0; c < 4; ++c) SetField(record, TK.conditions.At(c), k.conditions[c]);
+    } else {
+      record = ServiceRecord("RA", '7',
+                             {{RA.raceKey, Key(kDay, "05", k.number)},
+                              {RA.shortName3, J(k.shortName)},
+                              {RA.raceKind, k.type},
+                              {RA.registered, k.count}});
+      for (std::size_t c = 0; c < 4; ++c) SetField(record, RA.conditions.At(c), k.conditions[c]);
+    }
+    EXPECT_EQ(RaceBoxTitle(record, k.projected), J(k.title));
+  }
+}
+
+TEST_F(RaceDayTest, RaceBoxListsTheSelectedRacecoursesTitles) {
+  AddDay(kDay, "05", {1, 2}, 2);
+  ASSERT_TRUE(OpenDay(kDay, 1));
+  EXPECT_EQ(RaceBoxTitles(), (std::vector<std::string>{J("１Ｒ（３歳上）[02]"), J("２Ｒ（３歳上）[02]")}));
+}
+
+// Two racecourses whose main races (the one of the fifteen o'clock hour) are races 11 and 10.
+TEST_F(RaceDayTest, ARacecourseChangeKeepsThePlaceRelativeToEachMainRace) {
+  const std::pair<const char*, int> courses[] = {{"05", 12}, {"10", 10}};
+  for (const auto& [course, races] : courses) {
+    for (int n = 1; n <= races; ++n) {
+      const int main = races == 12 ? 11 : 10;
+      AddRecord(RaceRecord(kDay, course, n, 2, '7', n == main ? "1540" : n < main ? "1200" : "1630"));
+      for (int h = 1; h <= 2; ++h) AddRecord(RunnerRecord(kDay, course, n, h));
+    }
+  }
+  ASSERT_TRUE(OpenDay(kDay, 9));
+  ASSERT_EQ(Card.CourseFirstRaceNumbers[1], 11);
+  ASSERT_EQ(Card.CourseFirstRaceNumbers[2], 10);
+  SelectNextCourse();
+  EXPECT_EQ(std::tie(Card.SelectedCourse, Card.SelectedRace), std::tuple(2, 8));  // two before the main race
+  SelectNextCourse();
+  EXPECT_EQ(std::tie(Card.SelectedCourse, Card.SelectedRace), std::tuple(1, 9));
+  SelectRace(1, 12);
+  SelectPreviousCourse();
+  EXPECT_EQ(std::tie(Card.SelectedCourse, Card.SelectedRace), std::tuple(2, 10));  // within its ten races
+  EXPECT_EQ(CarriedRacePosition(1), 11);
+}
+
+TEST_F(RaceDayTest, ASingleRaceOrRacecourseIsNotSteppedThrough) {
+  AddDay(kDay, "05", {11}, 2);
+  ASSERT_TRUE(OpenDay(kDay));
+  int opened = 0;
+  CardHooks.RaceOpened.Subscribe("test", [&](int, int) { ++opened; });
+  SelectNextRace();
+  SelectPreviousRace();
+  SelectNextCourse();
+  SelectPreviousCourse();
+  EXPECT_EQ(opened, 0);
+  SelectRace(1, 1);  // the box's choice still opens it
+  EXPECT_EQ(opened, 1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "card/card_hooks.h"
 #include "card/race_opening.h"
 #include "core/data_file.h"
@@ -45,15 +47,16 @@ TEST(RaceLoaderTexts, RestIntervals) {
     const char *from, *to;
     int months, weeks, extra;
   };
-  const Case cases[] = {{"20240525", "20240601", 0, 0, 7},
-                        {"20240511", "20240601", 0, 2, 21},
-                        {"20240301", "20240601", 3, 12, 0},
-                        {"20240131", "20240301", 1, 3, 1}};
+  const Case cases[] = {{"20240101", "20240115", 0, 1, 0},
+                        {"20240125", "20240205", 0, 1, 0},
+                        {"20240110", "20240305", 0, 7, 0},  // 中７週
+                        {"20240101", "20240305", 2, 8, 0},  // more than 7 weeks
+                        {"20240110", "20240605", 4, 0, 26},
+                        {"20231220", "20240110", 0, 2, 0},  // over the new year
+                        {"20240525", "20240601", 0, 0, 0}};  // 連闘
   for (const Case& c : cases) {
     const RestInterval r = ComputeRestInterval(c.from, c.to);
-    EXPECT_EQ(r.months, c.months) << c.from;
-    EXPECT_EQ(r.weeks, c.weeks) << c.from;
-    EXPECT_EQ(r.extraDays, c.extra) << c.from;
+    EXPECT_EQ(std::tie(r.months, r.weeks, r.extraDays), std::tie(c.months, c.weeks, c.extra)) << c.from << "-" << c.to;
   }
 }
 
@@ -172,6 +175,15 @@ TEST_F(RaceLoadTest, HeaderOfTheRace) {
   EXPECT_EQ(h.fullName, J("レース名全称：東京優駿"));
   EXPECT_EQ(h.prize, J("１着本賞金") + " 3000" + J("万"));
   EXPECT_EQ(h.prizeWithAdded, J("１着総賞金") + " 3100" + J("万"));
+}
+
+TEST_F(RaceLoadTest, AnotherRacesStyleFitsDoNotStay) {
+  AddRecord(RaceRecord(kDay, "05", 1, 1));
+  AddRecord(RunnerRecord(kDay, "05", 1, 1));
+  ASSERT_TRUE(OpenDay(kDay, 1));
+  Card.RunnerStyleFit[1] = 2;  // rated for the race open before
+  LoadRace(0);
+  EXPECT_EQ(Card.RunnerStyleFit[1], 0);
 }
 
 TEST_F(RaceLoadTest, WholeDayVenueGoingOverridesTheRacesOwn) {

@@ -334,6 +334,30 @@ TEST_F(ChangeRecords, ADayThatIsNotStoredIsLeftAloneAndTheChangeCounted) {
 
 // ---- Refused names ---------------------------------------------------------------------------
 
+// A flipped digit in a record's date: digits all the same, but no day of the calendar.
+TEST_F(Routing, ADateThatIsNoDayOfTheCalendarNamesNoFile) {
+  const char* const dates[] = {"20261187", "20240230", "20230229", "20241300", "20240100", "20240132"};
+  for (const char* date : dates) {
+    SCOPED_TRACE(date);
+    Import.ClearSkips();
+    Route(Ra(Key(date), '1'), "RACE");
+    Route(Se(Key(date), "01", "2019100001", '1'), "RACE");
+    Route(Tk(Key(date)), "TOKU");
+    EXPECT_EQ(Import.SkippedRecords, 3);
+    EXPECT_EQ(Import.SkippedByKind, (decltype(Import.SkippedByKind){{{SkipReason::kBadName, "RA"}, 1},
+                                                                     {{SkipReason::kBadName, "SE"}, 1},
+                                                                     {{SkipReason::kBadName, "TK"}, 1}}));
+  }
+  router_.Flush();
+  EXPECT_FALSE(Exists("2026/SE/SE20261187.dat"));
+  EXPECT_FALSE(Exists("2024/RA/RA20240230.dat"));
+  // A leap day is a day.
+  Import.ClearSkips();
+  Route(Ra(Key("20240229"), '1'), "RACE");
+  EXPECT_EQ(Import.SkippedRecords, 0);
+  EXPECT_TRUE(Exists("2024/RA/RA20240229.dat"));
+}
+
 TEST_F(Routing, RecordsNamingBadFilesAreSkippedAndCounted) {
   Route(MakeRecord("KS", kJockeyRecordLength, '1', {{11, "01234"}, {1015, "../x"}}), "DIFN");
   Route(MakeRecord("CH", kTrainerRecordLength, '1', {{11, "01234"}, {704, "20 4"}}), "DIFN");

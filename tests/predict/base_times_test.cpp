@@ -276,6 +276,29 @@ TEST_F(BaseTimes, MeetingIsEvaluatedOnceAndKept) {
   EXPECT_EQ(ReadBaseTime("20240310", "06", "0204", J("芝"), J("良"), ""), 3300);
 }
 
+// A run's base time is asked again after another run's day was added to its meeting's file:
+// the pool of its neighbouring days has grown, and it is given what the files give now.
+TEST_F(BaseTimes, RememberedBaseTimesGiveWayToALineAddedSince) {
+  // Day 5 with one race; three later days already listed, so the meeting is not filled again.
+  PutBaseTimes("KT20240602.dat", {"121", Line("05", "20240310", {"13300"}), Line("07", "20240323", {}),
+                                  Line("08", "20240324", {}), Line("09", "20240330", {})});
+  RaceSpec r;
+  r.date = "20240311";
+  r.day = "06";
+  RunnerSpec c = TwoRated()[0], d = TwoRated()[1];
+  d.time = "1105";
+  d.last = "352";  // the race's value 328
+  store_.Race(r, {c, d});
+  store_.Write();
+  BaseTimeMemo memo;
+  const int before = memo("20240310060205", J("芝"), "17", J("良"));
+  EXPECT_EQ(before, 3300);
+  EXPECT_EQ(memo("20240311060206", J("芝"), "17", J("良")), ComputeBaseTime("20240311060206", J("芝"), "17", J("良")));
+  const int after = memo("20240310060205", J("芝"), "17", J("良"));
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, ComputeBaseTime("20240310060205", J("芝"), "17", J("良")));
+}
+
 TEST_F(BaseTimes, RaceDayFinders) {
   for (const char* date : {"20240229", "20240602", "20240225"}) {
     RaceSpec r;

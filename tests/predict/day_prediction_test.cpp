@@ -14,6 +14,8 @@
 #include "core/wait.h"
 #include "platform/text/cp932.h"
 #include "predict/engine_fixture.h"
+#include "predict/index_cache.h"
+#include "predict/line_file.h"
 #include "support/scripted_dialogs.h"
 
 namespace zk {
@@ -260,6 +262,28 @@ TEST_F(DayRunTest, GroupQuestionsAndRerunOfOneVenue) {
   PredictDayRaces(false);
   EXPECT_EQ(loaded_, (std::vector<std::pair<int, int>>{{2, 15}}));
   EXPECT_NE(DayRun.Row(1, 15)[1], " ");
+}
+
+// A fetch-first run on a venue whose turf going is chosen: the race is predicted under the
+// chosen going also when the fetch announces another going for it, and that announced going
+// is what the race's index cache block keeps.
+TEST_F(DayRunTest, AGoingAnnouncedByTheFetchIsKeptAndTheChosenOneStillPredicts) {
+  hand_.card.going = J("良");
+  DayRun.Scope = kScopeSpecial;
+  DayRun.CourseSelected[1] = true;
+  DayRunHooks.ChosenGoing = [](int, bool) { return J("重"); };
+  DayRunHooks.FetchDayUpdates = [](int, DayRaceInput& in) {
+    in.race.card.going = J("稍重");
+    return 1;
+  };
+  const std::string file = IndexCacheFile("20231224", "05");
+  const std::size_t block = 6 * 15 - 4;
+  std::string predictedUnder;
+  DayRunHooks.RacePredicted = [&](int, int) { predictedUnder = (*ReadLineFile(file))[block]; };
+  PredictDayRaces(true);
+  EXPECT_EQ(loaded_, (std::vector<std::pair<int, int>>{{1, 15}}));
+  EXPECT_EQ(predictedUnder, J("確重"));
+  EXPECT_EQ((*ReadLineFile(file))[block], J("確稍"));
 }
 
 // The user-mark window closed on the open race: its user column follows the marks, a bet list's

@@ -213,6 +213,7 @@ TEST_F(PredictForms, OutputWindowSavesTheChosenFormat) {
   EXPECT_EQ(ReadAll(path), J("２００８年１１月２３日（日曜日）「翠駆予想」") + "\r\n");
   EXPECT_EQ(form->TextSaveDlg->DefaultExt(), "csv");
   EXPECT_EQ(form->TextSaveDlg->FileName(), path);
+  EXPECT_EQ(form->TextSaveDlg->Options(), ofOverwritePrompt | ofHideReadOnly | ofEnableSizing);  // and resizable
 
   // Printed: an empty line first, then every line indented by a full-width blank, in the
   // fixed-pitch face at 10 points.

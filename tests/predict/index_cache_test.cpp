@@ -10,6 +10,7 @@
 #include "platform/text/cp932.h"
 #include "predict/line_file.h"
 #include "predict/store_records.h"
+#include "support/scripted_dialogs.h"
 
 namespace zk {
 namespace {
@@ -158,6 +159,48 @@ TEST_F(IndexCache, DamagedBlocksCountAsMissing) {
   EXPECT_FALSE(LoadIndexCache(card_, false).restored);
   Save();  // the next save completes the block
   EXPECT_TRUE(LoadIndexCache(card_, false).restored);
+}
+
+TEST_F(IndexCache, UserMarksAreReadPastADamagedGoingLineAndNeverWrittenOverUnread) {
+  testing::ScriptedDialogs dialogs;
+  Save();
+  std::vector<std::string> lines = Lines();
+  lines[16].replace(0, 3, "8a5");  // the 稍重 line, the race's going
+  WriteLineFile(Path(File()), lines);
+  IndexCacheLoad load = LoadIndexCache(card_, false);
+  EXPECT_FALSE(load.restored);
+  EXPECT_EQ(load.userMarks[3], J("△"));
+  EXPECT_TRUE(load.userMarksPresent);
+  EXPECT_EQ(load.bestRunNumbers[0], 2);
+  EXPECT_TRUE(dialogs.shown().empty());
+
+  struct Case {
+    const char* what;
+    std::string runnerLine;
+  };
+  const std::string intact = Lines()[19];
+  const Case cases[] = {
+      {"cut short", intact.substr(0, 40)},
+      {"a mark that is none", intact.substr(0, 27) + "ab" + intact.substr(29)},
+      {"a best run that is no digit", "x" + intact.substr(1)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    lines = Lines();
+    lines[19] = k.runnerLine;
+    WriteLineFile(Path(File()), lines);
+    const std::size_t shown = dialogs.shown().size();
+    load = LoadIndexCache(card_, false);
+    EXPECT_FALSE(load.restored);
+    EXPECT_FALSE(Exists(File()));
+    ASSERT_TRUE(Exists(File() + ".damaged"));
+    EXPECT_EQ((*ReadLineFile(Path(File() + ".damaged")))[19], k.runnerLine);
+    ASSERT_EQ(dialogs.shown().size(), shown + 1);
+    EXPECT_EQ(dialogs.ShownUtf8().back(),
+              "予想キャッシュ「SI2024031006.dat」の一部が読めません。\nユーザーの予想印が失われないよう、\n"
+              "「SI2024031006.dat.damaged」として残しました。");
+    Save();  // a new file
+  }
 }
 
 TEST_F(IndexCache, ScratchedPickDiscardsThePrediction) {

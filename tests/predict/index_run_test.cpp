@@ -408,6 +408,31 @@ TEST_F(Engine, TheRaceCardReachesTheEngine) {
   Card.Reset();
 }
 
+TEST_F(Engine, MarksAreMadeWithEachRunnersStyleFit) {
+  // The fits left from another race (or never rated) are rated afresh from the styles.
+  race_.card.runners[0].style = J("逃");
+  race_.card.runners[0].styleFit = 0;
+  race_.card.runners[1].style = J("差");
+  race_.card.runners[1].styleFit = 2;
+  ComputeRaceIndices(race_);
+  EXPECT_EQ(race_.card.runners[0].styleFit, 2);
+  EXPECT_EQ(race_.card.runners[1].styleFit, 1);
+  EXPECT_EQ(Predict.PaceVerdictText, J("展開不問"));
+  const Prediction expected = AssignMarks(race_.card, Predict.Best, Predict.Runs);
+  EXPECT_EQ(Predict.Current.marks, expected.marks);
+  // Marks made again for a card built without the fits (a going changed, a block reset).
+  race_.card.runners[0].styleFit = 0;
+  Predict.PredictionFromCache = false;
+  EnsureMarks(race_);
+  EXPECT_EQ(race_.card.runners[0].styleFit, 2);
+  // The prediction stored for the race's going is the one made with the rated fits.
+  EngineRace stale = race_;
+  stale.card.runners[0].styleFit = 0;
+  Predict.Reset();
+  EXPECT_EQ(RestorePrediction(stale, false), expected.markedCount > 0);
+  EXPECT_EQ(Predict.Current.marks, expected.marks);
+}
+
 TEST_F(Engine, StoredPredictionComesBackOnReopening) {
   ComputeRaceIndices(race_);
   const Prediction computed = Predict.Current;

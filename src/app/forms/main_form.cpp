@@ -138,6 +138,11 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   BuildGamePage(*this, GameSht);
   BuildSettingsPage(*this, SetteiSht);
   ConnectPageButtons();
+  // A list of the other pages closed: the function keys go to the window again (the card's own
+  // lists do the same).
+  for (TComboBox* box : {IKoumokuBox, USeirekiBoxR, KSeirekiBoxR, CSeirekiBoxR}) {
+    box->OnCloseUp = [this](TObject*) { MainPage->SetFocus(); };
+  }
   ConnectCardHandlers(*this);
   ConnectRaceCard(*this);
   RaceDayDialogHooks.ShowHowToUse = [] { ShowHowToUse(); };

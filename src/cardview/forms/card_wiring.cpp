@@ -63,7 +63,7 @@ void FillRaceBox(CardPages& f) {
   f.RaceBox->Items().Clear();
   const int course = Card.SelectedCourse;
   if (course < 1 || course > Card.DayCourseCount) return;
-  for (int s = 1; s <= Card.CourseRaceCounts[course]; ++s) f.RaceBox->Items().Add(Card.DayRaceLabels[course][s]);
+  for (const std::string& title : RaceBoxTitles()) f.RaceBox->Items().Add(title);
 }
 
 // The opened race on the card's shown sub-tab: the course and past-ten-years tabs give way to
@@ -122,11 +122,18 @@ void ConnectRaceCard(CardPages& f) {
   };
   f.KeibajouBox->OnSelect = ready([form] {
     const int course = form->KeibajouBox->ItemIndex() + 1;
-    if (Card.CardLoaded && course >= 1 && course <= Card.DayCourseCount) {
-      SelectRace(course, std::min<int>(Card.SelectedRace, Card.CourseRaceCounts[course]));
-    }
+    if (Card.CardLoaded && course >= 1 && course <= Card.DayCourseCount) SelectRace(course, CarriedRacePosition(course));
   });
-  f.RaceBox->OnSelect = ready([form] { SelectRace(Card.SelectedCourse, form->RaceBox->ItemIndex() + 1); });
+  // With no item chosen, the course's last race.
+  f.RaceBox->OnSelect = ready([form] {
+    const int item = form->RaceBox->ItemIndex();
+    SelectRace(Card.SelectedCourse, item >= 0 ? item + 1 : form->RaceBox->Items().Count());
+  });
+  // A list closed: the function keys go to the window again.
+  for (TComboBox* box : {f.KeibajouBox, f.RaceBox, f.BabaBox, f.CSBabaBox, f.CSKikanBox, f.AYBabaBox1, f.AYBabaBox1D,
+                         f.AYBabaBox2, f.AYBabaBox2D, f.AYBabaBox3, f.AYBabaBox3D}) {
+    box->OnCloseUp = [form](TObject*) { form->Shell.MainPage->SetFocus(); };
+  }
   f.JouUpBtn->OnClick = ready([] { SelectPreviousCourse(); });
   f.JouDownBtn->OnClick = ready([] { SelectNextCourse(); });
   f.RaceUpBtn->OnClick = ready([] { SelectPreviousRace(); });

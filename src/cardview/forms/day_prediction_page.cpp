@@ -108,9 +108,14 @@ void OpenDayGridRace(CardPages& f, int k) {
   if (Core.UiReady != 1 || !Card.CardLoaded || Card.DayCourseCount < k) return;
   if (r < 1 || r > Card.CourseRaceCounts[static_cast<std::size_t>(k)] || r > 12) return;
   Core.UiReady = 0;
+  // The card's boxes show the racecourse and its races before the race opens.
   Card.SelectedCourse = k;
+  f.KeibajouBox->SetItemIndex(k - 1);
+  if (CardHooks.FillRaceBox) CardHooks.FillRaceBox();
   Card.SelectedRace = r;
+  f.RaceBox->SetItemIndex(r - 1);
   f.Shell.MainPage->SetActivePage(f.Shell.ShutsuSht);
+  f.Shell.RefreshMainTab();
   OpenRace(0);
   Core.UiReady = 1;
 }

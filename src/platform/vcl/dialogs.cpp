@@ -81,6 +81,10 @@ bool TOpenDialog::Execute() {
     if (filterIndex_ >= 1 && filterIndex_ <= filters.size()) dialog.selectNameFilter(filters[filterIndex_ - 1]);
   }
   if (!defaultExt_.empty()) dialog.setDefaultSuffix(qt::ToQ(defaultExt_));
+  if (!(options_ & ofEnableSizing)) {
+    dialog.setSizeGripEnabled(false);
+    dialog.setFixedSize(dialog.sizeHint());
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   QByteArray path = dialog.selectedFiles().first().toUtf8();
   fileName_ = Utf8ToCp932(std::string_view(path.constData(), static_cast<std::size_t>(path.size())));

@@ -283,6 +283,10 @@ constexpr TOpenOptions ofOverwritePrompt = 1;
 constexpr TOpenOptions ofFileMustExist = 2;
 constexpr TOpenOptions ofPathMustExist = 4;
 constexpr TOpenOptions ofNoChangeDir = 8;
+// No "open read-only" box (the dialogs here never show one).
+constexpr TOpenOptions ofHideReadOnly = 16;
+// The user may resize the dialog; without it the dialog keeps the size it opens with.
+constexpr TOpenOptions ofEnableSizing = 32;
 
 // ---------------------------------------------------------------------------------------
 // Events. Every handler receives the component that raised it as Sender.

@@ -39,7 +39,7 @@ TOutputForm::TOutputForm(TComponent* owner) : TForm(owner, "OutputForm") {
   TextSaveDlg = new TSaveDialog(this, "TextSaveDlg");
   TextSaveDlg->SetFileName(J("新しいファイル"));
   TextSaveDlg->SetDefaultExt("txt");
-  TextSaveDlg->SetOptions(ofOverwritePrompt);
+  TextSaveDlg->SetOptions(ofOverwritePrompt | ofHideReadOnly | ofEnableSizing);
   PrintDlg = new TPrintDialog(this, "PrintDlg");
   OnShow = Handler(this, &TOutputForm::FormShow);
   OnActivate = [this](TObject*) { Update(); };

@@ -423,6 +423,21 @@ TEST_F(MainWindow, EveryMenuEntryActsAndTheGuardedOnesWaitForTheReadyFlag) {
   HelpForm = nullptr;
 }
 
+TEST_F(MainWindow, EveryListThatClosesGivesTheFunctionKeysBackToTheWindow) {
+  form.MainPage->SetActivePage(form.SetteiSht);
+  for (TComboBox* box : {form.KeibajouBox, form.RaceBox, form.BabaBox, form.CSBabaBox, form.CSKikanBox,
+                         form.AYBabaBox1, form.AYBabaBox1D, form.AYBabaBox2, form.AYBabaBox2D, form.AYBabaBox3,
+                         form.AYBabaBox3D, form.IKoumokuBox, form.USeirekiBoxR, form.KSeirekiBoxR,
+                         form.CSeirekiBoxR}) {
+    SCOPED_TRACE(box->Name());
+    form.VerUpChk->SetFocus();  // where a list's own focus would have stayed
+    ASSERT_TRUE(form.VerUpChk->Focused());
+    ASSERT_TRUE(static_cast<bool>(box->OnCloseUp));
+    box->OnCloseUp(box);
+    EXPECT_FALSE(form.VerUpChk->Focused());
+  }
+}
+
 TEST_F(MainWindow, APressOnAnEmptyPartOfAPageFocusesWhereTypingIsExpected) {
   struct Case {
     TTabSheet* TMainForm::*page;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "cardview/forms/card_handlers.h"
 #include "cardview/forms/card_pages.h"
@@ -155,6 +156,11 @@ TEST_F(RaceCardWindow, OpenShowsTheChosenDaysRaceAndF11F12StepThroughTheDay) {
     EXPECT_EQ(Card.SelectedCourse, course == Card.DayCourseCount ? 1 : course + 1);
     EXPECT_EQ(form.KeibajouBox->ItemIndex(), Card.SelectedCourse - 1);
   }
+  // The race box chosen from with no item: the racecourse's last race.
+  EXPECT_EQ(form.RaceBox->Items()[0].substr(0, 6), J("１Ｒ（"));
+  form.RaceBox->SetItemIndex(-1);
+  form.RaceBox->OnSelect(form.RaceBox);
+  EXPECT_EQ(Card.SelectedRace, Card.CourseRaceCounts[Card.SelectedCourse]);
   EXPECT_TRUE(dialogs.shown().empty());
 }
 
@@ -321,6 +327,65 @@ TEST_F(RaceCardWindow, PaceAndOddsTabsOfTheOpenedRace) {
 // 研究 on a day of results after its whole-day run: the study window shows the day's quinella
 // races; a race the result window hands back (as its card buttons do) opens on the card, on the
 // past-runs page for 出馬表 and predicted on the prediction page for 予想.
+TEST_F(RaceCardWindow, ARaceOpenedFromTheOneDayGridShowsItsRacecourseAndRacesInTheBoxes) {
+  OpenDay(false);
+  ASSERT_EQ(Card.CardLoaded, 1);
+  ASSERT_GE(Card.DayCourseCount, 2);
+  ASSERT_EQ(Card.SelectedCourse, 1);
+  int filled = 0;
+  const auto fill = CardHooks.FillRaceBox;
+  CardHooks.FillRaceBox = [&] {
+    ++filled;
+    // Filled for the grid's racecourse, before its race opens.
+    EXPECT_EQ(Card.SelectedCourse, 2);
+    EXPECT_EQ(form.KeibajouBox->ItemIndex(), 1);
+    fill();
+  };
+  Predict.DayPredictionGridRows[1] = 3;
+  form.AYosouGrid2->OnDblClick(form.AYosouGrid2);
+  CardHooks.FillRaceBox = fill;
+  EXPECT_EQ(filled, 1);
+  EXPECT_EQ(std::tie(Card.SelectedCourse, Card.SelectedRace), std::tuple(2, 3));
+  EXPECT_EQ(form.RaceBox->Items().Count(), Card.CourseRaceCounts[2]);
+  EXPECT_EQ(form.RaceBox->Items()[2], RaceBoxTitles()[2]);
+  EXPECT_EQ(form.RaceBox->ItemIndex(), 2);
+  EXPECT_EQ(form.MainPage->ActivePage(), form.ShutsuSht);
+  EXPECT_EQ(Core.UiReady, 1);
+}
+
+TEST_F(RaceCardWindow, UserDataEnteredOnTheOpenRaceOutlivesAWholeDayRun) {
+  InstallCardHooks();
+  InstallPredictionEngine();
+  InstallCardViewHooks();
+  struct Uninstall {
+    ~Uninstall() {
+      ResetCardViews();
+      ResetCardHooks();
+      Predict.Reset();
+      DayRun.Reset();
+      EngineHooks.Reset();
+      PredictionHooks.Reset();
+    }
+  } uninstall;
+  Core.RankingFolder = Core.DataFolder;
+  Core.UserFolder = (*root_ / "Yosou").string();
+  OpenDay(false, "20240616");
+  ASSERT_EQ(Card.CardLoaded, 1);
+  // Entered on the open race and not saved yet.
+  Card.UserComments[1] = J("調子上向き");
+  Card.UserMarks[1] = J("◎");
+  Card.DisregardFlags[2][1] = true;
+  form.MainPage->SetActivePage(form.AllYosouSht);
+  RefreshMainTab();
+  dialogs.Answer(kScopeSpecial);
+  testing::Click(*form.AllYosouBtn);
+  ASSERT_TRUE(Predict.DayPredictionDone);
+  OpenRace(0);
+  EXPECT_EQ(Card.UserComments[1], J("調子上向き"));
+  EXPECT_EQ(Card.UserMarks[1], J("◎"));
+  EXPECT_TRUE(Card.DisregardFlags[2][1]);
+}
+
 TEST_F(RaceCardWindow, StudyOfTheDayHandsARaceBackToTheCard) {
   InstallCardHooks();
   InstallPredictionEngine();
