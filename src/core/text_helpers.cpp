@@ -159,6 +159,34 @@ std::string DateBackDays(std::string_view date, int n) {
   return FormatDate(v);
 }
 
+namespace {
+
+// The day's number on the proleptic Gregorian calendar (days from 1 March of year 0).
+long long CalendarDayNumber(std::string_view date) {
+  // A part that is not digits counts as 0, as a date field of a damaged record does elsewhere.
+  auto part = [date](std::size_t pos, std::size_t len) {
+    int value = 0;
+    for (std::size_t i = pos; i < pos + len && i < date.size(); ++i) {
+      if (date[i] < '0' || date[i] > '9') return 0;
+      value = value * 10 + (date[i] - '0');
+    }
+    return value;
+  };
+  const int y = part(0, 4), m = part(4, 2), d = part(6, 2);
+  const int yy = y - (m <= 2 ? 1 : 0);
+  const int era = (yy >= 0 ? yy : yy - 399) / 400;
+  const int yoe = yy - era * 400;
+  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return static_cast<long long>(era) * 146097 + doe;
+}
+
+}  // namespace
+
+long long CalendarDaysBetween(std::string_view from, std::string_view to) {
+  return CalendarDayNumber(to) - CalendarDayNumber(from);
+}
+
 std::string DateForwardDays(std::string_view date, int n) {
   Ymd v = SplitDate(date);
   while (n > 0) {

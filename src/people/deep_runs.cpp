@@ -5,7 +5,6 @@
 #include "card/card_numbers.h"
 #include "card/odds.h"
 #include "card/prediction_services.h"
-#include "card/race_loader.h"
 #include "card/run_fields.h"
 #include "card/running_styles.h"
 #include "core/course_codes.h"
@@ -321,8 +320,9 @@ int RestIntervalClass(std::string_view horseId, std::string_view raceKey) {
                  NumberOrZero(p.substr(4, 2));
     if (months < 0) months += 12;
     if (months >= 3) return 900;
-    // The weeks between on the calendar (29 February in leap years).
-    const int weeks = std::max(0, ComputeRestInterval(p, d).weeks);
+    // The race weeks between on the real calendar (29 February in leap years): the next weekend
+    // is 0 weeks between, two weekends later 1.
+    const int weeks = std::max(0, static_cast<int>((CalendarDaysBetween(p, d) + 3) / 7) - 1);
     return weeks >= 8 ? 900 : weeks;
   }
   return -1;
