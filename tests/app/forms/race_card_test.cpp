@@ -367,5 +367,69 @@ TEST_F(RaceCardWindow, StudyOfTheDayHandsARaceBackToTheCard) {
   EXPECT_EQ(dialogs.shown().size(), 2u) << "only the runs' groups were asked";
 }
 
+// The study's rows, its hit lists and the page tell one story: a racecourse's row counts the
+// races predicted on that racecourse's grid and shows a hit where its list names one, whatever
+// order the card keeps its racecourses in.
+TEST_F(RaceCardWindow, StudyRowsAgreeWithThePageAndTheHitLists) {
+  InstallCardHooks();
+  InstallPredictionEngine();
+  InstallCardViewHooks();
+  struct Uninstall {
+    ~Uninstall() {
+      ResetCardViews();
+      ResetCardHooks();
+      Predict.Reset();
+      DayRun.Reset();
+      EngineHooks.Reset();
+      PredictionHooks.Reset();
+    }
+  } uninstall;
+  Core.RankingFolder = Core.DataFolder;
+  Core.UserFolder = (*root_ / "Yosou").string();
+  OpenDay(false, "20240616");
+  ASSERT_EQ(Card.CardLoaded, 1);
+  ASSERT_GE(Card.DayCourseCount, 2);
+  form.MainPage->SetActivePage(form.AllYosouSht);
+  RefreshMainTab();
+  dialogs.Answer(kScopeAll);
+  testing::Click(*form.AllYosouBtn);
+  ASSERT_TRUE(Predict.DayPredictionDone);
+  // The card's racecourses in another order than the page shows them.
+  std::swap(Card.CourseCodes[1], Card.CourseCodes[2]);
+  const std::array<TStringGrid*, 3> pageGrids = {form.AYosouGrid1, form.AYosouGrid2, form.AYosouGrid3};
+  testing::ModalDriver driver;
+  driver.Answer("AYKenkyuForm").Do([&](TForm& f) {
+    auto& w = dynamic_cast<TAYKenkyuForm&>(f);
+    Snapshot(f, "study_window_all.png");
+    std::vector<std::string> listed;
+    for (int i = 0; i < w.TekichuUmaRenLst->Items().Count(); ++i) listed.push_back(w.TekichuUmaRenLst->Items()[i]);
+    for (int row = 1; row <= Card.DayCourseCount; ++row) {
+      const std::string name = w.UmarenAGrid->Cells(0, row);
+      SCOPED_TRACE(Cp932ToUtf8(name));
+      // The races predicted on the page's grid of this racecourse (the day's payouts are all in).
+      TStringGrid* page = pageGrids[static_cast<std::size_t>(row - 1)];
+      int predicted = 0;
+      for (int r = 1; r <= 12; ++r) {
+        if (page->Cells(1, r).find_first_not_of(' ') != std::string::npos) ++predicted;
+      }
+      ASSERT_GT(predicted, 0);
+      const bool inList = std::any_of(listed.begin(), listed.end(),
+                                      [&](const std::string& item) { return item.starts_with(J("♪") + name); });
+      for (int col = 1; col <= 5; ++col) {
+        const std::string cell = w.UmarenAGrid->Cells(col, row);
+        if (cell.find(J("回収")) == std::string::npos) {
+          EXPECT_EQ(cell, J("的中  0％　") + ToFullWidth(std::to_string(predicted)) + J("戦")) << col;
+        }
+        if (col == 5) {
+          EXPECT_EQ(cell.find(J("回収")) != std::string::npos, inList) << Cp932ToUtf8(cell);
+        }
+      }
+    }
+  }).Click("TojiruBtn");
+  form.MainPage->SetActivePage(form.AllYosouSht);
+  testing::Click(*form.AYKenkyuBtn);
+  EXPECT_EQ(driver.Pending(), 0);
+}
+
 }  // namespace
 }  // namespace zk
