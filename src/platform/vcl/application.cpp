@@ -393,7 +393,9 @@ void TApplication::Run() {
 void TApplication::Terminate() {
   terminated_ = true;
   QuitModalLoops();
-  if (QApp()) QApplication::quit();
+  // exit(), not quit(): quit() first asks every visible window to close, and a form's window
+  // declines that (its form decides), which would cancel the end of the program.
+  if (QApp()) QCoreApplication::exit(0);
 }
 
 void TApplication::QuitModalLoops() {
