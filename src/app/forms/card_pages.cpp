@@ -173,7 +173,7 @@ const LabelLayout kWakuLabels[] = {
     {M(WakubanLbl), 3, 19, 16, 14, Go(12, fsBold, clWhite), "", clBlack},
 };
 const LabelLayout kBameiLabels[] = {
-    {M(Umare1Lbl), 1, 3, 23, 11, Pg(11)},
+    {M(Umare1Lbl), 1, 3, 21, 11, Pg(11)},
     {M(Umare2Lbl), 1, 15, 23, 11, Pg(11)},
     {M(Umare3Lbl), 22, 15, 23, 11, Pg(11)},
     {M(BameiLbl), 22, 1, 149, 13, Go(13, fsBold)},

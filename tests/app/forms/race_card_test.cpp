@@ -22,6 +22,8 @@
 #include "card/forms/card_dialogs.h"
 #include "card/prediction_services.h"
 #include "card/race_opening.h"
+#include "cardview/card_painter.h"
+#include "cardview/card_templates.h"
 #include "core/forms/window_family.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
@@ -34,9 +36,11 @@
 #include "predict/predict_engine.h"
 #include "predict/predict_state.h"
 #include "predict/study.h"
+#include "predict/newspaper/newspaper.h"
 #include "settings/settings.h"
 #include "support/generated_store.h"
 #include "support/scripted_dialogs.h"
+#include "platform/vcl/graphics.h"
 
 namespace zk {
 namespace {
@@ -45,6 +49,48 @@ namespace fs = std::filesystem;
 
 void Snapshot(TControl& control, const std::string& name) {
   if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) testing::SavePng(control, std::string(dir) + "/" + name);
+}
+
+
+// The texts of a painting that leave their cells, measured with the fonts the program ships:
+// a text cut by the rectangle it was written into, and a text running into another one (the
+// later text overlaps the earlier one with no fill between them that painted the earlier one
+// away). A text's cell is the space its neighbours leave it.
+std::vector<std::string> TextsOutOfTheirCells(const TCanvasRecording& rec) {
+  std::vector<std::string> faults;
+  auto describe = [](const TCanvasOp& op) {
+    return "\"" + Cp932ToUtf8(op.text) + "\" at (" + std::to_string(op.rect.Left) + "," +
+           std::to_string(op.rect.Top) + ")-(" + std::to_string(op.rect.Right) + "," +
+           std::to_string(op.rect.Bottom) + ")";
+  };
+  // Two texts on one line (their line boxes share more than half the smaller height; stacked
+  // lines may touch) that share more than a pixel across.
+  auto overlap = [](const TRect& a, const TRect& b) {
+    const int lineShare = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
+    const int lower = std::min(a.Bottom - a.Top, b.Bottom - b.Top);
+    return std::min(a.Right, b.Right) - std::max(a.Left, b.Left) > 1 && 2 * lineShare > lower;
+  };
+  auto covers = [](const TRect& outer, const TRect& inner) {
+    return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
+           outer.Bottom >= inner.Bottom;
+  };
+  // What a text covers: its extent, cut by where it could draw.
+  auto shown = [](const TCanvasOp& op) {
+    return TRect{std::max(op.rect.Left, op.clip.Left), std::max(op.rect.Top, op.clip.Top),
+                 std::min(op.rect.Right, op.clip.Right), std::min(op.rect.Bottom, op.clip.Bottom)};
+  };
+  for (std::size_t i = 0; i < rec.ops.size(); ++i) {
+    const TCanvasOp& op = rec.ops[i];
+    if (op.kind != TCanvasOp::Text || op.text.find_first_not_of(' ') == std::string::npos) continue;
+    if (op.clip.Right < op.rect.Right || op.clip.Left > op.rect.Left) faults.push_back("cut: " + describe(op));
+    for (std::size_t j = i + 1; j < rec.ops.size(); ++j) {
+      const TCanvasOp& later = rec.ops[j];
+      if (later.kind == TCanvasOp::FillRect && covers(later.rect, shown(op))) break;  // painted away
+      if (later.kind != TCanvasOp::Text || later.text.find_first_not_of(' ') == std::string::npos) continue;
+      if (overlap(shown(op), shown(later))) faults.push_back("overlap: " + describe(op) + " / " + describe(later));
+    }
+  }
+  return faults;
 }
 
 class RaceCardWindow : public ::testing::Test {
@@ -429,6 +475,60 @@ TEST_F(RaceCardWindow, StudyRowsAgreeWithThePageAndTheHitLists) {
   form.MainPage->SetActivePage(form.AllYosouSht);
   testing::Click(*form.AYKenkyuBtn);
   EXPECT_EQ(driver.Pending(), 0);
+}
+
+// Every card page and the newspaper of a predicted race, painted with the shipped fonts: no
+// text leaves its cell.
+TEST_F(RaceCardWindow, CardPagesAndTheNewspaperKeepEveryTextInItsCell) {
+  InstallCardHooks();
+  InstallPredictionEngine();
+  InstallCardViewHooks();
+  struct Uninstall {
+    ~Uninstall() {
+      ResetCardViews();
+      ResetCardHooks();
+      Predict.Reset();
+      EngineHooks.Reset();
+      PredictionHooks.Reset();
+    }
+  } uninstall;
+  Core.RankingFolder = Core.DataFolder;
+  Core.UserFolder = (*root_ / "Yosou").string();
+  OpenDay(false, "20240616");
+  ASSERT_EQ(Card.CardLoaded, 1);
+  const struct {
+    CardPage page;
+    int height;
+    const char* name;
+  } pages[] = {{CardPage::PastRuns, kPastRunsPageHeight, "past_runs"},
+               {CardPage::Prediction, kPredictionPageHeight, "prediction"},
+               {CardPage::Indices, kIndexPageHeight, "indices"}};
+  const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR");
+  // Every race of the first racecourse, predicted.
+  form.ShutsuPage->SetActivePage(form.YosouSht);
+  form.ImageCursor = form.YosouImg;
+  for (int race = 1; race <= Card.CourseRaceCounts[Card.SelectedCourse]; ++race) {
+    if (race > 1) testing::PressKey(form, VK_F12);
+    SCOPED_TRACE(Card.RaceNumber);
+    testing::Click(*form.YShisuBtn);
+    ASSERT_TRUE(Predict.IndicesComputed);
+    for (const auto& p : pages) {
+      SCOPED_TRACE(p.name);
+      TBitmap picture(kCardPageWidth, p.height);
+      TCanvasRecording rec;
+      picture.Canvas().SetRecording(&rec);
+      Card.SelectedCardRow = 1;
+      CardPainter(picture.Canvas(), DesignCardTemplates(), Card, CardPrediction, p.page).PaintPage();
+      if (dir) picture.SaveToFile(std::string(dir) + "/fit_" + std::to_string(race) + "_" + p.name + ".png");
+      for (const std::string& fault : TextsOutOfTheirCells(rec)) ADD_FAILURE() << fault;
+    }
+    TBitmap sheet(NewspaperImageWidth(), NewspaperImageHeight(Card.RunnerCount));
+    TCanvasRecording rec;
+    sheet.Canvas().SetRecording(&rec);
+    DrawNewspaperPage(sheet.Canvas());
+    if (dir) sheet.SaveToFile(std::string(dir) + "/fit_" + std::to_string(race) + "_newspaper.png");
+    for (const std::string& fault : TextsOutOfTheirCells(rec)) ADD_FAILURE() << "newspaper " << fault;
+  }
 }
 
 }  // namespace
