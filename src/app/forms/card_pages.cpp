@@ -683,6 +683,10 @@ const TemplateLayout kCourseTemplates[] = {
 void BuildCoursePage(TMainForm& f) {
   TTabSheet* s = f.CourseSht;
   f.CourseImg = MakeImage(s, "CourseImg", 800, 500);
+  // The picture lies under the whole tab: outside the list it is the tab's green, on which the
+  // course description's white lines stand.
+  f.CourseImg->Canvas().Brush().SetColor(clGreen);
+  f.CourseImg->Canvas().FillRect(Rect(0, 0, 800, 500));
   MakeLabels<CardPages>(f, s, kCourseLabels);
 
   f.ChakudoPnl = MakePanel(s, "ChakudoPnl", 3, 66, 398, 426, bvLowered, clWhite);
