@@ -131,13 +131,22 @@ FramedValue SpeedFrame(Best value, Best fallback, int i, bool scratched, int min
   return {"  ", "---"};
 }
 
-void PutFramed(TCanvas& c, int x, int y, const FramedValue& f) {
+// A 9-point text at x inside [left, right): moved left so that it ends before right, and
+// written a point smaller at a time (down to 6) when it is wider than the space.
+void PutInColumn(TCanvas& c, int x, int y, std::string_view t, int left, int right) {
+  int size = 9;
+  while (size > 6 && Width(c, P, size, 0, t) > right - left) --size;
+  Put(c, P, size, 0, std::max(left, std::min(x, right - Width(c, P, size, 0, t))), y, t);
+}
+
+// At x (a blank frame a little further right), kept inside [left, right) (PutInColumn).
+void PutFramed(TCanvas& c, int x, int y, const FramedValue& f, int left, int right) {
   if (f.frame == "()") {
-    Put(c, P, 9, 0, x, y, J("（") + f.value + J("）"));
+    PutInColumn(c, x, y, J("（") + f.value + J("）"), left, right);
     return;
   }
   const int a = f.value == "---" ? 3 : f.frame == "  " ? 2 : 0;
-  Put(c, P, 9, 0, x + a, y, f.frame.substr(0, 1) + f.value + f.frame.substr(1, 1));
+  PutInColumn(c, x + a, y, f.frame.substr(0, 1) + f.value + f.frame.substr(1, 1), left, right);
 }
 
 // ---- Header ---------------------------------------------------------------------------------
@@ -150,7 +159,7 @@ std::string Amount(int prize) {
 void DrawHeader(TCanvas& c) {
   CardState& k = Card;
   Put(c, P, 8, 0, 14, 4, J("発　走"));
-  Put(c, P, 8, 0, 6, 15, Bytes(k.RaceDate, 3, 4) + "/" + Bytes(k.RaceDate, 5, 6) + "/" + Bytes(k.RaceDate, 7, 8));
+  PutWithin(c, 8, 6, 15, Bytes(k.RaceDate, 3, 4) + "/" + Bytes(k.RaceDate, 5, 6) + "/" + Bytes(k.RaceDate, 7, 8), 55);
   if (Bytes(k.RaceStartTime, 1, 8) != J("００００"))
     Put(c, P, 9, fsBold, 7, 25, Bytes(k.RaceStartTime, 1, 4) + J("：") + Bytes(k.RaceStartTime, 5, 8));
   Put(c, P, 8, 0, 61, 10, k.RaceWeekday);
@@ -285,7 +294,7 @@ void DrawJockeyCell(TCanvas& c, int i, int T) {
   Put(c, P, 9, 0, 233, T + 28, k.RunnerStyles[i]);
   Put(c, P, 8, 0, 245, T + 30, k.RunnerFrontExperience[i]);
   if (Predict.IndicesComputed)
-    PutFramed(c, 224, T + 40, SpeedFrame(Best::CardEarly, Best::EarlyFallback, i, k.ScratchCode[i] != 0, 10));
+    PutFramed(c, 224, T + 40, SpeedFrame(Best::CardEarly, Best::EarlyFallback, i, k.ScratchCode[i] != 0, 10), 199, 257);
 }
 
 void DrawTrainerCell(TCanvas& c, int i, int T) {
@@ -344,11 +353,12 @@ void DrawIndexCell(TCanvas& c, int i, int T) {
       if (!secondRule || v >= Second(b) - 10) m = "+";
       if (RankOf(b, i) <= 2) m = "*";
     }
-    Put(c, P, 9, 0, m == " " ? 418 : 416, y, m + ThreeDigit(v) + m);
+    PutInColumn(c, m == " " ? 418 : 416, y, m + ThreeDigit(v) + m, 416, 450);
   };
   line(Best::Power, T + 1, false);
   line(Best::CardClosing, T + 14, true);
-  PutFramed(c, 416, T + 27, SpeedFrame(Best::CardSpeed, Best::SpeedFallback, i, scratched, 0));
+  // The values stand right of the labels (which end by x 415) and left of the column's line.
+  PutFramed(c, 416, T + 27, SpeedFrame(Best::CardSpeed, Best::SpeedFallback, i, scratched, 0), 416, 450);
   const int sb = Value(Best::BestSpeed, i);
   if (sb < 1) {
     Put(c, P, 9, 0, 419, T + 40, " --- ");
@@ -358,7 +368,8 @@ void DrawIndexCell(TCanvas& c, int i, int T) {
       if (sb >= Second(Best::BestSpeed) - 10) m = "+";
       if (RankOf(Best::BestSpeed, i) <= 2) m = "*";
     }
-    Put(c, P, 9, 0, m == " " ? 418 : 416, T + 40, m + Padded(sb) + m);
+    const std::string t = m + Padded(sb) + m;
+    PutInColumn(c, m == " " ? 418 : 416, T + 40, t, 416, 450);
   }
 }
 
@@ -399,8 +410,11 @@ void DrawPastRun(TCanvas& c, int i, int k, int T) {
   if (place == J("降")) q = Num(s.PastRunFinishes[I][K]);
   Put(c, P, 9, 0, m + 41, T + 1, s.PastRunClassTexts[I][K]);
   if (q != 0) Put(c, P, 9, 0, m + 74, T + 1, s.PastRunMargins[I][K]);
-  PutWithin(c, 9, m + 42, T + 14, LeftBytes(s.PastRunWeightJockeys[I][K], 8), m + 88);  // up to the body weight
-  Put(c, P, 9, 0, m + 89, T + 14, s.PastRunBodyWeights[I][K]);
+  // The body weight ends before the cell's line; the weight and jockey end before it.
+  const std::string& bodyWeight = s.PastRunBodyWeights[I][K];
+  const int bodyX = std::min(m + 89, m + 111 - Width(c, P, 9, 0, bodyWeight));
+  PutWithin(c, 9, m + 42, T + 14, LeftBytes(s.PastRunWeightJockeys[I][K], 8), bodyX - 1);
+  Put(c, P, 9, 0, bodyX, T + 14, bodyWeight);
   // The time ends inside the cell (at most at its right line); the corners end before it.
   const std::string& time = s.PastRunTimes[I][K];
   const bool timed = q != 0 && time.size() >= 4;
@@ -415,7 +429,10 @@ void DrawPastRun(TCanvas& c, int i, int k, int T) {
   }
   if (timed) Put(c, P, 9, 0, timeX, T + 27, timeText);
   const std::string& last = s.PastRunLast3F[I][K];
-  if (last.size() >= 3 && Num(last) != 0) Put(c, P, 9, 0, m + 87, T + 39, last.substr(0, 2) + "." + last.substr(2, 1));
+  if (last.size() >= 3 && Num(last) != 0) {
+    const std::string t = last.substr(0, 2) + "." + last.substr(2, 1);
+    Put(c, P, 9, 0, std::min(m + 87, m + 111 - Width(c, P, 9, 0, t)), T + 39, t);
+  }
   int nameX = m + 28;  // the race's short name, after the speed index when that runs longer
   if (Predict.IndicesComputed) {
     const int v = Predict.Runs.speed[I - 1][K - 1];

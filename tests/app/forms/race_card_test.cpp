@@ -83,6 +83,22 @@ std::vector<std::string> TextsOutOfTheirCells(const TCanvasRecording& rec) {
     const TCanvasOp& op = rec.ops[i];
     if (op.kind != TCanvasOp::Text || op.text.find_first_not_of(' ') == std::string::npos) continue;
     if (op.clip.Right < op.rect.Right || op.clip.Left > op.rect.Left) faults.push_back("cut: " + describe(op));
+    // A cell's line (a one-pixel wide fill or a line) that the text crosses.
+    const TRect t = shown(op);
+    for (std::size_t j = 0; j < rec.ops.size(); ++j) {
+      const TCanvasOp& line = rec.ops[j];
+      const bool vertical = ((line.kind == TCanvasOp::FillRect || line.kind == TCanvasOp::FrameRect) &&
+                             line.rect.Right - line.rect.Left == 1 &&
+                             line.rect.Bottom - line.rect.Top > 8) ||
+                            (line.kind == TCanvasOp::Line && line.rect.Left == line.rect.Right);
+      if (!vertical || line.rect.Left <= t.Left + 1 || line.rect.Left >= t.Right - 1) continue;
+      const int bottom = line.kind == TCanvasOp::Line ? std::max(line.rect.Top, line.rect.Bottom) : line.rect.Bottom;
+      const int top = line.kind == TCanvasOp::Line ? std::min(line.rect.Top, line.rect.Bottom) : line.rect.Top;
+      if (std::min(bottom, t.Bottom) - std::max(top, t.Top) > (t.Bottom - t.Top) / 2) {
+        faults.push_back("crosses the line at x " + std::to_string(line.rect.Left) + ": " + describe(op));
+        break;
+      }
+    }
     for (std::size_t j = i + 1; j < rec.ops.size(); ++j) {
       const TCanvasOp& later = rec.ops[j];
       if (later.kind == TCanvasOp::FillRect && covers(later.rect, shown(op))) break;  // painted away
