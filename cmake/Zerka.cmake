@@ -2,6 +2,12 @@
 include(GoogleTest)
 
 set(ZERKA_WARNINGS -Wall -Wextra)
+# GCC 12's optimiser reports an impossible overlap inside libstdc++'s operator+(const char*,
+# std::string&&) wherever a literal is put before a temporary string (GCC bug 105651, mended
+# in GCC 13): the warning says nothing about the code, so it is off for that compiler.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND ZERKA_WARNINGS -Wno-restrict)
+endif()
 if(ZERKA_STRICT)
   list(APPEND ZERKA_WARNINGS -Werror)
   add_compile_definitions(_GLIBCXX_ASSERTIONS QT_FORCE_ASSERTS)

@@ -2,7 +2,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(cmake ninja-build g++ pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qtkeychain-qt6-dev dbus
+  qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-translations-l10n qtkeychain-qt6-dev dbus
   liblhasa-dev lhasa jlha-utils libjpeg-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -23,10 +23,12 @@ install_missing() {
 }
 
 # build DIR BUILD_TYPE [extra cmake args...]
+# Builds every target, or only the targets named in BUILD_TARGETS (space-separated).
 build() {
   local dir="$1" type="$2"; shift 2
-  local launcher=()
+  local launcher=() targets=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  [ -n "${BUILD_TARGETS:-}" ] && read -r -a targets <<<"$BUILD_TARGETS" && targets=(--target "${targets[@]}")
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }

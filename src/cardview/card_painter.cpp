@@ -155,6 +155,11 @@ void CardPainter::Text(int x, int y, const TextBox& box, std::string_view text, 
   font.SetName(box.face);
   font.SetHeight(-box.px);
   font.SetStyle(box.style);
+  // A text wider than its box (the shipped faces run wider than the design's) is written a
+  // pixel smaller at a time, down to three quarters of its size, rather than cut or run over.
+  if (clip && box.w > 0) {
+    for (int px = box.px - 1; px >= box.px * 3 / 4 && canvas_.TextWidth(text) > box.w; --px) font.SetHeight(-px);
+  }
   font.SetColor(box.colour);
   canvas_.Brush().SetStyle(bsSolid);
   canvas_.Brush().SetColor(box.back != clNone ? box.back : back);
@@ -425,7 +430,13 @@ void CardPainter::PaintPastRunCellTexts(int row) {
 
     if (c.PastRunDisplayMode != 2) {
       if (p1 != 0) draw("ChakusaLbl", 0, c.PastRunMargins[n][k]);
-      draw("SKishuLbl", 0, LeftBytes(c.PastRunWeightJockeys[n][k], 8));
+      // The weight and jockey keep to their box, left of where the body weight stands
+      // (written smaller when the face runs wider, see Text).
+      const TextBox weightBox = p.Label("TaijuLbl");
+      const int weightX = std::min(weightBox.x, p.w - 1 - TextWidthIn(weightBox, c.PastRunBodyWeights[n][k]));
+      TextBox jockeyBox = p.Label("SKishuLbl");
+      jockeyBox.w = std::min(jockeyBox.w, weightX - 1 - jockeyBox.x);
+      Text(cellX + jockeyBox.x, RowTop(row) + jockeyBox.y, jockeyBox, LeftBytes(c.PastRunWeightJockeys[n][k], 8), back);
       draw("TaijuLbl", 0, c.PastRunBodyWeights[n][k]);
       draw("JoukenLbl", 0, c.PastRunClassTexts[n][k]);
       continue;

@@ -61,7 +61,7 @@ CardTemplates MakeDesign() {
        {"UmabanLbl3", 5, 61, 15, 13, Go(13, fsBold)},
        {"WakubanLbl", 3, 19, 16, 14, Go(12, fsBold, clWhite), clBlack}});
   Add(t, "BameiPnl", 21, kRowTop, 174, 27,
-      {{"Umare1Lbl", 1, 3, 23, 11, Pg(11)},
+      {{"Umare1Lbl", 1, 3, 21, 11, Pg(11)},
        {"Umare2Lbl", 1, 15, 23, 11, Pg(11)},
        {"Umare3Lbl", 22, 15, 23, 11, Pg(11)},
        {"BameiLbl", 22, 1, 149, 13, Go(13, fsBold)},

@@ -161,10 +161,9 @@ void CardPainter::PaintIndexMarkCell(int row) {
 }
 
 void CardPainter::DrawIndexLine(std::string_view panel, int row, std::string_view label, std::string_view text) {
-  // A face wider than the design's widens the box up to the cell's grey edge, not beyond.
-  TextBox box = Label(panel, label);
-  box.w = std::max(box.w, std::min(TextWidthIn(box, text), t_.Panel(panel).w - 1 - box.x));
-  CellText(panel, row, box, 0, 0, text, RowBack(row));
+  // The two lines of a cell stand side by side: each keeps to its own box (a wider face is
+  // written smaller, see Text).
+  CellText(panel, row, Label(panel, label), 0, 0, text, RowBack(row));
 }
 
 void CardPainter::PaintIndexThisCourseCell(int row) {

@@ -187,6 +187,11 @@ struct ColumnTallies {
 
 }  // namespace
 
+std::string StudyCourseCode(std::string_view venueName) {
+  const int order = CourseOrderIndexByName(venueName);
+  return order >= 1 && order <= 10 ? CourseCodeByOrder(order) : std::string();
+}
+
 std::string StudyCellText(const StudyTally& t) {
   if (t.races <= 0) return " ";
   const auto rate = static_cast<std::int64_t>(static_cast<double>(t.hits) / static_cast<double>(t.races) * 100 + 0.5);

@@ -52,6 +52,10 @@ struct StudyDay {
   const DayListSource* page = nullptr;
 };
 
+// The racecourse code of a page's venue label (a JRA racecourse's name); empty for any other
+// text, so that a grid without a racecourse takes no payout.
+std::string StudyCourseCode(std::string_view venueName);
+
 // A result cell: " " without races; else "的中" + hit rate in 3 + "％　" followed by "回収" +
 // return in 4 + "％" when something was hit, or by the races in full-width digits + "戦".
 // Rates are rounded half up; the return is at most 9999.

@@ -182,10 +182,12 @@ TEST_F(IndexPainterTest, RowCellsShowTheirTextsAtTheirFields) {
       {950 + 9, y + 1, "1 3"},    {950 + 14, y + 13, " 5"},                                  // disregarded
   };
   for (const auto& c : cases) EXPECT_EQ(At(c.x + 1, c.y + 1), J(c.text)) << c.text;
-  // A short line wider than its box in this face widens the box up to the cell's grey edge.
+  // A short line wider than its box in this face is written smaller, whole inside its box
+  // (its neighbour's box begins where it ends).
   const TCanvasOp& fallback = Text(J("s61.2"));
-  ASSERT_GT(fallback.rect.Right, 421 + 33 + 28);
-  EXPECT_EQ(fallback.clip.Right, std::min<int>(fallback.rect.Right, 421 + 63));
+  EXPECT_LE(fallback.rect.Right, 421 + 33 + 28);
+  EXPECT_GE(fallback.clip.Right, fallback.rect.Right);
+  EXPECT_LT(fallback.fontSize, Text(J("ｾ 4.5")).fontSize);
   EXPECT_EQ(Text(J("52")).fontColor, Hex(0x804000));
   EXPECT_EQ(Text(J("Ａ")).fontColor, clRed);
   // The speed line ends under the closing index's last digit.

@@ -241,7 +241,13 @@ TEST_F(Newspaper, RunnerRows) {
   EXPECT_EQ(place->text, J("降"));
   EXPECT_EQ(place->fontStyle & fsBold, 0u);
   EXPECT_EQ(TextAtPointOr(m1 + 74, T1 + 1), "0.3");        // the margin and time stay
-  EXPECT_EQ(TextAtPointOr(m1 + 79, T1 + 27), "1.12.3");
+  // The time at its place, or further left so that it ends inside the cell.
+  const TCanvasOp* time = canvas_.recording.FindText("1.12.3");
+  ASSERT_NE(time, nullptr);
+  EXPECT_EQ(time->rect.Top, T1 + 27);
+  EXPECT_LE(time->rect.Left, m1 + 79);
+  EXPECT_LE(time->rect.Right, m1 + 111);
+  EXPECT_TRUE(time->rect.Left == m1 + 79 || time->rect.Right == m1 + 111);
   EXPECT_EQ(TextAtPointOr(m1 + 2, T1 + 14), J("ダ09良"));
   EXPECT_EQ(TextAtPointOr(m1 + 14, T1 + 3), " 5. 1");
   EXPECT_EQ(TextAtPointOr(1033, T1 + 39), J("（初出）"));

@@ -175,7 +175,7 @@ const LabelLayout kWakuLabels[] = {
     {M(WakubanLbl), 3, 19, 16, 14, Go(12, fsBold, clWhite), "", clBlack},
 };
 const LabelLayout kBameiLabels[] = {
-    {M(Umare1Lbl), 1, 3, 23, 11, Pg(11)},
+    {M(Umare1Lbl), 1, 3, 21, 11, Pg(11)},
     {M(Umare2Lbl), 1, 15, 23, 11, Pg(11)},
     {M(Umare3Lbl), 22, 15, 23, 11, Pg(11)},
     {M(BameiLbl), 22, 1, 149, 13, Go(13, fsBold)},
@@ -685,6 +685,10 @@ const TemplateLayout kCourseTemplates[] = {
 void BuildCoursePage(CardPages& f) {
   TTabSheet* s = f.CourseSht;
   f.CourseImg = MakeImage(s, "CourseImg", 800, 500);
+  // The picture lies under the whole tab: outside the list it is the tab's green, on which the
+  // course description's white lines stand.
+  f.CourseImg->Canvas().Brush().SetColor(clGreen);
+  f.CourseImg->Canvas().FillRect(Rect(0, 0, 800, 500));
   MakeLabels<CardPages>(f, s, kCourseLabels);
 
   f.ChakudoPnl = MakePanel(s, "ChakudoPnl", 3, 66, 398, 426, bvLowered, clWhite);

@@ -123,13 +123,19 @@ void TJVDownloadForm::FormShow(TObject*) {
     controller_->OnShow();
     ShowView();
   }
+  // The run starts at the window's activation; when the window system activates it late or
+  // not at all (a window shown over another modal window), the first tick starts it.
+  JVTimer->SetEnabled(true);
   // Keeping the machine awake is the installed hook's; without one nothing is asked.
   if (ImportHooks.KeepAwake) ImportHooks.KeepAwake(true);
 }
 
-void TJVDownloadForm::FormActivate(TObject*) {
+void TJVDownloadForm::FormActivate(TObject*) { StartRun(); }
+
+void TJVDownloadForm::StartRun() {
   HideWaitWindowQuietly();
   if (!controller_) {
+    JVTimer->SetEnabled(false);
     SetModalResult(mrCancel);  // no data-service control: nothing can be imported
     return;
   }
@@ -170,8 +176,8 @@ void TJVDownloadForm::FormResize(TObject*) {
 }
 
 void TJVDownloadForm::JVTimerTimer(TObject*) {
-  if (!controller_) {
-    JVTimer->SetEnabled(false);
+  if (!controller_ || !Import.ImportActivated) {
+    StartRun();  // shown but not activated: the run starts now
     return;
   }
   controller_->RunFor(kSliceMs);

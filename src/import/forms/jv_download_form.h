@@ -79,6 +79,8 @@ class TJVDownloadForm : public TForm {
   void FormClose(TObject* Sender, TCloseAction& Action);
   void FormResize(TObject* Sender);
   void JVTimerTimer(TObject* Sender);
+  // The start of a showing's run (once: the controller ignores a second activation).
+  void StartRun();
 
   // What the controller asks of the window.
   class Ui : public ImportUi {

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
@@ -17,6 +19,7 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <QToolTip>
+#include <QTranslator>
 
 #include <vector>
 
@@ -307,6 +310,23 @@ void ForgetControl(TControl* control) {
 
 }  // namespace detail
 
+namespace {
+
+// The program speaks Japanese whatever the session's language: the texts Qt itself shows in
+// the standard dialogs (file, folder and print dialogs, their buttons and messages) come from
+// Qt's Japanese translations (Debian's qt6-translations-l10n). Without them Qt's English stays.
+void LoadJapaneseQtTexts() {
+  QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  } else {
+    delete translator;
+  }
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------
 // TApplication.
 
@@ -318,6 +338,7 @@ void TApplication::Initialize(int& argc, char** argv) {
   if (QApp()) return;
   QApp() = std::make_unique<VclApplication>(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  LoadJapaneseQtTexts();
   SetShellOpenHandler(&detail::DesktopOpen);
   SetSelectFolderHandler([](const std::string& title, const std::string& root) -> std::optional<std::string> {
     TFolderDialog dialog(nullptr);
@@ -393,7 +414,9 @@ void TApplication::Run() {
 void TApplication::Terminate() {
   terminated_ = true;
   QuitModalLoops();
-  if (QApp()) QApplication::quit();
+  // exit(), not quit(): quit() first asks every visible window to close, and a form's window
+  // declines that (its form decides), which would cancel the end of the program.
+  if (QApp()) QCoreApplication::exit(0);
 }
 
 void TApplication::QuitModalLoops() {

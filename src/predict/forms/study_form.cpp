@@ -147,8 +147,9 @@ void TAYKenkyuForm::FormShow(TObject*) {
   for (TListBox* l : Lists()) l->Items().Clear();
   StudyDay day;
   day.raceDate = Card.RaceDate;
-  for (int p = 1; p <= std::min(Card.DayCourseCount, 3); ++p)
-    day.courseCodes[static_cast<std::size_t>(p - 1)] = Card.CourseCodes[static_cast<std::size_t>(p)];
+  // Each grid of the page goes with the racecourse its label names: the rows, the lists and
+  // the races looked up on the grids all follow the page.
+  for (std::size_t v = 0; v < 3; ++v) day.courseCodes[v] = StudyCourseCode(page.venues[v].name);
   day.page = &page;
   Fill(EvaluateStudy(day, ReadDayPayoutRecords(Card.RaceDate)));
   lastIndex_.fill(-1);

@@ -53,6 +53,19 @@ int Width(TCanvas& c, Face f, int size, TFontStyles style, std::string_view t) {
   return c.TextWidth(t);
 }
 
+// t written at x in the proportional face, a point smaller at a time (down to 6) while it would
+// run past right in the shipped face.
+void PutWithin(TCanvas& c, int size, int x, int y, std::string_view t, int right) {
+  while (size > 6 && Width(c, P, size, 0, t) > right - x) --size;
+  Put(c, P, size, 0, x, y, t);
+}
+
+// Where a text may start that follows t (written at x in the proportional face): at its
+// design place, or right after t when t runs longer in the shipped face.
+int AfterText(TCanvas& c, int size, int x, std::string_view t, int designX) {
+  return std::max(designX, x + Width(c, P, size, 0, t));
+}
+
 // The one-pixel outline of (l, t, r, b), right and bottom exclusive.
 void Outline(TCanvas& c, int l, int t, int r, int b) {
   c.Brush().SetStyle(bsSolid);
@@ -118,13 +131,22 @@ FramedValue SpeedFrame(Best value, Best fallback, int i, bool scratched, int min
   return {"  ", "---"};
 }
 
-void PutFramed(TCanvas& c, int x, int y, const FramedValue& f) {
+// A 9-point text at x inside [left, right): moved left so that it ends before right, and
+// written a point smaller at a time (down to 6) when it is wider than the space.
+void PutInColumn(TCanvas& c, int x, int y, std::string_view t, int left, int right) {
+  int size = 9;
+  while (size > 6 && Width(c, P, size, 0, t) > right - left) --size;
+  Put(c, P, size, 0, std::max(left, std::min(x, right - Width(c, P, size, 0, t))), y, t);
+}
+
+// At x (a blank frame a little further right), kept inside [left, right) (PutInColumn).
+void PutFramed(TCanvas& c, int x, int y, const FramedValue& f, int left, int right) {
   if (f.frame == "()") {
-    Put(c, P, 9, 0, x, y, J("（") + f.value + J("）"));
+    PutInColumn(c, x, y, J("（") + f.value + J("）"), left, right);
     return;
   }
   const int a = f.value == "---" ? 3 : f.frame == "  " ? 2 : 0;
-  Put(c, P, 9, 0, x + a, y, f.frame.substr(0, 1) + f.value + f.frame.substr(1, 1));
+  PutInColumn(c, x + a, y, f.frame.substr(0, 1) + f.value + f.frame.substr(1, 1), left, right);
 }
 
 // ---- Header ---------------------------------------------------------------------------------
@@ -137,7 +159,7 @@ std::string Amount(int prize) {
 void DrawHeader(TCanvas& c) {
   CardState& k = Card;
   Put(c, P, 8, 0, 14, 4, J("発　走"));
-  Put(c, P, 8, 0, 6, 15, Bytes(k.RaceDate, 3, 4) + "/" + Bytes(k.RaceDate, 5, 6) + "/" + Bytes(k.RaceDate, 7, 8));
+  PutWithin(c, 8, 6, 15, Bytes(k.RaceDate, 3, 4) + "/" + Bytes(k.RaceDate, 5, 6) + "/" + Bytes(k.RaceDate, 7, 8), 55);
   if (Bytes(k.RaceStartTime, 1, 8) != J("００００"))
     Put(c, P, 9, fsBold, 7, 25, Bytes(k.RaceStartTime, 1, 4) + J("：") + Bytes(k.RaceStartTime, 5, 8));
   Put(c, P, 8, 0, 61, 10, k.RaceWeekday);
@@ -205,7 +227,7 @@ void DrawBrackets(TCanvas& c, int n) {
 void DrawNameCell(TCanvas& c, int i, int T, const CareerRecord& career) {
   const CardState& k = Card;
   const bool scratched = k.ScratchCode[i] != 0;
-  Put(c, P, 8, 0, 24, T + 3, k.OriginMark1[i]);
+  PutWithin(c, 8, 24, T + 3, k.OriginMark1[i], 45);  // up to the name
   Put(c, P, 8, 0, 24, T + 15, k.OriginMark2[i]);
   Put(c, P, 8, 0, 45, T + 15, k.OriginMark3[i]);
   const std::string name = UpToFullBlank(k.RunnerNames[i]);
@@ -272,7 +294,7 @@ void DrawJockeyCell(TCanvas& c, int i, int T) {
   Put(c, P, 9, 0, 233, T + 28, k.RunnerStyles[i]);
   Put(c, P, 8, 0, 245, T + 30, k.RunnerFrontExperience[i]);
   if (Predict.IndicesComputed)
-    PutFramed(c, 224, T + 40, SpeedFrame(Best::CardEarly, Best::EarlyFallback, i, k.ScratchCode[i] != 0, 10));
+    PutFramed(c, 224, T + 40, SpeedFrame(Best::CardEarly, Best::EarlyFallback, i, k.ScratchCode[i] != 0, 10), 199, 257);
 }
 
 void DrawTrainerCell(TCanvas& c, int i, int T) {
@@ -331,11 +353,12 @@ void DrawIndexCell(TCanvas& c, int i, int T) {
       if (!secondRule || v >= Second(b) - 10) m = "+";
       if (RankOf(b, i) <= 2) m = "*";
     }
-    Put(c, P, 9, 0, m == " " ? 418 : 416, y, m + ThreeDigit(v) + m);
+    PutInColumn(c, m == " " ? 418 : 416, y, m + ThreeDigit(v) + m, 416, 450);
   };
   line(Best::Power, T + 1, false);
   line(Best::CardClosing, T + 14, true);
-  PutFramed(c, 416, T + 27, SpeedFrame(Best::CardSpeed, Best::SpeedFallback, i, scratched, 0));
+  // The values stand right of the labels (which end by x 415) and left of the column's line.
+  PutFramed(c, 416, T + 27, SpeedFrame(Best::CardSpeed, Best::SpeedFallback, i, scratched, 0), 416, 450);
   const int sb = Value(Best::BestSpeed, i);
   if (sb < 1) {
     Put(c, P, 9, 0, 419, T + 40, " --- ");
@@ -345,7 +368,8 @@ void DrawIndexCell(TCanvas& c, int i, int T) {
       if (sb >= Second(Best::BestSpeed) - 10) m = "+";
       if (RankOf(Best::BestSpeed, i) <= 2) m = "*";
     }
-    Put(c, P, 9, 0, m == " " ? 418 : 416, T + 40, m + Padded(sb) + m);
+    const std::string t = m + Padded(sb) + m;
+    PutInColumn(c, m == " " ? 418 : 416, T + 40, t, 416, 450);
   }
 }
 
@@ -386,26 +410,39 @@ void DrawPastRun(TCanvas& c, int i, int k, int T) {
   if (place == J("降")) q = Num(s.PastRunFinishes[I][K]);
   Put(c, P, 9, 0, m + 41, T + 1, s.PastRunClassTexts[I][K]);
   if (q != 0) Put(c, P, 9, 0, m + 74, T + 1, s.PastRunMargins[I][K]);
-  Put(c, P, 9, 0, m + 42, T + 14, LeftBytes(s.PastRunWeightJockeys[I][K], 8));
-  Put(c, P, 9, 0, m + 89, T + 14, s.PastRunBodyWeights[I][K]);
+  // The body weight ends before the cell's line; the weight and jockey end before it.
+  const std::string& bodyWeight = s.PastRunBodyWeights[I][K];
+  const int bodyX = std::min(m + 89, m + 111 - Width(c, P, 9, 0, bodyWeight));
+  PutWithin(c, 9, m + 42, T + 14, LeftBytes(s.PastRunWeightJockeys[I][K], 8), bodyX - 1);
+  Put(c, P, 9, 0, bodyX, T + 14, bodyWeight);
+  // The time ends inside the cell (at most at its right line); the corners end before it.
+  const std::string& time = s.PastRunTimes[I][K];
+  const bool timed = q != 0 && time.size() >= 4;
+  const std::string timeText = timed ? time.substr(0, 1) + "." + time.substr(1, 2) + "." + time.substr(3, 1) : "";
+  const int timeX = timed ? std::min(m + 79, m + 111 - Width(c, P, 9, 0, timeText)) : m + 111;
   const std::string corners = s.PastRunCorners[I][K] + std::string(8, ' ');
   if (corners.substr(2, 6) != "      ") {
-    Put(c, P, 9, 0, m + 32, T + 27,
-        corners.substr(2, 2) == "  " ? "   " + corners.substr(4, 2) + "." + corners.substr(6, 2)
-                                     : corners.substr(2, 2) + "." + corners.substr(4, 2) + "." + corners.substr(6, 2));
+    PutWithin(c, 9, m + 32, T + 27,
+              corners.substr(2, 2) == "  " ? "   " + corners.substr(4, 2) + "." + corners.substr(6, 2)
+                                           : corners.substr(2, 2) + "." + corners.substr(4, 2) + "." + corners.substr(6, 2),
+              timeX - 1);
   }
-  const std::string& time = s.PastRunTimes[I][K];
-  if (q != 0 && time.size() >= 4) Put(c, P, 9, 0, m + 79, T + 27, time.substr(0, 1) + "." + time.substr(1, 2) + "." + time.substr(3, 1));
+  if (timed) Put(c, P, 9, 0, timeX, T + 27, timeText);
   const std::string& last = s.PastRunLast3F[I][K];
-  if (last.size() >= 3 && Num(last) != 0) Put(c, P, 9, 0, m + 87, T + 39, last.substr(0, 2) + "." + last.substr(2, 1));
+  if (last.size() >= 3 && Num(last) != 0) {
+    const std::string t = last.substr(0, 2) + "." + last.substr(2, 1);
+    Put(c, P, 9, 0, std::min(m + 87, m + 111 - Width(c, P, 9, 0, t)), T + 39, t);
+  }
+  int nameX = m + 28;  // the race's short name, after the speed index when that runs longer
   if (Predict.IndicesComputed) {
     const int v = Predict.Runs.speed[I - 1][K - 1];
     std::string x = std::to_string(static_cast<int>(v / 10.0 + 0.5));
     if (x.size() == 1) x = " " + x;
     if (x == " 0") x = "--";
     Put(c, P, 9, 0, m + 1, T + 39, J("《") + x + J("》"));
+    nameX = AfterText(c, 9, m + 1, J("《") + x + J("》"), nameX);
   }
-  Put(c, P, 8, 0, m + 28, T + 40, s.PastRunShortNames[I][K]);
+  Put(c, P, 8, 0, nameX, T + 40, s.PastRunShortNames[I][K]);
   PutRight(c, P, 9, m + 86, T + 39, s.PastRunRacePaces[I][K]);
 }
 
@@ -418,15 +455,16 @@ void DrawBodyWeightCell(TCanvas& c, int i, int T) {
     if (b == 0) {
       Put(c, P, 9, 0, 1040, T + 2, J("なし"));
     } else {
-      Put(c, P, 9, 0, 1040, T + 2, std::to_string(k.BestRunBodyWeight[i]));
-      Put(c, P, 8, 0, 1058, T + 5, J("㌔"));
+      const std::string best = std::to_string(k.BestRunBodyWeight[i]);
+      Put(c, P, 9, 0, 1040, T + 2, best);
+      Put(c, P, 8, 0, AfterText(c, 9, 1040, best, 1058), T + 5, J("㌔"));
       Put(c, P, 8, 0, 1032, T + 14, J("（") + ToFullWidth(std::to_string(b)) + J("走前）"));
     }
   }
   const std::string& w = k.BodyWeightText[i];
   if (w.empty()) return;
   Put(c, P, 9, 0, 1040, T + 27, Bytes(w, 1, 3));
-  Put(c, P, 8, 0, 1058, T + 30, J("㌔"));
+  Put(c, P, 8, 0, AfterText(c, 9, 1040, Bytes(w, 1, 3), 1058), T + 30, J("㌔"));
   const std::string ch = Bytes(w, 5, 7);
   std::string shown = ch;
   int a = -4;

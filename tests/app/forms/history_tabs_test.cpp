@@ -110,6 +110,11 @@ TEST_F(HistoryTabs, CourseTabListsTheCoursesRacesWithStatisticsAndPaging) {
   EXPECT_EQ(form.CSKikanLbl2->Caption(), J("上記条件"));
   EXPECT_EQ(form.ChakudoLbls[1]->Caption().substr(0, 4), J("１番"));
   EXPECT_FALSE(form.CSCourseMidashiLbl->Caption().empty());
+  // The description's white lines stand on the tab's green, not on white.
+  for (TLabel* line : {form.CSCourseMidashiLbl, form.CSMawariLbl, form.CSSakaLbl}) {
+    EXPECT_EQ(line->Font().Color(), clWhite);
+    EXPECT_EQ(testing::PixelAt(*form.CourseSht, line->Left() - 2, line->Top() + 1), clGreen);
+  }
 
   form.CSBabaBox->SetItemIndex(2);
   form.CSBabaBox->OnSelect(form.CSBabaBox);

@@ -334,6 +334,40 @@ TEST_F(MainWindowCreation, CardCellsOpenTheDetailWindowsOfTheRunner) {
   Card.Reset();
 }
 
+// "翠駆３を終了" from the command window ends the program's event loop whatever detail windows
+// are open, so that the process ends and its single-instance lock goes with it. (A window that
+// merely hides when asked to close must not hold the end of the program back.)
+TEST_F(MainWindowCreation, QuittingWithDetailWindowsOpenEndsTheEventLoop) {
+  CreateStartupWindows();
+  Core.StartupDone = 1;  // the start-up sequence is not this test's
+  Core.UiReady = 1;
+  MainForm->Show();
+  const std::vector<TForm*> details = {KishuForm, SeisekiForm, ChouForm};
+  for (TForm* detail : details) detail->Show();
+  testing::ProcessEventsFor(20);
+  for (TForm* detail : details) ASSERT_TRUE(detail->Visible()) << Cp932ToUtf8(detail->Caption());
+
+  testing::ModalDriver driver;
+  driver.Answer("CommandForm").Click("QuitBtn");
+  testing::QueueKey(*MainForm, VK_ESCAPE);  // Esc on the main window asks for a command
+  // Should the loop live on, the watchdog records it and ends the loop.
+  bool stuck = false;
+  TTimer watchdog(nullptr);
+  watchdog.SetInterval(10000);
+  watchdog.OnTimer = [&](TObject*) {
+    stuck = true;
+    watchdog.SetEnabled(false);
+    for (TForm* detail : details) detail->Hide();
+    Application.Terminate();
+  };
+  watchdog.SetEnabled(true);
+  Application.Run();
+  EXPECT_FALSE(stuck) << "the program's event loop went on after the quit";
+  EXPECT_EQ(driver.Pending(), 0);
+  EXPECT_TRUE(Application.Terminated());
+  Application.Reset();
+}
+
 class StartupMessages : public CoreFormsTest {};
 
 // The program's own start-up and recovery messages are written so that each of their lines fits

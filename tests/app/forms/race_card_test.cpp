@@ -27,6 +27,8 @@
 #include "card/forms/card_dialogs.h"
 #include "card/prediction_services.h"
 #include "card/race_opening.h"
+#include "cardview/card_painter.h"
+#include "cardview/card_templates.h"
 #include "core/forms/window_family.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
@@ -41,9 +43,11 @@
 #include "predict/predict_state.h"
 #include "platform/system/file_system.h"
 #include "predict/study.h"
+#include "predict/newspaper/newspaper.h"
 #include "settings/settings.h"
 #include "support/generated_store.h"
 #include "support/scripted_dialogs.h"
+#include "platform/vcl/graphics.h"
 
 namespace zk {
 namespace {
@@ -52,6 +56,64 @@ namespace fs = std::filesystem;
 
 void Snapshot(TControl& control, const std::string& name) {
   if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) testing::SavePng(control, std::string(dir) + "/" + name);
+}
+
+
+// The texts of a painting that leave their cells, measured with the fonts the program ships:
+// a text cut by the rectangle it was written into, and a text running into another one (the
+// later text overlaps the earlier one with no fill between them that painted the earlier one
+// away). A text's cell is the space its neighbours leave it.
+std::vector<std::string> TextsOutOfTheirCells(const TCanvasRecording& rec) {
+  std::vector<std::string> faults;
+  auto describe = [](const TCanvasOp& op) {
+    return "\"" + Cp932ToUtf8(op.text) + "\" at (" + std::to_string(op.rect.Left) + "," +
+           std::to_string(op.rect.Top) + ")-(" + std::to_string(op.rect.Right) + "," +
+           std::to_string(op.rect.Bottom) + ")";
+  };
+  // Two texts on one line (their line boxes share more than half the smaller height; stacked
+  // lines may touch) that share more than a pixel across.
+  auto overlap = [](const TRect& a, const TRect& b) {
+    const int lineShare = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
+    const int lower = std::min(a.Bottom - a.Top, b.Bottom - b.Top);
+    return std::min(a.Right, b.Right) - std::max(a.Left, b.Left) > 1 && 2 * lineShare > lower;
+  };
+  auto covers = [](const TRect& outer, const TRect& inner) {
+    return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
+           outer.Bottom >= inner.Bottom;
+  };
+  // What a text covers: its extent, cut by where it could draw.
+  auto shown = [](const TCanvasOp& op) {
+    return TRect{std::max(op.rect.Left, op.clip.Left), std::max(op.rect.Top, op.clip.Top),
+                 std::min(op.rect.Right, op.clip.Right), std::min(op.rect.Bottom, op.clip.Bottom)};
+  };
+  for (std::size_t i = 0; i < rec.ops.size(); ++i) {
+    const TCanvasOp& op = rec.ops[i];
+    if (op.kind != TCanvasOp::Text || op.text.find_first_not_of(' ') == std::string::npos) continue;
+    if (op.clip.Right < op.rect.Right || op.clip.Left > op.rect.Left) faults.push_back("cut: " + describe(op));
+    // A cell's line (a one-pixel wide fill or a line) that the text crosses.
+    const TRect t = shown(op);
+    for (std::size_t j = 0; j < rec.ops.size(); ++j) {
+      const TCanvasOp& line = rec.ops[j];
+      const bool vertical = ((line.kind == TCanvasOp::FillRect || line.kind == TCanvasOp::FrameRect) &&
+                             line.rect.Right - line.rect.Left == 1 &&
+                             line.rect.Bottom - line.rect.Top > 8) ||
+                            (line.kind == TCanvasOp::Line && line.rect.Left == line.rect.Right);
+      if (!vertical || line.rect.Left <= t.Left + 1 || line.rect.Left >= t.Right - 1) continue;
+      const int bottom = line.kind == TCanvasOp::Line ? std::max(line.rect.Top, line.rect.Bottom) : line.rect.Bottom;
+      const int top = line.kind == TCanvasOp::Line ? std::min(line.rect.Top, line.rect.Bottom) : line.rect.Top;
+      if (std::min(bottom, t.Bottom) - std::max(top, t.Top) > (t.Bottom - t.Top) / 2) {
+        faults.push_back("crosses the line at x " + std::to_string(line.rect.Left) + ": " + describe(op));
+        break;
+      }
+    }
+    for (std::size_t j = i + 1; j < rec.ops.size(); ++j) {
+      const TCanvasOp& later = rec.ops[j];
+      if (later.kind == TCanvasOp::FillRect && covers(later.rect, shown(op))) break;  // painted away
+      if (later.kind != TCanvasOp::Text || later.text.find_first_not_of(' ') == std::string::npos) continue;
+      if (overlap(shown(op), shown(later))) faults.push_back("overlap: " + describe(op) + " / " + describe(later));
+    }
+  }
+  return faults;
 }
 
 class RaceCardWindow : public ::testing::Test {
@@ -540,6 +602,124 @@ TEST_F(RaceCardWindow, BetWindowKeepsTheRacesBetsWhenTheRaceIsOpenedAgain) {
   BetEntry.Reset();
   BetWindow.Reset();
   WindowFlags.Reset();
+}
+
+// The study's rows, its hit lists and the page tell one story: a racecourse's row counts the
+// races predicted on that racecourse's grid and shows a hit where its list names one, whatever
+// order the card keeps its racecourses in.
+TEST_F(RaceCardWindow, StudyRowsAgreeWithThePageAndTheHitLists) {
+  InstallCardHooks();
+  InstallPredictionEngine();
+  InstallCardViewHooks();
+  struct Uninstall {
+    ~Uninstall() {
+      ResetCardViews();
+      ResetCardHooks();
+      Predict.Reset();
+      DayRun.Reset();
+      EngineHooks.Reset();
+      PredictionHooks.Reset();
+    }
+  } uninstall;
+  Core.RankingFolder = Core.DataFolder;
+  Core.UserFolder = (*root_ / "Yosou").string();
+  OpenDay(false, "20240616");
+  ASSERT_EQ(Card.CardLoaded, 1);
+  ASSERT_GE(Card.DayCourseCount, 2);
+  form.MainPage->SetActivePage(form.AllYosouSht);
+  RefreshMainTab();
+  dialogs.Answer(kScopeAll);
+  testing::Click(*form.AllYosouBtn);
+  ASSERT_TRUE(Predict.DayPredictionDone);
+  // The card's racecourses in another order than the page shows them.
+  std::swap(Card.CourseCodes[1], Card.CourseCodes[2]);
+  const std::array<TStringGrid*, 3> pageGrids = {form.AYosouGrid1, form.AYosouGrid2, form.AYosouGrid3};
+  testing::ModalDriver driver;
+  driver.Answer("AYKenkyuForm").Do([&](TForm& f) {
+    auto& w = dynamic_cast<TAYKenkyuForm&>(f);
+    Snapshot(f, "study_window_all.png");
+    std::vector<std::string> listed;
+    for (int i = 0; i < w.TekichuUmaRenLst->Items().Count(); ++i) listed.push_back(w.TekichuUmaRenLst->Items()[i]);
+    for (int row = 1; row <= Card.DayCourseCount; ++row) {
+      const std::string name = w.UmarenAGrid->Cells(0, row);
+      SCOPED_TRACE(Cp932ToUtf8(name));
+      // The races predicted on the page's grid of this racecourse (the day's payouts are all in).
+      TStringGrid* page = pageGrids[static_cast<std::size_t>(row - 1)];
+      int predicted = 0;
+      for (int r = 1; r <= 12; ++r) {
+        if (page->Cells(1, r).find_first_not_of(' ') != std::string::npos) ++predicted;
+      }
+      ASSERT_GT(predicted, 0);
+      const bool inList = std::any_of(listed.begin(), listed.end(),
+                                      [&](const std::string& item) { return item.starts_with(J("♪") + name); });
+      for (int col = 1; col <= 5; ++col) {
+        const std::string cell = w.UmarenAGrid->Cells(col, row);
+        if (cell.find(J("回収")) == std::string::npos) {
+          EXPECT_EQ(cell, J("的中  0％　") + ToFullWidth(std::to_string(predicted)) + J("戦")) << col;
+        }
+        if (col == 5) {
+          EXPECT_EQ(cell.find(J("回収")) != std::string::npos, inList) << Cp932ToUtf8(cell);
+        }
+      }
+    }
+  }).Click("TojiruBtn");
+  form.MainPage->SetActivePage(form.AllYosouSht);
+  testing::Click(*form.AYKenkyuBtn);
+  EXPECT_EQ(driver.Pending(), 0);
+}
+
+// Every card page and the newspaper of a predicted race, painted with the shipped fonts: no
+// text leaves its cell.
+TEST_F(RaceCardWindow, CardPagesAndTheNewspaperKeepEveryTextInItsCell) {
+  InstallCardHooks();
+  InstallPredictionEngine();
+  InstallCardViewHooks();
+  struct Uninstall {
+    ~Uninstall() {
+      ResetCardViews();
+      ResetCardHooks();
+      Predict.Reset();
+      EngineHooks.Reset();
+      PredictionHooks.Reset();
+    }
+  } uninstall;
+  Core.RankingFolder = Core.DataFolder;
+  Core.UserFolder = (*root_ / "Yosou").string();
+  OpenDay(false, "20240616");
+  ASSERT_EQ(Card.CardLoaded, 1);
+  const struct {
+    CardPage page;
+    int height;
+    const char* name;
+  } pages[] = {{CardPage::PastRuns, kPastRunsPageHeight, "past_runs"},
+               {CardPage::Prediction, kPredictionPageHeight, "prediction"},
+               {CardPage::Indices, kIndexPageHeight, "indices"}};
+  const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR");
+  // Every race of the first racecourse, predicted.
+  form.ShutsuPage->SetActivePage(form.YosouSht);
+  form.ImageCursor = form.YosouImg;
+  for (int race = 1; race <= Card.CourseRaceCounts[Card.SelectedCourse]; ++race) {
+    if (race > 1) testing::PressKey(form, VK_F12);
+    SCOPED_TRACE(Card.RaceNumber);
+    testing::Click(*form.YShisuBtn);
+    ASSERT_TRUE(Predict.IndicesComputed);
+    for (const auto& p : pages) {
+      SCOPED_TRACE(p.name);
+      TBitmap picture(kCardPageWidth, p.height);
+      TCanvasRecording rec;
+      picture.Canvas().SetRecording(&rec);
+      Card.SelectedCardRow = 1;
+      CardPainter(picture.Canvas(), DesignCardTemplates(), Card, CardPrediction, p.page).PaintPage();
+      if (dir) picture.SaveToFile(std::string(dir) + "/fit_" + std::to_string(race) + "_" + p.name + ".png");
+      for (const std::string& fault : TextsOutOfTheirCells(rec)) ADD_FAILURE() << fault;
+    }
+    TBitmap sheet(NewspaperImageWidth(), NewspaperImageHeight(Card.RunnerCount));
+    TCanvasRecording rec;
+    sheet.Canvas().SetRecording(&rec);
+    DrawNewspaperPage(sheet.Canvas());
+    if (dir) sheet.SaveToFile(std::string(dir) + "/fit_" + std::to_string(race) + "_newspaper.png");
+    for (const std::string& fault : TextsOutOfTheirCells(rec)) ADD_FAILURE() << "newspaper " << fault;
+  }
 }
 
 }  // namespace

@@ -207,6 +207,19 @@ TEST_F(ImportWindow, RunsTheImportOnItsTimerAndShowsTheProgress) {
   EXPECT_THAT(hooks_.calls, ElementsAre("timer off", "awake", "may sleep", "timer on", "countdown"));
 }
 
+// Shown over another modal window, the import window may never be activated by the window
+// system: the run still starts and goes to its end.
+TEST_F(ImportWindow, ARunStartsAndEndsWithoutTheWindowsActivation) {
+  AddRaceFiles();
+  form_->OnActivate = nullptr;  // no activation reaches the window
+  testing::ModalDriver driver;
+  LetItRun(driver.Answer("JVDownloadForm"));
+  EXPECT_EQ(RunImport("RACE"), mrOk);
+  EXPECT_GT(ticks_, 1);
+  EXPECT_EQ(Records("2024/RA/RA20240106.dat", kRaceRecordLength).size(), 9u);
+  EXPECT_EQ(gSettings.LastReadStamps[kRace], "20240107180000");
+}
+
 TEST_F(ImportWindow, EscPausesAndTheQuestionResumesOrStops) {
   const std::vector<std::string> records = AddRaceFiles();
   gSettings.DataSourceMode = 0;

@@ -539,3 +539,24 @@ TEST(Printer, PagesGoToAPdfAndTextLinesBreakIntoPages) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// The standard dialogs Qt draws itself (saving a file, printing) speak the program's language.
+TEST(Application, QtsOwnDialogTextsAreJapanese) {
+  const struct {
+    const char* context;
+    const char* english;
+    const char* japanese;
+  } texts[] = {{"QFileDialog", "Look in:", "アドレス:"},
+               {"QFileDialog", "&Save", "保存(&S)"},
+               {"QPrintDialog", "Print to File (PDF)", "PDF ファイルに出力"},
+               {"QPlatformTheme", "Cancel", "キャンセル"}};
+  for (const auto& t : texts) {
+    EXPECT_EQ(Cp932ToUtf8(testing::QtDialogText(t.context, t.english)), t.japanese) << t.english;
+  }
+}
+
+}  // namespace
+}  // namespace zk

@@ -162,6 +162,11 @@ class ResetBetweenTests : public ::testing::EmptyTestEventListener {
 // ---------------------------------------------------------------------------------------
 // Start-up.
 
+std::string QtDialogText(std::string_view context, std::string_view source) {
+  const std::string c(context), s(source);
+  return qt::FromQ(QCoreApplication::translate(c.c_str(), s.c_str()));
+}
+
 void InitTestApplication(int& argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // Tests never reach the desktop's services (the user's keyring among them): the session

@@ -129,6 +129,10 @@ void SavePng(TBitmap& bitmap, const std::string& path);
 void SavePng(TCanvas& canvas, const std::string& path);
 TColor PixelAt(TControl& control, int x, int y);
 
+// The text Qt's own standard dialogs (file, print) show for one of Qt's source texts, in the
+// language the application loaded for them (CP932).
+std::string QtDialogText(std::string_view context, std::string_view source);
+
 // Lets events, timers and repaints run for a while.
 void ProcessEventsFor(int ms);
 // The targets given to ShellOpen since the test began.
