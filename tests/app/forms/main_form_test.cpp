@@ -357,7 +357,7 @@ TEST_F(MainWindow, BalanceOutputAsksAboutTheAmountsAndCopesWithoutContents) {
   dialogs.Answer(2);  // 伏せ字で
   driver.Answer("OutputForm").Click("ShutsuryokuBtn").Click("TojiruBtn");  // as text
   testing::Click(*form.IOutputBtn);
-  EXPECT_EQ(Balance.MaskAmounts, 0);
+  EXPECT_EQ(Balance.ShowAmounts, 0);
   ASSERT_EQ(driver.Shown().size(), 1u);
   EXPECT_EQ(driver.Shown()[0].caption, J("年間収支集計結果の出力"));
   EXPECT_EQ(dialogs.shown().back().lines[0], J("出力できる内容がありません。"));
