@@ -154,8 +154,8 @@ TEST_F(BalanceFiles, PerHorseGroupingsCreditEveryHorseOfATicket) {
   Runner(kDay, "05", 11, 1, "2020100001", "01001", "00001");
   Runner(kDay, "05", 11, 2, "2020100002", "01002", "00001");
   Runner(kDay, "05", 11, 3, "2020100003", "09999", "00002");
-  Jockey("2024", "01001", J("騎手　一"), "ｷｼｭ ｲﾁ");
-  Jockey("2023", "01002", J("引退騎手"), "ｲﾝﾀｲ");  // known only as of the race's year
+  Jockey("2024", "01001", J("騎手　一"), J("ｷｼｭ ｲﾁ"));
+  Jockey("2023", "01002", J("引退騎手"), J("ｲﾝﾀｲ"));  // known only as of the race's year
   Trainer("2024", "00001", J("調教師"));
   Store(Payout(kDay, "05", 11).RefundHorse(3).Pay(layout::HR.quinella, 0, "0102", 1500).rec);
   Bets(kDay, "05", 11, {J("馬連　普0102"), "2", J("○"), J("単勝　03"), "4", J("○")});
@@ -192,7 +192,7 @@ TEST_F(BalanceFiles, PerHorseGroupingsCreditEveryHorseOfATicket) {
 TEST_F(BalanceFiles, RetiredJockeysAreNamedAsOfTheRacesDate) {
   Runner(kDay, "05", 11, 1, "2020100001", "01002", "00001");
   Runner(kDay, "05", 11, 2, "2020100002", "01003", "00001");
-  Jockey("2024", "01002", J("引退騎手"), "ｲﾝﾀｲ");
+  Jockey("2024", "01002", J("引退騎手"), J("ｲﾝﾀｲ"));
   Store(Payout(kDay, "05", 11).rec);
   Bets(kDay, "05", 11, {J("馬連　普0102"), "1", J("○")});
   Core.SetToday("20270101");
