@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,26 +20,15 @@
 #include "core/state.h"
 #include "platform/text/cp932.h"
 #include "predict/line_file.h"
+#include "../../tests/betting/balance_fixture.h"
 
 namespace zk {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Two(int n) {
-  char b[4];
-  std::snprintf(b, sizeof b, "%02d", n);
-  return b;
-}
-
-std::string Blank(std::size_t length, const char* kind) {
-  std::string rec(length, ' ');
-  rec.replace(0, 2, kind);
-  rec[2] = '1';
-  rec[length - 2] = '\r';
-  rec[length - 1] = '\n';
-  return rec;
-}
+using balance_fixture::Blank;
+using balance_fixture::Two;
 
 struct Year {
   fs::path folder = fs::temp_directory_path() / ("zk_balance_bench_" + std::to_string(::getpid()));

@@ -13,7 +13,6 @@
 #include "core/state.h"
 #include "platform/text/cp932.h"
 #include "predict/line_file.h"
-#include "support/temp_folder.h"
 
 namespace zk::balance_fixture {
 
