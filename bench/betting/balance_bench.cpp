@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/betting/balance_fixture.h"
 #include "betting/balance.h"
 #include "betting/balance_table.h"
 #include "core/data_store.h"
@@ -20,7 +21,6 @@
 #include "core/state.h"
 #include "platform/text/cp932.h"
 #include "predict/line_file.h"
-#include "../../tests/betting/balance_fixture.h"
 
 namespace zk {
 namespace {
@@ -41,7 +41,9 @@ struct Year {
     Core.SetToday("20241231");
     std::map<std::string, std::string> stored;  // path -> records
     const char* courses[] = {"05", "06", "08"};
-    const char* codes[] = {"単勝　05", "馬連　流05030103", "３連単M10403010206", "３連複フ020303010201020302" "0304",
+    const char* codes[] = {"単勝　05", "馬連　流05030103", "３連単M10403010206",
+                           "３連複フ020303010201020302"
+                           "0304",
                            "馬単　ボ03010203"};
     int bets = 0, races = 0;
     for (int m = 1; m <= 12; ++m) {

@@ -79,9 +79,12 @@ std::vector<BetTicket> BetTicketsOf(const BetCodeParts& p) {
       break;
     case BetMode::kWheel:
       for (int q : n) {
-        if (three) out.push_back({a1, a2, q});
-        else if (p.type == BetType::kExacta && p.place == 2) out.push_back({q, a1, 0});
-        else out.push_back({a1, q, 0});
+        if (three)
+          out.push_back({a1, a2, q});
+        else if (p.type == BetType::kExacta && p.place == 2)
+          out.push_back({q, a1, 0});
+        else
+          out.push_back({a1, q, 0});
       }
       break;
     case BetMode::kMulti:
@@ -166,7 +169,7 @@ PayoutTable ReadPayoutTable(std::string_view rec) {
       for (int k = 0; k < size; ++k) {
         // Bracket quinella entries hold two brackets of one digit each.
         const int v = type == BetType::kBracketQuinella ? OneDigit(c, static_cast<std::size_t>(k))
-                                                         : TwoDigits(c, 2 * static_cast<std::size_t>(k));
+                                                        : TwoDigits(c, 2 * static_cast<std::size_t>(k));
         entry.combination[static_cast<std::size_t>(k)] = v;
       }
       if (entry.combination[0] <= 0) break;

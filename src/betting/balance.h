@@ -34,8 +34,8 @@ struct PayoutTable {
     BetTicket combination{};
     std::int64_t payout = 0;  // yen per 100 yen
   };
-  std::array<bool, 19> refundedHorse{};     // [1..18]
-  std::array<bool, 9> refundedBracket{};    // [1..8]
+  std::array<bool, 19> refundedHorse{};       // [1..18]
+  std::array<bool, 9> refundedBracket{};      // [1..8]
   std::array<bool, 9> refundedSameBracket{};  // [1..8]
   // The winning entries of each bet type, by BetType (index 1..8); a table ends at its first
   // entry whose leading number is zero or blank.
@@ -106,8 +106,8 @@ struct DayBalance {
   std::int64_t returned = 0;  // yen
   std::int32_t racesBought = 0;
   std::int32_t racesHit = 0;
-  bool settled = false;      // some counted bet line was settled against a payout record
-  std::string settledUpTo;   // the latest date of a settled race, empty when none
+  bool settled = false;                    // some counted bet line was settled against a payout record
+  std::string settledUpTo;                 // the latest date of a settled race, empty when none
   std::vector<std::string> oddStakeFiles;  // files with a stake line that is not a whole number
 };
 

@@ -83,9 +83,12 @@ class Attributor {
     const std::string& se = it->second;
     if (se.empty()) return {};
     switch (t_.grouping) {
-      case kGroupJockey: return std::string(Read(se, layout::SE.jockeyCode));
-      case kGroupTrainer: return std::string(Read(se, layout::SE.trainerCode));
-      default: break;
+      case kGroupJockey:
+        return std::string(Read(se, layout::SE.jockeyCode));
+      case kGroupTrainer:
+        return std::string(Read(se, layout::SE.trainerCode));
+      default:
+        break;
     }
     std::string path;
     const std::int64_t at = FindHorseRecord(Read(se, layout::SE.horseName), Read(se, layout::SE.horseId), path);
@@ -124,8 +127,10 @@ class Attributor {
       row.name = name;
     }
     std::string sortKey = ToHalfWidth(name);
-    if (sortKey.empty()) sortKey = J("ﾝﾝﾝﾝ") + row.name;
-    else if (!IsLeadByte(static_cast<unsigned char>(sortKey[0]))) sortKey = J("ﾝﾝ") + sortKey;
+    if (sortKey.empty())
+      sortKey = J("ﾝﾝﾝﾝ") + row.name;
+    else if (!IsLeadByte(static_cast<unsigned char>(sortKey[0])))
+      sortKey = J("ﾝﾝ") + sortKey;
     row.sortKey = Cut(sortKey, 30);
   }
 
@@ -229,17 +234,20 @@ void SumPatterns(YearTable& t, const std::vector<std::pair<std::string, std::str
   }
 }
 
-double Quotient(std::int64_t a, std::int64_t b) { return b == 0 ? 0.0 : static_cast<double>(a) / static_cast<double>(b); }
+double Quotient(std::int64_t a, std::int64_t b) {
+  return b == 0 ? 0.0 : static_cast<double>(a) / static_cast<double>(b);
+}
 
 }  // namespace
 
 std::vector<BetTicket> HorseShare(const std::vector<BetTicket>& tickets, BetType type, int horse) {
   std::vector<BetTicket> share;
-  const std::size_t size = type == BetType::kWin || type == BetType::kPlace                ? 1
-                           : type == BetType::kTrio || type == BetType::kTrifecta         ? 3
-                                                                                          : 2;
+  const std::size_t size = type == BetType::kWin || type == BetType::kPlace       ? 1
+                           : type == BetType::kTrio || type == BetType::kTrifecta ? 3
+                                                                                  : 2;
   for (const BetTicket& t : tickets) {
-    if (std::find(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(size), horse) != t.begin() + static_cast<std::ptrdiff_t>(size))
+    if (std::find(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(size), horse) !=
+        t.begin() + static_cast<std::ptrdiff_t>(size))
       share.push_back(t);
   }
   return share;
@@ -254,7 +262,8 @@ YearTable ComputeYearTable(std::string_view year, int grouping, bool countUnmark
   RecordFileCache cache;  // the year's payout, runner and horse files read once each
   if (grouping == kGroupMonth) {
     std::vector<std::pair<std::string, std::string>> rows;
-    for (int m = 1; m <= 12; ++m) rows.emplace_back(t.year + J("年") + MonthText(m) + J("月"), t.year + Digits2(m) + "??????");
+    for (int m = 1; m <= 12; ++m)
+      rows.emplace_back(t.year + J("年") + MonthText(m) + J("月"), t.year + Digits2(m) + "??????");
     SumPatterns(t, rows, countUnmarked, perFile);
     return t;
   }
@@ -294,14 +303,29 @@ void SortYearTable(YearTable& table, int column) {
   const auto hitRate = [](R r) { return Quotient(r.racesHit, r.racesBought); };
   std::function<bool(R, R)> less;
   switch (column) {
-    case 0: less = by(name, desc(ret), desc(stake)); break;
-    case 1: less = by(desc(stake), desc(ret), desc(bought)); break;
-    case 2: less = by(desc(ret), asc(stake), desc(bought)); break;
-    case 3: less = by(desc(returnRate), desc(ret), desc(bought)); break;
-    case 4: less = by(desc(bought), desc(hit), desc(stake)); break;
-    case 5: less = by(desc(hit), asc(bought), desc(stake)); break;
-    case 6: less = by(desc(hitRate), desc(hit), desc(stake)); break;
-    default: return;
+    case 0:
+      less = by(name, desc(ret), desc(stake));
+      break;
+    case 1:
+      less = by(desc(stake), desc(ret), desc(bought));
+      break;
+    case 2:
+      less = by(desc(ret), asc(stake), desc(bought));
+      break;
+    case 3:
+      less = by(desc(returnRate), desc(ret), desc(bought));
+      break;
+    case 4:
+      less = by(desc(bought), desc(hit), desc(stake));
+      break;
+    case 5:
+      less = by(desc(hit), asc(bought), desc(stake));
+      break;
+    case 6:
+      less = by(desc(hitRate), desc(hit), desc(stake));
+      break;
+    default:
+      return;
   }
   std::stable_sort(table.rows.begin(), table.rows.end(), less);
 }
@@ -351,7 +375,8 @@ std::string SettledUpToText(std::string_view date) {
   if (!IsDigitField(date, 8)) return {};
   const int m = std::stoi(std::string(date.substr(4, 2))), d = std::stoi(std::string(date.substr(6, 2)));
   if (m == 0) return {};
-  return J("（") + ToFullWidth(std::to_string(m)) + J("月") + ToFullWidth(std::to_string(d)) + J("日の成績まで集計済み）");
+  return J("（") + ToFullWidth(std::to_string(m)) + J("月") + ToFullWidth(std::to_string(d)) +
+         J("日の成績まで集計済み）");
 }
 
 }  // namespace zk

@@ -31,9 +31,9 @@ enum BalanceGroupingIndex : int {
 inline constexpr std::size_t kBalanceTableMaxRows = 3000;
 
 struct BalanceRow {
-  std::string name;     // display name; "(" first when no record was found
-  std::string sortKey;  // at most 30 bytes
-  std::string key;      // jockey or trainer code, breeding number; empty for the fixed rows
+  std::string name;           // display name; "(" first when no record was found
+  std::string sortKey;        // at most 30 bytes
+  std::string key;            // jockey or trainer code, breeding number; empty for the fixed rows
   std::int64_t stake = 0;     // yen
   std::int64_t returned = 0;  // yen
   std::int32_t racesBought = 0;

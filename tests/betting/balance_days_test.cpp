@@ -24,10 +24,12 @@ std::string Race(const char* course, const char* name, const char* grade) {
 }
 
 TEST(BalanceDays, TheHeadlineRaceRanksHighestAndTheEarlierWinsATie) {
-  const std::string a = Race("東京", "Ａ特別", "1000"), b = Race("京都", "Ｂ賞", "ＧⅡ"), c = Race("新潟", "Ｃ賞", "ＧⅡ");
+  const std::string a = Race("東京", "Ａ特別", "1000"), b = Race("京都", "Ｂ賞", "ＧⅡ"),
+                    c = Race("新潟", "Ｃ賞", "ＧⅡ");
   EXPECT_EQ(BalanceDayCells("20240623" + J("日") + "36" + a + b + c)[2], b);
   EXPECT_EQ(BalanceDayCells("20240623" + J("日") + "36" + c + b)[2], c);  // a tie: the earlier
-  EXPECT_EQ(BalanceDayCells("20240623" + J("日") + "24" + a + Race("福島", "Ｄ", "ＯＰ"))[2], Race("福島", "Ｄ", "ＯＰ"));
+  EXPECT_EQ(BalanceDayCells("20240623" + J("日") + "24" + a + Race("福島", "Ｄ", "ＯＰ"))[2],
+            Race("福島", "Ｄ", "ＯＰ"));
   EXPECT_EQ(RaceGradeRank(J("ＧⅠ")), 10010);
   EXPECT_EQ(RaceGradeRank(J("重賞")), 10007);
   EXPECT_EQ(RaceGradeRank("500"), 500);

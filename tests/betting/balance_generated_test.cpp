@@ -34,7 +34,9 @@ namespace fs = std::filesystem;
 
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-int Number(std::string_view s) { return s.size() >= 2 && s[0] >= '0' && s[0] <= '9' ? std::stoi(std::string(s.substr(0, 2))) : 0; }
+int Number(std::string_view s) {
+  return s.size() >= 2 && s[0] >= '0' && s[0] <= '9' ? std::stoi(std::string(s.substr(0, 2))) : 0;
+}
 long long Amount(std::string_view s) { return std::stoll(std::string(s)); }
 
 TEST(BalanceGenerated, BetsEnteredOnSeveralDaysSettleToTheirPayouts) {

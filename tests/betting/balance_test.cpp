@@ -34,36 +34,42 @@ struct SettleCase {
 TEST(Settlement, EveryModeAgainstItsPayoutTable) {
   const auto P = [] { return Payout(kDay, "05", 11); };
   const std::vector<SettleCase> cases = {
-      {"dead heat: the first horse paid from its entry", P().Pay(layout::HR.win, 0, "03", 500).Pay(layout::HR.win, 1, "07", 800),
-       J("単勝　03"), 2, 2, 1000},
-      {"dead heat: the second horse from the other", P().Pay(layout::HR.win, 0, "03", 500).Pay(layout::HR.win, 1, "07", 800),
-       J("単勝　07"), 1, 1, 800},
-      {"a refunded win bet costs nothing", P().RefundHorse(3).Pay(layout::HR.win, 0, "07", 800), J("単勝　03"), 5, 0, 0},
+      {"dead heat: the first horse paid from its entry",
+       P().Pay(layout::HR.win, 0, "03", 500).Pay(layout::HR.win, 1, "07", 800), J("単勝　03"), 2, 2, 1000},
+      {"dead heat: the second horse from the other",
+       P().Pay(layout::HR.win, 0, "03", 500).Pay(layout::HR.win, 1, "07", 800), J("単勝　07"), 1, 1, 800},
+      {"a refunded win bet costs nothing", P().RefundHorse(3).Pay(layout::HR.win, 0, "07", 800), J("単勝　03"), 5, 0,
+       0},
       {"place: any of its entries", P().Pay(layout::HR.place, 0, "02", 110).Pay(layout::HR.place, 1, "05", 240),
        J("複勝　05"), 1, 1, 240},
       {"exacta box of 3, horse 2 refunded: 4 of 6 tickets back",
        P().RefundHorse(2).Pay(layout::HR.exacta, 0, "0103", 1500), J("馬単　ボ03010203"), 1, 2, 1500},
-      {"quinella wheel 5 to 3: matched as 03-05", P().Pay(layout::HR.quinella, 0, "0305", 1200),
-       J("馬連　流05020308"), 1, 2, 1200},
-      {"quinella wheel 5 to 8: matched as 05-08", P().Pay(layout::HR.quinella, 0, "0508", 900),
-       J("馬連　流05020308"), 1, 2, 900},
+      {"quinella wheel 5 to 3: matched as 03-05", P().Pay(layout::HR.quinella, 0, "0305", 1200), J("馬連　流05020308"),
+       1, 2, 1200},
+      {"quinella wheel 5 to 8: matched as 05-08", P().Pay(layout::HR.quinella, 0, "0508", 900), J("馬連　流05020308"),
+       1, 2, 900},
       {"exacta wheel, axis second", P().Pay(layout::HR.exacta, 0, "0605", 3000), J("馬単　流２05020106"), 2, 4, 6000},
       {"exacta multi both orders", P().Pay(layout::HR.exacta, 0, "0605", 3000), J("馬単　マ１050106"), 1, 2, 3000},
       {"trifecta M1, the axis third", P().Pay(layout::HR.trifecta, 0, "010604", 25000), J("３連単M10403010206"), 1, 18,
        25000},
-      {"trifecta M2, the partner first", P().Pay(layout::HR.trifecta, 0, "090204", 40000), J("３連単M2020401" "09"), 1, 6,
-       40000},
-      {"trio formation with overlapping legs: the trio paid once",
-       P().Pay(layout::HR.trio, 0, "010203", 3000), J("３連複フ020303010201020302") + "0304", 1,
-       CountBetCombinations(J("３連複フ020303010201020302") + "0304"), 3000},
+      {"trifecta M2, the partner first", P().Pay(layout::HR.trifecta, 0, "090204", 40000),
+       J("３連単M2020401"
+         "09"),
+       1, 6, 40000},
+      {"trio formation with overlapping legs: the trio paid once", P().Pay(layout::HR.trio, 0, "010203", 3000),
+       J("３連複フ020303010201020302") + "0304", 1, CountBetCombinations(J("３連複フ020303010201020302") + "0304"),
+       3000},
       {"trio F1", P().Pay(layout::HR.trio, 0, "030709", 5000), J("３連複F1070203") + "09", 1, 1, 5000},
       {"trio dead heat for third: two entries, both paid",
-       P().Pay(layout::HR.trio, 0, "010203", 3000).Pay(layout::HR.trio, 1, "010204", 4000), J("３連複ボ0401020304"), 1, 4,
-       7000},
+       P().Pay(layout::HR.trio, 0, "010203", 3000).Pay(layout::HR.trio, 1, "010204", 4000), J("３連複ボ0401020304"), 1,
+       4, 7000},
       {"bracket quinella: same-bracket pairing refunded", P().RefundSameBracket(3), J("枠連　普0303"), 3, 0, 0},
       {"bracket quinella wheel, entry of two one-digit brackets", P().Pay(layout::HR.bracketQuinella, 0, "36", 700),
        J("枠連　流03020608"), 1, 2, 700},
-      {"wide formation: each entry the legs form", P().Pay(layout::HR.wide, 0, "0102", 200).Pay(layout::HR.wide, 1, "0103", 300).Pay(layout::HR.wide, 2, "0203", 400),
+      {"wide formation: each entry the legs form",
+       P().Pay(layout::HR.wide, 0, "0102", 200)
+           .Pay(layout::HR.wide, 1, "0103", 300)
+           .Pay(layout::HR.wide, 2, "0203", 400),
        J("ワイドフ020200") + "01020102", 1, 1, 200},
       {"an unknown mode costs its ticket and pays nothing", P().Pay(layout::HR.quinella, 0, "0102", 900),
        J("馬連　？0102"), 1, 1, 0},
@@ -112,8 +118,8 @@ class BalanceFiles : public ::testing::Test {
 TEST_F(BalanceFiles, ADayOfSettledAndUnsettledRaces) {
   Store(Payout(kDay, "05", 11).Pay(layout::HR.win, 0, "03", 450).rec);
   Bets(kDay, "05", 11, {J("単勝　03"), "2", J("○"), J("単勝　04"), "1", J("◎"), J("単勝　03"), "9", ""});
-  Bets(kDay, "05", 12, {J("馬連　普0102"), "3", J("○")});  // not yet run
-  Bets("20240624", "05", 1, {J("単勝　03"), "5", J("○")});   // another day
+  Bets(kDay, "05", 12, {J("馬連　普0102"), "3", J("○")});   // not yet run
+  Bets("20240624", "05", 1, {J("単勝　03"), "5", J("○")});  // another day
 
   DayBalance d = ComputeDayBalance(std::string(kDay) + "????", true, false);
   EXPECT_EQ(d.stake, (2 + 1 + 3) * 100);
@@ -252,8 +258,8 @@ TEST(YearTableSorts, EachColumnWithItsTieBreaksAndStable) {
     return r;
   };
   YearTable t;
-  t.rows = {row("c", 1000, 500, 3, 1), row("a", 1000, 500, 3, 1), row("b", 2000, 500, 1, 1),
-            row("d", 500, 900, 2, 2), row("e", 1000, 1500, 4, 1)};
+  t.rows = {row("c", 1000, 500, 3, 1), row("a", 1000, 500, 3, 1), row("b", 2000, 500, 1, 1), row("d", 500, 900, 2, 2),
+            row("e", 1000, 1500, 4, 1)};
   const auto order = [&t] {
     std::string s;
     for (const BalanceRow& r : t.rows) s += r.sortKey;
@@ -265,8 +271,8 @@ TEST(YearTableSorts, EachColumnWithItsTieBreaksAndStable) {
   };
   for (const Case& c : {Case{0, "abcde"}, Case{1, "becad"}, Case{2, "edcab"}, Case{3, "decab"}, Case{4, "ecadb"},
                         Case{5, "dbcae"}, Case{6, "dbcae"}}) {
-    t.rows = {row("c", 1000, 500, 3, 1), row("a", 1000, 500, 3, 1), row("b", 2000, 500, 1, 1),
-              row("d", 500, 900, 2, 2), row("e", 1000, 1500, 4, 1)};
+    t.rows = {row("c", 1000, 500, 3, 1), row("a", 1000, 500, 3, 1), row("b", 2000, 500, 1, 1), row("d", 500, 900, 2, 2),
+              row("e", 1000, 1500, 4, 1)};
     SortYearTable(t, c.column);
     EXPECT_EQ(order(), c.expected) << "column " << c.column;
   }

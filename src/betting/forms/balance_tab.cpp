@@ -194,15 +194,18 @@ void OpenBalanceRowDetail(BalancePage& p) {
     case kGroupTrainer: {
       const bool jockey = t.grouping == kGroupJockey;
       if (unknown) {
-        ShowLines({jockey ? J("この騎手のデータは登録されていません。") : J("この調教師のデータは登録されていません。")});
+        ShowLines(
+            {jockey ? J("この騎手のデータは登録されていません。") : J("この調教師のデータは登録されていません。")});
         return;
       }
       const std::string& left = jockey ? DetailWindows.JockeyWindowCode : DetailWindows.TrainerWindowCode;
       const std::string& right = jockey ? DetailWindows.JockeyWindowRightCode : DetailWindows.TrainerWindowRightCode;
       const std::string l = r.key == left ? left : r.key;
       const std::string rr = r.key == left ? right : left;
-      if (jockey) ShowJockeyWindow(l, rr, 1800, J("芝"), Core.TodayDate);
-      else ShowTrainerWindow(l, rr, 1800, J("芝"), Core.TodayDate);
+      if (jockey)
+        ShowJockeyWindow(l, rr, 1800, J("芝"), Core.TodayDate);
+      else
+        ShowTrainerWindow(l, rr, 1800, J("芝"), Core.TodayDate);
       return;
     }
     case kGroupSire:
@@ -337,18 +340,18 @@ void ConnectBalancePage(BalancePage& p) {
 BalanceSource BalanceOutputSource(const BalancePage& p) {
   const BalancePage* page = &p;
   BalanceSource src;
-    const int y = page->ISeirekiBox->ItemIndex();
-    src.yearItem = y >= 0 ? page->ISeirekiBox->Items()[y] : std::string();
-    const int g = page->IKoumokuBox->ItemIndex();
-    src.groupingItem = g >= 0 ? page->IKoumokuBox->Items()[g] : std::string();
-    src.updateLabel = page->IKoushinHidukeLbl->Caption();
-    for (int r = 0; r < page->ShuushiGrid->RowCount(); ++r) {
-      std::array<std::string, 7> row;
-      for (int c = 0; c < 7; ++c) row[static_cast<std::size_t>(c)] = page->ShuushiGrid->Cells(c, r);
-      src.grid.push_back(row);
-    }
-    src.showAmounts = Balance.ShowAmounts == 1;
-    return src;
+  const int y = page->ISeirekiBox->ItemIndex();
+  src.yearItem = y >= 0 ? page->ISeirekiBox->Items()[y] : std::string();
+  const int g = page->IKoumokuBox->ItemIndex();
+  src.groupingItem = g >= 0 ? page->IKoumokuBox->Items()[g] : std::string();
+  src.updateLabel = page->IKoushinHidukeLbl->Caption();
+  for (int r = 0; r < page->ShuushiGrid->RowCount(); ++r) {
+    std::array<std::string, 7> row;
+    for (int c = 0; c < 7; ++c) row[static_cast<std::size_t>(c)] = page->ShuushiGrid->Cells(c, r);
+    src.grid.push_back(row);
+  }
+  src.showAmounts = Balance.ShowAmounts == 1;
+  return src;
 }
 
 }  // namespace zk

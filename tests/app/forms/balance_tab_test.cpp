@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../betting/balance_fixture.h"
 #include "analysis/analysis_state.h"
 #include "app/forms/main_form.h"
 #include "betting/balance_state.h"
@@ -21,7 +22,6 @@
 #include "settings/settings.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
-#include "../../betting/balance_fixture.h"
 
 namespace zk {
 namespace {
