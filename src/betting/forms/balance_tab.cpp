@@ -335,6 +335,17 @@ void ConnectBalancePage(BalancePage& p) {
   p.ShuushiGrid->OnDblClick = [page, ready](TObject*) {
     if (ready()) OpenBalanceRowDetail(*page);
   };
+  // A press on the page, the settled-date label or the note parks the table's selection.
+  const auto parkDown = [page](TObject*, TMouseButton, TShiftState, int, int) {
+    TStringGrid* g = page->ShuushiGrid;
+    g->SetRow(g->RowCount() - 1);
+    Balance.BalanceTableRow = 0;
+    g->SetTopRow(1);
+    page->IShutsuGrid->SetFocus();
+  };
+  if (TWinControl* sheet = p.ShuushiGrid->Parent()) sheet->OnMouseDown = parkDown;
+  p.IKoushinHidukeLbl->OnMouseDown = parkDown;
+  p.Label146->OnMouseDown = parkDown;
 }
 
 BalanceSource BalanceOutputSource(const BalancePage& p) {

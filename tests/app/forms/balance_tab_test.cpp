@@ -124,6 +124,10 @@ TEST_F(BalanceTab, TheYearlyTableIsComputedSortedAndClearedByTheMarkOption) {
   ASSERT_FALSE(dialogs.shown().empty());
   EXPECT_EQ(dialogs.shown().back().lines[0], J("この騎手のデータは登録されていません。"));
 
+  testing::MouseDownAt(*form->Label146, 2, 2);  // a press on the note parks the selection
+  EXPECT_EQ(Balance.BalanceTableRow, 0);
+  EXPECT_EQ(g.Row(), g.RowCount() - 1);
+
   testing::MouseDownAt(*form->ShuukeiMarkChk, 2, 2);  // the mark option clears the table
   EXPECT_EQ(gSettings.BalanceMarkOption, 1);
   EXPECT_FALSE(Balance.BalanceTableShown);
