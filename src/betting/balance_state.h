@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "betting/balance_table.h"
+
 namespace zk {
 
 struct BalanceState {
@@ -14,7 +16,8 @@ struct BalanceState {
   std::int32_t BalanceDayRow = 0;      // the chosen race day, 0-based
   std::int32_t BalanceTableRow = 0;    // the yearly table's chosen row; 0 none
   bool BalanceTableShown = false;      // a yearly table has been computed and is shown
-  std::uint8_t MaskAmounts = 1;        // the balance's output: 1 amounts as they are, 0 hidden ("???")
+  std::uint8_t ShowAmounts = 1;        // the balance's output: 1 amounts as they are, 0 masked ("???")
+  YearTable Table;                     // the yearly table computed last
 
   void Reset() { *this = BalanceState{}; }
 };

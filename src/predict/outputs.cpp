@@ -382,7 +382,12 @@ std::vector<std::string> BalanceLines(const BalanceSource& src, bool csv) {
       const auto [width, from, to] = kCols[c];
       if (cell == " ") line += std::string(width, ' ');
       else if ((c == 1 || c == 2) && !src.showAmounts) line += J("     ???円");
-      else line += Fit(Chars(cell, from, to), width);
+      else if (c == 1 || c == 2) {
+        // Amounts right-aligned in their width and never cut: a wide amount widens its line.
+        std::string amount = cell.substr(std::min(cell.find_first_not_of(' '), cell.size()));
+        if (amount.size() < width) amount.insert(0, width - amount.size(), ' ');
+        line += amount;
+      } else line += Fit(Chars(cell, from, to), width);
     }
     out.push_back(line);
   }

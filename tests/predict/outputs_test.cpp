@@ -245,6 +245,9 @@ TEST(BalanceOutput, TextAndMaskedCsv) {
                J("騎手名") + std::string(6, ' ') + J(" 購入金額  払戻金額  回収率  購入Ｒ 的中Ｒ 的中率"),
                J("ABCDEFGHIJK    12300円    4560円  85.5%      12      3    25%"),
                J("武豊") + std::string(8 + 10 + 10 + 7 + 7, ' ') + "0" + std::string(14, ' ')});
+  // Twelve-digit amounts as the balance page writes them are written whole.
+  b.grid[1][1] = "   123456789012" + J("円");
+  EXPECT_NE(BalanceLines(b, false)[3].find(" 123456789012" + J("円")), std::string::npos);
   b.showAmounts = false;
   EXPECT_EQ(BalanceLines(b, false)[3], J("ABCDEFGHIJK      ???円     ???円  85.5%      12      3    25%"));
   ExpectLines(BalanceLines(b, true),

@@ -14,7 +14,11 @@
 #include "app/forms/program.h"
 #include "settings/settings.h"
 #include "app/startup.h"
+#include "analysis/analysis_state.h"
 #include "betting/balance_state.h"
+#include "betting/forms/balance_tab.h"
+#include "card/detail_windows.h"
+#include "predict/forms/output_form.h"
 #include "betting/voting_state.h"
 #include "card/card_tabs.h"
 #include "card/forms/card_dialogs.h"
@@ -134,6 +138,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   BuildMainMenu();
   BuildCardPages(*this);
   BuildBalancePage(*this, ShuushiSht);
+  ConnectBalancePage(*this);
   BuildDatabasePages(*this, {SeisekiSht, UmaSht, KishuSht, ChouSht, BunsekiSht});
   BuildGamePage(*this, GameSht);
   BuildSettingsPage(*this, SetteiSht);
@@ -149,6 +154,17 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   ConnectPredictionPage(*this);
   ConnectHistoryTabs(*this);
   ConnectDayPredictionPage(*this);
+  // What the balance page needs of the rest of the program.
+  BalanceTabHooks.OpenDayInResults = [this](int yearIndex, int dayRow) {
+    Analysis.ResultsYearIndex = yearIndex;
+    Analysis.ResultsDayRow = dayRow;
+    MainPage->SetActivePage(SeisekiSht);
+    RefreshMainTab();
+  };
+  BalanceTabHooks.UpdateRaceData = [] { return UpdateRaceData(true); };
+  BalanceTabHooks.ShowOutputWindow = [](const std::string& caption) { ShowOutputWindow(caption); };
+  BalanceTabHooks.RefreshMainWindow = [this] { Repaint(); };
+  OutputSources.Balance = [this] { return BalanceOutputSource(*this); };
   // A press on an empty part of a page puts the focus where typing is expected.
   UmaSht->OnMouseDown = Handler(this, &TMainForm::UmaShtMouseDown);
   KishuSht->OnMouseDown = Handler(this, &TMainForm::KishuShtMouseDown);
@@ -177,10 +193,9 @@ void TMainForm::ConnectPageButtons() {
       {Zerka2Btn, &ConvertPreviousEdition},      {HomepageBtn, &OpenHomepageFile},
       {HelpBtn, &ShowHowToUse},                  {WinIniBtn, &AskResetWindowPositions},
       {JVTorikomiBtn, +[] { RunInitialSetup(); }}, {JVSetteiBtn, &ShowLinkSettings},
-      {ISeisekiTourokuBtn, &UpdateDataAndRefresh}, {STourokuBtn, &UpdateDataAndRefresh},
+      {STourokuBtn, &UpdateDataAndRefresh},
       {UTourokuBtn, &UpdateDataAndRefresh},      {KTourokuBtn, &UpdateDataAndRefresh},
       {CTourokuBtn, &UpdateDataAndRefresh},      {VantorBtn, &UseSuccessorStore},
-      {IOutputBtn, &OpenBalanceOutput},
   };
   for (const auto& [button, action] : commands) {
     const bool settingsPage = IsOnSheet(button, SetteiSht);
@@ -311,7 +326,7 @@ void RefreshMainTab() {
     RefreshCardTab();
   }
   if (f.MainPage->ActivePage() == f.AllYosouSht) ShowDayPredictionTab();
-  if (f.MainPage->ActivePage() == f.ShuushiSht) InitBalanceTab();
+  if (f.MainPage->ActivePage() == f.ShuushiSht) InitBalanceTab(f);
   if (f.MainPage->ActivePage() == f.SeisekiSht) InitResultsTab();
   if (f.MainPage->ActivePage() == f.UmaSht) InitHorseTab();
   if (f.MainPage->ActivePage() == f.KishuSht) InitJockeyTab();

@@ -9,13 +9,7 @@
 namespace zk {
 
 
-// Betting.
-void InitBalanceTab();
-// The balance page's "出力": until a yearly table is shown, a hint; then the question whether
-// the amounts are written as they are, and the output window of the yearly balance (whose
-// contents the balance page provides through OutputSources.Balance once it computes them).
-void OpenBalanceOutput();
-// The voting-site entries of the menu: the program does not connect to the voting site, and
+// Betting. The voting-site entries of the menu: the program does not connect to the voting site, and
 // says so.
 void OpenBettingInquiry();
 void OpenInstantPayTransfer();

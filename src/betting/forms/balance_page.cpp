@@ -43,7 +43,8 @@ void BuildBalancePage(BalancePage& p, TTabSheet* s) {
     const int x = 14 + (i % 3) * 212;
     const int y = 10 + (i / 3) * 26;
     MakeLabel(p.ShuushiPnl, std::string(figures[i].name) + "Title", figures[i].caption, x, y + 2);
-    TLabel* value = MakeValue(p.ShuushiPnl, figures[i].name, x + 80, y, 110, 18);
+    // Wide enough for amounts of twelve digits.
+    TLabel* value = MakeValue(p.ShuushiPnl, figures[i].name, x + 76, y, 132, 18);
     SetFixedPitch(value, 15, fsBold);
     p.*figures[i].label = value;
   }
@@ -58,7 +59,7 @@ void BuildBalancePage(BalancePage& p, TTabSheet* s) {
                             "収支を印刷したり、ファイルに出力したりします。");
   p.IKoushinHidukeLbl = MakeLabel(s, "IKoushinHidukeLbl", "", 628, 140);
   // 37 rows: the selection is parked on the last, out of view.
-  p.ShuushiGrid = MakeGrid(s, "ShuushiGrid", 296, 164, {224, 80, 86, 64, 60, 60, 64}, 37, 27);
+  p.ShuushiGrid = MakeGrid(s, "ShuushiGrid", 296, 164, {176, 116, 116, 64, 60, 60, 64}, 37, 27);
   p.Label146 = MakeLabel(
       s, "Label146",
       "※騎手別・調教師別・種牡馬別の年間収支には、「９頭以上出走の場合の枠連」の買い目は、含まれません。",

@@ -242,6 +242,8 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
   for (const char* name : {"NKaimeNyuryokuBtn", "OKaimeBtn"}) acting.emplace(name, tells("出馬表を読み込んだ後、このボタンを押すと"));
   // The balance's output before a yearly table is shown: what the button will do.
   acting.emplace("IOutputBtn", tells("このボタンを押すと、年間収支集計結果を"));
+  // The yearly table's "表示" without a year chosen: nothing to compute.
+  acting.emplace("ShuushiKoushinBtn", Acting{[] {}, [&] { return dialogs.shown().size() == boxesBefore; }});
   for (const char* name : {"AllYosouBtn", "IPatYosouBtn"}) {
     acting.emplace(name, Acting{[&] { dialogs.Answer(0); }, [&] {
                                   return dialogs.shown().size() == boxesBefore + 1 &&
@@ -343,8 +345,8 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
 }
 
 // With a yearly table shown, the balance's output asks how to write the amounts and opens the
-// output window, which has nothing to write until the balance page provides its contents.
-TEST_F(MainWindow, BalanceOutputAsksAboutTheAmountsAndCopesWithoutContents) {
+// output window on the balance page's table.
+TEST_F(MainWindow, BalanceOutputAsksAboutTheAmountsAndWritesTheTable) {
   Balance.BalanceTableShown = true;
   testing::ModalDriver driver;
   dialogs.Answer(0);  // cancelled: no window
@@ -356,11 +358,12 @@ TEST_F(MainWindow, BalanceOutputAsksAboutTheAmountsAndCopesWithoutContents) {
 
   dialogs.Answer(2);  // 伏せ字で
   driver.Answer("OutputForm").Click("ShutsuryokuBtn").Click("TojiruBtn");  // as text
+  driver.Answer().Cancel();                                                 // the file's name: cancelled
   testing::Click(*form.IOutputBtn);
-  EXPECT_EQ(Balance.MaskAmounts, 0);
-  ASSERT_EQ(driver.Shown().size(), 1u);
+  EXPECT_EQ(Balance.ShowAmounts, 0);
+  ASSERT_EQ(driver.Shown().size(), 2u);
   EXPECT_EQ(driver.Shown()[0].caption, J("年間収支集計結果の出力"));
-  EXPECT_EQ(dialogs.shown().back().lines[0], J("出力できる内容がありません。"));
+  EXPECT_EQ(dialogs.shown().back().lines[0], J("金額欄をそのまま出力しますか？"));  // no "nothing to write"
   Balance.Reset();
 }
 
