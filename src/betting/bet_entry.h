@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "betting/bet_builder.h"
@@ -67,6 +68,9 @@ bool AddSelectedBets(const BetSelection& selection, const std::string& stakeFiel
 // Appends built codes with one stake and saves (the bracket-quinella dialog and the
 // distribution add theirs this way too).
 void AddBetLines(const std::vector<std::string>& codes, std::int64_t stake);
+// Appends bets, each with its own stake, in order while BetListFull lets them through (its
+// message is shown once); those added are saved. Returns how many were added.
+int AddBetLinesEach(const std::vector<std::pair<std::string, std::int64_t>>& bets);
 
 // The editing commands on the window line selected (-1: none). Each returns the window line to
 // select afterwards (-1: none).
