@@ -35,6 +35,9 @@ struct BetEntryHookTable {
   // The race's list was saved or its file deleted: the prediction tab's bet panel shows it anew
   // when that tab is showing.
   std::function<void()> BetListChanged;
+  // The distribution window's "オッズ更新": the loaded race's newest odds and changes fetched
+  // through the race-day update and applied, the card's shown page following them.
+  std::function<void()> FetchNewestOdds;
   void Reset() { *this = BetEntryHookTable{}; }
 };
 extern BetEntryHookTable BetEntryHooks;

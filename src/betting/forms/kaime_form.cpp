@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "betting/bet_entry.h"
+#include "betting/forms/bunpai_form.h"
 #include "card/card_hooks.h"
 #include "card/card_state.h"
 #include "core/dialogs.h"
@@ -44,13 +45,13 @@ TLabel* MakeLabel(TWinControl* parent, const char* name, const char* caption, in
   return l;
 }
 
-int AskExactaAxis() {
+}  // namespace
+
+int AskExactaAxisQuestion() {
   SetMessageLines({J("１着馬，２着馬のどちらを軸にしますか？")});
   SetChoiceCaptions({J("２着馬"), J("１着馬")});
   return AskChoice(1, 2, 2, 0, 0);
 }
-
-}  // namespace
 
 TKaimeForm::TKaimeForm(TComponent* owner) : TForm(owner, "KaimeForm") {
   SetCaption(J("任意の買い目を入力"));
@@ -171,8 +172,10 @@ TKaimeForm::TKaimeForm(TComponent* owner) : TForm(owner, "KaimeForm") {
     ShowBetList(KaimeLst->ItemIndex());
   };
   BunpaiBtn = MakeButton(this, "BunpaiBtn", "分配→", 576, 420, 76, 24);
-  BunpaiBtn->OnClick = [](TObject*) {
-    if (Core.UiReady) NotBuiltYet("資金の分配（分配→）");
+  BunpaiBtn->OnClick = [this](TObject*) {
+    KakekinEdit->SetFocus();
+    if (!Core.UiReady || StakeFieldInvalid(KakekinEdit->Text())) return;
+    OpenDistributionWindow(*this);
   };
   TojiruBtn = MakeButton(this, "TojiruBtn", "閉じる", 576, 612, 76, 24);
   TojiruBtn->OnClick = [this](TObject*) {
@@ -193,6 +196,10 @@ BetWindowOptions TKaimeForm::Options() const {
   o.box = gSettings.BetBox != 0;
   o.multi = gSettings.BetMulti != 0;
   return o;
+}
+
+BetSelection TKaimeForm::CurrentSelection() const {
+  return SelectionOf(Options(), Choices(), Card.RunnerCount);
 }
 
 BetHorseSource TKaimeForm::HorseSource() const {
@@ -383,8 +390,7 @@ void TKaimeForm::TsuikaBtnClick(TObject*) {
   if (!Core.UiReady) return;
   const std::string stake = KakekinEdit->Text();
   if (StakeFieldInvalid(stake)) return;
-  const BetSelection selection = SelectionOf(Options(), Choices(), Card.RunnerCount);
-  if (!AddSelectedBets(selection, stake, &AskExactaAxis)) return;
+  if (!AddSelectedBets(CurrentSelection(), stake, &AskExactaAxisQuestion)) return;
   KakekinEdit->Clear();
   ShowBetList();
   Repaint();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cardview/forms/card_pages.h"
+#include "cardview/forms/card_tab_views.h"
 #include "cardview/forms/prediction_dialogs.h"
 #include "betting/bet_entry.h"
 #include "betting/forms/kaime_form.h"
@@ -248,6 +249,19 @@ void InstallCardViewHooks() {
   };
   BetEntryHooks.BetListChanged = [] {
     if (UserPredictionHooks.PredictionPageShown && UserPredictionHooks.PredictionPageShown()) LoadRaceBetList();
+  };
+  // The distribution window's odds refresh: the race-day update with its odds, then the shown
+  // odds or prediction page follows.
+  BetEntryHooks.FetchNewestOdds = [] {
+    FetchRaceDayUpdates(0, true);
+    CardPages& f = *CardForm;
+    if (f.Shell.MainPage->ActivePage() != f.Shell.ShutsuSht) return;
+    if (f.ShutsuPage->ActivePage() == f.OddsSht) {
+      ShowOdds();
+      f.Shell.Form->Repaint();
+    } else if (f.ShutsuPage->ActivePage() == f.YosouSht) {
+      f.Shell.Form->Repaint();
+    }
   };
   InstallUserPrediction();
   // After a computation the rows follow the new indices and the summary its marks.
