@@ -5,6 +5,7 @@
 
 #include "betting/bet_entry.h"
 #include "betting/forms/bunpai_form.h"
+#include "betting/forms/wakuren_form.h"
 #include "card/card_hooks.h"
 #include "card/card_state.h"
 #include "core/dialogs.h"
@@ -26,9 +27,6 @@ namespace {
 constexpr const char* kTypeNames[] = {"TanshouBtn", "FukushouBtn", "UmarenBtn",   "UmatanBtn",
                                       "WideBtn",    "SanrenpukuBtn", "SanrentanBtn"};
 constexpr const char* kTypeCaptions[] = {"単勝", "複勝", "馬連", "馬単", "ﾜｲﾄﾞ", "３連複", "３連単"};
-
-// What is not built yet answers from these buttons with its name.
-void NotBuiltYet(const char* what) { ShowLines({J(what), J("この機能は、まだお使いいただけません。")}); }
 
 TButton* MakeButton(TWinControl* parent, const char* name, const char* caption, int left, int top, int width,
                     int height = 22) {
@@ -114,10 +112,10 @@ TKaimeForm::TKaimeForm(TComponent* owner) : TForm(owner, "KaimeForm") {
   KoukanBtn1->SetShowHint(true);
   KoukanBtn1->OnClick = [this](TObject*) { SwapLists(); };
   WakuBtn = MakeButton(this, "WakuBtn", "枠連", 596, 8, 56);
-  WakuBtn->OnClick = [](TObject*) {
+  WakuBtn->OnClick = [this](TObject*) {
     if (!Core.UiReady) return;
     if (Card.RunnerCount > 8) {
-      NotBuiltYet("枠連の買い目入力");
+      OpenBracketDialog(*this);
     } else {
       ShowLines({J("８頭立て以下のレースのため、枠連の発売はありません。"), J("馬連で購入なさってください。")});
     }
