@@ -495,15 +495,38 @@ TEST_F(RaceCardWindow, DistributionAndBracketDialogAddTheirBetsToTheRace) {
   InstallBetEntryWiring(&kaime);
   OpenDay(false, "20240616");
   ASSERT_EQ(Card.CardLoaded, 1);
-  for (int step = 0; step < 12 && Card.RunnerCount <= 8; ++step) testing::PressKey(form, VK_F12);
+  // A race of more than 8 runners to which the program gives marks.
+  form.ShutsuPage->SetActivePage(form.YosouSht);
+  form.ImageCursor = form.YosouImg;
+  for (int step = 0; step < 36; ++step) {
+    if (Card.RunnerCount > 8) {
+      testing::Click(*form.YShisuBtn);
+      if (Predict.Current.markedCount >= 2) break;
+    }
+    testing::PressKey(form, VK_F12);
+  }
   ASSERT_GT(Card.RunnerCount, 8);
+  ASSERT_GE(Predict.Current.markedCount, 2);
   ASSERT_TRUE(Card.OddsLoaded);
   std::vector<int> priced;
   for (int n = 1; n <= Card.RunnerCount; ++n)
     if (Card.ScratchCode[n] == 0 && LeadingNumber(Card.WinOddsRaw[n]) > 0) priced.push_back(n);
   ASSERT_GE(priced.size(), 2u);
-  form.ShutsuPage->SetActivePage(form.YosouSht);
   RefreshCardTab();
+  // The bet panel: the hint before a computation, the reference bets of the marks after it.
+  RaceBets.BetPanelMode = 1;
+  Predict.PredictionFromCache = false;
+  ShowPredictionSummary();
+  EXPECT_EQ(form.KaimeLbl1->Caption(), J("(右下の「指数計算」ボタンを押すと、参考買い目が表示されます)"));
+  EXPECT_FALSE(form.NiniKaimeMemo->Visible());
+  Predict.PredictionFromCache = true;
+  ShowPredictionSummary();
+  EXPECT_TRUE(form.KaimeLbl1->Caption().starts_with(J("馬連　〔"))) << Cp932ToUtf8(form.KaimeLbl1->Caption());
+  EXPECT_TRUE(form.KaimeLbl3->Caption().starts_with(J("ワイド〔"))) << Cp932ToUtf8(form.KaimeLbl3->Caption());
+  testing::Click(*form.KaimeKirikaeBtn);
+  EXPECT_TRUE(form.KaimeLbl1->Caption().starts_with(J("馬単　"))) << Cp932ToUtf8(form.KaimeLbl1->Caption());
+  EXPECT_TRUE(form.KaimeLbl3->Caption().starts_with(J("３連複＆単1･2着"))) << Cp932ToUtf8(form.KaimeLbl3->Caption());
+  Snapshot(form, "bet_panel.png");
   testing::Click(*form.NKaimeNyuryokuBtn);
   ASSERT_TRUE(kaime.Visible());
 
@@ -564,6 +587,12 @@ TEST_F(RaceCardWindow, DistributionAndBracketDialogAddTheirBetsToTheRace) {
   EXPECT_EQ(BetEntry.List.ShownLines()[BetEntry.List.FirstLine(2)], J("枠連:２－５"));
   EXPECT_EQ(ReadLineFile(RaceBetListPath()).value_or(std::vector<std::string>{}), BetEntry.List.FileLines());
   EXPECT_TRUE(RaceBets.UserBetsPresent);
+  // The panel now lists the user's bets.
+  EXPECT_EQ(RaceBets.BetPanelMode, 2);
+  EXPECT_TRUE(form.NiniKaimeMemo->Visible());
+  EXPECT_FALSE(form.KaimeKirikaeBtn->Visible());
+  EXPECT_EQ(form.NiniKaimeMemo->Lines().Count(),
+            static_cast<int>(BetMemoLines(BetEntry.List.FileLines(), 0, Card.RunnerNames).size()));
 
   testing::Click(*kaime.TojiruBtn);
   std::error_code ec;
