@@ -117,6 +117,22 @@ class RaceCardWindow : public ::testing::Test {
     testing::Click(*form.HirakuBtn);
   }
 
+  // After a test of the bet window: the user folder's bets removed, the card's and the
+  // engine's hooks and the bets' state as at start.
+  void RemoveBetsAndUninstall() {
+    std::error_code ec;
+    fs::remove_all(Core.UserFolder, ec);
+    ResetCardViews();
+    ResetCardHooks();
+    Predict.Reset();
+    EngineHooks.Reset();
+    PredictionHooks.Reset();
+    BetEntry.Reset();
+    BetWindow.Reset();
+    WindowFlags.Reset();
+    DistributionState.Reset();
+  }
+
   static fs::path* root_;
   static bool ok_;
   static std::string* dataFolder_;
@@ -470,16 +486,7 @@ TEST_F(RaceCardWindow, BetWindowKeepsTheRacesBetsWhenTheRaceIsOpenedAgain) {
   testing::Click(*kaime.TojiruBtn);
   EXPECT_FALSE(kaime.Visible());
   EXPECT_EQ(dialogs.unansweredLeft(), 0);
-  std::error_code ec;
-  fs::remove_all(Core.UserFolder, ec);
-  ResetCardViews();
-  ResetCardHooks();
-  Predict.Reset();
-  EngineHooks.Reset();
-  PredictionHooks.Reset();
-  BetEntry.Reset();
-  BetWindow.Reset();
-  WindowFlags.Reset();
+  RemoveBetsAndUninstall();
 }
 
 // The distribution and the bracket-quinella dialog on a generated race with odds: two win horses
@@ -595,17 +602,7 @@ TEST_F(RaceCardWindow, DistributionAndBracketDialogAddTheirBetsToTheRace) {
             static_cast<int>(BetMemoLines(BetEntry.List.FileLines(), 0, Card.RunnerNames).size()));
 
   testing::Click(*kaime.TojiruBtn);
-  std::error_code ec;
-  fs::remove_all(Core.UserFolder, ec);
-  ResetCardViews();
-  ResetCardHooks();
-  Predict.Reset();
-  EngineHooks.Reset();
-  PredictionHooks.Reset();
-  BetEntry.Reset();
-  BetWindow.Reset();
-  WindowFlags.Reset();
-  DistributionState.Reset();
+  RemoveBetsAndUninstall();
 }
 
 }  // namespace
