@@ -117,6 +117,16 @@ class RaceCardWindow : public ::testing::Test {
     testing::Click(*form.HirakuBtn);
   }
 
+  // The card, the engine and the card views installed, a user folder for the bets and the bet
+  // window connected to the race loader.
+  void InstallForBets(TKaimeForm& kaime) {
+    InstallCardHooks();
+    InstallPredictionEngine();
+    InstallCardViewHooks();
+    Core.RankingFolder = Core.DataFolder;
+    Core.UserFolder = (*root_ / "Yosou").string();
+    InstallBetEntryWiring(&kaime);
+  }
   // After a test of the bet window: the user folder's bets removed, the card's and the
   // engine's hooks and the bets' state as at start.
   void RemoveBetsAndUninstall() {
@@ -398,13 +408,8 @@ TEST_F(RaceCardWindow, StudyOfTheDayHandsARaceBackToTheCard) {
 // (a box and a formation among them), edited, closed by another race loading, and the bets found
 // again when the race is opened anew.
 TEST_F(RaceCardWindow, BetWindowKeepsTheRacesBetsWhenTheRaceIsOpenedAgain) {
-  InstallCardHooks();
-  InstallPredictionEngine();
-  InstallCardViewHooks();
-  Core.RankingFolder = Core.DataFolder;
-  Core.UserFolder = (*root_ / "Yosou").string();
   TKaimeForm kaime(nullptr);
-  InstallBetEntryWiring(&kaime);
+  InstallForBets(kaime);
   OpenDay(false);
   ASSERT_EQ(Card.CardLoaded, 1);
   std::vector<int> running;
@@ -493,13 +498,8 @@ TEST_F(RaceCardWindow, BetWindowKeepsTheRacesBetsWhenTheRaceIsOpenedAgain) {
 // distributed over ten units and entered, one bracket pair added, both found in the bet window's
 // list and in the race's file.
 TEST_F(RaceCardWindow, DistributionAndBracketDialogAddTheirBetsToTheRace) {
-  InstallCardHooks();
-  InstallPredictionEngine();
-  InstallCardViewHooks();
-  Core.RankingFolder = Core.DataFolder;
-  Core.UserFolder = (*root_ / "Yosou").string();
   TKaimeForm kaime(nullptr);
-  InstallBetEntryWiring(&kaime);
+  InstallForBets(kaime);
   OpenDay(false, "20240616");
   ASSERT_EQ(Card.CardLoaded, 1);
   // A race of more than 8 runners to which the program gives marks.
