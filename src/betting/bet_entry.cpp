@@ -80,7 +80,7 @@ void SaveBetList() {
 }
 
 bool BetListFull() {
-  if (static_cast<int>(BetEntry.List.ShownLines().size()) < kBetListLineLimit) return false;
+  if (BetEntry.List.ShownLineCount() < kBetListLineLimit) return false;
   ShowLines({J("すでに30000行以上の買い目が入力されています。"), J("１つのレースに、これ以上は入力できません。"),
              J("流しやボックスをご利用ください。")});
   return true;
@@ -102,11 +102,31 @@ std::int64_t StakeOfField(const std::string& field) {
 
 std::string BetTotalText() { return J("金額合計…") + YenText(BetEntry.List.Total() * 100); }
 
-void AddBetLines(const std::vector<std::string>& codes, std::int64_t stake) {
-  for (const std::string& code : codes) BetEntry.List.Add(code, stake, CardRunnerNames());
+namespace {
+
+// After bets were added: the file saved, the race's "買" on the one-day page.
+void BetsAdded() {
   SaveBetList();
   RaceBets.UserBetsPresent = true;
   UpdateDayRowBuyMark();
+}
+
+}  // namespace
+
+void AddBetLines(const std::vector<std::string>& codes, std::int64_t stake) {
+  for (const std::string& code : codes) BetEntry.List.Add(code, stake, CardRunnerNames());
+  BetsAdded();
+}
+
+int AddBetLinesEach(const std::vector<std::pair<std::string, std::int64_t>>& bets) {
+  int added = 0;
+  for (const auto& [code, stake] : bets) {
+    if (BetListFull()) break;
+    BetEntry.List.Add(code, stake, CardRunnerNames());
+    ++added;
+  }
+  if (added > 0) BetsAdded();
+  return added;
 }
 
 bool AddSelectedBets(const BetSelection& selection, const std::string& stakeField, const ExactaAxisQuestion& askAxis) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "betting/bet_builder.h"
@@ -34,6 +35,9 @@ struct BetEntryHookTable {
   // The race's list was saved or its file deleted: the prediction tab's bet panel shows it anew
   // when that tab is showing.
   std::function<void()> BetListChanged;
+  // The distribution window's "オッズ更新": the loaded race's newest odds and changes fetched
+  // through the race-day update and applied, the card's shown page following them.
+  std::function<void()> FetchNewestOdds;
   void Reset() { *this = BetEntryHookTable{}; }
 };
 extern BetEntryHookTable BetEntryHooks;
@@ -67,6 +71,9 @@ bool AddSelectedBets(const BetSelection& selection, const std::string& stakeFiel
 // Appends built codes with one stake and saves (the bracket-quinella dialog and the
 // distribution add theirs this way too).
 void AddBetLines(const std::vector<std::string>& codes, std::int64_t stake);
+// Appends bets, each with its own stake, in order while BetListFull lets them through (its
+// message is shown once); those added are saved. Returns how many were added.
+int AddBetLinesEach(const std::vector<std::pair<std::string, std::int64_t>>& bets);
 
 // The editing commands on the window line selected (-1: none). Each returns the window line to
 // select afterwards (-1: none).

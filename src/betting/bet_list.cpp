@@ -29,6 +29,7 @@ void BetWindowList::Load(const std::vector<std::string>& fileLines, const BetRun
   for (; i + 2 < fileLines.size(); i += 3) {
     bets_.push_back(MakeBet(fileLines[i], fileLines[i + 1], fileLines[i + 2], names, true));
     total_ += bets_.back().amount;
+    lineCount_ += LineCount(BetCount() - 1);
   }
   for (; i < fileLines.size(); ++i) tail_.push_back(fileLines[i]);
 }
@@ -36,6 +37,7 @@ void BetWindowList::Load(const std::vector<std::string>& fileLines, const BetRun
 void BetWindowList::Add(const std::string& code, std::int64_t stake, const BetRunnerNames& names) {
   bets_.push_back(MakeBet(code, std::to_string(stake), std::string(), names, false));
   total_ += bets_.back().amount;
+  lineCount_ += LineCount(BetCount() - 1);
   Changed();
 }
 
@@ -43,6 +45,7 @@ void BetWindowList::Clear() {
   bets_.clear();
   tail_.clear();
   total_ = 0;
+  lineCount_ = 0;
   Changed();
 }
 
@@ -94,6 +97,7 @@ int BetWindowList::LineCount(int bet) const {
 
 void BetWindowList::Delete(int bet) {
   total_ -= bets_[static_cast<std::size_t>(bet)].amount;
+  lineCount_ -= LineCount(bet);
   bets_.erase(bets_.begin() + bet);
   Changed();
 }

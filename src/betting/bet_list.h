@@ -30,6 +30,8 @@ class BetWindowList {
   std::vector<std::string> FileLines() const;
   const std::vector<std::string>& ShownLines() const;
   std::int64_t Total() const { return total_; }
+  // The number of the window's lines (ShownLines().size() without building them).
+  int ShownLineCount() const { return lineCount_; }
 
   // The bet (0-based) that a window line belongs to, -1 outside the list; the window line on
   // which a bet starts and how many lines it has.
@@ -62,6 +64,7 @@ class BetWindowList {
   std::vector<Bet> bets_;
   std::vector<std::string> tail_;
   std::int64_t total_ = 0;
+  int lineCount_ = 0;
   mutable std::vector<std::string> shown_;
   mutable std::vector<int> shownBet_;
   mutable std::vector<int> firstLine_;

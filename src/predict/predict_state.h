@@ -58,6 +58,7 @@ struct PredictState {
   // win and place; 2 exacta and trio/trifecta), and at most how many pairs it lists.
   std::uint8_t ReferenceBetKind = 1;
   int ReferenceBetLimit = 15;
+  int ReferenceBetCount = 0;  // the pairs the panel lists now
 
   // The open race's results: per-run indices, card-level values, the prediction.
   bool IndicesComputed = false;

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "betting/bet_entry.h"
+#include "betting/forms/bunpai_form.h"
+#include "betting/forms/wakuren_form.h"
 #include "card/card_hooks.h"
 #include "card/card_state.h"
 #include "core/dialogs.h"
@@ -26,9 +28,6 @@ constexpr const char* kTypeNames[] = {"TanshouBtn", "FukushouBtn", "UmarenBtn", 
                                       "WideBtn",    "SanrenpukuBtn", "SanrentanBtn"};
 constexpr const char* kTypeCaptions[] = {"単勝", "複勝", "馬連", "馬単", "ﾜｲﾄﾞ", "３連複", "３連単"};
 
-// What is not built yet answers from these buttons with its name.
-void NotBuiltYet(const char* what) { ShowLines({J(what), J("この機能は、まだお使いいただけません。")}); }
-
 TButton* MakeButton(TWinControl* parent, const char* name, const char* caption, int left, int top, int width,
                     int height = 22) {
   auto* b = new TButton(parent, name);
@@ -44,13 +43,13 @@ TLabel* MakeLabel(TWinControl* parent, const char* name, const char* caption, in
   return l;
 }
 
-int AskExactaAxis() {
+}  // namespace
+
+int AskExactaAxisQuestion() {
   SetMessageLines({J("１着馬，２着馬のどちらを軸にしますか？")});
   SetChoiceCaptions({J("２着馬"), J("１着馬")});
   return AskChoice(1, 2, 2, 0, 0);
 }
-
-}  // namespace
 
 TKaimeForm::TKaimeForm(TComponent* owner) : TForm(owner, "KaimeForm") {
   SetCaption(J("任意の買い目を入力"));
@@ -113,10 +112,10 @@ TKaimeForm::TKaimeForm(TComponent* owner) : TForm(owner, "KaimeForm") {
   KoukanBtn1->SetShowHint(true);
   KoukanBtn1->OnClick = [this](TObject*) { SwapLists(); };
   WakuBtn = MakeButton(this, "WakuBtn", "枠連", 596, 8, 56);
-  WakuBtn->OnClick = [](TObject*) {
+  WakuBtn->OnClick = [this](TObject*) {
     if (!Core.UiReady) return;
     if (Card.RunnerCount > 8) {
-      NotBuiltYet("枠連の買い目入力");
+      OpenBracketDialog(*this);
     } else {
       ShowLines({J("８頭立て以下のレースのため、枠連の発売はありません。"), J("馬連で購入なさってください。")});
     }
@@ -171,8 +170,10 @@ TKaimeForm::TKaimeForm(TComponent* owner) : TForm(owner, "KaimeForm") {
     ShowBetList(KaimeLst->ItemIndex());
   };
   BunpaiBtn = MakeButton(this, "BunpaiBtn", "分配→", 576, 420, 76, 24);
-  BunpaiBtn->OnClick = [](TObject*) {
-    if (Core.UiReady) NotBuiltYet("資金の分配（分配→）");
+  BunpaiBtn->OnClick = [this](TObject*) {
+    KakekinEdit->SetFocus();
+    if (!Core.UiReady || StakeFieldInvalid(KakekinEdit->Text())) return;
+    OpenDistributionWindow(*this);
   };
   TojiruBtn = MakeButton(this, "TojiruBtn", "閉じる", 576, 612, 76, 24);
   TojiruBtn->OnClick = [this](TObject*) {
@@ -193,6 +194,10 @@ BetWindowOptions TKaimeForm::Options() const {
   o.box = gSettings.BetBox != 0;
   o.multi = gSettings.BetMulti != 0;
   return o;
+}
+
+BetSelection TKaimeForm::CurrentSelection() const {
+  return SelectionOf(Options(), Choices(), Card.RunnerCount);
 }
 
 BetHorseSource TKaimeForm::HorseSource() const {
@@ -383,8 +388,7 @@ void TKaimeForm::TsuikaBtnClick(TObject*) {
   if (!Core.UiReady) return;
   const std::string stake = KakekinEdit->Text();
   if (StakeFieldInvalid(stake)) return;
-  const BetSelection selection = SelectionOf(Options(), Choices(), Card.RunnerCount);
-  if (!AddSelectedBets(selection, stake, &AskExactaAxis)) return;
+  if (!AddSelectedBets(CurrentSelection(), stake, &AskExactaAxisQuestion)) return;
   KakekinEdit->Clear();
   ShowBetList();
   Repaint();

@@ -49,6 +49,8 @@ class TKaimeForm : public TForm {
   void SelectBetTypeButton();
   // The window's bet list and total from the race's list.
   void ShowBetList(int select = -1);
+  // The type, options and horses chosen now (what "→" and "分配→" build from).
+  BetSelection CurrentSelection() const;
 
  private:
   void FormShow(TObject* Sender);
@@ -76,6 +78,9 @@ struct BetWindowState {
   void Reset() { *this = BetWindowState{}; }
 };
 extern BetWindowState BetWindow;
+
+// The exacta question "１着馬，２着馬のどちらを軸にしますか？" (ExactaAxisQuestion).
+int AskExactaAxisQuestion();
 
 // The prediction tab's "入力" and the card's "買い目入力": shows the window (not modally).
 void ShowBetEntryWindow();

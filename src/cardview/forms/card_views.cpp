@@ -1,12 +1,16 @@
 #include "cardview/forms/card_views.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "cardview/forms/card_pages.h"
+#include "cardview/forms/card_tab_views.h"
 #include "cardview/forms/prediction_dialogs.h"
 #include "betting/bet_entry.h"
+#include "betting/bet_list_file.h"
+#include "betting/reference_bets.h"
 #include "betting/forms/kaime_form.h"
 #include "card/card_hooks.h"
 #include "card/card_pointer.h"
@@ -166,8 +170,48 @@ void ShowPredictionSummary() {
   f.ShoubudoLbl->SetCaption(ConfidenceLabelText(RaceConfidenceMark(), Predict.PredictionFromCache));
   const bool users = RaceBets.BetPanelMode == 2;
   (users ? f.KaimeNBtn : f.KaimeMBtn)->SetChecked(true);
-  f.NiniKaimeMemo->SetVisible(users);
+  ShowBetPanel();
   if (WindowFlags.BetWindowOpen && BetWindow.Form) BetWindow.Form->RefreshBetHorseLists();
+}
+
+void ShowBetPanel() {
+  CardPages& f = *CardForm;
+  for (TLabel* label : {f.KaimeLbl1, f.KaimeLbl2, f.KaimeLbl3}) label->SetCaption("");
+  const bool drawFixed = Card.CardNotFinal[0] == 0;
+  const bool users = RaceBets.BetPanelMode == 2;
+  f.NiniKaimeMemo->SetVisible(users);
+  f.KaimeKirikaeBtn->SetVisible(!users);
+  f.KaimeKirikaeBtnPnl->SetVisible(!users);
+  f.YInfoLbl->SetVisible(!users);
+  f.NKaimeNyuryokuBtn->SetEnabled(drawFixed);
+  if (users) {
+    if (!drawFixed) {
+      f.NiniKaimeMemo->Lines().Clear();
+      f.NiniKaimeMemo->Lines().Add(J("(枠順が確定した出馬表で、左の「入力」ボタンを押すと、任意の買い目を入力できます)"));
+      return;
+    }
+    RaceBets.UserBetsPresent =
+        UserPredictionHooks.LoadBetListFile && UserPredictionHooks.LoadBetListFile(RaceBetListPath());
+    if (!RaceBets.UserBetsPresent) f.NiniKaimeMemo->Lines().Add(J("(左の「入力」ボタンを押すと、任意の買い目を入力できます)"));
+    return;
+  }
+  const Prediction& p = Predict.Current;
+  ReferenceBetInput in;
+  in.predicted = Predict.PredictionFromCache;
+  in.kind = Predict.ReferenceBetKind;
+  in.limit = Predict.ReferenceBetLimit;
+  in.confidence = p.confidence;
+  in.marked = p.markedCount;
+  in.boundary = p.boundary;
+  in.ranked.assign(p.ranked.begin(), p.ranked.begin() + std::clamp(p.markedCount, 0, static_cast<int>(p.ranked.size())));
+  in.runners = Card.RunnerCount;
+  in.previousCount = Predict.ReferenceBetCount;
+  in.axisMarks = MarkSymbols[1] + J("＆") + MarkSymbols[2];
+  const ReferenceBets bets = MakeReferenceBets(in);
+  Predict.ReferenceBetCount = bets.count;
+  f.KaimeLbl1->SetCaption(bets.labels[0]);
+  f.KaimeLbl2->SetCaption(bets.labels[1]);
+  f.KaimeLbl3->SetCaption(bets.labels[2]);
 }
 
 void SortPredictionPage(int key) {
@@ -248,6 +292,19 @@ void InstallCardViewHooks() {
   };
   BetEntryHooks.BetListChanged = [] {
     if (UserPredictionHooks.PredictionPageShown && UserPredictionHooks.PredictionPageShown()) LoadRaceBetList();
+  };
+  // The distribution window's odds refresh: the race-day update with its odds, then the shown
+  // odds or prediction page follows.
+  BetEntryHooks.FetchNewestOdds = [] {
+    FetchRaceDayUpdates(0, true);
+    CardPages& f = *CardForm;
+    if (f.Shell.MainPage->ActivePage() != f.Shell.ShutsuSht) return;
+    if (f.ShutsuPage->ActivePage() == f.OddsSht) {
+      ShowOdds();
+      f.Shell.Form->Repaint();
+    } else if (f.ShutsuPage->ActivePage() == f.YosouSht) {
+      f.Shell.Form->Repaint();
+    }
   };
   InstallUserPrediction();
   // After a computation the rows follow the new indices and the summary its marks.

@@ -37,6 +37,9 @@ void PaintPastRunColumns();
 
 // The prediction page's summary line, confidence label and bet panel owner.
 void ShowPredictionSummary();
+// The bet panel below the prediction: the user's bets of the race, or the reference bets of the
+// program's marks (its three labels).
+void ShowBetPanel();
 // Sorts the prediction page by the key of heading key and lights its heading.
 void SortPredictionPage(int key);
 // The last column's switch (comments, or indices and weights).

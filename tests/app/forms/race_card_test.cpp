@@ -19,7 +19,12 @@
 #include "app/forms/pending_services.h"
 #include "betting/bet_entry.h"
 #include "betting/bet_list_file.h"
+#include "betting/distribution_state.h"
+#include "betting/forms/bunpai_form.h"
 #include "betting/forms/kaime_form.h"
+#include "betting/forms/wakuren_form.h"
+#include "card/odds.h"
+#include "core/dialogs.h"
 #include "core/window_flags.h"
 #include "card/card_state.h"
 #include "card/card_tabs.h"
@@ -173,6 +178,32 @@ class RaceCardWindow : public ::testing::Test {
         })
         .Click("KetteiBtn");
     testing::Click(*form.HirakuBtn);
+  }
+
+  // The card, the engine and the card views installed, a user folder for the bets and the bet
+  // window connected to the race loader.
+  void InstallForBets(TKaimeForm& kaime) {
+    InstallCardHooks();
+    InstallPredictionEngine();
+    InstallCardViewHooks();
+    Core.RankingFolder = Core.DataFolder;
+    Core.UserFolder = (*root_ / "Yosou").string();
+    InstallBetEntryWiring(&kaime);
+  }
+  // After a test of the bet window: the user folder's bets removed, the card's and the
+  // engine's hooks and the bets' state as at start.
+  void RemoveBetsAndUninstall() {
+    std::error_code ec;
+    fs::remove_all(Core.UserFolder, ec);
+    ResetCardViews();
+    ResetCardHooks();
+    Predict.Reset();
+    EngineHooks.Reset();
+    PredictionHooks.Reset();
+    BetEntry.Reset();
+    BetWindow.Reset();
+    WindowFlags.Reset();
+    DistributionState.Reset();
   }
 
   static fs::path* root_;
@@ -504,13 +535,8 @@ TEST_F(RaceCardWindow, StudyOfTheDayHandsARaceBackToTheCard) {
 // (a box and a formation among them), edited, closed by another race loading, and the bets found
 // again when the race is opened anew.
 TEST_F(RaceCardWindow, BetWindowKeepsTheRacesBetsWhenTheRaceIsOpenedAgain) {
-  InstallCardHooks();
-  InstallPredictionEngine();
-  InstallCardViewHooks();
-  Core.RankingFolder = Core.DataFolder;
-  Core.UserFolder = (*root_ / "Yosou").string();
   TKaimeForm kaime(nullptr);
-  InstallBetEntryWiring(&kaime);
+  InstallForBets(kaime);
   OpenDay(false);
   ASSERT_EQ(Card.CardLoaded, 1);
   std::vector<int> running;
@@ -592,16 +618,118 @@ TEST_F(RaceCardWindow, BetWindowKeepsTheRacesBetsWhenTheRaceIsOpenedAgain) {
   testing::Click(*kaime.TojiruBtn);
   EXPECT_FALSE(kaime.Visible());
   EXPECT_EQ(dialogs.unansweredLeft(), 0);
-  std::error_code ec;
-  fs::remove_all(Core.UserFolder, ec);
-  ResetCardViews();
-  ResetCardHooks();
-  Predict.Reset();
-  EngineHooks.Reset();
-  PredictionHooks.Reset();
-  BetEntry.Reset();
-  BetWindow.Reset();
-  WindowFlags.Reset();
+  RemoveBetsAndUninstall();
+}
+
+// The distribution and the bracket-quinella dialog on a generated race with odds: two win horses
+// distributed over ten units and entered, one bracket pair added, both found in the bet window's
+// list and in the race's file.
+TEST_F(RaceCardWindow, DistributionAndBracketDialogAddTheirBetsToTheRace) {
+  TKaimeForm kaime(nullptr);
+  InstallForBets(kaime);
+  OpenDay(false, "20240616");
+  ASSERT_EQ(Card.CardLoaded, 1);
+  // A race of more than 8 runners to which the program gives marks.
+  form.ShutsuPage->SetActivePage(form.YosouSht);
+  form.ImageCursor = form.YosouImg;
+  for (int step = 0; step < 36; ++step) {
+    if (Card.RunnerCount > 8) {
+      testing::Click(*form.YShisuBtn);
+      if (Predict.Current.markedCount >= 2) break;
+    }
+    testing::PressKey(form, VK_F12);
+  }
+  ASSERT_GT(Card.RunnerCount, 8);
+  ASSERT_GE(Predict.Current.markedCount, 2);
+  ASSERT_TRUE(Card.OddsLoaded);
+  std::vector<int> priced;
+  for (int n = 1; n <= Card.RunnerCount; ++n)
+    if (Card.ScratchCode[n] == 0 && LeadingNumber(Card.WinOddsRaw[n]) > 0) priced.push_back(n);
+  ASSERT_GE(priced.size(), 2u);
+  RefreshCardTab();
+  // The bet panel: the hint before a computation, the reference bets of the marks after it.
+  RaceBets.BetPanelMode = 1;
+  Predict.PredictionFromCache = false;
+  ShowPredictionSummary();
+  EXPECT_EQ(form.KaimeLbl1->Caption(), J("(右下の「指数計算」ボタンを押すと、参考買い目が表示されます)"));
+  EXPECT_FALSE(form.NiniKaimeMemo->Visible());
+  Predict.PredictionFromCache = true;
+  ShowPredictionSummary();
+  EXPECT_TRUE(form.KaimeLbl1->Caption().starts_with(J("馬連　〔"))) << Cp932ToUtf8(form.KaimeLbl1->Caption());
+  EXPECT_TRUE(form.KaimeLbl3->Caption().starts_with(J("ワイド〔"))) << Cp932ToUtf8(form.KaimeLbl3->Caption());
+  testing::Click(*form.KaimeKirikaeBtn);
+  EXPECT_TRUE(form.KaimeLbl1->Caption().starts_with(J("馬単　"))) << Cp932ToUtf8(form.KaimeLbl1->Caption());
+  EXPECT_TRUE(form.KaimeLbl3->Caption().starts_with(J("３連複＆単1･2着"))) << Cp932ToUtf8(form.KaimeLbl3->Caption());
+  Snapshot(form, "bet_panel.png");
+  testing::Click(*form.NKaimeNyuryokuBtn);
+  ASSERT_TRUE(kaime.Visible());
+
+  testing::Click(*kaime.TypeBtns[0]);
+  kaime.UmaLsts[0]->ClearSelection();
+  kaime.UmaLsts[0]->SetSelected(priced[0] - 1, true);
+  kaime.UmaLsts[0]->SetSelected(priced[1] - 1, true);
+  kaime.KakekinEdit->SetText("10");
+  {
+    testing::ModalDriver driver;
+    driver.Answer("BunpaiForm")
+        .Do([&](TForm& f) {
+          auto& window = dynamic_cast<TBunpaiForm&>(f);
+          EXPECT_EQ(window.Caption(), J("配当が均一になるように資金を分配"));
+          ASSERT_GE(window.BunpaiMemo->Lines().Count(), 6);
+          EXPECT_EQ(window.BunpaiMemo->Lines()[0], J("資金 1000円"));
+          EXPECT_TRUE(window.NyuuryokuBtn->Enabled());
+          // Final odds loaded: the refresh only says so.
+          const std::string kind = Card.OddsDataKind;
+          Card.OddsDataKind = "5";
+          testing::Click(*window.OddsKoushinBtn);
+          Card.OddsDataKind = kind;
+          ASSERT_FALSE(dialogs.shown().empty());
+          EXPECT_EQ(dialogs.shown().back().lines[0], J("すでに最終確定オッズを取得しています。"));
+          Snapshot(f, "distribution_window.png");
+        })
+        .Click("NyuuryokuBtn");
+    testing::Click(*kaime.BunpaiBtn);
+    EXPECT_EQ(driver.Pending(), 0);
+  }
+  EXPECT_EQ(Dialogs.DialogAnswer, mrOk);
+  ASSERT_EQ(BetEntry.List.BetCount(), 2);
+  EXPECT_EQ(BetEntry.List.Code(0), J("単勝　") + BetCodeNumber(priced[0]));
+  EXPECT_EQ(BetEntry.List.Code(1), J("単勝　") + BetCodeNumber(priced[1]));
+  EXPECT_EQ(BetEntry.List.Total(), 10);
+  EXPECT_TRUE(kaime.KakekinEdit->Text().empty());
+  EXPECT_EQ(kaime.KaimeLst->Items().Count(), static_cast<int>(BetEntry.List.ShownLines().size()));
+
+  {
+    testing::ModalDriver driver;
+    driver.Answer("WakurenForm")
+        .Do([&](TForm& f) {
+          auto& dialog = dynamic_cast<TWakurenForm&>(f);
+          EXPECT_EQ(dialog.WakuLst1->Items().Count(), 8);
+          EXPECT_EQ(dialog.WakuLst1->Items()[4], J(" ５枠"));
+          EXPECT_EQ(dialog.WakuGrid1->Cells(0, 0), J("軸枠"));
+          dialog.WakuLst1->SetSelected(4, true);
+          dialog.WakuLst2->SetSelected(1, true);
+          dialog.KakekinEdit->SetText("3");
+          Snapshot(f, "bracket_dialog.png");
+        })
+        .Click("TsuikaBtn");
+    testing::Click(*kaime.WakuBtn);
+    EXPECT_EQ(driver.Pending(), 0);
+  }
+  ASSERT_EQ(BetEntry.List.BetCount(), 3);
+  EXPECT_EQ(BetEntry.List.Code(2), J("枠連　普0205"));
+  EXPECT_EQ(BetEntry.List.ShownLines()[BetEntry.List.FirstLine(2)], J("枠連:２－５"));
+  EXPECT_EQ(ReadLineFile(RaceBetListPath()).value_or(std::vector<std::string>{}), BetEntry.List.FileLines());
+  EXPECT_TRUE(RaceBets.UserBetsPresent);
+  // The panel now lists the user's bets.
+  EXPECT_EQ(RaceBets.BetPanelMode, 2);
+  EXPECT_TRUE(form.NiniKaimeMemo->Visible());
+  EXPECT_FALSE(form.KaimeKirikaeBtn->Visible());
+  EXPECT_EQ(form.NiniKaimeMemo->Lines().Count(),
+            static_cast<int>(BetMemoLines(BetEntry.List.FileLines(), 0, Card.RunnerNames).size()));
+
+  testing::Click(*kaime.TojiruBtn);
+  RemoveBetsAndUninstall();
 }
 
 // The study's rows, its hit lists and the page tell one story: a racecourse's row counts the
