@@ -10,8 +10,7 @@
 #include "horse/forms/uma2_form.h"
 #include "horse/forms/uma_form.h"
 #include "horse/horse_state.h"
-#include "core/dialogs.h"
-#include "platform/text/cp932.h"
+#include "horse/pedigree.h"
 #include "import/update_runs.h"
 #include "people/forms/deep_forms.h"
 
@@ -32,9 +31,14 @@ void InstallPeopleWiring() {
     DetailWindowHooks.ShowOwnWindow[static_cast<std::size_t>(window)] = [which] { ShowPeopleWindow(which); };
   }
   PeopleFormHooks.UpdateRaceData = [] { return UpdateRaceData(true); };
-  // The sire window's 血統図 waits for the pedigree window to open in the sire window's place.
-  PeopleFormHooks.OpenPedigree = [](int, const std::string&, const std::string&, const std::string&) {
-    ShowNotAvailableYet(J("血統図"));
+  // The sire window's 血統図: the breeding horse's own pedigree, its parents from its record; when
+  // the record is not found nothing happens.
+  PeopleFormHooks.OpenPedigree = [](int kind, const std::string& name, const std::string& horseId,
+                                    const std::string& breedingNo) {
+    BreedingLookupResult self;
+    if (!LookupBreedingHorse(static_cast<std::uint8_t>(kind == 1 ? 1 : 2), breedingNo, self)) return;
+    DetailWindows.Pedigree = {name, horseId, std::string(), self.SireNo, std::string(), self.DamNo};
+    OpenPedigreeWindow();
   };
 }
 

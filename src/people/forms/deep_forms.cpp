@@ -606,6 +606,10 @@ void TDeepForm::HandBack() {
 void TDeepForm::KettouBtnClick() {
   if (!Core.UiReady) return;
   if (PeopleFormHooks.OpenPedigree) {
+    // The pedigree window's header shows this window's name and birth labels.
+    DetailWindows.PedigreeCaption = MeiLbl->Caption();
+    DetailWindows.PedigreeDescription = NenreiLbl->Caption();
+    DetailWindows.PedigreeDescriptionLeft = NenreiLbl->Left();
     PeopleFormHooks.OpenPedigree(kind_ == DeepKind::kSire ? 1 : 2, DetailWindows.SireWindowName,
                                  People.SireWindowHorseId, State().subject.code);
   }

@@ -12,6 +12,7 @@
 
 #include "cardview/forms/card_handlers.h"
 #include "app/forms/detail_wiring.h"
+#include "people/forms/deep_forms.h"
 #include "app/forms/main_form.h"
 #include "card/card_pointer.h"
 #include "card/card_state.h"
@@ -155,6 +156,24 @@ TEST_F(HorseWindows, ARunnerOfTheCardThroughTheDeepDiveAndThePedigreeAndBack) {
   testing::Click(*uma->TojiruBtn);
   EXPECT_FALSE(uma->Visible());
   EXPECT_EQ(WindowFlags.HorseHistoryDepth, 0);
+}
+
+// The sire window's 血統図: the breeding horse's own chart, its parents taken from its record; a
+// breeding number the store does not hold opens nothing.
+TEST_F(HorseWindows, TheSireWindowsPedigreeButtonShowsTheSiresOwnChart) {
+  InstallPeopleWiring();
+  OpenRunnerHorseWindow(1);
+  const HorseProfile& profile = Horse.Panes[1].profile;
+  ASSERT_EQ(profile.sireNo.size(), 10u);
+  PeopleFormHooks.OpenPedigree(1, profile.sireName, "0000000000", "9999999999");
+  EXPECT_FALSE(kettou->Visible());
+  PeopleFormHooks.OpenPedigree(1, profile.sireName, "0000000000", profile.sireNo);
+  ASSERT_TRUE(kettou->Visible());
+  EXPECT_EQ(DetailWindows.Pedigree.HorseName, profile.sireName);
+  EXPECT_FALSE(kettou->Cells[0]->Caption().empty());  // the sire's sire
+  testing::Click(*kettou->TojiruBtn);
+  PeopleFormHooks.Reset();
+  DetailWindowHooks.Reset();
 }
 
 }  // namespace
