@@ -271,7 +271,8 @@ int BuildLegacyHorseRecord(LegacyBuild& build, const LegacyHorseArgs& a, std::st
   r.Zeros(LegacyHorse.zeros530);
 
   std::string path;
-  const std::int64_t at = FindHorseRecord(a.nameKey, a.horseId, path);
+  // Only a ten-digit id names a store file: an id from a record is never made into a path.
+  const std::int64_t at = IsDigitField(a.horseId, 10) ? FindHorseRecord(a.nameKey, a.horseId, path) : -1;
   if (at < 0) {
     // No master record: the master fields stay blank and nothing of another horse is kept.
     r.Put(LegacyHorse.dataKind, "0");
