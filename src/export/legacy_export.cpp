@@ -302,8 +302,8 @@ bool CheckExportReady(bool haveYears) {
     return false;
   }
   // The archiver is the program's own; what can fail is the folder the archives go to.
-  const PrivateFolder probe(gSettings.ExportFolder, ".zk-probe");
-  if (gSettings.ExportFolder.empty() || !FolderExists(gSettings.ExportFolder) || !probe.ok()) {
+  const bool exists = !gSettings.ExportFolder.empty() && FolderExists(gSettings.ExportFolder);
+  if (!exists || !PrivateFolder(gSettings.ExportFolder, ".zk-probe").ok()) {
     ShowLines({J("設定されている「生成ファイル保存場所」に"), J("ファイルを書き込むことができません。"),
                J("「変更」ボタンで保存場所を選び直してください。")});
     return false;
