@@ -35,8 +35,7 @@ void ClearAnalysisSelectionGuard();
 // Prediction game.
 void InitGameTab();
 
-// Export and conversion.
-void OpenLegacyExportWindow();
+// Conversion.
 void ConvertPreviousEdition();
 
 }  // namespace zk
