@@ -150,6 +150,44 @@ TEST_F(LegacyRecordsTest, ResultWithDeadHeatAbsentEntriesAndNoPayoutRecord) {
   EXPECT_TRUE(payout.empty());
 }
 
+TEST_F(LegacyRecordsTest, ClassMoneyAsItStoodOnTheRaceDay) {
+  // A horse born in 2020 whose win after the race day (class money 2000) is taken out.
+  const struct {
+    const char* today;
+    const char* kind;  // of the run taken out
+    const char* master;
+    const char* expected;
+  } cases[] = {
+      {"20240710", "11", "000005000", "0004000"},  // per-run rule: half of a kind-11 run
+      {"20240610", "11", "000005000", "0003000"},  // a 4-year-old before July: whole subtraction
+      {"20240710", "13", "000000500", "0000000"},  // whole amount, below 0 written as 0
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.today + std::string(" ") + c.kind);
+    std::filesystem::remove_all(Core.DataFolder);
+    std::filesystem::create_directories(Core.DataFolder);
+    Core.SetToday(c.today);
+    const std::string id = "2020100002";
+    std::string um = Horse(id, J("クラス"));
+    SetField(um, UM.flatEarnings, c.master);
+    SetField(um, UM.jraCounts, "001000000000000000");
+    AddRecord(um);
+    std::string ra = Race("20240720", "05", 11, 1);
+    SetField(ra, RA.raceKind, c.kind);
+    SetField(ra, RA.youngestCondition, "999");
+    AddRecord(ra);
+    std::string se = Runner("20240720", "05", 11, 1);
+    SetField(se, SE.horseId, id);
+    SetField(se, SE.prize, "00004000");
+    AddRecord(se);
+    AddHorseRun(id, Key("20240720", "05", 11), "01");
+    LegacyBuild build;
+    std::string rec;
+    BuildLegacyHorseRecord(build, {"20240610", "13", "20240609", J("ク"), id, ""}, rec);
+    EXPECT_EQ(At(rec, 602, 7), c.expected);
+  }
+}
+
 TEST(LegacyPieces, WeightChangeAndTimeDifference) {
   const struct {
     const char* sign;
