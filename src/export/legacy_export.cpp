@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "card/card_numbers.h"
@@ -15,9 +16,9 @@
 #include "core/wait.h"
 #include "export/export_state.h"
 #include "export/legacy_records.h"
+#include "export/run_stats.h"
 #include "platform/archive/lha.h"
 #include "platform/system/file_system.h"
-#include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 #include "settings/settings.h"
 
@@ -57,8 +58,13 @@ bool Pack(const std::string& name, std::string_view kind, const std::vector<Work
   bool written = temp.ok();
   for (const WorkFile& f : files) {
     if (!written) break;
+    // A work file lives only until the archive is packed: written plainly, not flushed to disk.
     paths.push_back(temp.program() + "/" + f.name);
-    written = WriteFileAtomically(paths.back(), f.bytes, &error);
+    std::ofstream out(temp.entry(f.name), std::ios::binary | std::ios::trunc);
+    out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+    out.close();
+    written = static_cast<bool>(out);
+    if (!written) error = f.name;
   }
   const LhaResult packed = written ? LhaPack(ArchivePath(name), paths) : LhaResult{LhaStatus::WriteFailed, error};
   PumpWait();
@@ -165,10 +171,9 @@ int ExportCard(std::string_view day, const std::vector<std::string>& races, int 
       {
         WaitScope wait(local + J(" を生成しています"));
         for (const std::string& key : build.localRaces) {
-          std::string path;
-          const std::int64_t at = FindRaceRecord(key, path);
+          const std::string race = FoundRace(key);
           PumpWait();
-          if (at >= 0) sei += BuildLegacyLocalResultRecord(ReadFileBytes(path, at, kRaceRecordLength));
+          if (!race.empty()) sei += BuildLegacyLocalResultRecord(race);
         }
       }
       if (!sei.empty()) Pack(local, kLocalKind, {{"JracSei1.dat", std::move(sei)}});
@@ -321,6 +326,7 @@ std::string ExportVerdict() {
 int ExportLegacyArchives(std::string_view day, int dayCourses, std::string_view stage, bool opensBlock,
                          bool closesBlock) {
   RecordFileCache cache;  // every store file of the day is read once
+  RunFinder finder;       // and the day files of the runs indexed once
   if (day == "00000000") {
     if (gSettings.ExportSpecialCard == 1) ExportSpecialRegistrations();
     return 0;

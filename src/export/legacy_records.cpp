@@ -37,12 +37,7 @@ bool Placing(std::string_view finish) {
   return !finish.empty() && finish != J("消") && finish != J("除");
 }
 
-std::string Runner(std::string_view raceKey, int number) {
-  std::string path;
-  const std::string n = ZeroPad(number, 2);
-  const std::int64_t at = FindRunnerByNumber(raceKey, n, path);
-  return at < 0 ? std::string() : ReadFileBytes(path, at, kRunnerRecordLength);
-}
+std::string Runner(std::string_view raceKey, int number) { return FoundRunnerByNumber(raceKey, ZeroPad(number, 2)); }
 
 std::string NoWeight999(std::string_view v) { return v == "999" ? std::string("000") : std::string(v); }
 
@@ -215,9 +210,8 @@ std::string PastRunSlot(const RunFacts& run, std::string_view raceKey) {
   r.Put(LegacyPastRun.opponentName, Cut(se, SE.opponentName.offset, 19));
   std::string weight = "000";
   if (IsDigitField(opponent, 10)) {
-    std::string path;
-    const std::int64_t at = FindRunnerByHorse(raceKey, opponent, path);
-    if (at >= 0) weight = ReadFileBytes(path, at + static_cast<std::int64_t>(SE.weightCarried.offset), 3);
+    const std::string other = FoundRunnerByHorse(raceKey, opponent);
+    if (!other.empty()) weight = Read(other, SE.weightCarried);
   }
   r.Put(LegacyPastRun.opponentWeight, weight);
   r.Put(LegacyPastRun.timeDifference, LegacyTimeDifference(Read(se, SE.timeDifference)));
@@ -595,10 +589,8 @@ namespace {
 
 // "1" for a jump race (track 51 and above), "0" for a flat one or a race not in the store.
 std::string FlatJumpMark(std::string_view raceKey, std::string* registered = nullptr) {
-  std::string path;
-  const std::int64_t at = FindRaceRecord(raceKey, path);
-  if (at < 0) return "0";
-  const std::string ra = ReadFileBytes(path, at, kRaceRecordLength);
+  const std::string ra = FoundRace(raceKey);
+  if (ra.empty()) return "0";
   if (registered) *registered = Read(ra, RA.registered);
   return NumberOrZero(Read(ra, RA.track)) >= 51 ? "1" : "0";
 }

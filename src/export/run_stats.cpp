@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 #include "card/card_numbers.h"
 #include "core/data_store.h"
 #include "core/race_rules.h"
+#include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "platform/text/cp932.h"
 
@@ -77,7 +79,101 @@ void ChangeStats(LegacyStats& stats, const RunFacts& run, int step) {
   stats.added = std::max(0LL, stats.added + step * NumberOrZero(run.added));
 }
 
+thread_local RunFinder* gActiveFinder = nullptr;
+
+bool RaceKeyText(std::string_view key) { return key.size() >= 16 && IsDigitField(key.substr(0, 16), 16); }
+
 }  // namespace
+
+// Each day file once, whole, with the offsets of its records by the keys the lookups use.
+struct RunFinder::Index {
+  struct File {
+    std::string own;                  // the file when no record cache holds it
+    const std::string* bytes = &own;  // the file's bytes
+    std::unordered_map<std::string, std::size_t> at;  // first record not deleted of each key
+  };
+  std::unordered_map<std::string, File> races, runnersByHorse, runnersByNumber;
+
+  template <class KeyOf>
+  const File& Load(std::unordered_map<std::string, File>& files, const std::string& path, std::size_t length,
+                   KeyOf keyOf) {
+    auto [it, added] = files.try_emplace(path);
+    if (added) {
+      File& f = it->second;
+      const std::string* cached = RecordFileCache::Active() ? RecordFileCache::Active()->File(path) : nullptr;
+      if (cached) {
+        f.bytes = cached;
+      } else {
+        ReadWholeFile(path, f.own);
+      }
+      const std::string_view all = *f.bytes;
+      for (std::size_t at = 0; at + length <= all.size(); at += length) {
+        const std::string_view rec = all.substr(at, length);
+        if (!IsDeletedRecord(rec)) it->second.at.try_emplace(keyOf(rec), at);
+      }
+    }
+    return it->second;
+  }
+  static std::string Get(const File& f, const std::string& key, std::size_t length) {
+    const auto hit = f.at.find(key);
+    return hit == f.at.end() ? std::string() : f.bytes->substr(hit->second, length);
+  }
+};
+
+RunFinder::RunFinder() : outer_(gActiveFinder), index_(new Index) { gActiveFinder = this; }
+RunFinder::~RunFinder() {
+  gActiveFinder = outer_;
+  delete index_;
+}
+RunFinder* RunFinder::Active() { return gActiveFinder; }
+
+std::string FoundRace(std::string_view raceKey) {
+  if (!RaceKeyText(raceKey)) return {};
+  raceKey = raceKey.substr(0, 16);
+  if (RunFinder* f = RunFinder::Active()) {
+    const auto& file = f->index_->Load(f->index_->races, RaceRecordFile(raceKey), kRaceRecordLength, [](std::string_view r) {
+      return std::string(Read(r, RA.date)) + std::string(Read(r, RA.course)) + std::string(Read(r, RA.raceNumber));
+    });
+    return RunFinder::Index::Get(file, std::string(Read(raceKey, layout::RaceKey.dateAndCourse)) +
+                                           std::string(Read(raceKey, layout::RaceKey.raceNumber)),
+                                 kRaceRecordLength);
+  }
+  std::string path;
+  const std::int64_t at = FindRaceRecord(raceKey, path);
+  return at < 0 ? std::string() : RecordAt(path, at, kRaceRecordLength);
+}
+
+std::string FoundRunnerByHorse(std::string_view raceKey, std::string_view horseId) {
+  if (horseId.size() != SE.horseId.width || !RaceKeyText(raceKey)) return {};
+  raceKey = raceKey.substr(0, 16);
+  if (RunFinder* f = RunFinder::Active()) {
+    const auto& file = f->index_->Load(f->index_->runnersByHorse, RunnerRecordFile(raceKey), kRunnerRecordLength,
+                                       [](std::string_view r) { return std::string(Read(r, SE.horseId)); });
+    return RunFinder::Index::Get(file, std::string(horseId), kRunnerRecordLength);
+  }
+  std::string path;
+  const std::int64_t at = FindRunnerByHorse(raceKey, horseId, path);
+  return at < 0 ? std::string() : RecordAt(path, at, kRunnerRecordLength);
+}
+
+std::string FoundRunnerByNumber(std::string_view raceKey, std::string_view horseNumber) {
+  if (horseNumber.size() != SE.horseNumber.width || !RaceKeyText(raceKey)) return {};
+  raceKey = raceKey.substr(0, 16);
+  if (RunFinder* f = RunFinder::Active()) {
+    const auto& file =
+        f->index_->Load(f->index_->runnersByNumber, RunnerRecordFile(raceKey), kRunnerRecordLength, [](std::string_view r) {
+          return std::string(Read(r, SE.date)) + std::string(Read(r, SE.course)) + std::string(Read(r, SE.raceNumber)) +
+                 std::string(Read(r, SE.horseNumber));
+        });
+    return RunFinder::Index::Get(file,
+                                 std::string(Read(raceKey, layout::RaceKey.dateAndCourse)) +
+                                     std::string(Read(raceKey, layout::RaceKey.raceNumber)) + std::string(horseNumber),
+                                 kRunnerRecordLength);
+  }
+  std::string path;
+  const std::int64_t at = FindRunnerByNumber(raceKey, horseNumber, path);
+  return at < 0 ? std::string() : RecordAt(path, at, kRunnerRecordLength);
+}
 
 std::string ZeroPad(long long value, int n) {
   if (value < 0) value = 0;
@@ -90,10 +186,8 @@ bool LookUpRun(std::string_view raceKey, std::string_view horseId, RunFacts& run
   run.finish.clear();
   run.date = std::string(Read(raceKey, layout::RaceKey.date));
   run.course = std::string(Read(raceKey, layout::RaceKey.course));
-  std::string path;
-  const std::int64_t raceAt = FindRaceRecord(raceKey, path);
-  if (raceAt < 0) return false;
-  run.race = RecordAt(path, raceAt, kRaceRecordLength);
+  run.race = FoundRace(raceKey);
+  if (run.race.empty()) return false;
   run.grade = Read(run.race, RA.grade);
   run.raceKind = Read(run.race, RA.raceKind);
   run.youngest = Read(run.race, RA.youngestCondition);
@@ -105,9 +199,8 @@ bool LookUpRun(std::string_view raceKey, std::string_view horseId, RunFacts& run
   const std::string_view goingCode = Read(run.race, dirtGoing ? RA.dirtGoing : RA.turfGoing);
   run.going = goingCode == "1" ? J("良") : goingCode == "2" ? J("稍") : goingCode == "3" ? J("重")
             : goingCode == "4" ? J("不") : std::string();
-  const std::int64_t runnerAt = FindRunnerByHorse(raceKey, horseId, path);
-  if (runnerAt < 0) return false;
-  run.runner = RecordAt(path, runnerAt, kRunnerRecordLength);
+  run.runner = FoundRunnerByHorse(raceKey, horseId);
+  if (run.runner.empty()) return false;
   run.dataKind = Read(run.runner, SE.dataKind);
   if (run.dataKind == "9" || run.dataKind == "0") return false;
   const bool result = run.dataKind == "6" || run.dataKind == "7" || run.dataKind == "A" || run.dataKind == "B";
