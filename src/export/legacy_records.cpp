@@ -66,6 +66,24 @@ std::string_view GoingOf(std::string_view race) {
   return Read(race, (track == "23" || track == "24" || track == "52") ? RA.dirtGoing : RA.turfGoing);
 }
 
+// The result of a runner (SE), as the result entry and the past-run slot both carry it.
+template <class Layout>
+void PutRunResult(Rec& r, const Layout& l, std::string_view se) {
+  r.Put(l.abnormality, Read(se, SE.abnormality));
+  r.Put(l.bodyWeight, NoWeight999(Read(se, SE.bodyWeight)));
+  r.Put(l.weightChange, LegacyWeightChange(Read(se, SE.weightChangeSign), Read(se, SE.weightChangeAmount)));
+  r.Put(l.corners, Read(se, SE.corners));
+  r.Put(l.last4f, NoWeight999(Read(se, SE.last4f)));
+  r.Put(l.last3f, NoWeight999(Read(se, SE.last3f)));
+  r.Put(l.time, Read(se, SE.time));
+  r.Put(l.margin, MarginOf(se));
+  r.Put(l.arrivalAndPlace, Read(se, SE.arrivalAndPlace));
+  r.Put(l.popularity, Read(se, SE.popularity));
+  r.Put(l.winOdds, Read(se, SE.winOdds));
+  r.Put(l.prize, Read(se, SE.prize).substr(0, 7));
+  r.Put(l.addedPrize, Read(se, SE.addedPrize).substr(0, 7));
+}
+
 // The 63-byte runner entry of the card and result records.
 std::string RunnerEntry(std::string_view se, int number) {
   Rec r(LegacyRunner.kLength);
@@ -86,19 +104,7 @@ std::string RunnerEntry(std::string_view se, int number) {
 std::string ResultEntry(std::string_view se, int number) {
   Rec r(LegacyResultEntry.kLength);
   r.Put(LegacyResultEntry.runner, RunnerEntry(se, number));
-  r.Put(LegacyResultEntry.abnormality, Read(se, SE.abnormality));
-  r.Put(LegacyResultEntry.bodyWeight, NoWeight999(Read(se, SE.bodyWeight)));
-  r.Put(LegacyResultEntry.weightChange, LegacyWeightChange(Read(se, SE.weightChangeSign), Read(se, SE.weightChangeAmount)));
-  r.Put(LegacyResultEntry.corners, Read(se, SE.corners));
-  r.Put(LegacyResultEntry.last4f, NoWeight999(Read(se, SE.last4f)));
-  r.Put(LegacyResultEntry.last3f, NoWeight999(Read(se, SE.last3f)));
-  r.Put(LegacyResultEntry.time, Read(se, SE.time));
-  r.Put(LegacyResultEntry.margin, MarginOf(se));
-  r.Put(LegacyResultEntry.arrivalAndPlace, Read(se, SE.arrivalAndPlace));
-  r.Put(LegacyResultEntry.popularity, Read(se, SE.popularity));
-  r.Put(LegacyResultEntry.winOdds, Read(se, SE.winOdds));
-  r.Put(LegacyResultEntry.prize, Read(se, SE.prize).substr(0, 7));
-  r.Put(LegacyResultEntry.addedPrize, Read(se, SE.addedPrize).substr(0, 7));
+  PutRunResult(r, LegacyResultEntry, se);
   r.Zeros(LegacyResultEntry.zeros115);
   return r.b;
 }
@@ -191,19 +197,7 @@ std::string PastRunSlot(const RunFacts& run, std::string_view raceKey) {
   r.Put(LegacyPastRun.jockeyShortName, Read(se, SE.jockeyShortName));
   r.Put(LegacyPastRun.apprentice, Read(se, SE.apprentice));
   r.Put(LegacyPastRun.trainer, Read(se, SE.trainer));
-  r.Put(LegacyPastRun.abnormality, Read(se, SE.abnormality));
-  r.Put(LegacyPastRun.bodyWeight, NoWeight999(Read(se, SE.bodyWeight)));
-  r.Put(LegacyPastRun.weightChange, LegacyWeightChange(Read(se, SE.weightChangeSign), Read(se, SE.weightChangeAmount)));
-  r.Put(LegacyPastRun.corners, Read(se, SE.corners));
-  r.Put(LegacyPastRun.last4f, NoWeight999(Read(se, SE.last4f)));
-  r.Put(LegacyPastRun.last3f, NoWeight999(Read(se, SE.last3f)));
-  r.Put(LegacyPastRun.time, Read(se, SE.time));
-  r.Put(LegacyPastRun.margin, MarginOf(se));
-  r.Put(LegacyPastRun.arrivalAndPlace, Read(se, SE.arrivalAndPlace));
-  r.Put(LegacyPastRun.popularity, Read(se, SE.popularity));
-  r.Put(LegacyPastRun.winOdds, Read(se, SE.winOdds));
-  r.Put(LegacyPastRun.prize, Read(se, SE.prize).substr(0, 7));
-  r.Put(LegacyPastRun.addedPrize, Read(se, SE.addedPrize).substr(0, 7));
+  PutRunResult(r, LegacyPastRun, se);
   r.Zeros(LegacyPastRun.zeros167);
   const std::string_view opponent = Read(se, SE.opponentId);
   r.Put(LegacyPastRun.opponentId, opponent);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/data_file.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/wait.h"
@@ -102,6 +103,15 @@ class ExportStoreTest : public ::testing::Test {
       AddRecord(Runner(date, course, number, h));
       AddRecord(Horse(HorseIdOf(number, h), J("テスト") + Two(number) + Two(h)));
     }
+  }
+
+  // A text file of lines (a year list, a race-day list).
+  static void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());  // ASCII test paths
+    TextFile f;
+    f.Create(path);
+    for (const auto& l : lines) f.WriteLine(l);
+    f.Close();
   }
 
   std::filesystem::path Out(std::string_view name) const { return temp_.path() / "out" / std::string(name); }

@@ -19,13 +19,6 @@ class ExportWindowTest : public ExportStoreTest {
     gSettings.ExportMode = "S";
     gSettings.DataSourceMode = 14;
   }
-  static void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    TextFile f;
-    f.Create(path);
-    for (const auto& l : lines) f.WriteLine(l);
-    f.Close();
-  }
   void Years(const std::vector<std::string>& years) {
     std::vector<std::string> items;
     for (const auto& y : years) items.push_back(" " + y + J("年") + " ");

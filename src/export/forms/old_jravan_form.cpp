@@ -17,16 +17,7 @@
 namespace zk {
 namespace {
 
-constexpr std::array<int, 6> kDayColumnWidths = {34, 16, 34, 178, 178, 178};
 constexpr int kDayGridRows = 37;
-
-template <class F>
-void Quietly(F&& f) {
-  const std::uint8_t ready = Core.UiReady;
-  Core.UiReady = 0;
-  f();
-  Core.UiReady = ready;
-}
 
 struct Option {
   const char* check;
@@ -67,7 +58,7 @@ TOldJravanForm::TOldJravanForm(TComponent* owner) : TForm(owner, "OldJravanForm"
   SeirekiBox->SetDropDownCount(35);
   KoushinBtn = MakeButton(this, "KoushinBtn", "データ更新", 104, 9, 80, kButtonHeight,
                           "新しいJRA-VANデータが登録されているかどうかをチェックし、最新のデータに更新します。");
-  ShutsuGrid = MakeGrid(this, "ShutsuGrid", 8, 42, kDayColumnWidths, kDayGridRows, 30);
+  ShutsuGrid = MakeGrid(this, "ShutsuGrid", 8, 42, kRaceDayColumnWidths, kDayGridRows, 30);
   ShutsuGrid->SetOptions(ShutsuGrid->Options() | goRangeSelect);
   SetHeadings(ShutsuGrid, {"日付", "曜", " R数", "場所（主なレース）", "場所（主なレース）", "場所（主なレース）"});
   const int right = ShutsuGrid->Left() + ShutsuGrid->Width() + 12;

@@ -22,13 +22,6 @@ class ExportWindowForm : public ExportStoreTest {
     gSettings.ExportMode = "S";
     gSettings.ExportRetired = 0;
   }
-  static void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    TextFile f;
-    f.Create(path);
-    for (const auto& l : lines) f.WriteLine(l);
-    f.Close();
-  }
 };
 
 TEST_F(ExportWindowForm, NotBeforeTheSetUp) {
