@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "card/race_day_list.h"
+#include "core/record_cache.h"
 #include "core/state.h"
 #include "export/export_state.h"
 #include "export/export_window.h"
 #include "export/legacy_export.h"
+#include "export/run_stats.h"
 #include "platform/archive/lha.h"
 #include "settings/settings.h"
 #include "support/generated_store.h"
@@ -57,6 +59,8 @@ struct Store {
   void ExportWeek() const {
     BeginExportRun();
     Export.OverwriteAllYes = true;
+    const RecordFileCache cache;  // as the window's runs keep them
+    const RunFinder finder;
     for (const std::string* day : {&saturday, &sunday}) {
       const int courses = ExportLineCourses(BuildRaceDayLine(*day).value_or(std::string()));
       ExportLegacyArchives(*day, courses, "0", day == &saturday, day == &sunday);

@@ -7,12 +7,14 @@
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
+#include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
 #include "core/wait.h"
 #include "export/export_state.h"
 #include "export/legacy_export.h"
+#include "export/run_stats.h"
 #include "platform/text/cp932.h"
 #include "settings/settings.h"
 
@@ -185,6 +187,8 @@ void ExportThisWeek(ExportDays& days, const ShowExportResultFn& showResult) {
     }
     BeginWait(J("データを生成しています"));
     BeginExportRun();
+    const RecordFileCache cache;  // the store files of the year's run, each read once
+    const RunFinder finder;
     if (from >= 0) {
       const int r = FirstOfNewestRun(list, 0);
       bool advancing = true;
@@ -229,6 +233,8 @@ void ExportDayRange(ExportDays& days, int last, int first, const ShowExportResul
   first = std::max(first, 0);
   BeginWait(J("データを生成しています"));
   BeginExportRun();
+  const RecordFileCache cache;  // the store files of the run, each read once
+  const RunFinder finder;
   const std::string year = days.Year();
   const int newest = Export.ExportSpecialRow == 0 ? 1 : 0;
   const int r = FirstOfNewestRun(days.lines, newest);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <vector>
 
@@ -325,8 +326,12 @@ std::string ExportVerdict() {
 
 int ExportLegacyArchives(std::string_view day, int dayCourses, std::string_view stage, bool opensBlock,
                          bool closesBlock) {
-  RecordFileCache cache;  // every store file of the day is read once
-  RunFinder finder;       // and the day files of the runs indexed once
+  // Every store file is read once, and the day files of the runs indexed once: for the day, or
+  // for the whole run when the caller keeps a cache and a finder for it.
+  std::optional<RecordFileCache> cache;
+  if (!RecordFileCache::Active()) cache.emplace();
+  std::optional<RunFinder> finder;
+  if (!RunFinder::Active()) finder.emplace();
   if (day == "00000000") {
     if (gSettings.ExportSpecialCard == 1) ExportSpecialRegistrations();
     return 0;
