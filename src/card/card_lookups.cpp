@@ -116,8 +116,8 @@ std::string ExportLine(std::string_view rc) {
   line += raceKey;
   line += going;
   line += Read(rc, RC.weather);
-  line += number;
   line += holderId;
+  line += number;
   line += LeftBytes(Read(rc, RC.holderName), 18);
   line += Read(rc, RC.holderSex);
   line += Read(rc, RC.weightAndJockey);
@@ -131,6 +131,8 @@ std::string ExportLine(std::string_view rc) {
 constexpr std::size_t kMaxCourseRecords = 1000;
 
 }  // namespace
+
+std::string AbsentCourseRecordBlock() { return ExportLine({}); }
 
 std::string RaceConditionText(std::string_view raceType, std::string_view symbol, std::string_view weightRule,
                               std::string_view condition, std::string_view courseCode) {

@@ -39,6 +39,9 @@ struct CourseRecordTexts {
 int CourseRecord(std::string_view raceDate, std::string_view courseCode, std::string_view trackCode, int distance,
                  std::string_view raceType, CourseRecordMode mode, CourseRecordTexts& out);
 
+// The export's 84-character course record line when no course record applies.
+std::string AbsentCourseRecordBlock();
+
 // The priority of a nominee of a classic (target: its three-character short name) placed
 // `placing` in one of its preparatory races (preparatory: that race's short name); 0 when the
 // pair or the placing does not count.

@@ -53,32 +53,6 @@ void ReportUnusable(const std::string& archive, const ArchiveKind& kind) {
              J("もう一度、ファイルをダウンロード"), J("し直してみてください。")});
 }
 
-// A folder of its own for one extraction, removed with its contents when done.
-class PrivateFolder {
- public:
-  PrivateFolder() {
-    std::error_code ec;
-    std::filesystem::path base = Core.TempFolder.empty() ? std::filesystem::temp_directory_path(ec)
-                                                         : ToFsPath(Core.TempFolder).path();
-    std::filesystem::create_directories(base, ec);
-    std::string pattern = (base / "kol-XXXXXX").string();
-    if (const char* made = mkdtemp(pattern.data())) path_ = made;
-  }
-  ~PrivateFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  PrivateFolder(const PrivateFolder&) = delete;
-  PrivateFolder& operator=(const PrivateFolder&) = delete;
-
-  bool ok() const { return !path_.empty(); }
-  std::string program() const { return FromFsPath(DiskPath::FromNative(path_)); }
-  std::filesystem::path entry(std::string_view name) const { return path_ / std::string(name); }
-
- private:
-  std::filesystem::path path_;
-};
-
 // Copies an extracted entry over the day file: written beside it, then renamed, so a failed
 // copy leaves no half file. False when it could not be written.
 bool PlaceDayFile(const std::filesystem::path& from, const std::string& dayFile) {
@@ -118,7 +92,7 @@ void ImportFromArchive(const std::string& archive, const ArchiveKind& kind, cons
   const bool withCard = !cardFile.empty() && std::any_of(entries.begin(), entries.end(), [](const LhaEntry& e) {
     return SameNameIgnoringCase(e.name, kCardEntry);
   });
-  PrivateFolder temp;
+  PrivateFolder temp(Core.TempFolder, "kol");
   if (!temp.ok()) return;
   LhaExtractOptions options;
   options.keepFolders = false;

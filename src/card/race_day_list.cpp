@@ -24,53 +24,76 @@ constexpr int kRacesPerColumn = 15;
 bool SharedStore() { return gSettings.DataSourceMode == 4; }
 bool IsJraCourse(std::string_view code) { return code.size() == 2 && code >= "01" && code <= "10"; }
 
-// A race as the main-race rule weighs it.
+// A race as the main-race rules weigh it.
 struct Candidate {
   std::string monthDay;
   int number = 0;
-  std::string condition;  // "701".."703" count as "000"
-  char grade = 'Z';       // a blank counts as "Z"
+  int startHour = 0;      // stored race days: the hour of the start time, 0 unknown
+  std::string condition;  // special registrations: "701".."703" count as "000"
+  char grade = 'Z';       // special registrations: a blank counts as "Z"
   std::string text;       // short name ・ class
 };
 
-std::string Condition(std::string_view code) {
-  return code == "701" || code == "702" || code == "703" ? std::string("000") : std::string(code);
+// The race name abbreviated and cut to 16 bytes on a character boundary; a cut name is filled
+// to its 16 bytes with a blank.
+std::string ShortRaceName(std::string_view name) {
+  std::string text = AbbreviateRaceName(name);
+  if (text.size() > 16) {
+    text = std::string(LeftBytes(text, 16));
+    text.resize(16, ' ');
+  }
+  return text;
 }
 
 Candidate CandidateOf(std::string_view record, bool special) {
   Candidate c;
   c.monthDay = Read(record, RA.monthDay);
   c.number = NumberOrZero(Read(record, RA.raceNumber));
+  c.startHour = special ? 0 : NumberOrZero(Cut(Read(record, RA.startTime), 0, 2));
   const std::string_view condition = Read(record, special ? TK.youngestCondition : RA.youngestCondition);
-  c.condition = Condition(condition);
+  const bool newcomer = condition == "701" || condition == "702" || condition == "703";
+  c.condition = special && newcomer ? std::string("000") : std::string(condition);
   const std::string_view grade = Read(record, RA.grade);
-  c.grade = grade.empty() || grade[0] == ' ' ? 'Z' : grade[0];
-  const std::string_view name = Read(record, RA.raceName);
-  const std::string shortName = name.substr(0, 2) == J("　") ? J("平場戦") : std::string(AbbreviateRaceName(name));
-  c.text = std::string(LeftBytes(shortName, 16)) + J("・") +
-           GradeClassText(c.condition, std::string(1, c.grade == 'Z' ? ' ' : c.grade),
-                          special ? std::string_view("00") : Read(record, RA.course));
+  std::string name = ShortRaceName(Read(record, RA.raceName));
+  if (name.empty() && !special) name = J("平場戦");
+  c.text = name + J("・") + GradeClassText(c.condition, grade.empty() ? std::string_view(" ") : grade, "00");
+  if (special) c.grade = grade.empty() || grade[0] == ' ' ? 'Z' : grade[0];
   return c;
 }
 
-// The main race of a racecourse: the highest condition, then the highest grade (a later race
-// wins a tie); of grade-A races on two days the first stays.
-const Candidate& MainRace(const std::vector<Candidate>& races) {
-  std::size_t best = 0;
-  std::string day = "0000";
-  for (std::size_t i = 0; i < races.size(); ++i) {
-    const Candidate& r = races[i];
-    const Candidate& b = races[best];
-    const bool candidate =
-        r.number != 12 && (r.condition > b.condition || (r.condition == b.condition && r.grade <= b.grade));
-    if (!candidate) continue;
-    if (r.grade == 'A') {
-      if (day != "0000" && day != r.monthDay) break;
-      day = r.monthDay;
-    }
-    best = i;
+// The main race of a stored day's racecourse (races sorted by number): the race around 15
+// o'clock, the second-to-last race when the start times are unknown.
+const Candidate& MainRaceOfDay(const std::vector<Candidate>& races) {
+  const int n = static_cast<int>(races.size());
+  auto h = [&](int i) { return i >= 1 && i <= n ? races[i - 1].startHour : 0; };  // 1-based
+  int k = n - 1;
+  if (h(1) != 0) {
+    while (k > 0 && h(k) > 15) --k;
+    if (k == 0) k = n - 1;
+    while (k <= n && h(k) < 15) ++k;
+    if (k == n + 1) k = n - 1;
   }
-  return races[best];
+  return races[std::clamp(k, 1, n) - 1];
+}
+
+// The main race of a special registration's racecourse (races in file order): the highest
+// condition, then the highest grade, a later race winning a tie, never a twelfth race; a G1
+// gives way only to a race of its own day.
+const Candidate& MainSpecialRace(const std::vector<Candidate>& races) {
+  std::size_t m = 0;
+  std::string g1Day = "0000";
+  for (std::size_t j = 0; j < races.size(); ++j) {
+    const Candidate& r = races[j];
+    const Candidate& b = races[m];
+    const bool candidate = r.condition > b.condition || (r.condition == b.condition && r.grade <= b.grade);
+    if (!candidate || r.number == 12) continue;
+    if (b.grade == 'A') {
+      if (g1Day != "0000" && g1Day != b.monthDay) break;
+      g1Day = b.monthDay;
+    }
+    m = j;
+  }
+  return races[m];
 }
 
 // A 28-byte column: the racecourse's name and "(" + text + ")" in 24 bytes.
@@ -82,10 +105,13 @@ std::string Column(std::string_view course, std::string_view text) {
 }
 
 // The columns in display order, at most three, from each racecourse's races.
-std::string Columns(const std::vector<std::pair<std::string, std::vector<Candidate>>>& courses) {
+std::string Columns(std::vector<std::pair<std::string, std::vector<Candidate>>>& courses, bool special) {
   std::vector<std::pair<int, std::string>> columns;
-  for (const auto& [course, races] : courses) {
-    columns.emplace_back(CourseOrderIndex(course), Column(course, MainRace(races).text));
+  for (auto& [course, races] : courses) {
+    if (!special) {
+      std::stable_sort(races.begin(), races.end(), [](const Candidate& a, const Candidate& b) { return a.number < b.number; });
+    }
+    columns.emplace_back(CourseOrderIndex(course), Column(course, (special ? MainSpecialRace(races) : MainRaceOfDay(races)).text));
   }
   std::stable_sort(columns.begin(), columns.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::string text;
@@ -126,18 +152,18 @@ std::optional<std::string> BuildRaceDayLine(std::string_view date) {
   RecordReader reader;
   if (!reader.Open(RaceRecordFile(std::string(date) + "01010101"), kRaceRecordLength)) return std::nullopt;
   std::string weekday = J("　");
-  int races = 0;
   std::vector<std::pair<std::string, std::vector<Candidate>>> courses;
   for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
     if (reader.Index() == 0) weekday = WeekdayCodeName(Read(r, RA.weekday));
     if (IsDeletedRecord(r) || !IsJraCourse(Read(r, RA.course))) continue;
-    ++races;
     AddRace(courses, Read(r, RA.course), CandidateOf(r, false));
   }
+  std::size_t races = 0;
+  for (const auto& c : courses) races += c.second.size();
   std::string line = std::string(date.substr(0, 8)) + weekday;
   if (races == 0) return line + "00";
-  line += races < 10 ? "0" + std::to_string(races) : std::to_string(std::min(races, 99));
-  return line + Columns(courses);
+  line += races < 10 ? "0" + std::to_string(races) : std::to_string(races);
+  return line + Columns(courses, false);
 }
 
 std::optional<std::string> BuildSpecialDayLine() {
@@ -153,7 +179,7 @@ std::optional<std::string> BuildSpecialDayLine() {
     if (!IsJraCourse(Read(r, TK.course))) continue;
     AddRace(courses, Read(r, TK.course), CandidateOf(r, true));
   }
-  return earliest + J("特") + (handicap ? "H0" : "00") + Columns(courses);
+  return earliest + J("特") + (handicap ? "H0" : "00") + Columns(courses, true);
 }
 
 std::optional<std::string> SpecialDayLine() {

@@ -33,6 +33,9 @@ std::vector<std::string> RaceDayYears();
 // race file is missing is shown with a note and left as it is stored.
 std::vector<std::string> FillRaceDayList(std::string_view year);
 
+// Widths of the six columns of a race-day grid (date, weekday, races, three racecourses).
+inline constexpr std::array<int, 6> kRaceDayColumnWidths = {34, 16, 34, 178, 178, 178};
+
 // The six grid cells of a shown line: "06/02", weekday, race count, three racecourse columns.
 std::array<std::string, 6> RaceDayGridCells(std::string_view line);
 

@@ -855,8 +855,8 @@ struct CourseRecordBlockLayout {
   Field raceKey{5, 16, "raceKey"};
   Field going{21, 1, "going"};
   Field weather{22, 1, "weather"};
-  Field horseNumber{23, 2, "horseNumber"};
-  Field horseId{25, 10, "horseId"};
+  Field horseId{23, 10, "horseId"};
+  Field horseNumber{33, 2, "horseNumber"};
   Field horseName{35, 18, "horseName"};
   Field sex{53, 1, "sex"};
   Field weightAndJockey{54, 8, "weightAndJockey"};

@@ -228,7 +228,7 @@ TEST_F(CourseRecordTest, ExportLineOfTheLatestRecord) {
                                       {layout::SE.horseNumber, "07"},
                                       {layout::SE.horseId, "2015104961"}}));
   EXPECT_EQ(Ask("13", CourseRecordMode::kExport), 2);
-  const std::string expected = std::string("1") + "2223" + "2018112505050811" + "1" + "1" + "07" + "2015104961" +
+  const std::string expected = std::string("1") + "2223" + "2018112505050811" + "1" + "1" + "2015104961" + "07" +
                                J("アーモンドアイ　　") + "2" + "530" + "05339" + J("ルメール") + "0" + "01075" +
                                J("国枝栄　");
   EXPECT_EQ(out_.time, expected);
@@ -239,7 +239,7 @@ TEST_F(CourseRecordTest, ExportLineOfTheLatestRecord) {
   Fresh();
   AddRecord(Record("20181125"));
   Ask("13", CourseRecordMode::kExport);
-  EXPECT_EQ(out_.time.substr(23, 2), "00");
+  EXPECT_EQ(out_.time.substr(33, 2), "00");
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ class RaceDayListTest : public RaceDayTest {
   }
   // A graded race `number` at `course` on `date`.
   static void AddNamedRace(std::string_view date, std::string_view course, int number, std::string_view name,
-                           std::string_view grade, std::string_view condition) {
-    std::string r = RaceRecord(date, course, number, 2);
+                           std::string_view grade, std::string_view condition, std::string_view start = "1540") {
+    std::string r = RaceRecord(date, course, number, 2, '2', start);
     SetField(r, RA.raceName, name);
     SetField(r, RA.grade, grade);
     SetField(r, RA.youngestCondition, condition);
@@ -112,6 +112,35 @@ TEST_F(RaceDayListTest, TheSpecialLineOfItsYearAmongTheDays) {
   EXPECT_EQ(Card.SelectedCourse, 2);
   ChooseRaceDayLine(shown[1], 1);
   EXPECT_EQ(Card.CardKind, 1);
+}
+
+TEST_F(RaceDayListTest, MainRaceAroundThreeOClock) {
+  // Two racecourses of 12 races, the one of course 01 read after that of course 05.
+  for (const char* course : {"05", "01"}) {
+    for (int n = 12; n >= 1; --n) {
+      const std::string start = n == 12 ? "1610" : n == 11 ? "1535" : "1" + std::to_string(n % 6) + "00";
+      AddNamedRace("20240602", course, n, J("レース") + std::to_string(n), " ", "016", start);
+    }
+  }
+  std::optional<std::string> line = BuildRaceDayLine("20240602");
+  ASSERT_TRUE(line && line->size() == 12u + 2 * 28);
+  EXPECT_EQ(line->substr(10, 2), "24");
+  EXPECT_EQ(line->substr(12, 4), J("東京"));
+  EXPECT_EQ(line->substr(40, 4), J("札幌"));
+  EXPECT_EQ(line->substr(17, 10), J("レース11・"));
+  EXPECT_EQ(line->substr(45, 10), J("レース11・"));
+
+  // Start times unknown: the second-to-last race; a race without a name is a 平場戦; a long
+  // name is cut at 16 bytes on a character boundary.
+  AddNamedRace("20240603", "06", 1, J("いちばんめのレース"), " ", "005", "0000");
+  AddNamedRace("20240603", "06", 2, {}, " ", "005", "0000");
+  AddNamedRace("20240603", "06", 3, J("さいごのレース"), " ", "005", "0000");
+  AddNamedRace("20240603", "07", 1, std::string(15, 'A') + J("長い名前"), " ", "005", "0000");
+  line = BuildRaceDayLine("20240603");
+  ASSERT_TRUE(line.has_value());
+  EXPECT_EQ(line->substr(12, 4), J("中山"));
+  EXPECT_EQ(line->substr(17, 6), J("平場戦"));
+  EXPECT_EQ(line->substr(45, 18), std::string(15, 'A') + " " + J("・"));
 }
 
 TEST(RaceDayGrid, ColumnUnderThePointer) {

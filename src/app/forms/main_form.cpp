@@ -31,6 +31,7 @@
 #include "core/wait.h"
 #include "import/initial_setup.h"
 #include "export/export_state.h"
+#include "export/forms/old_jravan_form.h"
 #include "import/store_counts.h"
 #include "import/successor_store.h"
 #include "import/update_runs.h"

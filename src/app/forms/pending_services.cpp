@@ -25,7 +25,6 @@ void ClearAnalysisSelectionGuard() {}
 
 void InitGameTab() {}
 
-void OpenLegacyExportWindow() { NotAvailableYet("旧JRA-VANデータの生成"); }
 void ConvertPreviousEdition() { NotAvailableYet("「翠駆２」のデータのコンバート"); }
 
 }  // namespace zk

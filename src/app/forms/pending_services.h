@@ -26,8 +26,7 @@ void ClearAnalysisSelectionGuard();
 // Prediction game.
 void InitGameTab();
 
-// Export and conversion.
-void OpenLegacyExportWindow();
+// Conversion.
 void ConvertPreviousEdition();
 
 }  // namespace zk

@@ -24,17 +24,7 @@ ZK_REGISTER_STATE(RaceDayDialogHooks, [] { RaceDayDialogHooks.Reset(); });
 
 namespace {
 
-constexpr std::array<int, 6> kDayColumnWidths = {34, 16, 34, 178, 178, 178};
 constexpr int kDayGridRows = 32;
-
-// Runs f with UiReady cleared, as code that sets controls does.
-template <class F>
-void Quietly(F&& f) {
-  const std::uint8_t ready = Core.UiReady;
-  Core.UiReady = 0;
-  f();
-  Core.UiReady = ready;
-}
 
 // Centres a card dialog on the main window and keeps it on the screen.
 void PlaceOnMainWindow(TForm& form) {
@@ -81,7 +71,7 @@ TShutsubaForm::TShutsubaForm(TComponent* owner) : TForm(owner, "ShutsubaForm") {
   x = MakeLabelled(RegionPnl, KansaiBtn, "KansaiBtn", KansaiLbl, "KansaiLbl", "関西", x, 6) + 12;
   MakeLabelled(RegionPnl, TajouBtn, "TajouBtn", TajouLbl, "TajouLbl", "他場", x, 6);
   for (TLabel* l : {KantouLbl, KansaiLbl, TajouLbl}) l->Font().SetColor(clWhite);
-  ShutsuGrid = MakeGrid(this, "ShutsuGrid", 8, 42, kDayColumnWidths, kDayGridRows, 30);
+  ShutsuGrid = MakeGrid(this, "ShutsuGrid", 8, 42, kRaceDayColumnWidths, kDayGridRows, 30);
   SetHeadings(ShutsuGrid, {"日付", "曜", " R数", "場所（主なレース）", "場所（主なレース）", "場所（主なレース）"});
   InfoLbl = MakeLabel(this, "InfoLbl", White(12, fsBold), 8, ShutsuGrid->Top() + ShutsuGrid->Height() + 4, 0, 0, "リストを２回クリックでも決定できます。");
   SetClientSize(656, InfoLbl->Top() + InfoLbl->Height() + 6);
@@ -199,7 +189,7 @@ void TShutsubaForm::ChooseRaceDay(int column) {
   SetModalResult(mrOk);
 }
 
-int TShutsubaForm::ColumnUnderPointer() const { return RaceDayGridColumn(mouseX_, kDayColumnWidths); }
+int TShutsubaForm::ColumnUnderPointer() const { return RaceDayGridColumn(mouseX_, kRaceDayColumnWidths); }
 
 void TShutsubaForm::KetteiBtnClick(TObject*) {
   if (!Core.UiReady || Card.RaceDayGridRow == -1) return;

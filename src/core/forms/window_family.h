@@ -13,9 +13,21 @@
 #include <functional>
 #include <vector>
 
+#include "core/state.h"
 #include "platform/vcl/vcl.h"
 
 namespace zk {
+
+// Runs f with UiReady cleared, as code that sets controls does (their change handlers then
+// return at once).
+template <class F>
+void Quietly(F&& f) {
+  const std::uint8_t ready = Core.UiReady;
+  Core.UiReady = 0;
+  f();
+  Core.UiReady = ready;
+}
+
 
 struct WindowFamilyRegistry {
   // The main window, its countdown timer and its page control (focused by the "他窓" and

@@ -1,5 +1,6 @@
 #include "platform/system/file_system.h"
 
+#include <stdlib.h>
 #include <sys/statvfs.h>
 
 #include "platform/system/system_state.h"
@@ -43,5 +44,21 @@ std::optional<uint64_t> FreeDiskBytes(std::string_view cp932Folder) {
   if (cp932Folder.empty() || statvfs(ToFsPath(cp932Folder).c_str(), &st) != 0) return std::nullopt;
   return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
 }
+
+PrivateFolder::PrivateFolder(std::string_view cp932Base, std::string_view prefix) {
+  std::error_code ec;
+  const std::filesystem::path base =
+      cp932Base.empty() ? std::filesystem::temp_directory_path(ec) : ToFsPath(cp932Base).path();
+  std::filesystem::create_directories(base, ec);
+  std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
+  if (const char* made = mkdtemp(pattern.data())) path_ = made;
+}
+
+PrivateFolder::~PrivateFolder() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+std::string PrivateFolder::program() const { return FromFsPath(DiskPath::FromNative(path_)); }
 
 }  // namespace zk

@@ -58,6 +58,25 @@ bool FileExists(std::string_view cp932Path);
 // True when the CP932 path names an existing folder (symbolic links followed).
 bool FolderExists(std::string_view cp932Path);
 
+// A folder of its own (made with mkdtemp, so no other process shares it) under base, a CP932
+// folder (the system's temporary folder when empty), created when missing; removed with its
+// contents when the object goes.
+class PrivateFolder {
+ public:
+  PrivateFolder(std::string_view cp932Base, std::string_view prefix);
+  ~PrivateFolder();
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+  bool ok() const { return !path_.empty(); }
+  // The folder as a CP932 program path.
+  std::string program() const;
+  std::filesystem::path entry(std::string_view name) const { return path_ / std::string(name); }
+
+ private:
+  std::filesystem::path path_;
+};
+
 // Bytes free to this user on the file system holding the folder; nullopt when unknown.
 std::optional<uint64_t> FreeDiskBytes(std::string_view cp932Folder);
 

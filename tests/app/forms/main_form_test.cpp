@@ -93,7 +93,7 @@ TEST_F(MainWindow, EveryCommandLetterReachesItsPageOrAction) {
       {'I', &TMainForm::ShutsuSht, &TMainForm::KakoSht, nullptr},
       {'M', &TMainForm::ShuushiSht, nullptr, nullptr},
       {'F', &TMainForm::ShutsuSht, &TMainForm::TaisenSht, nullptr},
-      {'J', &TMainForm::ShutsuSht, nullptr, "旧JRA-VANデータの生成"},
+      {'J', &TMainForm::ShutsuSht, nullptr, "設定ページにてJRA-VANセットアップ完了後に"},  // the export window, no store yet
       {'P', &TMainForm::ShutsuSht, nullptr, "設定ページにてJRA-VANセットアップ完了後に"},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,44 @@
+#pragma once
+// The legacy export's generation: the LHA archives of one race day (card, horses, local
+// results, results, jockeys, trainers) or of the special registrations, and the archive of a
+// year's retired horses, each packed into the export folder (settings line 43) by the program's
+// own archiver from work files made afresh in a private folder under the temporary folder. The
+// result lines go to Export.ResultLines.
+
+#include <string>
+#include <string_view>
+
+namespace zk {
+
+// The day's stage: "D" its card was made before and is skipped; "?" the card is made only when
+// its archive does not exist yet; anything else: made, asking before an archive is overwritten.
+// Returns 0 when no card and no results were due (or the day could not be read, or the run was
+// cancelled), 1 when the day's final card was due, 2 when its results were final. A day with a
+// failed archive returns 0 and sets Export.ExportFailed. day "00000000": the special
+// registrations (always 0).
+int ExportLegacyArchives(std::string_view day, int dayCourses, std::string_view stage, bool opensBlock,
+                         bool closesBlock);
+
+// The archive of the horses retired in year (4 digits), from the horse masters of the 31 birth
+// years up to it.
+void ExportRetiredHorses(std::string_view year);
+
+// Whether to write the archive at path: true when it does not exist or after "はい"/"全てはい";
+// answer gets the choice (2 without a question, 0 when the box was closed).
+bool AskOverwriteArchive(const std::string& path, int& answer);
+
+// Whether an export may start: the window is ready, the store has a year list (else the set-up
+// message), and the export folder exists and takes files (else a message).
+bool CheckExportReady(bool haveYears);
+
+// Clears the result lines, the flags and the "all" answers before a run.
+void BeginExportRun();
+
+// The result dialog's verdict from the lines and flags of the run.
+std::string ExportVerdict();
+
+// A two-letter archive name of a day: prefix + YYMMDD + ".lzh"; empty when date is not eight
+// digits, so no name is ever built from anything but a date.
+std::string LegacyArchiveName(std::string_view prefix, std::string_view date);
+
+}  // namespace zk
