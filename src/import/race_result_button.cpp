@@ -17,6 +17,7 @@
 #include "import/import_state.h"
 #include "import/race_day_changes.h"
 #include "import/update_runs.h"
+#include "platform/jvlink/jvlink.h"
 #include "platform/text/cp932.h"
 #include "settings/settings.h"
 
@@ -79,6 +80,27 @@ void PressRaceResultButton() {
   }
   if (RaceDayHooks.RepaintMainWindow) RaceDayHooks.RepaintMainWindow();
   if (RaceDayHooks.RaceResultShown) RaceDayHooks.RaceResultShown();
+}
+
+int FetchQuickResults(const std::string& raceKey) {
+  JVLink* link = Core.JVLinkControl;
+  if (!link) return kLinkErrNotInitialised;
+  Import.CurrentSpec = "0B12";
+  Import.CurrentRealtimeKey = std::string(Read(raceKey, layout::RaceKey.date));
+  const int r = link->LinkOpenRealtime(Import.CurrentSpec, Import.CurrentRealtimeKey);
+  if (r != kLinkOk) return r;
+  link->LinkClose();
+  Import.ImportSpecList = "0B300B110B12";
+  Import.RealtimeKeyList = raceKey;
+  WindowFlags.ImportResizeGuard = 1;
+  if (UpdateHooks.ShowImportWindow) UpdateHooks.ShowImportWindow();
+  if (UpdateHooks.UpdateActiveWindow) UpdateHooks.UpdateActiveWindow();
+  ApplyCardRaceChanges(raceKey);
+  return kLinkOk;
+}
+
+void ApplyCardRaceChanges(const std::string& raceKey) {
+  if (!raceKey.empty() && raceKey == Card.RaceKey) ApplyRaceDayChanges(0, true);
 }
 
 }  // namespace zk

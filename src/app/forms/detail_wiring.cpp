@@ -12,6 +12,7 @@
 #include "horse/horse_state.h"
 #include "core/dialogs.h"
 #include "platform/text/cp932.h"
+#include "import/race_result_button.h"
 #include "import/update_runs.h"
 #include "people/forms/deep_forms.h"
 
@@ -43,6 +44,8 @@ void InstallResultWiring() {
   ResultWindowHooks.OpenRaceOnCard = [](bool predict) {
     if (CardForm) OpenStudiedRace(*CardForm, predict);
   };
+  ResultWindowHooks.FetchQuickResults = [](const std::string& raceKey) { return FetchQuickResults(raceKey); };
+  ResultWindowHooks.ApplyCardChanges = [](const std::string& raceKey) { ApplyCardRaceChanges(raceKey); };
 }
 
 }  // namespace zk
