@@ -7,7 +7,6 @@
 #include "card/card_state.h"
 #include "card/detail_windows.h"
 #include "card/prediction_services.h"
-#include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
 #include "core/race_rules.h"
@@ -48,13 +47,8 @@ void PressRaceResultButton() {
     return;
   }
   if (NotFinal(c.RaceDataKind) && gSettings.DataSourceMode != 4) {
-    std::string path;
-    const std::int64_t at = FindRaceRecord(c.RaceKey, path);
     // Without the race record (deleted meanwhile) the card keeps the data kind it has.
-    if (at >= 0) {
-      const std::string kind = ReadFileBytes(path, at + static_cast<std::int64_t>(layout::RA.dataKind.offset), 1);
-      if (kind.size() == 1) c.RaceDataKind = kind;
-    }
+    if (std::string kind = StoredRaceDataKind(c.RaceKey); !kind.empty()) c.RaceDataKind = kind;
     if (NotFinal(c.RaceDataKind) && ProbeRealtimeSpecs("0B12")) {
       Import.ImportSpecList = FinalOddsLoaded() ? "0B12" : "0B300B12";
       WindowFlags.ImportResizeGuard = 1;

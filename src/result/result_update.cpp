@@ -5,7 +5,6 @@
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
-#include "core/record_layouts.h"
 #include "platform/jvlink/jvlink.h"
 #include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
@@ -43,12 +42,7 @@ bool UpdateQuickResults(const std::string& raceKey) {
     if (ResultWindowHooks.ApplyCardChanges) ResultWindowHooks.ApplyCardChanges(raceKey);
     return true;
   }
-  std::string path;
-  const std::int64_t at = FindRaceRecord(raceKey, path);
-  if (at >= 0) {
-    const std::string kind = ReadFileBytes(path, at + static_cast<std::int64_t>(layout::RA.dataKind.offset), 1);
-    if (kind.size() == 1) r.DataKind = kind;
-  }
+  if (std::string kind = StoredRaceDataKind(raceKey); !kind.empty()) r.DataKind = kind;
   if (!NotFinal(r.DataKind)) return true;
   const int opened = ResultWindowHooks.FetchQuickResults ? ResultWindowHooks.FetchQuickResults(raceKey)
                                                          : kLinkErrNotInitialised;
