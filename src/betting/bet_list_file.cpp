@@ -6,6 +6,7 @@
 
 #include "card/card_tabs.h"
 #include "core/data_file.h"
+#include "core/record_layouts.h"
 #include "core/version.h"
 #include "platform/system/file_system.h"
 #include "card/odds.h"
@@ -47,6 +48,13 @@ std::string FileNameOf(const std::string& path) {
 }  // namespace
 
 std::string RaceBetListPath() { return BetListFile(); }
+
+std::string BetListPathOfRace(const std::string& raceKey) {
+  if (raceKey.size() != 16) return {};
+  return UserRaceFile("NK", std::string(Read(raceKey, layout::RaceKey.date)),
+                      std::string(Read(raceKey, layout::RaceKey.course)),
+                      std::string(Read(raceKey, layout::RaceKey.raceNumber)));
+}
 
 BetListRead ReadBetListFile(const std::string& path) {
   BetListRead read;

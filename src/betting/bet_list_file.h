@@ -36,6 +36,9 @@ struct BetListRead {
 // The race's bet-list file for the loaded card's race (the card's race key, never user text);
 // empty when the race's key or the user folder cannot name one.
 std::string RaceBetListPath();
+// The bet-list file of the race with the 16-byte race key (date, racecourse, meeting, day, race);
+// empty when the key or the user folder cannot name one.
+std::string BetListPathOfRace(const std::string& raceKey);
 
 // Reads the file at path: a missing file gives the version line alone; the earlier layout is
 // upgraded and written back; an unrecognised file is set aside. Throws FileError when the file

@@ -138,19 +138,23 @@ bool DrawActiveTab(CardTab tab) {
 
 namespace {
 
-// {U}/{Y}/{kind}/{kind}{date}{course}{tail}.dat of the loaded race; empty when a part read from
-// the race's records is not the digits it must be (no such part names a file).
+// {U}/{Y}/{kind}/{kind}{date}{course}{tail}.dat of the loaded race.
 std::string RaceUserFile(const char* kind, bool perRace) {
   const CardState& c = Card;
-  if (Core.UserFolder.empty() || !IsDigitField(c.RaceDate, 8) || !IsDigitField(c.RaceCourseCode, 2) ||
-      (perRace && !IsDigitField(c.RaceNumberText, 2))) {
-    return {};
-  }
-  return Core.UserFolder + "/" + c.RaceDate.substr(0, 4) + "/" + kind + "/" + kind + c.RaceDate + c.RaceCourseCode +
-         (perRace ? c.RaceNumberText : std::string()) + ".dat";
+  if (perRace && !IsDigitField(c.RaceNumberText, 2)) return {};
+  return UserRaceFile(kind, c.RaceDate, c.RaceCourseCode, perRace ? c.RaceNumberText : std::string());
 }
 
 }  // namespace
+
+std::string UserRaceFile(const char* kind, const std::string& date, const std::string& course,
+                         const std::string& raceNumber) {
+  if (Core.UserFolder.empty() || !IsDigitField(date, 8) || !IsDigitField(course, 2) ||
+      (!raceNumber.empty() && !IsDigitField(raceNumber, 2))) {
+    return {};
+  }
+  return Core.UserFolder + "/" + date.substr(0, 4) + "/" + kind + "/" + kind + date + course + raceNumber + ".dat";
+}
 
 std::string IndexCacheFile() { return RaceUserFile("SI", false); }
 

@@ -36,5 +36,9 @@ void RefreshCardTab();
 std::string IndexCacheFile();
 std::string UserPredictionFile();
 std::string BetListFile();
+// {UserFolder}/{year}/{kind}/{kind}{date}{course}{raceNumber}.dat of any race (raceNumber empty
+// for a day's file); empty when a part is not the digits it must be.
+std::string UserRaceFile(const char* kind, const std::string& date, const std::string& course,
+                         const std::string& raceNumber);
 
 }  // namespace zk

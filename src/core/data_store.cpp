@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/data_file.h"
 #include "core/horse_codes.h"
 #include "core/record_cache.h"
 #include "core/record_layouts.h"
@@ -342,6 +343,14 @@ std::int64_t FindRunnerByHorse(std::string_view raceKey, std::string_view horseI
   path = RunnerRecordFile(raceKey);
   if (horseId.size() != layout::SE.horseId.width) return -1;
   return FindRecord(path, kRunnerRecordLength, {{layout::SE.horseId.offset, horseId}});
+}
+
+std::string StoredRaceDataKind(std::string_view raceKey) {
+  std::string path;
+  const std::int64_t at = FindRaceRecord(raceKey, path);
+  if (at < 0) return {};
+  std::string kind = ReadFileBytes(path, at + static_cast<std::int64_t>(layout::RA.dataKind.offset), 1);
+  return kind.size() == 1 ? kind : std::string();
 }
 
 std::int64_t FindRunnerByNumber(std::string_view raceKey, std::string_view horseNumber, std::string& path) {

@@ -154,6 +154,9 @@ std::vector<TRaceIndexEntry> ReadRaceIndexFile(const std::string& path);
 // Date, racecourse and race number of the key (meeting and day are not compared).
 std::int64_t FindRaceRecord(std::string_view raceKey, std::string& path);
 std::int64_t FindPayoutRecord(std::string_view raceKey, std::string& path);
+// The data kind (one character) of the race's stored record, read afresh; empty when the race is
+// not stored.
+std::string StoredRaceDataKind(std::string_view raceKey);
 // The first runner record of the day whose horse id (10 at 30) equals horseId, in any race.
 std::int64_t FindRunnerByHorse(std::string_view raceKey, std::string_view horseId, std::string& path);
 // The runner of the race (as FindRaceRecord) whose horse number (2 at 28) equals horseNumber.

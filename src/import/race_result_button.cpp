@@ -7,7 +7,6 @@
 #include "card/card_state.h"
 #include "card/detail_windows.h"
 #include "card/prediction_services.h"
-#include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
 #include "core/race_rules.h"
@@ -17,6 +16,7 @@
 #include "import/import_state.h"
 #include "import/race_day_changes.h"
 #include "import/update_runs.h"
+#include "platform/jvlink/jvlink.h"
 #include "platform/text/cp932.h"
 #include "settings/settings.h"
 
@@ -47,13 +47,8 @@ void PressRaceResultButton() {
     return;
   }
   if (NotFinal(c.RaceDataKind) && gSettings.DataSourceMode != 4) {
-    std::string path;
-    const std::int64_t at = FindRaceRecord(c.RaceKey, path);
     // Without the race record (deleted meanwhile) the card keeps the data kind it has.
-    if (at >= 0) {
-      const std::string kind = ReadFileBytes(path, at + static_cast<std::int64_t>(layout::RA.dataKind.offset), 1);
-      if (kind.size() == 1) c.RaceDataKind = kind;
-    }
+    if (std::string kind = StoredRaceDataKind(c.RaceKey); !kind.empty()) c.RaceDataKind = kind;
     if (NotFinal(c.RaceDataKind) && ProbeRealtimeSpecs("0B12")) {
       Import.ImportSpecList = FinalOddsLoaded() ? "0B12" : "0B300B12";
       WindowFlags.ImportResizeGuard = 1;
@@ -79,6 +74,27 @@ void PressRaceResultButton() {
   }
   if (RaceDayHooks.RepaintMainWindow) RaceDayHooks.RepaintMainWindow();
   if (RaceDayHooks.RaceResultShown) RaceDayHooks.RaceResultShown();
+}
+
+int FetchQuickResults(const std::string& raceKey) {
+  JVLink* link = Core.JVLinkControl;
+  if (!link) return kLinkErrNotInitialised;
+  Import.CurrentSpec = "0B12";
+  Import.CurrentRealtimeKey = std::string(Read(raceKey, layout::RaceKey.date));
+  const int r = link->LinkOpenRealtime(Import.CurrentSpec, Import.CurrentRealtimeKey);
+  if (r != kLinkOk) return r;
+  link->LinkClose();
+  Import.ImportSpecList = "0B300B110B12";
+  Import.RealtimeKeyList = raceKey;
+  WindowFlags.ImportResizeGuard = 1;
+  if (UpdateHooks.ShowImportWindow) UpdateHooks.ShowImportWindow();
+  if (UpdateHooks.UpdateActiveWindow) UpdateHooks.UpdateActiveWindow();
+  ApplyCardRaceChanges(raceKey);
+  return kLinkOk;
+}
+
+void ApplyCardRaceChanges(const std::string& raceKey) {
+  if (!raceKey.empty() && raceKey == Card.RaceKey) ApplyRaceDayChanges(0, true);
 }
 
 }  // namespace zk

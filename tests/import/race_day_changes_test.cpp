@@ -435,6 +435,31 @@ TEST_F(ResultButton, KeepsTheDataKindWhenTheRaceRecordIsGone) {
   EXPECT_EQ(DetailWindows.ResultRaceGoing, "");  // the window found no race to take the going from
 }
 
+// The result window's 更新: the quick results of a race by its key, the card's race or another.
+TEST_F(Fetch, QuickResultsOpenTheDayThenImportTheRaceAndCarryTheCardsChanges) {
+  UpdateHooks.ShowImportWindow = [this] {
+    windows_.push_back(Import.ImportSpecList + " " + Import.RealtimeKeyList);
+    Write(RaceSpec{.dataKind = '3', .startTime = "1600"}, std::vector<RunnerSpec>(2));
+    return 1;
+  };
+  link_.Script("LinkOpenRealtime", {-1, 0, 0});
+  EXPECT_EQ(FetchQuickResults(kKey), -1);
+  EXPECT_THAT(windows_, IsEmpty());
+  EXPECT_EQ(FetchQuickResults(kOtherKey), 0);
+  EXPECT_EQ(Cp932ToUtf8(Card.RaceStartTime), "１５４０");  // another race: the card keeps its own
+  EXPECT_EQ(FetchQuickResults(kKey), 0);
+  EXPECT_THAT(link_.CallsTo("LinkOpenRealtime"),
+              ElementsAre("LinkOpenRealtime(0B12,20240601) = -1", "LinkOpenRealtime(0B12,20240601) = 0",
+                          "LinkOpenRealtime(0B12,20240601) = 0"));
+  EXPECT_EQ(link_.CallsTo("LinkClose").size(), 2u);
+  EXPECT_THAT(windows_, ElementsAre("0B300B110B12 2024060105030110", "0B300B110B12 2024060105030111"));
+  EXPECT_EQ(WindowFlags.ImportResizeGuard, 1);
+  EXPECT_EQ(Cp932ToUtf8(Card.RaceStartTime), "１６００");
+
+  Core.JVLinkControl = nullptr;
+  EXPECT_EQ(FetchQuickResults(kKey), kLinkErrNotInitialised);
+}
+
 // A generated service: the cards of the coming week in the store, their race day's changes
 // (0B11 body weights; 0B14 going, scratches, jockey changes, start times and courses) fetched
 // and applied to loaded cards. What each card must show afterwards is read from the change

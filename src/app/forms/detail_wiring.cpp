@@ -11,6 +11,7 @@
 #include "horse/forms/uma_form.h"
 #include "horse/horse_state.h"
 #include "horse/pedigree.h"
+#include "import/race_result_button.h"
 #include "import/update_runs.h"
 #include "people/forms/deep_forms.h"
 
@@ -47,6 +48,8 @@ void InstallResultWiring() {
   ResultWindowHooks.OpenRaceOnCard = [](bool predict) {
     if (CardForm) OpenStudiedRace(*CardForm, predict);
   };
+  ResultWindowHooks.FetchQuickResults = [](const std::string& raceKey) { return FetchQuickResults(raceKey); };
+  ResultWindowHooks.ApplyCardChanges = [](const std::string& raceKey) { ApplyCardRaceChanges(raceKey); };
 }
 
 }  // namespace zk

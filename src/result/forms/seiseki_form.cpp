@@ -21,9 +21,6 @@
 
 namespace zk {
 
-ResultWindowHookTable ResultWindowHooks;
-ZK_REGISTER_STATE(ResultWindowHooks, [] { ResultWindowHooks.Reset(); });
-
 namespace {
 
 using namespace pages;
@@ -46,6 +43,15 @@ struct Busy {
   ~Busy() { Core.UiReady = 1; }
   Busy(const Busy&) = delete;
   Busy& operator=(const Busy&) = delete;
+};
+
+// The hourglass for the life of the object, the cursor before it afterwards.
+struct HourGlass {
+  HourGlass() : saved(Screen.Cursor()) { Screen.SetCursor(crHourGlass); }
+  ~HourGlass() { Screen.SetCursor(saved); }
+  HourGlass(const HourGlass&) = delete;
+  HourGlass& operator=(const HourGlass&) = delete;
+  TCursor saved;
 };
 
 bool Ready() { return Core.UiReady == 1; }
@@ -142,11 +148,7 @@ TSeisekiForm::TSeisekiForm(TComponent* owner) : TForm(owner, "SeisekiForm") {
     TojiruBtn->SetFocus();
     ShowMainWindow();
   };
-  KoushinBtn->OnClick = [this](TObject*) {
-    if (!Ready()) return;
-    TojiruBtn->SetFocus();
-    ShowLines({J("速報成績データの更新"), J("この機能は、まだお使いいただけません。")});
-  };
+  KoushinBtn->OnClick = Handler(this, &TSeisekiForm::KoushinBtnClick);
   ShutsuBtn->OnClick = [this](TObject*) { CardButtonClick(false); };
   YosouBtn->OnClick = [this](TObject*) { CardButtonClick(true); };
   RaceUpBtn->OnClick = [this](TObject*) { StepRace(-1); };
@@ -304,7 +306,7 @@ void TSeisekiForm::ShowPayoutView() {
 
 void TSeisekiForm::ShowBetView() {
   KaimeBtn->SetChecked(true);
-  SetLines(KaimeMemo, {J(" (このレースの買い目の表示は、まだお使いいただけません。)")});
+  SetLines(KaimeMemo, ResultBetLines(Result.RaceKey));
   ShowOnly({KaimeMemo, MemoUePnl2});
   ResetGridSelection();
 }
@@ -416,6 +418,20 @@ void TSeisekiForm::TojiruBtnClick(TObject*) {
   Close();
   // Stepped back to an earlier race: the window stays, and its title bar closes it at once.
   if (Visible()) Result.WindowShown = true;
+}
+
+// The newest quick results of a race not yet final; the import window runs modally inside, with
+// the window's events still answered.
+void TSeisekiForm::KoushinBtnClick(TObject*) {
+  TojiruBtn->SetFocus();
+  if (!Ready()) return;
+  const std::uint8_t depth = WindowFlags.ResultHistoryDepth;
+  if (depth == 0) return;
+  const std::string key = DetailWindows.ResultHistory[depth].raceKey;
+  HourGlass hourGlass;
+  if (!UpdateQuickResults(key)) return;
+  Busy busy;
+  Display(WindowFlags.ResultHistoryDepth);
 }
 
 void TSeisekiForm::FormKeyDown(TObject*, int& key, TShiftState shift) {

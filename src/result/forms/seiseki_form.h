@@ -13,16 +13,9 @@
 #include <string>
 
 #include "platform/vcl/vcl.h"
+#include "result/result_update.h"
 
 namespace zk {
-
-// What the window needs of the main window: open the shown race's day as the card (false:
-// its past-runs page; true: its prediction page, predicted). Installed by the main program.
-struct ResultWindowHookTable {
-  std::function<void(bool predict)> OpenRaceOnCard;
-  void Reset() { *this = ResultWindowHookTable{}; }
-};
-extern ResultWindowHookTable ResultWindowHooks;
 
 class TSeisekiForm : public TForm {
  public:
@@ -98,6 +91,7 @@ class TSeisekiForm : public TForm {
   void FormKeyDown(TObject*, int& key, TShiftState shift);
   void FormMouseDown(TObject*, TMouseButton, TShiftState, int, int);
   void TojiruBtnClick(TObject*);
+  void KoushinBtnClick(TObject*);
   void CardButtonClick(bool predict);
   void SeiGridClick(TObject*);
   void SeiGridDblClick(TObject*);

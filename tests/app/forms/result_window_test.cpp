@@ -222,6 +222,14 @@ TEST_F(ResultWindow, ViewsByKeysAndMemosSavedOnTheWayOut) {
   if (const char* keep = std::getenv("ZK_KEEP_PNG_CORNERS")) testing::SavePng(result, keep);
   testing::PressKey(result, 'K');
   EXPECT_TRUE(result.KaimeBtn->Checked());
+  EXPECT_EQ(result.KaimeMemo->Lines()[0], J(" (買い目は入力されていません)"));
+  // 更新 of the race not yet final reaches the import, which has no data-service control here.
+  ASSERT_EQ(Result.DataKind, "2");
+  testing::Click(*result.KoushinBtn);
+  ASSERT_FALSE(dialogs.ShownUtf8().empty());
+  EXPECT_EQ(dialogs.ShownUtf8().back(), "速報成績データを取得できませんでした。\nエラーコード-201");
+  EXPECT_TRUE(result.KaimeBtn->Checked());
+  EXPECT_EQ(Screen.Cursor(), crDefault);
   testing::PressKey(result, 'C');
   EXPECT_TRUE(result.CommentMemo->Visible());
   EXPECT_EQ(result.CommentMemo->Lines()[1], J("(データ未登録)"));
