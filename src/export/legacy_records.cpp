@@ -678,6 +678,25 @@ std::string LegacyNameSplit(std::string_view name, std::string_view kana) {
   return t + std::string(18, ' ');
 }
 
+// The graded wins, the year and career statistics and the line end, the same for a jockey and a
+// trainer; distances as YearRecords takes it (true for a jockey).
+template <class Person, class Layout>
+void PersonTailFields(Rec& r, const Person& src, const Layout& to, std::string_view rec, bool distances) {
+  for (std::size_t i = 0; i < 3; ++i) {
+    r.Put(to.gradedWins.At(i), LegacyGradedWinOf(Cut(rec, src.gradedWins.At(i).offset, layout::GradedWinEntry.kLength)));
+  }
+  const std::string_view thisYear = Cut(rec, src.stats.At(0).offset, StatsBlockEntry.kLength);
+  const std::string_view lastYear = Cut(rec, src.stats.At(1).offset, StatsBlockEntry.kLength);
+  const std::string_view career = Cut(rec, src.stats.At(2).offset, StatsBlockEntry.kLength);
+  r.Put(to.thisYearMoney, YearMoney(thisYear));
+  r.Put(to.lastYearMoney, YearMoney(lastYear));
+  r.Put(to.careerFlat, Career(CountGroup(career, StatsBlockEntry.flatCounts)));
+  r.Put(to.careerJump, Career(CountGroup(career, StatsBlockEntry.jumpCounts)));
+  r.Put(to.thisYearRecords, YearRecords(thisYear, distances));
+  r.Put(to.lastYearRecords, YearRecords(lastYear, distances));
+  r.End(to.lineEnd);
+}
+
 std::string BuildLegacyJockeyRecord(std::string_view ks, std::string_view date) {
   Rec r(LegacyJockey.kLength);
   PersonHeadFields(r, KS, LegacyJockey, ks, date);
@@ -693,19 +712,7 @@ std::string BuildLegacyJockeyRecord(std::string_view ks, std::string_view date) 
   r.Put(LegacyJockey.firstWinKey, Read(ks, KS.firstWinKey));
   r.Put(LegacyJockey.firstWinMark, FlatJumpMark(Read(ks, KS.firstWinKey)));
   r.Put(LegacyJockey.firstWin, Read(ks, KS.firstWin));
-  for (std::size_t i = 0; i < 3; ++i) {
-    r.Put(LegacyJockey.gradedWins.At(i), LegacyGradedWinOf(Cut(ks, KS.gradedWins.At(i).offset, layout::GradedWinEntry.kLength)));
-  }
-  const std::string_view thisYear = Cut(ks, KS.stats.At(0).offset, StatsBlockEntry.kLength);
-  const std::string_view lastYear = Cut(ks, KS.stats.At(1).offset, StatsBlockEntry.kLength);
-  const std::string_view career = Cut(ks, KS.stats.At(2).offset, StatsBlockEntry.kLength);
-  r.Put(LegacyJockey.thisYearMoney, YearMoney(thisYear));
-  r.Put(LegacyJockey.lastYearMoney, YearMoney(lastYear));
-  r.Put(LegacyJockey.careerFlat, Career(CountGroup(career, StatsBlockEntry.flatCounts)));
-  r.Put(LegacyJockey.careerJump, Career(CountGroup(career, StatsBlockEntry.jumpCounts)));
-  r.Put(LegacyJockey.thisYearRecords, YearRecords(thisYear, true));
-  r.Put(LegacyJockey.lastYearRecords, YearRecords(lastYear, true));
-  r.End(LegacyJockey.lineEnd);
+  PersonTailFields(r, KS, LegacyJockey, ks, true);
   return r.b;
 }
 
@@ -715,19 +722,7 @@ std::string BuildLegacyTrainerRecord(std::string_view ch, std::string_view date)
   r.Put(LegacyTrainer.invited, InvitedMark(Read(ch, CH.area)));
   r.Put(LegacyTrainer.invitedRegion, std::string(Read(ch, CH.invitedRegion)) + J("　") + J("　"));
   r.Put(LegacyTrainer.licenceYear, Read(ch, CH.licenceDate).substr(0, 4));
-  for (std::size_t i = 0; i < 3; ++i) {
-    r.Put(LegacyTrainer.gradedWins.At(i), LegacyGradedWinOf(Cut(ch, CH.gradedWins.At(i).offset, layout::GradedWinEntry.kLength)));
-  }
-  const std::string_view thisYear = Cut(ch, CH.stats.At(0).offset, StatsBlockEntry.kLength);
-  const std::string_view lastYear = Cut(ch, CH.stats.At(1).offset, StatsBlockEntry.kLength);
-  const std::string_view career = Cut(ch, CH.stats.At(2).offset, StatsBlockEntry.kLength);
-  r.Put(LegacyTrainer.thisYearMoney, YearMoney(thisYear));
-  r.Put(LegacyTrainer.lastYearMoney, YearMoney(lastYear));
-  r.Put(LegacyTrainer.careerFlat, Career(CountGroup(career, StatsBlockEntry.flatCounts)));
-  r.Put(LegacyTrainer.careerJump, Career(CountGroup(career, StatsBlockEntry.jumpCounts)));
-  r.Put(LegacyTrainer.thisYearRecords, YearRecords(thisYear, false));
-  r.Put(LegacyTrainer.lastYearRecords, YearRecords(lastYear, false));
-  r.End(LegacyTrainer.lineEnd);
+  PersonTailFields(r, CH, LegacyTrainer, ch, false);
   return r.b;
 }
 
