@@ -28,24 +28,14 @@ using layout::SE;
 class GeneratedDayTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = new fs::path(fs::temp_directory_path() / ("zk_card_days_" + std::to_string(::getpid())));
-    Core.Reset();
-    ok_ = zk::testing::MakeGeneratedStore(*root_, gen::Date::FromYmd(2024, 4, 27), gen::Date::FromYmd(2024, 5, 26));
-    dataFolder_ = new std::string(Core.DataFolder);
-    today_ = new std::string(Core.TodayDate);
+    store_ = new zk::testing::SuiteStore("zk_card_days", gen::Date::FromYmd(2024, 4, 27), gen::Date::FromYmd(2024, 5, 26));
   }
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    fs::remove_all(*root_, ec);
-    delete root_;
-    delete dataFolder_;
-    delete today_;
-  }
+  static void TearDownTestSuite() { delete store_; }
   void SetUp() override {
-    ASSERT_TRUE(ok_) << "the generated service was not imported";
+    ASSERT_TRUE(store_->ok) << "the generated service was not imported";
     Core.Reset();
-    Core.DataFolder = *dataFolder_;
-    Core.SetToday(*today_);
+    Core.DataFolder = store_->dataFolder;
+    Core.SetToday(store_->today);
     Card.Reset();
     gSettings.DataSourceMode = 14;
   }
@@ -64,17 +54,11 @@ class GeneratedDayTest : public ::testing::Test {
     return days;
   }
 
-  static fs::path* root_;
-  static bool ok_;
-  static std::string* dataFolder_;
-  static std::string* today_;
+  static zk::testing::SuiteStore* store_;
   zk::testing::ScriptedDialogs dialogs_;
 };
 
-fs::path* GeneratedDayTest::root_ = nullptr;
-bool GeneratedDayTest::ok_ = false;
-std::string* GeneratedDayTest::dataFolder_ = nullptr;
-std::string* GeneratedDayTest::today_ = nullptr;
+zk::testing::SuiteStore* GeneratedDayTest::store_ = nullptr;
 
 // The runner records of a race in the day's runner file, by horse number.
 std::map<int, std::string> RunnersOf(std::string_view key) {

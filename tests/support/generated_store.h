@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "core/data_file.h"
 #include "core/state.h"
@@ -59,6 +62,28 @@ inline bool MakeGeneratedStore(const std::filesystem::path& root, gen::Date star
   Core.SetToday((end + 1).Text());
   return ImportGeneratedService(root / "service");
 }
+
+// A generated store made once for a test suite, in a temporary folder of its own that goes with
+// it: the data folder and today's date the import left in Core are kept for each test to set again.
+struct SuiteStore {
+  SuiteStore(const std::string& name, gen::Date start, gen::Date end)
+      : root(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+    Core.Reset();
+    ok = MakeGeneratedStore(root, start, end);
+    dataFolder = Core.DataFolder;
+    today = Core.TodayDate;
+  }
+  ~SuiteStore() {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  SuiteStore(const SuiteStore&) = delete;
+  SuiteStore& operator=(const SuiteStore&) = delete;
+
+  std::filesystem::path root;
+  bool ok = false;
+  std::string dataFolder, today;
+};
 
 // The store of the benchmarks: ZERKA_BENCH_YEARS years of results (1 when unset) up to end,
 // after two years raced unwritten; with ZERKA_BENCH_SMOKE set, the last month alone.

@@ -36,22 +36,14 @@ namespace fs = std::filesystem;
 class HistoryTabs : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = new fs::path(fs::temp_directory_path() / ("zk_history_tabs_" + std::to_string(::getpid())));
-    Core.Reset();
     const gen::Date end = gen::Date::FromYmd(2024, 6, 16);
-    ok_ = testing::MakeGeneratedStore(*root_, end - 60, end);
-    dataFolder_ = new std::string(Core.DataFolder);
+    store_ = new testing::SuiteStore("zk_history_tabs", end - 60, end);
   }
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    fs::remove_all(*root_, ec);
-    delete root_;
-    delete dataFolder_;
-  }
+  static void TearDownTestSuite() { delete store_; }
   void SetUp() override {
-    ASSERT_TRUE(ok_);
+    ASSERT_TRUE(store_->ok);
     Core.Reset();
-    Core.DataFolder = *dataFolder_;
+    Core.DataFolder = store_->dataFolder;
     Core.SetToday(TodayText());
     Core.UiReady = 1;
     Core.StartupDone = 1;
@@ -85,18 +77,14 @@ class HistoryTabs : public ::testing::Test {
     RefreshCardTab();
   }
 
-  static fs::path* root_;
-  static bool ok_;
-  static std::string* dataFolder_;
+  static testing::SuiteStore* store_;
   // Today is the day after the store's last race day, whenever the window reads the clock.
   ManualClock clock_{LocalDateTime{2024, 6, 24, 12, 0, 0, 0}};
   TMainForm form{nullptr};
   testing::ScriptedDialogs dialogs;
 };
 
-fs::path* HistoryTabs::root_ = nullptr;
-bool HistoryTabs::ok_ = false;
-std::string* HistoryTabs::dataFolder_ = nullptr;
+testing::SuiteStore* HistoryTabs::store_ = nullptr;
 
 TEST_F(HistoryTabs, CourseTabListsTheCoursesRacesWithStatisticsAndPaging) {
   form.MainPage->SetActivePage(form.ShutsuSht);

@@ -46,28 +46,18 @@ void Snapshot(TControl& control, const std::string& name) {
 class HorseWindows : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = new fs::path(fs::temp_directory_path() / ("zk_horse_windows_" + std::to_string(::getpid())));
-    Core.Reset();
     const gen::Date end = gen::Date::FromYmd(2024, 6, 16);
-    ok_ = testing::MakeGeneratedStore(*root_, end - 60, end);
-    dataFolder_ = new std::string(Core.DataFolder);
-    today_ = new std::string(Core.TodayDate);
+    store_ = new testing::SuiteStore("zk_horse_windows", end - 60, end);
   }
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    fs::remove_all(*root_, ec);
-    delete root_;
-    delete dataFolder_;
-    delete today_;
-  }
+  static void TearDownTestSuite() { delete store_; }
   void SetUp() override {
-    ASSERT_TRUE(ok_);
+    ASSERT_TRUE(store_->ok);
     Core.Reset();
     WindowFlags.Reset();
     DetailWindows.Reset();
     Horse.Reset();
-    Core.DataFolder = *dataFolder_;
-    Core.SetToday(*today_);
+    Core.DataFolder = store_->dataFolder;
+    Core.SetToday(store_->today);
     Core.UiReady = 1;
     Core.StartupDone = 1;
     gSettings.DataSourceMode = 14;
@@ -104,10 +94,7 @@ class HorseWindows : public ::testing::Test {
     gSettings.Reset();
   }
 
-  static fs::path* root_;
-  static bool ok_;
-  static std::string* dataFolder_;
-  static std::string* today_;
+  static testing::SuiteStore* store_;
   TMainForm form{nullptr};
   std::unique_ptr<TUmaForm> uma;
   std::unique_ptr<TUma2Form> uma2;
@@ -115,10 +102,7 @@ class HorseWindows : public ::testing::Test {
   testing::ScriptedDialogs dialogs;
 };
 
-fs::path* HorseWindows::root_ = nullptr;
-bool HorseWindows::ok_ = false;
-std::string* HorseWindows::dataFolder_ = nullptr;
-std::string* HorseWindows::today_ = nullptr;
+testing::SuiteStore* HorseWindows::store_ = nullptr;
 
 TEST_F(HorseWindows, ARunnerOfTheCardThroughTheDeepDiveAndThePedigreeAndBack) {
   ASSERT_GE(Card.RunnerCount, 2);

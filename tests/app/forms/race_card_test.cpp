@@ -126,25 +126,15 @@ class RaceCardWindow : public ::testing::Test {
   static void SetUpTestSuite() {
     const char* months = std::getenv("ZERKA_CARD_MONTHS");
     const int n = months && *months ? std::atoi(months) : 2;
-    root_ = new fs::path(fs::temp_directory_path() / ("zk_race_card_" + std::to_string(::getpid())));
-    Core.Reset();
     const gen::Date end = gen::Date::FromYmd(2024, 6, 16);
-    ok_ = testing::MakeGeneratedStore(*root_, end - (n * 30), end);
-    dataFolder_ = new std::string(Core.DataFolder);
-    today_ = new std::string(Core.TodayDate);
+    store_ = new testing::SuiteStore("zk_race_card", end - (n * 30), end);
   }
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    fs::remove_all(*root_, ec);
-    delete root_;
-    delete dataFolder_;
-    delete today_;
-  }
+  static void TearDownTestSuite() { delete store_; }
   void SetUp() override {
-    ASSERT_TRUE(ok_);
+    ASSERT_TRUE(store_->ok);
     Core.Reset();
-    Core.DataFolder = *dataFolder_;
-    Core.SetToday(*today_);
+    Core.DataFolder = store_->dataFolder;
+    Core.SetToday(store_->today);
     Core.UiReady = 1;
     Core.StartupDone = 1;
     gSettings.DataSourceMode = 14;
@@ -187,7 +177,7 @@ class RaceCardWindow : public ::testing::Test {
     InstallPredictionEngine();
     InstallCardViewHooks();
     Core.RankingFolder = Core.DataFolder;
-    Core.UserFolder = (*root_ / "Yosou").string();
+    Core.UserFolder = (store_->root / "Yosou").string();
     InstallBetEntryWiring(&kaime);
   }
   // After a test of the bet window: the user folder's bets removed, the card's and the
@@ -206,18 +196,12 @@ class RaceCardWindow : public ::testing::Test {
     DistributionState.Reset();
   }
 
-  static fs::path* root_;
-  static bool ok_;
-  static std::string* dataFolder_;
-  static std::string* today_;
+  static testing::SuiteStore* store_;
   TMainForm form{nullptr};
   testing::ScriptedDialogs dialogs;
 };
 
-fs::path* RaceCardWindow::root_ = nullptr;
-bool RaceCardWindow::ok_ = false;
-std::string* RaceCardWindow::dataFolder_ = nullptr;
-std::string* RaceCardWindow::today_ = nullptr;
+testing::SuiteStore* RaceCardWindow::store_ = nullptr;
 
 TEST_F(RaceCardWindow, OpenShowsTheChosenDaysRaceAndF11F12StepThroughTheDay) {
   OpenDay(false);
@@ -265,7 +249,7 @@ TEST_F(RaceCardWindow, PredictedRaceFillsBothCardPages) {
   InstallPredictionEngine();
   InstallCardViewHooks();
   Core.RankingFolder = Core.DataFolder;  // the base times' files
-  Core.UserFolder = (*root_ / "Yosou").string();
+  Core.UserFolder = (store_->root / "Yosou").string();
   OpenDay(false);
   ASSERT_EQ(Card.CardLoaded, 1);
   int largest = Card.SelectedRace, runners = Card.RunnerCount;
@@ -375,7 +359,7 @@ TEST_F(RaceCardWindow, PaceAndOddsTabsOfTheOpenedRace) {
     }
   } uninstall;
   Core.RankingFolder = Core.DataFolder;  // the base times' files
-  Core.UserFolder = (*root_ / "Yosou").string();
+  Core.UserFolder = (store_->root / "Yosou").string();
   InitCardPages(form);  // the grids' headings
   OpenDay(false, "20240616");  // a day of results, whose races kept their odds
   ASSERT_EQ(Card.CardLoaded, 1);
@@ -461,7 +445,7 @@ TEST_F(RaceCardWindow, UserDataEnteredOnTheOpenRaceOutlivesAWholeDayRun) {
     }
   } uninstall;
   Core.RankingFolder = Core.DataFolder;
-  Core.UserFolder = (*root_ / "Yosou").string();
+  Core.UserFolder = (store_->root / "Yosou").string();
   OpenDay(false, "20240616");
   ASSERT_EQ(Card.CardLoaded, 1);
   // Entered on the open race and not saved yet.
@@ -494,7 +478,7 @@ TEST_F(RaceCardWindow, StudyOfTheDayHandsARaceBackToTheCard) {
     }
   } uninstall;
   Core.RankingFolder = Core.DataFolder;
-  Core.UserFolder = (*root_ / "Yosou").string();
+  Core.UserFolder = (store_->root / "Yosou").string();
   OpenDay(false, "20240616");
   ASSERT_EQ(Card.CardLoaded, 1);
   // The first race of the last racecourse, which the run does not open last.
@@ -750,7 +734,7 @@ TEST_F(RaceCardWindow, StudyRowsAgreeWithThePageAndTheHitLists) {
     }
   } uninstall;
   Core.RankingFolder = Core.DataFolder;
-  Core.UserFolder = (*root_ / "Yosou").string();
+  Core.UserFolder = (store_->root / "Yosou").string();
   OpenDay(false, "20240616");
   ASSERT_EQ(Card.CardLoaded, 1);
   ASSERT_GE(Card.DayCourseCount, 2);
@@ -812,7 +796,7 @@ TEST_F(RaceCardWindow, CardPagesAndTheNewspaperKeepEveryTextInItsCell) {
     }
   } uninstall;
   Core.RankingFolder = Core.DataFolder;
-  Core.UserFolder = (*root_ / "Yosou").string();
+  Core.UserFolder = (store_->root / "Yosou").string();
   OpenDay(false, "20240616");
   ASSERT_EQ(Card.CardLoaded, 1);
   const struct {

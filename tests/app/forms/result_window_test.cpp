@@ -42,27 +42,19 @@ namespace fs = std::filesystem;
 class ResultWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = new fs::path(fs::temp_directory_path() / ("zk_result_window_" + std::to_string(::getpid())));
-    Core.Reset();
     const gen::Date end = gen::Date::FromYmd(2024, 6, 16);
-    ok_ = testing::MakeGeneratedStore(*root_, end - 380, end);
-    dataFolder_ = new std::string(Core.DataFolder);
+    store_ = new testing::SuiteStore("zk_result_window", end - 380, end);
   }
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    fs::remove_all(*root_, ec);
-    delete root_;
-    delete dataFolder_;
-  }
+  static void TearDownTestSuite() { delete store_; }
   void SetUp() override {
-    ASSERT_TRUE(ok_);
+    ASSERT_TRUE(store_->ok);
     Core.Reset();
     Result.Reset();
     WindowFlags.Reset();
     DetailWindows.Reset();
-    Core.DataFolder = *dataFolder_;
-    Core.UserFolder = (*root_ / "Yosou").string();
-    Core.RankingFolder = (*root_ / "own").string();
+    Core.DataFolder = store_->dataFolder;
+    Core.UserFolder = (store_->root / "Yosou").string();
+    Core.RankingFolder = (store_->root / "own").string();
     Core.SetToday(TodayText());
     Core.UiReady = 1;
     Core.StartupDone = 1;
@@ -110,18 +102,14 @@ class ResultWindow : public ::testing::Test {
   }
   std::string Shown() const { return DetailWindows.ResultHistory[WindowFlags.ResultHistoryDepth].raceKey; }
 
-  static fs::path* root_;
-  static bool ok_;
-  static std::string* dataFolder_;
+  static testing::SuiteStore* store_;
   ManualClock clock_{LocalDateTime{2024, 6, 24, 12, 0, 0, 0}};
   TMainForm form{nullptr};
   TSeisekiForm result{nullptr};
   testing::ScriptedDialogs dialogs;
 };
 
-fs::path* ResultWindow::root_ = nullptr;
-bool ResultWindow::ok_ = false;
-std::string* ResultWindow::dataFolder_ = nullptr;
+testing::SuiteStore* ResultWindow::store_ = nullptr;
 
 TEST_F(ResultWindow, OpensFromThePastTenYearsTabAndStepsThroughTheDay) {
   form.MainPage->SetActivePage(form.ShutsuSht);
