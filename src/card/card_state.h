@@ -160,6 +160,8 @@ struct CardState {
   PerRunner<std::string> RunnerBaseStyles, RunnerStyles, RunnerFrontExperience;  // text[2]
   PerRunner<std::uint8_t> RunnerStyleFit{};    // 2 favoured, 1 neutral
   PerRunner<int> TopTwoBodyWeightMin{}, TopTwoBodyWeightMax{};
+  // The open race's best runs (1..5 runs back, 0 none) and the body weight of each: like
+  // ProgramMarks below, their one home; the engine writes them, everyone else reads them here.
   PerRunner<int> BestRunNumber{}, BestRunBodyWeight{};
   PerRunner<std::uint8_t> ScratchCode{};       // 0 running, 1 取消, 2 発走除外, 3 競走除外
   PerRunner<std::uint8_t> JockeyChanged{};
@@ -170,7 +172,11 @@ struct CardState {
   PerRunner<std::string> BodyWeightText;       // text[9] ("480(+120)")
   PerRunner<std::string> WinOddsRaw, WinOddsText;  // text[4]
   PerRunner<std::string> PopularityText;       // text[2]
-  PerRunner<std::string> ProgramMarks, TrainingMark;  // text[2]
+  // The open race's program marks (◎ ○ ▲ △ × 注 ？ or empty): their one home. The engine
+  // writes them (predict's ShowPredictionOnCard, after a computation or a restored prediction);
+  // the card's tabs and dialogs, the engine's outputs, the bets and the painted pages read them.
+  PerRunner<std::string> ProgramMarks;  // text[2]
+  PerRunner<std::string> TrainingMark;  // text[2]
 
   // ---- Past runs [row 1..18][past run 1..5] (the past-run reader) ----
   // A past run is present when its PastRunCourseNames text is not empty.

@@ -343,7 +343,7 @@ void CardPainter::PaintMarksOddsCell(int row) {
     const bool s = small(mark, true);
     CellText(panel, row, WithPoints(Label(panel, "UseYosouLbl"), s ? 8 : 9), s ? 1 : 0, s ? 1 : 0, mark, back);
   }
-  const std::string mark = scratched ? S("　") : pred_.programMarks[n];
+  const std::string mark = scratched ? S("　") : card_.ProgramMarks[n];
   const bool s = small(mark, false);
   CellText(panel, row, WithPoints(Label(panel, "YosouLbl"), s ? 8 : 9), 6 + (s ? 1 : 0),
            (pred_.userMarksPresent ? 0 : 8) + (s ? 1 : 0), mark, back);

@@ -29,8 +29,10 @@ inline constexpr int kIndexPageHeight = 550;
 // (beside the page's narrower runner panel).
 inline constexpr int kIndexPagePastRunShift = -83;
 
-// What the pages show of the prediction of the open race, per horse number (1-based). The
-// prediction engine fills it from its results; index values are in tenths (615 shows 61.5).
+// What the pages show of the prediction of the open race, per horse number (1-based), besides
+// the program's marks and best runs, which the painters read from their home in the card state
+// (CardState::ProgramMarks, BestRunNumber, BestRunBodyWeight). Filled from the engine's
+// results; index values are in tenths (615 shows 61.5).
 struct PredictionView {
   bool indicesComputed = false;   // the index columns show values
   bool fromCache = false;         // the marks are current (computed or restored)
@@ -45,10 +47,8 @@ struct PredictionView {
   // neutral or none), speed and early-speed indices (0 none) and the run's evaluation letter.
   PerPastRun<int> runClosing{}, runSpeed{}, runEarly{};
   PerPastRun<std::string> runMarks{};
-  PerRunner<std::string> programMarks;  // ◎ ○ ▲ △ × 注 ？ or empty
   int confidence = 70;                  // 70, 80, 85 or 90
   std::array<int, 6> standout{-1, -1, -1, -1, -1, -1};
-  PerRunner<int> bestRunNumber{}, bestRunBodyWeight{};
   // Horse numbers best first (position 1 first) of the four sortable indices, and the
   // program's ranking of its marked runners.
   PerRunner<int> powerOrder{}, closingOrder{}, speedOrder{}, bestSpeedOrder{};

@@ -155,7 +155,7 @@ void CardPainter::PaintIndexPastRunCell(int row) {
 void CardPainter::PaintIndexMarkCell(int row) {
   const int n = RunnerOfRow(row);
   const IndexMark mark =
-      IndexMarkText(pred_.programMarks[n], pred_.confidence, pred_.standout[3], pred_.standout[4], card_.ScratchCode[n] != 0);
+      IndexMarkText(card_.ProgramMarks[n], pred_.confidence, pred_.standout[3], pred_.standout[4], card_.ScratchCode[n] != 0);
   const TextBox box = WithPoints(Label("SSZerkaPnl", "SSZerkalbl"), mark.small ? 9 : 11);
   CellText("SSZerkaPnl", row, box, mark.small ? 1 : 0, mark.small ? 4 : 0, mark.text, RowBack(row));
 }

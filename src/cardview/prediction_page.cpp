@@ -103,7 +103,7 @@ void CardPainter::PaintDisregardCell(int row) {
 
 void CardPainter::PaintProgramMarkCell(int row) {
   const int n = RunnerOfRow(row);
-  const std::string& mark = pred_.programMarks[n];
+  const std::string& mark = card_.ProgramMarks[n];
   const std::string decoration = MarkDecoration(mark, pred_.confidence, pred_.standout[3], pred_.standout[4]);
   const bool scratched = card_.ScratchCode[n] != 0;
   const std::string text =
@@ -265,10 +265,10 @@ void CardPainter::PaintCommentCell(int row) {
     CellText(panel, row, p.Label("YFukuOddsLbl3"), 0, 0, S("倍"), back);
   }
   CellText(panel, row, p.Label("YBestTaijuLbl"), 0, 0, "Best", back);
-  const int best = pred_.bestRunBodyWeight[n];
+  const int best = card_.BestRunBodyWeight[n];
   if (pred_.indicesComputed || pred_.fromCache) {
-    if (pred_.bestRunNumber[n] != 0) {
-      CellText(panel, row, p.Label("YBestTaijuLbl4"), 0, 0, std::to_string(pred_.bestRunNumber[n]), back);
+    if (card_.BestRunNumber[n] != 0) {
+      CellText(panel, row, p.Label("YBestTaijuLbl4"), 0, 0, std::to_string(card_.BestRunNumber[n]), back);
       CellText(panel, row, p.Label("YBestTaijuLbl5"), 0, 0, S("走前"), back);
       CellText(panel, row, p.Label("YBestTaijuLbl2"), 0, 0, std::to_string(best), back);
       CellText(panel, row, p.Label("YBestTaijuLbl3"), 0, 0, S("㌔"), back);

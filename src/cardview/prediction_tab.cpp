@@ -68,7 +68,7 @@ void SortPredictionRows(const CardState& card, PredictionView& prediction) {
     switch (key) {
       case 1: sortKey[h] = StyleKey(card.RunnerStyles[h]); break;
       case 6: {
-        sortKey[h] = prediction.programMarks[h] == S("？") ? 98 : 99;
+        sortKey[h] = card.ProgramMarks[h] == S("？") ? 98 : 99;
         for (int pos = 1; pos <= std::min(prediction.markedCount, kMaxRunners); ++pos) {
           if (prediction.rankedNumbers[pos] == h) sortKey[h] = pos;
         }

@@ -41,16 +41,10 @@ void FillPredictionView(PredictionView& view) {
   }
   view.speedFallback = {};
   view.earlyFallback = {};
-  view.programMarks = {};
-  view.bestRunNumber = {};
-  view.bestRunBodyWeight = {};
   view.rankedNumbers = {};
   for (int h = 1; h <= n; ++h) {
     view.speedFallback[h] = best.V(Best::SpeedFallback)[h - 1];
     view.earlyFallback[h] = best.V(Best::EarlyFallback)[h - 1];
-    view.programMarks[h] = Predict.Current.marks[static_cast<std::size_t>(h - 1)];
-    view.bestRunNumber[h] = best.V(Best::BestRunNumber)[h - 1];
-    view.bestRunBodyWeight[h] = best.V(Best::BestRunBodyWeight)[h - 1];
   }
   // The index page's per-run values, run k of horse h at [h][k].
   view.headToHead = {};

@@ -60,7 +60,11 @@ struct PredictState {
   int ReferenceBetLimit = 15;
   int ReferenceBetCount = 0;  // the pairs the panel lists now
 
-  // The open race's results: per-run indices, card-level values, the prediction.
+  // The engine's results for the race it works on (the open race, or the race a whole-day run
+  // or back-test has loaded): per-run indices, card-level values, the prediction. The open
+  // race's program marks and best runs the others read are not here but in their home on the
+  // card (CardState::ProgramMarks, BestRunNumber, BestRunBodyWeight), which ShowPredictionOnCard
+  // writes from these.
   bool IndicesComputed = false;
   bool PredictionFromCache = false;  // the marks are current (computed or restored)
   bool UserMarksPresent = false;

@@ -573,7 +573,7 @@ TEST_F(PainterTest, ProgramAndUserMarks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    pred_.programMarks[1] = J(c.mark);
+    Card.ProgramMarks[1] = J(c.mark);
     pred_.confidence = c.confidence;
     pred_.standout[4] = c.fifthStandout;
     pred_.rowOrder = {};

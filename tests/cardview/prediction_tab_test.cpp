@@ -38,7 +38,7 @@ TEST_F(PredictionTabTest, SortKeysOrderTheRows) {
   pred_.closingOrder = {0, 3, 1, 2, 5, 4};
   pred_.rankedNumbers = {0, 4, 2};
   pred_.markedCount = 2;
-  pred_.programMarks[5] = J("？");
+  card_.ProgramMarks[5] = J("？");
   struct Case {
     int key;
     bool indices, fromCache, finishKnown;

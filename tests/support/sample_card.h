@@ -100,7 +100,9 @@ inline void FillSampleCard(CardState& c, int runners) {
   c.ScratchCode[std::min(runners, 5)] = 1;
 }
 
-inline PredictionView SamplePrediction(const CardState& c) {
+// The sample prediction of the card: the pages' view of it, and the program's marks and best
+// runs written to their home in the card state.
+inline PredictionView SamplePrediction(CardState& c) {
   PredictionView p;
   p.indicesComputed = true;
   p.fromCache = true;
@@ -114,9 +116,9 @@ inline PredictionView SamplePrediction(const CardState& c) {
     p.early[n] = 95 + n;
     p.powerRank[n] = p.closingRank[n] = p.speedRank[n] = p.bestSpeedRank[n] = p.earlyRank[n] = n;
     p.speedFallback[n] = 512;
-    p.programMarks[n] = n <= 7 ? J(kMarks[n - 1]) : "";
-    p.bestRunNumber[n] = n % 5;
-    p.bestRunBodyWeight[n] = 482;
+    c.ProgramMarks[n] = n <= 7 ? J(kMarks[n - 1]) : "";
+    c.BestRunNumber[n] = n % 5;
+    c.BestRunBodyWeight[n] = 482;
   }
   p.closingSecond = p.closing[2];
   p.speedSecond = p.speed[2];
@@ -129,15 +131,15 @@ inline PredictionView SamplePrediction(const CardState& c) {
 
 // The engine's state as a computation would leave it for the sample card: the values of
 // SamplePrediction, ranked by value.
-inline void FillSampleEngineResults(const CardState& c) {
+inline void FillSampleEngineResults(CardState& c) {
   const PredictionView v = SamplePrediction(c);
   Predict.IndicesComputed = Predict.PredictionFromCache = Predict.UserMarksPresent = true;
   Predict.ReferenceRateText = Predict.CentralReferenceRateText = "100";
   const std::pair<Best, const PerRunner<int>*> kinds[] = {
       {Best::Power, &v.power},         {Best::CardClosing, &v.closing},       {Best::CardSpeed, &v.speed},
       {Best::BestSpeed, &v.bestSpeed}, {Best::CardEarly, &v.early},           {Best::SpeedFallback, &v.speedFallback},
-      {Best::EarlyFallback, &v.earlyFallback}, {Best::BestRunNumber, &v.bestRunNumber},
-      {Best::BestRunBodyWeight, &v.bestRunBodyWeight}};
+      {Best::EarlyFallback, &v.earlyFallback}, {Best::BestRunNumber, &c.BestRunNumber},
+      {Best::BestRunBodyWeight, &c.BestRunBodyWeight}};
   std::array<int, kEngineRunners> scratch{};
   for (int n = 1; n <= c.RunnerCount; ++n) scratch[n - 1] = c.ScratchCode[n];
   for (const auto& [kind, values] : kinds) {
@@ -160,7 +162,7 @@ inline void FillSampleEngineResults(const CardState& c) {
       Predict.Runs.marks[i][run] = J(kGrades[(n + k) % 3]);
     }
   }
-  for (int n = 1; n <= c.RunnerCount; ++n) Predict.Current.marks[n - 1] = v.programMarks[n];
+  for (int n = 1; n <= c.RunnerCount; ++n) Predict.Current.marks[n - 1] = c.ProgramMarks[n];
   for (int i = 0; i < 7; ++i) Predict.Current.ranked[i] = i + 1;
   Predict.Current.markedCount = 7;
   Predict.Current.confidence = v.confidence;

@@ -264,7 +264,7 @@ TEST_F(RaceCardWindow, PredictedRaceFillsBothCardPages) {
   ASSERT_TRUE(Predict.IndicesComputed);
   PaintActiveCardPage();
   int marked = 0;
-  for (int n = 1; n <= Card.RunnerCount; ++n) marked += CardPrediction.programMarks[n].empty() ? 0 : 1;
+  for (int n = 1; n <= Card.RunnerCount; ++n) marked += Card.ProgramMarks[n].empty() ? 0 : 1;
   EXPECT_GT(marked, 0);
   int runIndices = 0;
   for (int n = 1; n <= Card.RunnerCount; ++n) {
