@@ -1,10 +1,10 @@
 #pragma once
 // The layout of the painted card pages as the painters read it: each column or box of a page
 // is a template panel (its left, top, width and height give the cell of row 1, or the box of
-// the detail strip), and each text field a label inside it (its place, box and font). The
-// main window reads them from its hidden template panels (the single source of the layout);
-// DesignCardTemplates() gives the same values for painting without a window (tests, the
-// benchmark). No Qt here.
+// the detail strip), and each text field a label inside it (its place, box and font). One
+// table, DesignCardTemplates(), holds the design: the main window builds its hidden template
+// panels from it (and paints from what it reads back of them), and painting without a window
+// (tests, the benchmark) takes it as it is. No Qt here.
 
 #include <map>
 #include <string>
@@ -30,6 +30,21 @@ struct TextBox {
   friend bool operator==(const TextBox&, const TextBox&) = default;
 };
 
+// A field of the design: its box and the caption its hidden label carries in the window (CP932;
+// the painters write their own texts).
+struct DesignField {
+  TextBox box;
+  std::string caption;
+};
+
+// A template of the design: the page (tab sheet) whose hidden panel it is, or, named after the
+// page itself, the page's own hidden fields; its place; its fields.
+struct DesignPanel {
+  std::string page;
+  int x = 0, y = 0, w = 0, h = 0;
+  std::map<std::string, DesignField, std::less<>> fields;
+};
+
 struct TemplatePanel {
   int x = 0, y = 0, w = 0, h = 0;
   std::map<std::string, TextBox, std::less<>> labels;
@@ -44,8 +59,11 @@ struct CardTemplates {
   const TemplatePanel& Panel(std::string_view name) const;
 };
 
-// The templates of the 前５走, 予想 and 指数 pages, of the detail strip and of the rows of the 過去１０年
-// page and the コース list as the window designs them.
+// The design of the templates of the 前５走, 予想 and 指数 pages, of the detail strip and of the
+// rows of the 過去１０年 page and the コース list: the one table the window's hidden panels and the
+// painters' templates come from.
+const std::map<std::string, DesignPanel, std::less<>>& CardTemplateDesign();
+// The painters' templates of that design.
 const CardTemplates& DesignCardTemplates();
 
 }  // namespace zk

@@ -6,6 +6,7 @@
 #include "cardview/forms/card_pages.h"
 #include "core/forms/page_builder.h"
 #include "card/card_state.h"
+#include "cardview/card_templates.h"
 #include "predict/predict_state.h"
 #include "settings/settings.h"
 
@@ -18,6 +19,7 @@ namespace {
 // The card pages' look and the kinds of their design tables, on the pages' builder words.
 
 using namespace pages;
+using pages::Hex;  // the same as the design table's
 using LabelLayout = pages::LabelLayout<CardPages>;
 
 constexpr TColor kHeadingBlue = Hex(0xB0C0FF);   // headings of the card pages and grids
@@ -43,20 +45,57 @@ TComboBox* CardBox(TWinControl* parent, std::string_view name, int x, int y, int
   return box;
 }
 
-// A hidden template panel of a painted page and its text fields.
-struct TemplateLayout {
-  TPanel* CardPages::*member;
-  const char* name;
-  int x, y, w, h;
-  std::span<const LabelLayout> labels;
-};
-
-void MakeTemplates(CardPages& cards, TWinControl* sheet, std::span<const TemplateLayout> layouts) {
-  for (const TemplateLayout& s : layouts) {
-    TPanel* panel = MakePanel(sheet, s.name, s.x, s.y, s.w, s.h, bvNone, clWhite);
-    panel->SetVisible(false);
-    cards.*s.member = panel;
-    MakeLabels<CardPages>(cards, panel, s.labels);
+// The page's hidden template panels and fields, built from the card's design table (the
+// painters' templates come from the same table), and the members of the ones the window's code
+// reaches.
+void MakeTemplates(CardPages& cards, TTabSheet* sheet) {
+  for (const auto& [name, design] : CardTemplateDesign()) {
+    if (design.page != sheet->Name()) continue;
+    TWinControl* parent = sheet;
+    if (name != sheet->Name()) {  // named after its page: the page's own fields
+      TPanel* panel = MakePanel(sheet, name, design.x, design.y, design.w, design.h, bvNone, clWhite);
+      panel->SetVisible(false);
+      parent = panel;
+    }
+    for (const auto& [fieldName, field] : design.fields) {
+      const TextBox& box = field.box;
+      auto* label = new TLabel(parent, fieldName);
+      label->Font().SetName(box.face);
+      label->Font().SetHeight(-box.px);
+      label->Font().SetStyle(box.style);
+      label->Font().SetColor(box.colour);
+      label->SetAutoSize(box.w == 0);
+      if (box.back != clNone) {
+        label->SetTransparent(false);
+        label->SetColor(box.back);
+      }
+      label->SetCaption(field.caption);
+      label->SetBounds(box.x, box.y, box.w, box.h);
+      if (parent == sheet) label->SetVisible(false);
+    }
+  }
+  struct PanelMember {
+    TPanel* CardPages::*member;
+    const char* name;
+  };
+  struct LabelMember {
+    TLabel* CardPages::*member;
+    const char* name;
+  };
+  static const PanelMember kPanels[] = {
+      {M(BameiPnl)},  {M(KishuPnl)},     {M(ChouPnl)},      {M(YosouPnl)},     {M(SeisekiPnl)},
+      {M(RotationPnl)}, {M(SSSougouPnl)}, {M(SSSeisekiPnl)}, {M(SSDogaishiPnl)}, {M(KKSeisekiPnl)},
+  };
+  static const LabelMember kLabels[] = {
+      {M(BameiLbl)},    {M(InfoLbl)},     {M(KKChakuLbl0)}, {M(KKBameiLbl0)}, {M(KKSeireiLbl0)},
+      {M(KKTimeLbl0)},  {M(KKAgariLbl0)}, {M(KKKishuLbl0)}, {M(KKIchiLbl0)},  {M(KKNinkiLbl0)},
+      {M(KKTaijuLbl0)},
+  };
+  for (const PanelMember& m : kPanels) {
+    if (auto* panel = sheet->Find<TPanel>(m.name)) cards.*m.member = panel;
+  }
+  for (const LabelMember& m : kLabels) {
+    if (auto* label = sheet->Find<TLabel>(m.name)) cards.*m.member = label;
   }
 }
 
@@ -168,118 +207,11 @@ const HeadingLayout kGosouHeadings[] = {
     {nullptr, "GMRotationPnl", 933, 58, "ﾛｰﾃｰｼｮﾝ"},
 };
 
-const LabelLayout kWakuLabels[] = {
-    {M(UmabanLbl), 5, 3, 15, 13, Go(13, fsBold)},
-    {M(UmabanLbl2), 5, 35, 15, 13, Go(13, fsBold)},
-    {M(UmabanLbl3), 5, 61, 15, 13, Go(13, fsBold)},
-    {M(WakubanLbl), 3, 19, 16, 14, Go(12, fsBold, clWhite), "", clBlack},
-};
-const LabelLayout kBameiLabels[] = {
-    {M(Umare1Lbl), 1, 3, 21, 11, Pg(11)},
-    {M(Umare2Lbl), 1, 15, 23, 11, Pg(11)},
-    {M(Umare3Lbl), 22, 15, 23, 11, Pg(11)},
-    {M(BameiLbl), 22, 1, 149, 13, Go(13, fsBold)},
-    {M(SeireiLbl), 45, 14, 28, 12, Pg(12)},
-    {M(ChichiLbl), 72, 15, 101, 11, Pg(11)},
-};
-const LabelLayout kKishuLabels[] = {
-    {M(KishuLbl), 5, 2, 55, 13, Pg(12, fsBold)},
-    {M(KinryouLbl), 15, 14, 32, 12, Pg(12, fsBold)},
-    {M(BlinkerLbl), 5, 15, 9, 10, Pg(11, fsBold), "B"},
-    {M(KyakuLbl), 48, 15, 11, 10, Pg(11, 0, kBrown)},
-};
-const LabelLayout kChouLabels[] = {
-    {M(ChouLbl), 4, 2, 42, 13, Pg(12, fsBold)},
-    {M(KyuushaLbl), 12, 14, 0, 0, Pg(12)},  // centred on x 24 when drawn
-};
-const LabelLayout kYosouLabels[] = {
-    {M(YosouLbl), 3, 2, 12, 12, Pg(12)},
-    {M(UseYosouLbl), 17, 8, 12, 12, Pg(12, 0, kBrown)},
-    {M(ChoukyouLbl), 40, 16, 33, 10, Pg(11)},
-    {M(OddsLbl), 32, 1, 37, 14, Go(15, fsBold)},
-    {M(OddsLbl2), 69, 5, 0, 0, Pg(11), "倍"},
-};
-const LabelLayout kSeisekiLabels[] = {
-    {M(KeibajouLbl), 1, 1, 12, 12, Pg(12)},  {M(HidukeLbl), 13, 3, 26, 11, Pg(11)},
-    {M(JoukenLbl), 40, 1, 32, 12, Pg(12)},   {M(ChakusaLbl), 73, 1, 22, 12, Pg(12)},
-    {M(ChakuLbl), 96, 1, 12, 12, Pg(12, fsBold)},
-    {M(CourseLbl), 1, 14, 39, 12, Pg(12)},   {M(SKishuLbl), 41, 14, 46, 12, Pg(12)},
-    {M(TaijuLbl), 88, 14, 20, 12, Pg(12)},   {M(IchiLbl), 44, 1, 50, 12, Pg(12)},
-    {M(TimeLbl), 48, 14, 38, 12, Pg(12)},    {M(AgariLbl), 87, 14, 21, 12, Pg(12)},
-};
-const LabelLayout kRotationLabels[] = {
-    {M(RotationLbl), 9, 9, 0, 0, Pg(11)},
-};
-// The detail strip: boxes 46 high under the last row (placed here for a full card).
-constexpr int kStripTop = 505;
-const LabelLayout kMidashiLabels[] = {
-    {M(MMBameiLbl), 4, 3, 143, 13, Pg(13, fsBold)},
-    {M(MMKishuLbl), 68, 17, 79, 13, Pg(13, fsBold)},
-};
-const LabelLayout kCareerLabels[] = {
-    {M(MZenLbl), 4, 3, 94, 12, Pg(12, fsBold)},       {M(MRentaiLbl), 4, 17, 94, 12, Pg(12, fsBold)},
-    {M(MSensekiLbl), 4, 32, 60, 12, Pg(12, fsBold)},  {M(MRotationLbl), 66, 32, 214, 12, Pg(12)},
-    {M(MShibaRyouLbl), 102, 3, 89, 12, Pg(12)},      {M(MShibaOmoLbl), 102, 17, 89, 12, Pg(12)},
-    {M(MDartRyouLbl), 193, 3, 89, 12, Pg(12)},       {M(MDartOmoLbl), 193, 17, 89, 12, Pg(12)},
-    {M(MMigiLbl), 284, 3, 150, 12, Pg(12)},          {M(MHidariLbl), 284, 17, 150, 12, Pg(12)},
-    {M(MShougaiLbl), 284, 31, 150, 12, Pg(12)},
-};
-const LabelLayout kPrizeLabels[] = {
-    {M(MShoukin1Lbl), 1, 4, 125, 12, Go(12, fsBold)},
-    {M(MShoukin2Lbl), 128, 4, 115, 12, Go(12)},
-    {M(MShoukin3Lbl), 128, 17, 115, 12, Go(12)},
-    {M(MShoukin4Lbl), 245, 4, 115, 12, Go(12)},
-    {M(MShoukin5Lbl), 245, 17, 115, 12, Go(12)},
-};
-const LabelLayout kProfileLabels[] = {
-    {M(MShoukinLbl), 3, 2, 430, 13, Pg(13)},
-    {M(MHahaLbl), 3, 16, 430, 13, Pg(13)},
-    {M(MToresenLbl), 3, 30, 0, 0, Pg(13)},
-    {M(MSenseiLbl), 40, 30, 0, 0, Pg(13, fsBold)},  // placed after MToresenLbl when drawn
-    {M(MBanushiLbl), 122, 30, 311, 13, Pg(13)},
-};
-const LabelLayout kRunHeadingLabels[] = {
-    {M(MM2Lbl), 3, 3, 44, 13, Pg(13, fsBold)},
-    {M(MM2Lbl2), 17, 18, 30, 13, Pg(13, fsBold), "成績"},
-};
-const LabelLayout kPastRunLabels[] = {
-    {M(MKeibajouLbl), 4, 3, 132, 13, Pg(13)},  {M(MClassLbl), 137, 3, 125, 13, Pg(13)},
-    {M(MCourseLbl), 263, 3, 92, 13, Pg(13)},    {M(MNinkiLbl), 4, 17, 0, 0, Pg(13)},
-    {M(MTaijuLbl), 95, 17, 0, 0, Pg(13)},     {M(MBlinkerLbl), 175, 18, 0, 0, Pg(13), "B"},
-    {M(MKishuLbl), 186, 17, 0, 0, Pg(13)},    {M(MIchiLbl), 279, 17, 0, 0, Go(13)},
-    {M(MChakuLbl), 4, 31, 0, 0, Pg(13, fsBold)},
-    {M(MKakkoLbl), 35, 32, 0, 0, Pg(12), "（"},  {M(MKakko2Lbl), 154, 32, 0, 0, Pg(12), "）"},
-    {M(MChakusaLbl), 42, 31, 0, 0, Pg(13)},   {M(M2ChakuLbl), 60, 33, 94, 12, Pg(11)},
-    {M(MTimeLbl), 168, 31, 0, 0, Pg(13)},
-    {M(MPaceLbl), 260, 31, 0, 0, Ui(13)},  // right-aligned to x 287 when drawn
-    {M(MPaceLbl2), 287, 34, 0, 0, Ui(11), "ペｰｽ"},
-    {M(MAgariLbl), 319, 31, 0, 0, Pg(13)},
-};
-const TemplateLayout kGosouTemplates[] = {
-    {M(WakuPnl), 0, 18, 21, 27, kWakuLabels},
-    {M(BameiPnl), 21, 18, 174, 27, kBameiLabels},
-    {M(KishuPnl), 195, 18, 62, 27, kKishuLabels},
-    {M(ChouPnl), 257, 18, 48, 27, kChouLabels},
-    {M(YosouPnl), 305, 18, 83, 27, kYosouLabels},
-    {M(SeisekiPnl), 388, 18, 109, 27, kSeisekiLabels},
-    {M(RotationPnl), 933, 18, 58, 27, kRotationLabels},
-    {M(MidashiPnl), 0, kStripTop, 149, 46, kMidashiLabels},
-    {M(MicroUPnl), 149, kStripTop, 436, 46, kCareerLabels},
-    {M(MicroRPnl), 149, kStripTop, 436, 46, kPrizeLabels},
-    {M(MicroKPnl), 149, kStripTop, 436, 46, kProfileLabels},
-    {M(MidashiPnl2), 586, kStripTop, 48, 46, kRunHeadingLabels},
-    {M(MicroSPnl), 634, kStripTop, 357, 46, kPastRunLabels},
-};
-
 void BuildGosouPage(CardPages& f) {
   TTabSheet* s = f.GosouSht;
   f.GosouImg = MakeImage(s, "GosouImg", 991, 550);
   f.GosouHeadingPnls = MakeHeadings(f, s, kGosouHeadings);
-  MakeTemplates(f, s, kGosouTemplates);
-  TLabel* note = MakeLabel<CardPages>(
-      f, s,
-      {M(InfoLbl), 666, 535, 0, 0, Ui(13, fsBold, clWhite), "右クリックで前５走成績の表示内容の切り替えができます。"});
-  note->SetVisible(false);  // drawn on the image under fewer than 18 rows
+  MakeTemplates(f, s);  // InfoLbl, the note under fewer than 18 rows, is drawn on the image
 }
 
 // ---------------------------------------------------------------------------------------
@@ -306,75 +238,6 @@ const HeadingLayout kYosouHeadings[] = {
     {M(YCommentMidashiPnl), 805, 186, "コメント", 4, &CardPages::YKirikaeLbl, "YKirikaeLbl"},
 };
 
-// An index cell: the value label between its left and right mark labels.
-#define INDEX_LABELS(stem)                   \
-  {M(stem##Lbl), 10, 6, 36, 15, Go(15, fsBold)}, \
-  {M(stem##Lbl2), 3, 6, 7, 15, Go(15)},          \
-  {M(stem##Lbl3), 45, 6, 8, 15, Go(15)}
-const LabelLayout kYKyakuLabels[] = {
-    {M(YKyakuLbl), 6, 8, 12, 12, Go(12)},
-    {M(YKyakuLbl2), 19, 10, 10, 11, Go(11, 0, kBrown)},
-};
-const LabelLayout kYSokodikaraLabels[] = {INDEX_LABELS(YSokodikara)};
-const LabelLayout kYSueShisuLabels[] = {INDEX_LABELS(YSueShisu)};
-const LabelLayout kYSPShisuLabels[] = {INDEX_LABELS(YSPShisu)};
-const LabelLayout kYBestSPShisuLabels[] = {
-    {M(YBestSPShisuLbl), 1, 6, 48, 15, Go(15)},
-};
-const LabelLayout kYDogaishiLabels[] = {
-    {M(YDogaishi123Lbl), 9, 1, 21, 13, Go(13)},
-    {M(YDogaishi45Lbl), 14, 13, 14, 13, Go(13)},
-};
-const LabelLayout kYZerkaLabels[] = {{M(YZerkaLbl), 4, 6, 32, 15, Go(15)}};
-const LabelLayout kYUserLabels[] = {{M(YUserLbl), 4, 6, 32, 15, Go(15, 0, kBrown)}};
-const LabelLayout kYOddsLabels[] = {
-    {M(YOddsLbl), 6, 1, 37, 14, Go(15, fsBold)},
-    {M(YOddsLbl2), 43, 5, 0, 0, Pg(11), "倍"},
-    {M(YTaijuZougenLbl), 16, 16, 30, 10, Pg(11)},
-};
-const LabelLayout kYNinkiLabels[] = {
-    {M(YNinkiLbl), 3, 2, 12, 12, Go(12)},
-    {M(YNinkiLbl2), 14, 3, 0, 0, Pg(11), "人"},
-    {M(YChakuLbl), 7, 14, 12, 12, Go(12)},
-    {M(YChakuLbl2), 18, 15, 0, 0, Pg(11), "着"},
-};
-const LabelLayout kYChoukyouLabels[] = {
-    {M(YYasumiLbl), 3, 4, 22, 10, Pg(11)},
-    {M(YChoukyouLbl), 24, 3, 8, 10, Pg(12)},
-    {M(YOikataLbl), 3, 15, 33, 10, Pg(11)},
-};
-const LabelLayout kYCommentLabels[] = {
-    {M(YCommentLbl), 4, 1, 180, 12, Go(12)},
-    {M(YCommentLbl2), 4, 14, 180, 12, Go(12)},
-    INDEX_LABELS(YSenkouShisu),
-    {M(YFukuOddsLbl), 57, 3, 0, 0, Go(12)},
-    {M(YFukuOddsLbl2), 71, 13, 0, 0, Go(12)},
-    {M(YFukuOddsLbl3), 88, 15, 0, 0, Pg(11), "倍"},
-    {M(YBestTaijuLbl), 99, 3, 0, 0, Pg(11), "Best"},
-    {M(YBestTaijuLbl4), 123, 2, 0, 0, Mn(12, fsBold, kBrown)},
-    {M(YBestTaijuLbl5), 130, 3, 0, 0, Mn(11, 0, kBrown)},
-    {M(YBestTaijuLbl2), 151, 2, 0, 0, Go(12, fsBold)},
-    {M(YBestTaijuLbl3), 172, 5, 0, 0, Pg(11), "㌔"},
-    {M(YTaijuLbl), 126, 15, 0, 0, Pg(11), "今回"},
-    {M(YTaijuLbl2), 151, 14, 0, 0, Go(12, fsBold)},
-    {M(YTaijuLbl3), 172, 17, 0, 0, Pg(11), "㌔"},
-};
-#undef INDEX_LABELS
-const TemplateLayout kYosouTemplates[] = {
-    {M(YKyakuPnl), 305, 18, 32, 27, kYKyakuLabels},
-    {M(YSokodikaraPnl), 337, 18, 57, 27, kYSokodikaraLabels},
-    {M(YSueShisuPnl), 394, 18, 57, 27, kYSueShisuLabels},
-    {M(YSPShisuPnl), 451, 18, 57, 27, kYSPShisuLabels},
-    {M(YBestSPShisuPnl), 508, 18, 51, 27, kYBestSPShisuLabels},
-    {M(YDogaishiPnl), 559, 18, 41, 27, kYDogaishiLabels},
-    {M(YZerkaPnl), 600, 18, 40, 27, kYZerkaLabels},
-    {M(YUserPnl), 640, 18, 40, 27, kYUserLabels},
-    {M(YOddsPnl), 680, 18, 58, 27, kYOddsLabels},
-    {M(YNinkiPnl), 738, 18, 30, 27, kYNinkiLabels},
-    {M(YChoukyouPnl), 768, 18, 37, 27, kYChoukyouLabels},
-    {M(YCommentPnl), 805, 18, 186, 27, kYCommentLabels},
-};
-
 // The user's bet memo covers, once widened at start, the switch button's panel beside it
 // (the two are never shown together).
 constexpr int kBetPanelLeft = 159;
@@ -386,7 +249,7 @@ void BuildYosouPage(CardPages& f) {
   f.YosouImg = MakeImage(s, "YosouImg", 991, 505);
   MakeHeadings(f, s, kYosouHeadings);
   f.YKirikaeBtn = MakeButton(f.YCommentMidashiPnl, "YKirikaeBtn", "切換", 146, 1, 38, 16);
-  MakeTemplates(f, s, kYosouTemplates);
+  MakeTemplates(f, s);
 
   // Under the image: whose bets, the bet panel, the confidence and the commands.
   f.KaimeMBtn = MakeRadio(s, "KaimeMBtn", "", 4, 509, 15, 15);
@@ -443,64 +306,11 @@ const HeadingLayout kShisuHeadings[] = {
     {nullptr, "SMDogaishiPnl", 950, 41, "度外視", 2},
 };
 
-// A split index: two digits, the point and the tenths in three labels.
-#define SPLIT_LABELS(stem, x1, x2, x3, w1, w2, font) \
-  {M(stem##Lbl), x1, 0, w1, 15, font},               \
-  {M(stem##Lbl2), x2, 0, w2, 15, font},              \
-  {M(stem##Lbl3), x3, 0, w2, 15, font}
-const LabelLayout kSSZerkaLabels[] = {
-    {M(SSZerkalbl), 4, 6, 32, 15, {kGothic, 11, 0, clBlack, true}},
-};
-const LabelLayout kSSKonkaiLabels[] = {
-    SPLIT_LABELS(SSKPower, 4, 20, 27, 18, 9, Go(15, fsBold, kBrown)),
-    SPLIT_LABELS(SSKShisu, 40, 56, 63, 18, 9, Go(15, fsBold)),
-    {M(SSKSenkouLbl), 4, 15, 33, 11, Pg(12, fsBold)},
-    {M(SSKSpeedLbl), 40, 15, 33, 11, Pg(12, fsBold)},
-};
-const LabelLayout kSSSougouLabels[] = {
-    SPLIT_LABELS(SSAShisu, 31, 45, 52, 16, 8, Go(15)),
-    {M(SSASenkouLbl), 3, 15, 28, 11, Pg(12)},
-    {M(SSASpeedLbl), 33, 15, 28, 11, Pg(12)},
-};
-const LabelLayout kSSSeisekiLabels[] = {
-    {M(SSKeibajouLbl), 4, 1, 12, 12, Pg(12)},
-    {M(SSHidukeLbl), 16, 3, 26, 11, Pg(11)},
-    {M(SSCourseLbl), 4, 14, 36, 12, Pg(12)},
-    {M(SSNaiyouLbl), 42, 1, 15, 13, Go(13, fsBold, clRed)},
-    SPLIT_LABELS(SSShisu, 56, 72, 79, 18, 9, Go(15, fsBold)),
-    {M(SSSpeedLbl), 50, 15, 0, 0, Pg(12, fsBold)},  // ends at x 88 when drawn
-};
-#undef SPLIT_LABELS
-const LabelLayout kSSDogaishiLabels[] = {
-    {M(SSDogaishi123Lbl), 9, 1, 21, 13, Go(13)},
-    {M(SSDogaishi45Lbl), 14, 13, 14, 13, Go(13)},
-};
-// The runner detail in the strip: the five-run graph's captions, training and body weight.
-const LabelLayout kMicroGLabels[] = {
-    {nullptr, "MGSoumaeLbl5", 13, 31, 36, 12, Pg(12), "５走前"},
-    {nullptr, "MGSoumaeLbl4", 62, 31, 36, 12, Pg(12), "４走前"},
-    {nullptr, "MGSoumaeLbl3", 111, 31, 36, 12, Pg(12), "３走前"},
-    {nullptr, "MGSoumaeLbl2", 158, 31, 36, 12, Pg(12), "前々走"},
-    {nullptr, "MGSoumaeLbl1", 210, 31, 36, 12, Pg(12), "前 走"},
-    {nullptr, "MGChoukyouLbl", 263, 12, 12, 12, Go(12)},
-    {nullptr, "MGChoukyouLbl2", 258, 31, 24, 12, Pg(12), "調教"},
-    {nullptr, "MGTaijuLbl", 299, 12, 36, 12, Go(12)},
-    {nullptr, "MGTaijuLbl2", 299, 31, 36, 12, Pg(12), "馬体重"},
-};
-const TemplateLayout kShisuTemplates[] = {
-    {M(SSZerkaPnl), 305, 18, 40, 27, kSSZerkaLabels},
-    {M(SSKonkaiPnl), 345, 18, 76, 27, kSSKonkaiLabels},
-    {M(SSSougouPnl), 421, 18, 64, 27, kSSSougouLabels},
-    {M(SSSeisekiPnl), 485, 18, 93, 27, kSSSeisekiLabels},
-    {M(SSDogaishiPnl), 950, 18, 41, 27, kSSDogaishiLabels},
-    {M(MicroGPnl), 149, kStripTop, 353, 46, kMicroGLabels},
-};
-
 void BuildShisuPage(CardPages& f) {
   TTabSheet* s = f.ShisuSht;
   f.ShisuImg = MakeImage(s, "ShisuImg", 991, 550);
   f.ShisuHeadingPnls = MakeHeadings(f, s, kShisuHeadings);
-  MakeTemplates(f, s, kShisuTemplates);
+  MakeTemplates(f, s);
   f.ShisuBtn = MakeButton(s, "ShisuBtn", "指数計算", 914, 529, 78, 22);
   ApplyFont(f.ShisuBtn->Font(), Pg(15, fsBold));
 }
@@ -663,25 +473,6 @@ const LabelLayout kCourseListCaptions[] = {
     {M(CSKikanLbl), 4, 24, 0, 0, White(12)},
     {M(CSKikanLbl2), 250, 24, 0, 0, White(12)},
 };
-const LabelLayout kCSMidashiLabels[] = {
-    {M(CSSenmeLbl), 2, 8, 0, 0, Pg(13, fsBold)},
-    {M(CSSenmeLbl2), 4, 23, 0, 0, Pg(12)},
-};
-const LabelLayout kCSSeisekiLabels[] = {
-    {M(CSKeibajouLbl), 4, 1, 0, 0, Pg(13)},    {M(CSClassLbl), 137, 1, 0, 0, Pg(13)},
-    {M(CSCourseLbl), 3, 16, 0, 0, Pg(13)},     {M(CSNinkiLbl), 73, 16, 0, 0, Pg(13)},
-    {M(CSBameiLbl), 158, 16, 0, 0, Pg(13, fsBold)},
-    {M(CSKinryouLbl), 279, 16, 0, 0, Pg(13)},  {M(CSChakuLbl), 5, 30, 0, 0, Pg(13, fsBold)},
-    {M(CSTimeLbl), 44, 30, 0, 0, Pg(13)},      {M(CSAgariLbl), 106, 30, 0, 0, Pg(13)},
-    {M(CSIchiLbl), 151, 30, 0, 0, Go(13)},
-    {M(CSKyakuLbl), 213, 30, 0, 0, Pg(13, fsBold, kBrown)},
-    {M(CSMyPaceLbl), 246, 30, 0, 0, Ui(13)},   {M(CSPaceLbl), 276, 30, 0, 0, Pg(13, fsBold)},
-};
-const TemplateLayout kCourseTemplates[] = {
-    {M(CSMidashiPnl), 406, 49, 44, 44, kCSMidashiLabels},
-    {M(CSSeisekiPnl), 450, 49, 307, 44, kCSSeisekiLabels},
-};
-
 void BuildCoursePage(CardPages& f) {
   TTabSheet* s = f.CourseSht;
   f.CourseImg = MakeImage(s, "CourseImg", 800, 500);
@@ -724,7 +515,7 @@ void BuildCoursePage(CardPages& f) {
   f.CSSeisekiBouPnl2 = MakePanel(s, "CSSeisekiBouPnl2", 757, 49, 1, 440, bvNone, clGray);
   f.Panel60 = MakePanel(s, "Panel60", 758, 49, 2, 440, bvNone, kBarGrey);
   f.CSSeisekiShitaPnl = MakePanel(s, "CSSeisekiShitaPnl", 403, 489, 357, 3, bvNone, kBarGrey);
-  MakeTemplates(f, s, kCourseTemplates);
+  MakeTemplates(f, s);
 
   f.CSTopBtn = MakeButton(s, "CSTopBtn", "TP", 762, 49, 32, 28, "一番上のページを表示します。");
   f.CSPageUpBtn = MakeButton(s, "CSPageUpBtn", "PU", 762, 79, 32, 28, "一つ上のページを表示します。");
@@ -743,17 +534,6 @@ const HeadingLayout kKakoHeadings[] = {
     {nullptr, "KMSeisekiPnl", 189, 492, "成績"},
     {nullptr, "KMHaitouPnl", 681, 78, "配当・SP指数"},
 };
-// The nine fields of a result line, in the order of PastTenYearsLineLabels.
-const LabelLayout kKKSeisekiLabels[] = {
-    {M(KKChakuLbl0), 2, 3, 29, 12, Go(12)},    {M(KKBameiLbl0), 31, 3, 121, 12, Go(12)},
-    {M(KKSeireiLbl0), 152, 3, 31, 12, Go(12)}, {M(KKTimeLbl0), 183, 3, 55, 12, Go(12)},
-    {M(KKAgariLbl0), 238, 3, 38, 12, Pg(12)},  {M(KKKishuLbl0), 276, 3, 71, 12, Pg(12)},
-    {M(KKIchiLbl0), 347, 3, 57, 12, Go(12)},   {M(KKNinkiLbl0), 404, 3, 53, 12, Go(12)},
-    {M(KKTaijuLbl0), 457, 3, 35, 12, Pg(12)},
-};
-const TemplateLayout kKakoTemplates[] = {
-    {M(KKSeisekiPnl), 189, 18, 492, 45, kKKSeisekiLabels},
-};
 const LabelLayout kAverageLabels[] = {
     {M(KKHeikinTanLbl), 3, 2, 0, 0, Go(12)},
     {M(KKHeikinRenLbl), 3, 16, 0, 0, Go(12)},
@@ -764,7 +544,7 @@ void BuildKakoPage(CardPages& f) {
   TTabSheet* s = f.KakoSht;
   f.KakoImg = MakeImage(s, "KakoImg", 758, 467);
   f.KakoHeadingPnls = MakeHeadings(f, s, kKakoHeadings);
-  MakeTemplates(f, s, kKakoTemplates);
+  MakeTemplates(f, s);
   f.KKMigiPnl1 = MakePanel(s, "KKMigiPnl1", 759, 0, 1, 468, bvNone, clGray);
   f.KKMigiPnl2 = MakePanel(s, "KKMigiPnl2", 760, 0, 2, 469, bvNone, kBarGrey);
   f.KKShitaPnl = MakePanel(s, "KKShitaPnl", 0, 468, 760, 1, bvNone, kBarGrey);

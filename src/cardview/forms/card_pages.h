@@ -5,9 +5,11 @@
 // through CardForm->Shell.
 //
 // The painted pages (前５走, 予想, 指数, コース, 過去１０年) are pictures on images. Their layout
-// lives in hidden template panels: each column or box is a panel whose left, top, width and
-// height give the cell, and each text field is a label inside it whose place, size and font
-// the painters read. The panels stay hidden; only the heading strips above the images show.
+// lives in hidden template panels, built at start from the card's design table
+// (cardview/card_templates.h): each column or box is a panel whose left, top, width and height
+// give the cell, and each text field is a label inside it whose place, size and font the
+// painters read. The panels stay hidden; only the heading strips above the images show. The
+// members below name the few templates the window's code reaches; the others are found by name.
 
 #include <array>
 #include <functional>
@@ -85,97 +87,15 @@ struct CardPages {
   // --- 前５走 (GosouSht) ----------------------------------------------------------------------
   TImage* GosouImg = nullptr;  // 991 × 550
   std::vector<TPanel*> GosouHeadingPnls;  // the visible headings over the image, left to right
-  // Column templates (row 1 at top 18, 27 high).
-  TPanel* WakuPnl = nullptr;
-  TLabel* UmabanLbl = nullptr;
-  TLabel* UmabanLbl2 = nullptr;
-  TLabel* UmabanLbl3 = nullptr;
-  TLabel* WakubanLbl = nullptr;
+  // Column templates (row 1 at top 18, 27 high) the pointer handling reaches.
   TPanel* BameiPnl = nullptr;
-  TLabel* Umare1Lbl = nullptr;
-  TLabel* Umare2Lbl = nullptr;
-  TLabel* Umare3Lbl = nullptr;
   TLabel* BameiLbl = nullptr;
-  TLabel* SeireiLbl = nullptr;
-  TLabel* ChichiLbl = nullptr;
   TPanel* KishuPnl = nullptr;
-  TLabel* KishuLbl = nullptr;
-  TLabel* KinryouLbl = nullptr;
-  TLabel* BlinkerLbl = nullptr;
-  TLabel* KyakuLbl = nullptr;
   TPanel* ChouPnl = nullptr;
-  TLabel* ChouLbl = nullptr;
-  TLabel* KyuushaLbl = nullptr;
   TPanel* YosouPnl = nullptr;
-  TLabel* YosouLbl = nullptr;  // the program's mark
-  TLabel* UseYosouLbl = nullptr;
-  TLabel* ChoukyouLbl = nullptr;
-  TLabel* OddsLbl = nullptr;
-  TLabel* OddsLbl2 = nullptr;
   TPanel* SeisekiPnl = nullptr;  // the fifth run back; the others follow in 109-pixel steps
-  TLabel* KeibajouLbl = nullptr;
-  TLabel* HidukeLbl = nullptr;
-  TLabel* JoukenLbl = nullptr;
-  TLabel* ChakusaLbl = nullptr;
-  TLabel* ChakuLbl = nullptr;
-  TLabel* CourseLbl = nullptr;
-  TLabel* SKishuLbl = nullptr;
-  TLabel* TaijuLbl = nullptr;
-  TLabel* IchiLbl = nullptr;
-  TLabel* TimeLbl = nullptr;
-  TLabel* AgariLbl = nullptr;
   TPanel* RotationPnl = nullptr;
-  TLabel* RotationLbl = nullptr;
   TLabel* InfoLbl = nullptr;  // the note under fewer than 18 rows
-  // Detail strip templates (drawn under the last row).
-  TPanel* MidashiPnl = nullptr;
-  TLabel* MMBameiLbl = nullptr;
-  TLabel* MMKishuLbl = nullptr;
-  TPanel* MicroUPnl = nullptr;  // career panel
-  TLabel* MZenLbl = nullptr;
-  TLabel* MRentaiLbl = nullptr;
-  TLabel* MSensekiLbl = nullptr;
-  TLabel* MRotationLbl = nullptr;
-  TLabel* MShibaRyouLbl = nullptr;
-  TLabel* MShibaOmoLbl = nullptr;
-  TLabel* MDartRyouLbl = nullptr;
-  TLabel* MDartOmoLbl = nullptr;
-  TLabel* MMigiLbl = nullptr;
-  TLabel* MHidariLbl = nullptr;
-  TLabel* MShougaiLbl = nullptr;
-  TPanel* MicroRPnl = nullptr;  // prize panel
-  TLabel* MShoukin1Lbl = nullptr;
-  TLabel* MShoukin2Lbl = nullptr;
-  TLabel* MShoukin3Lbl = nullptr;
-  TLabel* MShoukin4Lbl = nullptr;
-  TLabel* MShoukin5Lbl = nullptr;
-  TPanel* MicroKPnl = nullptr;  // profile panel
-  TLabel* MShoukinLbl = nullptr;
-  TLabel* MHahaLbl = nullptr;
-  TLabel* MToresenLbl = nullptr;
-  TLabel* MSenseiLbl = nullptr;
-  TLabel* MBanushiLbl = nullptr;
-  TPanel* MidashiPnl2 = nullptr;
-  TLabel* MM2Lbl = nullptr;
-  TLabel* MM2Lbl2 = nullptr;
-  TPanel* MicroSPnl = nullptr;  // one past run
-  TLabel* MKeibajouLbl = nullptr;
-  TLabel* MClassLbl = nullptr;
-  TLabel* MCourseLbl = nullptr;
-  TLabel* MNinkiLbl = nullptr;
-  TLabel* MTaijuLbl = nullptr;
-  TLabel* MBlinkerLbl = nullptr;
-  TLabel* MKishuLbl = nullptr;
-  TLabel* MIchiLbl = nullptr;
-  TLabel* MChakuLbl = nullptr;
-  TLabel* MKakkoLbl = nullptr;
-  TLabel* MKakko2Lbl = nullptr;
-  TLabel* MChakusaLbl = nullptr;
-  TLabel* M2ChakuLbl = nullptr;
-  TLabel* MTimeLbl = nullptr;
-  TLabel* MPaceLbl = nullptr;
-  TLabel* MPaceLbl2 = nullptr;
-  TLabel* MAgariLbl = nullptr;
 
   // --- 予想 (YosouSht) ------------------------------------------------------------------------
   TImage* YosouImg = nullptr;  // 991 × 505
@@ -200,61 +120,6 @@ struct CardPages {
   TPanel* YCommentMidashiPnl = nullptr;
   TLabel* YKirikaeLbl = nullptr;
   TButton* YKirikaeBtn = nullptr;
-  // Column templates.
-  TPanel* YKyakuPnl = nullptr;
-  TLabel* YKyakuLbl = nullptr;
-  TLabel* YKyakuLbl2 = nullptr;
-  TPanel* YSokodikaraPnl = nullptr;  // value label, left and right mark labels
-  TLabel* YSokodikaraLbl = nullptr;
-  TLabel* YSokodikaraLbl2 = nullptr;
-  TLabel* YSokodikaraLbl3 = nullptr;
-  TPanel* YSueShisuPnl = nullptr;
-  TLabel* YSueShisuLbl = nullptr;
-  TLabel* YSueShisuLbl2 = nullptr;
-  TLabel* YSueShisuLbl3 = nullptr;
-  TPanel* YSPShisuPnl = nullptr;
-  TLabel* YSPShisuLbl = nullptr;
-  TLabel* YSPShisuLbl2 = nullptr;
-  TLabel* YSPShisuLbl3 = nullptr;
-  TPanel* YBestSPShisuPnl = nullptr;
-  TLabel* YBestSPShisuLbl = nullptr;
-  TPanel* YDogaishiPnl = nullptr;
-  TLabel* YDogaishi123Lbl = nullptr;
-  TLabel* YDogaishi45Lbl = nullptr;
-  TPanel* YZerkaPnl = nullptr;
-  TLabel* YZerkaLbl = nullptr;
-  TPanel* YUserPnl = nullptr;
-  TLabel* YUserLbl = nullptr;
-  TPanel* YOddsPnl = nullptr;
-  TLabel* YOddsLbl = nullptr;
-  TLabel* YOddsLbl2 = nullptr;
-  TLabel* YTaijuZougenLbl = nullptr;
-  TPanel* YNinkiPnl = nullptr;
-  TLabel* YNinkiLbl = nullptr;
-  TLabel* YNinkiLbl2 = nullptr;
-  TLabel* YChakuLbl = nullptr;
-  TLabel* YChakuLbl2 = nullptr;
-  TPanel* YChoukyouPnl = nullptr;
-  TLabel* YYasumiLbl = nullptr;
-  TLabel* YChoukyouLbl = nullptr;
-  TLabel* YOikataLbl = nullptr;
-  TPanel* YCommentPnl = nullptr;
-  TLabel* YCommentLbl = nullptr;
-  TLabel* YCommentLbl2 = nullptr;
-  TLabel* YSenkouShisuLbl = nullptr;
-  TLabel* YSenkouShisuLbl2 = nullptr;
-  TLabel* YSenkouShisuLbl3 = nullptr;
-  TLabel* YFukuOddsLbl = nullptr;
-  TLabel* YFukuOddsLbl2 = nullptr;
-  TLabel* YFukuOddsLbl3 = nullptr;
-  TLabel* YBestTaijuLbl = nullptr;
-  TLabel* YBestTaijuLbl2 = nullptr;
-  TLabel* YBestTaijuLbl3 = nullptr;
-  TLabel* YBestTaijuLbl4 = nullptr;
-  TLabel* YBestTaijuLbl5 = nullptr;
-  TLabel* YTaijuLbl = nullptr;
-  TLabel* YTaijuLbl2 = nullptr;
-  TLabel* YTaijuLbl3 = nullptr;
   // Bet panel and buttons under the image.
   TRadioButton* KaimeMBtn = nullptr;
   TLabel* KaimeMLbl = nullptr;  // 翠駆
@@ -277,36 +142,9 @@ struct CardPages {
   // --- 指数 (ShisuSht) ------------------------------------------------------------------------
   TImage* ShisuImg = nullptr;  // 991 × 550
   std::vector<TPanel*> ShisuHeadingPnls;
-  TPanel* SSZerkaPnl = nullptr;
-  TLabel* SSZerkalbl = nullptr;
-  TPanel* SSKonkaiPnl = nullptr;
-  TLabel* SSKPowerLbl = nullptr;
-  TLabel* SSKPowerLbl2 = nullptr;
-  TLabel* SSKPowerLbl3 = nullptr;
-  TLabel* SSKShisuLbl = nullptr;
-  TLabel* SSKShisuLbl2 = nullptr;
-  TLabel* SSKShisuLbl3 = nullptr;
-  TLabel* SSKSenkouLbl = nullptr;
-  TLabel* SSKSpeedLbl = nullptr;
   TPanel* SSSougouPnl = nullptr;
-  TLabel* SSAShisuLbl = nullptr;
-  TLabel* SSAShisuLbl2 = nullptr;
-  TLabel* SSAShisuLbl3 = nullptr;
-  TLabel* SSASenkouLbl = nullptr;
-  TLabel* SSASpeedLbl = nullptr;
   TPanel* SSSeisekiPnl = nullptr;
-  TLabel* SSKeibajouLbl = nullptr;
-  TLabel* SSHidukeLbl = nullptr;
-  TLabel* SSCourseLbl = nullptr;
-  TLabel* SSNaiyouLbl = nullptr;
-  TLabel* SSShisuLbl = nullptr;
-  TLabel* SSShisuLbl2 = nullptr;
-  TLabel* SSShisuLbl3 = nullptr;
-  TLabel* SSSpeedLbl = nullptr;
   TPanel* SSDogaishiPnl = nullptr;
-  TLabel* SSDogaishi123Lbl = nullptr;
-  TLabel* SSDogaishi45Lbl = nullptr;
-  TPanel* MicroGPnl = nullptr;  // the runner panel of the detail strip on this page
   TButton* ShisuBtn = nullptr;  // 指数計算
 
   // --- オッズ・調教 (OddsSht) ------------------------------------------------------------------
@@ -397,23 +235,6 @@ struct CardPages {
   TPanel* CSSeisekiBouPnl1 = nullptr;
   TPanel* CSSeisekiBouPnl2 = nullptr;
   TPanel* CSSeisekiShitaPnl = nullptr;
-  TPanel* CSMidashiPnl = nullptr;  // row templates of the course race list
-  TLabel* CSSenmeLbl = nullptr;
-  TLabel* CSSenmeLbl2 = nullptr;
-  TPanel* CSSeisekiPnl = nullptr;
-  TLabel* CSKeibajouLbl = nullptr;
-  TLabel* CSClassLbl = nullptr;
-  TLabel* CSCourseLbl = nullptr;
-  TLabel* CSNinkiLbl = nullptr;
-  TLabel* CSBameiLbl = nullptr;
-  TLabel* CSKinryouLbl = nullptr;
-  TLabel* CSChakuLbl = nullptr;
-  TLabel* CSTimeLbl = nullptr;
-  TLabel* CSAgariLbl = nullptr;
-  TLabel* CSIchiLbl = nullptr;
-  TLabel* CSKyakuLbl = nullptr;
-  TLabel* CSMyPaceLbl = nullptr;
-  TLabel* CSPaceLbl = nullptr;
   TButton* CSTopBtn = nullptr;
   TButton* CSPageUpBtn = nullptr;
   TButton* CSUpBtn = nullptr;

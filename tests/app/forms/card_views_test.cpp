@@ -57,22 +57,23 @@ class CardViewsTest : public ::testing::Test {
   TMainForm form_{nullptr};
 };
 
-// The painters' layout without a window is the window's own: a moved template panel or label
-// shows here.
-TEST_F(CardViewsTest, WindowTemplatesAreTheDesign) {
+// The window builds its hidden templates from the design table and paints from what it reads
+// back of them: that is the design, field for field (a box, font or background lost on the way
+// shows here), and each template lies hidden on its page.
+TEST_F(CardViewsTest, WindowPaintsTheDesignItBuiltItsTemplatesFrom) {
   const CardTemplates read = ReadCardTemplates(form_);
   const CardTemplates& design = DesignCardTemplates();
-  for (const auto& [name, panel] : design.panels) {
+  EXPECT_EQ(read.panels, design.panels);
+  for (const auto& [name, panel] : CardTemplateDesign()) {
     SCOPED_TRACE(name);
-    ASSERT_TRUE(read.panels.contains(name));
-    const TemplatePanel& got = read.Panel(name);
-    EXPECT_EQ(std::tie(got.x, got.y, got.w, got.h), std::tie(panel.x, panel.y, panel.w, panel.h));
-    for (const auto& [labelName, box] : panel.labels) {
-      SCOPED_TRACE(labelName);
-      ASSERT_TRUE(got.labels.contains(labelName));
-      EXPECT_EQ(got.Label(labelName), box);
-    }
+    auto* sheet = form_.Find<TTabSheet>(panel.page);
+    ASSERT_NE(sheet, nullptr);
+    if (name == panel.page) continue;  // the page's own fields
+    auto* built = sheet->Find<TPanel>(name);
+    ASSERT_NE(built, nullptr);
+    EXPECT_FALSE(built->Visible());
   }
+  EXPECT_EQ(form_.InfoLbl->Caption(), CardTemplateDesign().find("GosouSht")->second.fields.at("InfoLbl").caption);
 }
 
 TEST_F(CardViewsTest, PastRunsPageIsPaintedOnItsImage) {
