@@ -185,8 +185,7 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
     Card.Reset();
     Predict.Reset();
     DayRun.Reset();
-    InstallPredictionEngine();
-    ConnectDayRunToCard();
+    InstallPredictionWiring();
     const auto t0 = Clock::now();
     const double c0 = CpuSeconds();
     races = OpenEveryRace(days);

@@ -21,6 +21,7 @@
 #include "card/race_loader.h"
 #include "core/state.h"
 #include "platform/text/cp932.h"
+#include "predict/card_connection.h"
 #include "predict/day_prediction.h"
 #include "predict/predict_engine.h"
 #include "settings/settings.h"

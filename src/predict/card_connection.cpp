@@ -2,7 +2,9 @@
 
 #include "card/card_hooks.h"
 #include "card/card_state.h"
+#include "card/odds.h"
 #include "card/prediction_services.h"
+#include "card/race_loader.h"
 #include "card/race_opening.h"
 #include "card/running_styles.h"
 #include "core/state.h"
@@ -153,7 +155,32 @@ void RaceOpenedForPrediction(int course, int race) {
   Predict.IndicesComputed = true;
 }
 
-void InstallPredictionEngine() {
+void ConnectDayRunToCard() {
+  OddsHooks.RefreshDayPredictionRow = &RefreshDayRowOfOpenRace;
+  DayRunHooks.LoadRace = [](int venue, int race, DayRaceInput& in) {
+    Card.CurrentCourseIndex = venue;
+    Card.CurrentRaceIndex = race;
+    Card.AnnouncedGoing = J("良");
+    LoadRace(venue);
+    if (!FillDayRaceInput(in)) return false;
+    // A going chosen for the venue replaced the race's own, which the loader kept aside.
+    const std::string chosen = DayRunHooks.ChosenGoing ? DayRunHooks.ChosenGoing(venue, Card.RaceSurface != J("ダ")) : "";
+    if (!chosen.empty() && chosen != J("各Ｒ")) in.ownGoing = Card.AnnouncedGoing;
+    return true;
+  };
+  DayRunHooks.ChosenGoing = [](int venue, bool turf) {
+    return CardHooks.VenueGoing ? CardHooks.VenueGoing(venue, !turf) : J("各Ｒ");
+  };
+  DayRunHooks.ReloadSelectedRace = [](bool recompute) {
+    Card.CurrentCourseIndex = Card.SelectedCourse;
+    Card.CurrentRaceIndex = Card.SelectedRace;
+    LoadRace(0);
+    if (recompute) ComputeIndices();
+  };
+}
+
+void InstallPredictionWiring() {
+  ConnectDayRunToCard();
   CardHooks.DayLoaded.Subscribe("prediction", [] {
     ClearDayCaches();
     ResetDayPrediction();
@@ -175,7 +202,7 @@ void InstallPredictionEngine() {
     return true;
   };
   EngineHooks.PredictionCard = &EngineRaceFromCard;
-  EngineHooks.AfterIndexComputation = &ShowPredictionOnCard;
+  EngineHooks.AfterIndexComputation.Subscribe("card", &ShowPredictionOnCard);
   PredictionHooks.ComputeIndices = [] { return OnCardRace([](EngineRace& r) { return ComputeIndices(r); }); };
   PredictionHooks.RunIndexCalculation = [] { OnCardRace([](EngineRace& r) { RunIndexCalculation(r); }); };
   PredictionHooks.ComputeBestIndices = [] {

@@ -14,8 +14,14 @@ bool EngineRaceFromCard(EngineRace& race);
 void EngineRaceOfLoadingCard(EngineRace& race);
 // Writes the open race's marks, best runs and pace verdict into the card state.
 void ShowPredictionOnCard();
-// Installs the engine in the card's prediction hooks and the prediction button's hooks.
-void InstallPredictionEngine();
+// The prediction's wiring, every table the engine answers in one place: the card's prediction
+// hooks (PredictionHooks), the prediction button's (EngineHooks), the card's events (a day
+// loaded, a race opened, runners changed) and the whole-day run on the card (DayRunHooks,
+// ConnectDayRunToCard). The tables reset through the state registry.
+void InstallPredictionWiring();
+// The whole-day run on the race card: each race loaded by the card's race loader (which applies
+// the going chosen for the venue), the selected race loaded again at the end.
+void ConnectDayRunToCard();
 // A race of the loaded day was opened: the engine's per-race state starts afresh, or comes
 // back from the day's cache when the race was computed earlier today.
 void RaceOpenedForPrediction(int course, int race);

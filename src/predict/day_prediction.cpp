@@ -389,28 +389,4 @@ void UpdateDayRowBuyMark() {
   if (DayRunHooks.ShowRow) DayRunHooks.ShowRow(v, r);
 }
 
-void ConnectDayRunToCard() {
-  OddsHooks.RefreshDayPredictionRow = &RefreshDayRowOfOpenRace;
-  DayRunHooks.LoadRace = [](int venue, int race, DayRaceInput& in) {
-    Card.CurrentCourseIndex = venue;
-    Card.CurrentRaceIndex = race;
-    Card.AnnouncedGoing = J("良");
-    LoadRace(venue);
-    if (!FillDayRaceInput(in)) return false;
-    // A going chosen for the venue replaced the race's own, which the loader kept aside.
-    const std::string chosen = DayRunHooks.ChosenGoing ? DayRunHooks.ChosenGoing(venue, Card.RaceSurface != J("ダ")) : "";
-    if (!chosen.empty() && chosen != J("各Ｒ")) in.ownGoing = Card.AnnouncedGoing;
-    return true;
-  };
-  DayRunHooks.ChosenGoing = [](int venue, bool turf) {
-    return CardHooks.VenueGoing ? CardHooks.VenueGoing(venue, !turf) : J("各Ｒ");
-  };
-  DayRunHooks.ReloadSelectedRace = [](bool recompute) {
-    Card.CurrentCourseIndex = Card.SelectedCourse;
-    Card.CurrentRaceIndex = Card.SelectedRace;
-    LoadRace(0);
-    if (recompute) ComputeIndices();
-  };
-}
-
 }  // namespace zk

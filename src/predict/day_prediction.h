@@ -121,9 +121,6 @@ bool DayPayoutsComplete(const std::string& payoutFile, const std::vector<std::st
 // on (also when the run was complete).
 bool AcceptPartialDay();
 
-// The run on the race card: each race loaded by the card's race loader (which applies the going
-// chosen for the venue), the selected race loaded again at the end.
-void ConnectDayRunToCard();
 // After the day's run, the open race's odds or result changed: its row's favourite mark, top
 // pick's win odds and confidence mark (columns 22-24) are written again, when the run predicted
 // the race, and the row is shown.

@@ -139,7 +139,7 @@ bool ComputeIndices(EngineRace& race) {
 }
 
 void RunIndexCalculation(EngineRace& race) {
-  if (ComputeIndices(race) && EngineHooks.AfterIndexComputation) EngineHooks.AfterIndexComputation();
+  if (ComputeIndices(race)) EngineHooks.AfterIndexComputation();
 }
 
 void ClearDayCaches() {

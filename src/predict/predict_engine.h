@@ -3,10 +3,11 @@
 // and marks of the open race, kept in the day caches and the index cache file.
 //
 // The race card hands the engine its open race through PredictionCard (installed by the card;
-// until then the button does nothing) and is told to repaint through AfterIndexComputation.
+// until then the button does nothing); the card and its views listen to AfterIndexComputation.
 
 #include <functional>
 
+#include "core/event.h"
 #include "predict/predict_state.h"
 
 namespace zk {
@@ -14,8 +15,10 @@ namespace zk {
 struct EngineHookTable {
   // Fills the open race; false when no card is open.
   std::function<bool(EngineRace&)> PredictionCard;
-  // After a computation: re-sort the prediction rows, show the summary or pace tab, repaint.
-  std::function<void()> AfterIndexComputation;
+  // After a computation, in this order: the results go onto the card ("card"); the prediction
+  // page re-sorts its rows, shows the summary and repaints ("prediction page"); a shown pace
+  // tab takes the new early-speed indices ("pace tab").
+  Event<> AfterIndexComputation;
 
   void Reset() { *this = EngineHookTable{}; }
 };

@@ -80,8 +80,7 @@ class BacktestGenerated : public ::testing::Test {
     DayRunHooks.Reset();
     BacktestHooks.Reset();
     Wait.Reset();
-    InstallPredictionEngine();
-    ConnectDayRunToCard();
+    InstallPredictionWiring();
   }
   void TearDown() override {
     BacktestHooks.Reset();

@@ -113,8 +113,7 @@ TEST(GeneratedYearMarks, TheEngineTopPickWinsAFairShareOfTheRacesItRates) {
   DayRun.Reset();
   DayRunHooks.Reset();
   Wait.Reset();
-  InstallPredictionEngine();
-  ConnectDayRunToCard();
+  InstallPredictionWiring();
 
   const YearMarks y = PredictStore(first.Text(), end.Text());
   std::printf("%d days, %d rated races\n", y.days, y.top.races);

@@ -368,7 +368,7 @@ TEST_F(Engine, TheRaceCardReachesTheEngine) {
   EXPECT_EQ(fromCard.card.runners[0].runs[0].raceKey, met_.Key());
   Card.DisregardFlags[2][1] = false;
 
-  InstallPredictionEngine();
+  InstallPredictionWiring();
   EXPECT_TRUE(ComputeIndices());  // the card's entry point
   EXPECT_EQ(Predict.Runs.closing[0][0], 503);
   EXPECT_EQ(Card.ProgramMarks[1], Predict.Current.marks[0]);

@@ -10,6 +10,7 @@
 #include "cardview/forms/card_tab_views.h"
 #include "app/forms/help_form.h"
 #include "cardview/forms/card_views.h"
+#include "cardview/forms/card_wiring.h"
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"
 #include "app/forms/print_memo_form.h"
@@ -148,14 +149,13 @@ void RegisterFamily() {
   };
   UpdateHooks.ApplyRaceDayChanges = [](int venue, bool withOdds) { ApplyRaceDayChanges(venue, withOdds); };
   SuccessorHooks.UpdateMainWindow = [] { MainForm->Update(); };
-  InstallCardHooks();
+  // Each subsystem's wiring; the engine's first, whose listeners of its own events come
+  // before the race-card window's.
+  InstallPredictionWiring();
+  InstallCardWindowWiring();
   InstallHorseWiring();
   InstallPeopleWiring();
   InstallResultWiring();
-  InstallHistoryTabHooks();
-  InstallPredictionEngine();
-  InstallCardViewHooks();
-  InstallCardTabViewHooks();
   InstallSetupHooks(*MainForm);
   Application.OnActivate = [](TObject*) { HandleApplicationActivate(); };
   Application.OnDeactivate = [](TObject*) { HandleApplicationDeactivate(); };

@@ -39,6 +39,8 @@ IndexGeometry IndexPageGeometry() {
           ColumnOf(f.SSSougouPnl), ColumnOf(f.SSSeisekiPnl), ColumnOf(f.SSDogaishiPnl)};
 }
 
+}  // namespace
+
 TTabSheet* SheetOf(CardTab tab) {
   CardPages& f = *CardForm;
   switch (tab) {
@@ -63,81 +65,7 @@ CardTab ActiveCardTab() {
   return CardTab::kPastRuns;
 }
 
-TForm* WindowOf(DetailWindow window) {
-  switch (window) {
-    case DetailWindow::kHorse: return Family.UmaForm;
-    case DetailWindow::kResult: return Family.SeisekiForm;
-    case DetailWindow::kJockey: return Family.KishuForm;
-    case DetailWindow::kTrainer: return Family.ChouForm;
-    case DetailWindow::kSire: return Family.ShubobaForm;
-  }
-  return nullptr;
-}
-
-void InstallRaceDayHooks() {
-  RaceDayHooks.LoadRace = [](int venue) { LoadRace(venue); };
-  RaceDayHooks.LoadRaceOdds = [](int venue) { LoadRaceOdds(venue); };
-  // A change to the loaded race makes its indices stale, here and in the day's cache.
-  RaceDayHooks.ClearIndicesComputed = [] { Predict.IndicesComputed = false; };
-  RaceDayHooks.ClearRaceIndexCached = [] {
-    CardHooks.RunnersChanged(Card.CurrentCourseIndex, Card.CurrentRaceIndex);
-  };
-  RaceDayHooks.RaceIndexCached = [] {
-    const int course = Card.CurrentCourseIndex, race = Card.CurrentRaceIndex;
-    return course >= 1 && course <= kDayCourses && race >= 1 && race <= kDayRaces &&
-           Predict.DayCaches[course - 1][race - 1].cached;
-  };
-  RaceDayHooks.ShowStartTime = [](const std::string& text) { CardForm->RaceTimeLbl->SetCaption(text); };
-  RaceDayHooks.ShowCourse = [](const std::string& text) { CardForm->RaceCourseLbl->SetCaption(text); };
-  RaceDayHooks.SelectGoing = [](int item) {
-    const std::uint8_t ready = Core.UiReady;
-    Core.UiReady = 0;
-    CardForm->BabaBox->SetItemIndex(item);
-    Core.UiReady = ready;
-  };
-  RaceDayHooks.ShowFinishHeading = [] { CardForm->YMNinkiLbl->SetCaption(J("着順")); };
-  RaceDayHooks.UpdatePostCountdown = [] { UpdatePostCountdown(); };
-  RaceDayHooks.RefreshShownOddsTab = [] {
-    if (CardForm->Shell.MainPage->ActivePage() == CardForm->Shell.ShutsuSht && ActiveCardTab() == CardTab::kOdds) RefreshCardTab();
-  };
-  RaceDayHooks.UpdateMainWindow = [] { CardForm->Shell.Form->Update(); };
-  RaceDayHooks.RepaintMainWindow = [] { CardForm->Shell.Form->Repaint(); };
-}
-
-void InstallTabHooks() {
-  CardTabHooks.ActiveTab = ActiveCardTab;
-  CardTabHooks.SetActiveTab = [](CardTab tab) { CardForm->ShutsuPage->SetActivePage(SheetOf(tab)); };
-  CardTabHooks.SetImageCursor = [](CardTab tab) {
-    CardPages& f = *CardForm;
-    f.ImageCursor = tab == CardTab::kPrediction ? f.YosouImg : tab == CardTab::kIndices ? f.ShisuImg : f.GosouImg;
-  };
-  CardTabHooks.SetHourglass = [](bool busy) { Screen.SetCursor(busy ? crHourGlass : crDefault); };
-  CardTabHooks.UpdateMainWindow = [] { CardForm->Shell.Form->Update(); };
-  CardTabHooks.RepaintMainWindow = [] { CardForm->Shell.Form->Repaint(); };
-  CardTabHooks.OpenRaceDayDialog = [] { OpenRaceDayDialog(); };
-}
-
-void InstallPointerHooks() {
-  CardPointerHooks.SetCursor = [](bool hand) { CardForm->ImageCursor->SetCursor(hand ? crHandPoint : crDefault); };
-  CardPointerHooks.FocusMainPage = [] { CardForm->Shell.MainPage->SetFocus(); };
-  CardPointerHooks.UpdateMainWindow = [] { CardForm->Shell.Form->Update(); };
-  CardPointerHooks.PredictionPageShown = [] { return CardForm->ImageCursor == CardForm->YosouImg; };
-}
-
-void InstallDetailWindowHooks() {
-  DetailWindowHooks.Show = [](DetailWindow window) {
-    if (const auto& own = DetailWindowHooks.ShowOwnWindow[static_cast<std::size_t>(window)]) {
-      own();
-      return;
-    }
-    TForm* form = WindowOf(window);
-    if (!form) return;
-    CenterDetailWindows();
-    if (form->WindowState() == wsMinimized) form->SetWindowState(wsNormal);
-    form->Show();
-    form->BringToFront();
-  };
-}
+namespace {
 
 // The pointer is on the window or one of its controls that share this handler: it has left
 // the card images, whose hover ends.
@@ -202,20 +130,6 @@ void ConnectCardHandlers(CardPages& f) {
   f.ShisuImg->OnMouseMove = [](TObject*, TShiftState, int x, int y) { IndexPointerMoved(IndexPageGeometry(), x, y); };
   f.ShisuImg->OnClick = [](TObject*) { IndexClicked(IndexPageGeometry()); };
   ShareFormMouseMove(f);
-}
-
-void InstallCardHooks() {
-  InstallRaceDayHooks();
-  InstallTabHooks();
-  InstallPointerHooks();
-  InstallDetailWindowHooks();
-}
-
-void ResetCardHooks() {
-  RaceDayHooks.Reset();
-  CardTabHooks.Reset();
-  CardPointerHooks.Reset();
-  DetailWindowHooks.Reset();
 }
 
 }  // namespace zk

@@ -481,17 +481,4 @@ void ConnectCardTabViews(CardPages& f) {
   ConnectCardCommands(f);
 }
 
-void InstallCardTabViewHooks() {
-  CardTabHooks.ShowPaceTab = [] { ShowPaceTab(); };
-  CardTabHooks.RefreshOddsTab = [] { RefreshOddsTab(); };
-  RaceDayHooks.UpdatePostCountdown = [] { UpdatePostCountdown(); };
-  RaceDayHooks.ResetRaceIndexCache = [](int recompute, int reopen) { ResetRaceIndexCache(recompute, reopen != 0); };
-  // After a computation the pace tab, when shown, takes the new early-speed indices.
-  EngineHooks.AfterIndexComputation = [shown = EngineHooks.AfterIndexComputation] {
-    if (shown) shown();
-    const CardPages& f = *CardForm;
-    if (f.Shell.MainPage->ActivePage() == f.Shell.ShutsuSht && f.ShutsuPage->ActivePage() == f.TenkaiSht) ShowPaceTab();
-  };
-}
-
 }  // namespace zk

@@ -19,9 +19,7 @@ bool RefreshOddsTab();
 void ShowTraining();
 void ShowLastRaceComments();
 
-// Connects the tabs' events (the main window's constructor) and installs the card's hooks
-// that draw them (start-up, after the prediction engine and the card views).
+// Connects the tabs' events (the main window's constructor).
 void ConnectCardTabViews(CardPages& f);
-void InstallCardTabViewHooks();
 
 }  // namespace zk

@@ -75,16 +75,6 @@ const PredictionView& ShownPrediction() {
   return CardPrediction;
 }
 
-void SortRows() {
-  FillPredictionView(CardPrediction);
-  SortPredictionRows(Card, CardPrediction);
-  CardPages& f = *CardForm;
-  for (TPanel* heading : {f.YMWakuPnl, f.YMKyakuPnl, f.YMPowerPnl, f.YMShisuPnl, f.YMSpeedPnl, f.YMSPAidaPnl,
-                          f.YMBestSPPnl, f.YMZerkaPnl, f.YMUserPnl, f.YMTOddsPnl, f.YMNinkiPnl}) {
-    heading->SetColor(SortHeadingLit(Predict.CardSortKey, heading->Name()) ? Hex(0xE0F0FF) : Hex(0xB0C0FF));
-  }
-}
-
 CardColumn ColumnOf(const TemplatePanel& p) { return {p.x, p.y, p.w}; }
 
 // The page's columns as the pointer handling of the card sees them.
@@ -95,6 +85,16 @@ CardGeometry Geometry() {
 }
 
 }  // namespace
+
+void SortRows() {
+  FillPredictionView(CardPrediction);
+  SortPredictionRows(Card, CardPrediction);
+  CardPages& f = *CardForm;
+  for (TPanel* heading : {f.YMWakuPnl, f.YMKyakuPnl, f.YMPowerPnl, f.YMShisuPnl, f.YMSpeedPnl, f.YMSPAidaPnl,
+                          f.YMBestSPPnl, f.YMZerkaPnl, f.YMUserPnl, f.YMTOddsPnl, f.YMNinkiPnl}) {
+    heading->SetColor(SortHeadingLit(Predict.CardSortKey, heading->Name()) ? Hex(0xE0F0FF) : Hex(0xB0C0FF));
+  }
+}
 
 const CardTemplates& WindowCardTemplates() { return Templates(); }
 
@@ -244,83 +244,6 @@ void ApplyGoingFromBox() {
   f.Shell.Form->Repaint();
   // The course tab's going filter follows: 良稍 or 重不.
   f.CSBabaBox->SetItemIndex(Card.RaceGoing == J("良") || Card.RaceGoing == J("稍重") ? 1 : 2);
-}
-
-void InstallCardViewHooks() {
-  RaceDayHooks.ApplyGoingChange = [] { ApplyGoingFromBox(); };
-  CardHooks.DeselectRow = &DeselectCardRow;
-  CardPointerHooks.SelectRow = &SelectCardRow;
-  CardPointerHooks.DeselectRow = &DeselectCardRow;
-  CardPointerHooks.DrawPastRunPanel = [] { zk::DrawPastRunPanel(); };
-  CardPointerHooks.DrawCareerPanel = [] { zk::DrawCareerPanel(); };
-  CardPointerHooks.DrawProfilePanel = [] { zk::DrawProfilePanel(); };
-  CardPointerHooks.PaintCardFrame = [] { zk::PaintCardFrame(); };
-  CardPointerHooks.PaintPastRunColumns = [] { zk::PaintPastRunColumns(); };
-  CardPointerHooks.DrawIndexHoverDetail = [] { zk::DrawIndexHoverDetail(); };
-  CardPointerHooks.OpenDisregardDialog = [] { OpenDisregardDialog(); };
-  CardPointerHooks.RowOrder = [](int row) {
-    return row >= 1 && row <= kMaxRunners && CardPrediction.rowOrder[row] > 0 ? CardPrediction.rowOrder[row] : row;
-  };
-  CardTabHooks.PaintPastRunColumns = [] { zk::PaintPastRunColumns(); };
-  OddsHooks.SortPredictionRows = [] { SortRows(); };
-  UserPredictionHooks.PredictionPageShown = [] {
-    return CardForm->Shell.MainPage->ActivePage() == CardForm->Shell.ShutsuSht && CardForm->ShutsuPage->ActivePage() == CardForm->YosouSht;
-  };
-  // The race being opened paints its shown page afterwards.
-  UserPredictionHooks.ShowPastRunsPage = [] {
-    CardForm->ShutsuPage->SetActivePage(CardForm->GosouSht);
-    CardForm->ImageCursor = CardForm->GosouImg;
-  };
-  UserPredictionHooks.SelectGoingBox = [](int item) {
-    const std::uint8_t ready = Core.UiReady;
-    Core.UiReady = 0;
-    CardForm->BabaBox->SetItemIndex(item);
-    Core.UiReady = ready;
-  };
-  UserPredictionHooks.ShowPredictionSummary = [] {
-    ShowPredictionSummary();
-    CardForm->Shell.Form->Repaint();
-  };
-  // The race's bets: read into the race's list and the bet panel's memo; after the bet window
-  // changed them, the prediction tab shows them anew.
-  UserPredictionHooks.LoadBetListFile = [](const std::string& path) {
-    std::vector<std::string> memo;
-    const bool exists = LoadRaceBetListFile(path, memo);
-    CardForm->NiniKaimeMemo->Lines().Assign(memo);
-    CardForm->NiniKaimeMemo->SetSelStart(0);
-    return exists;
-  };
-  BetEntryHooks.BetListChanged = [] {
-    if (UserPredictionHooks.PredictionPageShown && UserPredictionHooks.PredictionPageShown()) LoadRaceBetList();
-  };
-  // The distribution window's odds refresh: the race-day update with its odds, then the shown
-  // odds or prediction page follows.
-  BetEntryHooks.FetchNewestOdds = [] {
-    FetchRaceDayUpdates(0, true);
-    CardPages& f = *CardForm;
-    if (f.Shell.MainPage->ActivePage() != f.Shell.ShutsuSht) return;
-    if (f.ShutsuPage->ActivePage() == f.OddsSht) {
-      ShowOdds();
-      f.Shell.Form->Repaint();
-    } else if (f.ShutsuPage->ActivePage() == f.YosouSht) {
-      f.Shell.Form->Repaint();
-    }
-  };
-  InstallUserPrediction();
-  // After a computation the rows follow the new indices and the summary its marks.
-  EngineHooks.AfterIndexComputation = [shown = EngineHooks.AfterIndexComputation] {
-    if (shown) shown();
-    SortRows();
-    ShowPredictionSummary();
-    CardForm->Shell.Form->Repaint();
-  };
-}
-
-void ResetCardViews() {
-  CardPrediction = PredictionView{};
-  RaceBets.Reset();
-  UserPredictionHooks.Reset();
-  BetEntryHooks.Reset();
 }
 
 void ConnectPredictionPage(CardPages& f) {

@@ -50,11 +50,8 @@ void ApplyGoingFromBox();
 // The pace verdict and marks worked out again (after the going or the odds changed).
 void RefreshPredictionMarks();
 
-// The card views' part of the card's and the engine's hooks, and the prediction page's
-// pointer and heading handlers. After the engine is installed.
-void InstallCardViewHooks();
-// The card views' program-wide state and hooks back to their start.
-void ResetCardViews();
+// Sorts the prediction page's rows by its sort key and lights the key's heading.
+void SortRows();
 void ConnectPredictionPage(CardPages& f);
 
 }  // namespace zk

@@ -40,7 +40,11 @@ namespace {
 
 CardPages* gForm = nullptr;
 
-std::array<TStringGrid*, 3> Grids(CardPages& f) { return {f.AYosouGrid1, f.AYosouGrid2, f.AYosouGrid3}; }
+}  // namespace
+
+std::array<TStringGrid*, 3> DayPredictionGrids(CardPages& f) { return {f.AYosouGrid1, f.AYosouGrid2, f.AYosouGrid3}; }
+
+namespace {
 std::array<TLabel*, 3> VenueLabels(CardPages& f) { return {f.AYJouLbl1, f.AYJouLbl2, f.AYJouLbl3}; }
 std::array<TComboBox*, 6> GoingBoxes(CardPages& f) {
   return {f.AYBabaBox1, f.AYBabaBox2, f.AYBabaBox3, f.AYBabaBox1D, f.AYBabaBox2D, f.AYBabaBox3D};
@@ -51,57 +55,23 @@ std::string Selected(TComboBox* box) {
 }
 
 void ParkGrids(CardPages& f) {
-  for (TStringGrid* g : Grids(f)) g->SetRow(13);
+  for (TStringGrid* g : DayPredictionGrids(f)) g->SetRow(13);
   Predict.DayPredictionGridRows = {13, 13, 13};
 }
 
+}  // namespace
+
 // One cached row into its grid (venues 1..3, races 1..12).
-void FillRow(int venue, int race) {
+void ShowDayPredictionRow(int venue, int race) {
   if (!gForm || venue < 1 || venue > 3 || race < 1 || race > 12) return;
-  TStringGrid* g = Grids(*gForm)[static_cast<std::size_t>(venue - 1)];
+  TStringGrid* g = DayPredictionGrids(*gForm)[static_cast<std::size_t>(venue - 1)];
   const DayRow& row = DayRun.Row(venue, race);
   g->SetCells(1, race, " " + row[1]);
   for (int k = 2; k <= 18; ++k) g->SetCells(k, race, row[static_cast<std::size_t>(k)]);
   for (int k = 19; k <= 25; ++k) g->SetCells(k, race, " " + row[static_cast<std::size_t>(k)]);
 }
 
-void InstallRunHooks(CardPages& f) {
-  CardPages* form = &f;
-  ConnectDayRunToCard();
-  DayRunHooks.FetchDayUpdates = [](int venue, DayRaceInput& in) {
-    const int answer = FetchRaceDayUpdates(venue, true);
-    FillDayRaceInput(in);
-    return answer;
-  };
-  DayRunHooks.FetchRaceOdds = [](int venue, DayRaceInput& in) {
-    int answer = 1;
-    ApplyRaceDayChanges(venue, false);
-    if (gSettings.DataSourceMode == 4) {
-      LoadRaceOdds(venue);
-    } else if (ProbeRealtimeSpecs("0B30")) {
-      WindowFlags.ImportResizeGuard = 1;
-      answer = UpdateHooks.ShowImportWindow ? UpdateHooks.ShowImportWindow() : 2;
-      LoadRaceOdds(venue);
-    }
-    FillDayRaceInput(in);
-    return answer;
-  };
-  DayRunHooks.ClearGrid = [form](int venue) {
-    TStringGrid* g = Grids(*form)[static_cast<std::size_t>(venue - 1)];
-    for (int r = 1; r <= 12; ++r)
-      for (int c = 1; c <= 25; ++c) g->SetCells(c, r, "  ");
-  };
-  DayRunHooks.ShowPredicting = [form](int venue, int race) {
-    Grids(*form)[static_cast<std::size_t>(venue - 1)]->SetCells(1, race, J("予想中"));
-    form->Shell.Form->Update();
-  };
-  DayRunHooks.ShowRow = &FillRow;
-  DayRunHooks.Refresh = [form] { form->Shell.Form->Update(); };
-  PredictionHooks.FillDayPredictionRow = &FillRow;
-  BacktestHooks.ShowDay = &ShowDayPredictionTab;
-  BacktestHooks.Finished = [form] { form->Shell.Form->Update(); };
-  RaceDayHooks.RaceResultShown = &RefreshDayRowOfOpenRace;
-}
+namespace {
 
 void OpenDayGridRace(CardPages& f, int k) {
   const int r = Predict.DayPredictionGridRows[static_cast<std::size_t>(k - 1)];
@@ -121,12 +91,12 @@ void OpenDayGridRace(CardPages& f, int k) {
 }
 
 void SelectDayGridRow(CardPages& f, int k) {
-  Predict.DayPredictionGridRows[static_cast<std::size_t>(k - 1)] = Grids(f)[static_cast<std::size_t>(k - 1)]->Row();
+  Predict.DayPredictionGridRows[static_cast<std::size_t>(k - 1)] = DayPredictionGrids(f)[static_cast<std::size_t>(k - 1)]->Row();
   if (Core.UiReady != 1) return;
   Core.UiReady = 0;
   for (int other = 1; other <= 3; ++other) {
     if (other == k) continue;
-    Grids(f)[static_cast<std::size_t>(other - 1)]->SetRow(13);
+    DayPredictionGrids(f)[static_cast<std::size_t>(other - 1)]->SetRow(13);
     Predict.DayPredictionGridRows[static_cast<std::size_t>(other - 1)] = 13;
   }
   f.Shell.Form->Update();
@@ -141,7 +111,7 @@ DayListSource DayListFromPage(CardPages& f) {
     venue.name = VenueLabels(f)[static_cast<std::size_t>(v)]->Caption();
     venue.turfGoing = Selected(GoingBoxes(f)[static_cast<std::size_t>(v)]);
     venue.dirtGoing = Selected(GoingBoxes(f)[static_cast<std::size_t>(v + 3)]);
-    TStringGrid* g = Grids(f)[static_cast<std::size_t>(v)];
+    TStringGrid* g = DayPredictionGrids(f)[static_cast<std::size_t>(v)];
     for (int r = 0; r <= 12; ++r)
       for (int c = 0; c <= 25; ++c) venue.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = g->Cells(c, r);
   }
@@ -253,7 +223,7 @@ void ShowDayPredictionTab() {
   for (TLabel* l : VenueLabels(f)) l->SetCaption("");
   for (TComboBox* b : GoingBoxes(f)) b->SetItemIndex(0);
   ParkGrids(f);
-  for (TStringGrid* g : Grids(f))
+  for (TStringGrid* g : DayPredictionGrids(f))
     for (int r = 0; r <= 12; ++r)
       for (int c = 0; c <= 25; ++c) g->SetCells(c, r, "  ");
   f.Shell.Form->Update();
@@ -266,7 +236,7 @@ void ShowDayPredictionTab() {
   static const char* const kHeadings[] = {"レース", "  ◎", " ○", " ▲", " △", " △"};
   const int venues = std::min(Card.DayCourseCount, 3);
   for (int k = 1; k <= venues; ++k) {
-    TStringGrid* g = Grids(f)[static_cast<std::size_t>(k - 1)];
+    TStringGrid* g = DayPredictionGrids(f)[static_cast<std::size_t>(k - 1)];
     for (int c = 0; c <= 5; ++c) g->SetCells(c, 0, J(kHeadings[c]));
     for (int c = 6; c <= 18; ++c) g->SetCells(c, 0, J(" ×"));
     const char* const tail[] = {"◎突出", "◎連突", "◎複突", "１人", "◎単勝", "勝負度", "User"};
@@ -282,7 +252,7 @@ void ShowDayPredictionTab() {
   // Rows already predicted for this day stay.
   for (int v = 1; v <= venues; ++v)
     for (int r = 1; r <= 12; ++r)
-      if (DayRun.Row(v, r)[1] != " ") FillRow(v, r);
+      if (DayRun.Row(v, r)[1] != " ") ShowDayPredictionRow(v, r);
   f.Shell.Form->Update();
   Predict.DayPredictionRedo = 1;
 }
@@ -290,7 +260,6 @@ void ShowDayPredictionTab() {
 void ConnectDayPredictionPage(CardPages& f) {
   gForm = &f;
   CardPages* form = &f;
-  InstallRunHooks(f);
   OutputSources.DayList = [form] { return DayListFromPage(*form); };
   OutputSources.Race = [form] { return RaceFromPage(*form); };
   OutputSources.BalanceGrouping = [] { return static_cast<int>(gSettings.BalanceGrouping); };
@@ -348,7 +317,7 @@ void ConnectDayPredictionPage(CardPages& f) {
       Core.UiReady = 1;
     };
   }
-  const auto grids = Grids(f);
+  const auto grids = DayPredictionGrids(f);
   for (std::size_t k = 0; k < grids.size(); ++k) {
     const int venue = static_cast<int>(k) + 1;
     TStringGrid* g = grids[k];

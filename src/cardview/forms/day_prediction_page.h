@@ -3,11 +3,19 @@
 // day, the whole-day run's hooks over the race card and the page's grids, the buttons, going
 // boxes and grid clicks; the output window's sources from what the main window shows.
 
+#include <array>
+
+#include "platform/vcl/vcl.h"
+
 namespace zk {
 
 struct CardPages;
 
 void ConnectDayPredictionPage(CardPages& form);
+// The page's three grids (the first three racecourses of the day).
+std::array<TStringGrid*, 3> DayPredictionGrids(CardPages& f);
+// One race's cached row of the whole-day run into its grid (venues 1..3, races 1..12).
+void ShowDayPredictionRow(int venue, int race);
 // Prepares the page for the loaded day (once per day; offers the race-day dialog without one).
 void ShowDayPredictionTab();
 // Opens the race the result window shows as the card: its past-runs page, or its prediction

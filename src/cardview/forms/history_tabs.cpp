@@ -29,6 +29,8 @@ bool Ready() { return Core.UiReady == 1; }
 
 // ---- 過去１０年 ---------------------------------------------------------------------------------
 
+}  // namespace
+
 void PaintTenYearRow(const PastTenYears& rows, int i) {
   PastTenYearsPainter painter(Form().KakoImg->Canvas(), WindowCardTemplates(), rows, History.PastTenYearsHover);
   painter.PaintRow(i);
@@ -36,12 +38,16 @@ void PaintTenYearRow(const PastTenYears& rows, int i) {
   Form().KakoImg->Invalidate();
 }
 
+namespace {
+
 void PaintPastTenYearsPage() {
   PastTenYearsPainter(Form().KakoImg->Canvas(), WindowCardTemplates(), History.PastTenYearsRows,
                       History.PastTenYearsHover)
       .PaintPage();
   Form().KakoImg->Invalidate();
 }
+
+}  // namespace
 
 void ShowPastTenYearsTab() {
   RaceHistoryState& h = History;
@@ -64,6 +70,8 @@ void ShowPastTenYearsTab() {
   Form().Shell.Form->Update();
   h.PastTenYearsShown = true;
 }
+
+namespace {
 
 bool TenYearRowHasRace(int i) { return i >= 0 && i <= 9 && !History.PastTenYearsRows.rows[i].title.empty(); }
 
@@ -122,10 +130,14 @@ void PaintCourseList() {
   Form().Shell.Form->Update();
 }
 
+}  // namespace
+
 void PaintCourseListFrames() {
   ListPainter().PaintFrames();
   Form().CourseImg->Invalidate();
 }
+
+namespace {
 
 void ShowPostPositionStats() {
   CardPages& f = Form();
@@ -161,6 +173,8 @@ void CollectCourseRacesOnTab() {
   PaintCourseList();
   ShowPostPositionStats();
 }
+
+}  // namespace
 
 void ShowCourseTab() {
   CardPages& f = Form();
@@ -199,6 +213,8 @@ void ShowCourseTab() {
   CollectCourseRacesOnTab();
   h.CourseTabShown = true;
 }
+
+namespace {
 
 bool CourseRowHasRace(int row) {
   const int n = History.CourseListTop + row;
@@ -282,6 +298,8 @@ void ClearDetails() {
   }
 }
 
+}  // namespace
+
 void ShowHeadToHeadTab() {
   CardPages& f = Form();
   const CardState& c = Card;
@@ -324,6 +342,8 @@ void ShowHeadToHeadTab() {
   }
   f.Shell.Form->Update();
 }
+
+namespace {
 
 void ShowHeadToHeadDetails() {
   CardPages& f = Form();
@@ -390,15 +410,6 @@ void OpenHeadToHeadRace() {
 }
 
 }  // namespace
-
-void InstallHistoryTabHooks() {
-  CardHooks.RaceOpened.Subscribe("history tabs", [](int, int) { History.RaceOpened(); });
-  CardTabHooks.ShowPastTenYearsTab = ShowPastTenYearsTab;
-  CardTabHooks.PaintPastTenYearsRow = [](int row) { PaintTenYearRow(History.PastTenYearsRows, row); };
-  CardTabHooks.ShowCourseTab = ShowCourseTab;
-  CardTabHooks.PaintCourseRaceListFrames = PaintCourseListFrames;
-  CardTabHooks.ShowHeadToHeadTab = ShowHeadToHeadTab;
-}
 
 void ConnectHistoryTabs(CardPages& f) {
   f.KakoImg->OnMouseMove = [](TObject*, TShiftState, int x, int y) { KakoMouseMove(x, y); };

@@ -3,12 +3,18 @@
 // statistics panel, the painted race list with its paging buttons) and 対戦成績 (the matrix and
 // the details grids). Their logic is racehistory's; this connects it to the components.
 
+#include "racehistory/past_ten_years.h"
+
 namespace zk {
 
 struct CardPages;
 
-// The card tab hooks of the three tabs (after InstallCardHooks).
-void InstallHistoryTabHooks();
+// What the three tabs answer for the card (CardTabHooks, installed by card_wiring).
+void ShowPastTenYearsTab();
+void PaintTenYearRow(const PastTenYears& rows, int row);
+void ShowCourseTab();
+void PaintCourseListFrames();
+void ShowHeadToHeadTab();
 // The tabs' pointer, click, box and button handlers.
 void ConnectHistoryTabs(CardPages& f);
 

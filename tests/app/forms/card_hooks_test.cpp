@@ -2,6 +2,7 @@
 // loaded race makes its indices stale, in the open race and in the day's cache.
 #include <gtest/gtest.h>
 
+#include "cardview/forms/card_wiring.h"
 #include "cardview/forms/card_handlers.h"
 #include "card/card_hooks.h"
 #include "card/card_state.h"
@@ -14,7 +15,7 @@ namespace {
 
 TEST(CardHooks, AChangeToTheLoadedRaceMakesItsIndicesStale) {
   InstallCardHooks();
-  InstallPredictionEngine();
+  InstallPredictionWiring();
   Card.CurrentCourseIndex = 2;
   Card.CurrentRaceIndex = 11;
   Predict.IndicesComputed = true;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cardview/forms/card_wiring.h"
 #include "cardview/forms/card_views.h"
 #include "app/forms/main_form.h"
 #include "app/forms/pending_services.h"

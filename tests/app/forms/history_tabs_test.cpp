@@ -2,6 +2,7 @@
 // service: the course tab's list, statistics, boxes and paging; the head-to-head matrix and its
 // details; the past-ten-years page of a named race.
 
+#include "cardview/forms/card_wiring.h"
 #include "cardview/forms/history_tabs.h"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "cardview/forms/card_wiring.h"
 #include "cardview/forms/card_handlers.h"
 #include "app/forms/detail_wiring.h"
 #include "people/forms/deep_forms.h"

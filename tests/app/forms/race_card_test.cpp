@@ -11,6 +11,7 @@
 #include <string>
 #include <tuple>
 
+#include "cardview/forms/card_wiring.h"
 #include "cardview/forms/card_handlers.h"
 #include "cardview/forms/card_pages.h"
 #include "cardview/forms/card_tab_views.h"
@@ -174,7 +175,7 @@ class RaceCardWindow : public ::testing::Test {
   // window connected to the race loader.
   void InstallForBets(TKaimeForm& kaime) {
     InstallCardHooks();
-    InstallPredictionEngine();
+    InstallPredictionWiring();
     InstallCardViewHooks();
     Core.RankingFolder = Core.DataFolder;
     Core.UserFolder = (store_->root / "Yosou").string();
@@ -246,7 +247,7 @@ TEST_F(RaceCardWindow, OpenShowsTheChosenDaysRaceAndF11F12StepThroughTheDay) {
 // ZERKA_SNAPSHOT_DIR set, the index page with the pointer on a runner's last run).
 TEST_F(RaceCardWindow, PredictedRaceFillsBothCardPages) {
   InstallCardHooks();
-  InstallPredictionEngine();
+  InstallPredictionWiring();
   InstallCardViewHooks();
   Core.RankingFolder = Core.DataFolder;  // the base times' files
   Core.UserFolder = (store_->root / "Yosou").string();
@@ -348,7 +349,7 @@ TEST_F(RaceCardWindow, ExpectedRunnersOfAProjectedCardComeBackAfterTheChoice) {
 // rows and groups, the odds tab's grids and the selection a click on the runner grid moves.
 TEST_F(RaceCardWindow, PaceAndOddsTabsOfTheOpenedRace) {
   InstallCardHooks();
-  InstallPredictionEngine();
+  InstallPredictionWiring();
   InstallCardTabViewHooks();
   struct Uninstall {
     ~Uninstall() {
@@ -432,7 +433,7 @@ TEST_F(RaceCardWindow, ARaceOpenedFromTheOneDayGridShowsItsRacecourseAndRacesInT
 
 TEST_F(RaceCardWindow, UserDataEnteredOnTheOpenRaceOutlivesAWholeDayRun) {
   InstallCardHooks();
-  InstallPredictionEngine();
+  InstallPredictionWiring();
   InstallCardViewHooks();
   struct Uninstall {
     ~Uninstall() {
@@ -465,7 +466,7 @@ TEST_F(RaceCardWindow, UserDataEnteredOnTheOpenRaceOutlivesAWholeDayRun) {
 
 TEST_F(RaceCardWindow, StudyOfTheDayHandsARaceBackToTheCard) {
   InstallCardHooks();
-  InstallPredictionEngine();
+  InstallPredictionWiring();
   InstallCardViewHooks();
   struct Uninstall {
     ~Uninstall() {
@@ -721,7 +722,7 @@ TEST_F(RaceCardWindow, DistributionAndBracketDialogAddTheirBetsToTheRace) {
 // order the card keeps its racecourses in.
 TEST_F(RaceCardWindow, StudyRowsAgreeWithThePageAndTheHitLists) {
   InstallCardHooks();
-  InstallPredictionEngine();
+  InstallPredictionWiring();
   InstallCardViewHooks();
   struct Uninstall {
     ~Uninstall() {
@@ -784,7 +785,7 @@ TEST_F(RaceCardWindow, StudyRowsAgreeWithThePageAndTheHitLists) {
 // text leaves its cell.
 TEST_F(RaceCardWindow, CardPagesAndTheNewspaperKeepEveryTextInItsCell) {
   InstallCardHooks();
-  InstallPredictionEngine();
+  InstallPredictionWiring();
   InstallCardViewHooks();
   struct Uninstall {
     ~Uninstall() {

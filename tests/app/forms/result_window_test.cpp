@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cardview/forms/card_wiring.h"
 #include "cardview/forms/card_handlers.h"
 #include "cardview/forms/history_tabs.h"
 #include "app/forms/main_form.h"
