@@ -9,6 +9,7 @@
 #include "app/forms/command_form.h"
 #include "cardview/forms/day_prediction_page.h"
 #include "app/forms/help_form.h"
+#include "app/forms/shell_wiring.h"
 #include "app/forms/pending_services.h"
 #include "app/forms/print_memo_form.h"
 #include "app/forms/program.h"
@@ -151,21 +152,10 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   }
   ConnectCardHandlers(*this);
   ConnectRaceCard(*this);
-  RaceDayDialogHooks.ShowHowToUse = [] { ShowHowToUse(); };
   ConnectPredictionPage(*this);
   ConnectHistoryTabs(*this);
   ConnectDayPredictionPage(*this);
-  // What the balance page needs of the rest of the program.
-  BalanceTabHooks.OpenDayInResults = [this](int yearIndex, int dayRow) {
-    Analysis.ResultsYearIndex = yearIndex;
-    Analysis.ResultsDayRow = dayRow;
-    MainPage->SetActivePage(SeisekiSht);
-    RefreshMainTab();
-  };
-  BalanceTabHooks.UpdateRaceData = [] { return UpdateRaceData(true); };
-  BalanceTabHooks.ShowOutputWindow = [](const std::string& caption) { ShowOutputWindow(caption); };
-  BalanceTabHooks.RefreshMainWindow = [this] { Repaint(); };
-  OutputSources.Balance = [this] { return BalanceOutputSource(*this); };
+  ConnectShellWiring(*this);
   // A press on an empty part of a page puts the focus where typing is expected.
   UmaSht->OnMouseDown = Handler(this, &TMainForm::UmaShtMouseDown);
   KishuSht->OnMouseDown = Handler(this, &TMainForm::KishuShtMouseDown);

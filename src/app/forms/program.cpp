@@ -15,6 +15,7 @@
 #include "app/forms/pending_services.h"
 #include "app/forms/print_memo_form.h"
 #include "app/forms/detail_wiring.h"
+#include "app/forms/shell_wiring.h"
 #include "app/forms/startup_forms.h"
 #include "app/forms/title_form.h"
 #include "app/forms/web_form.h"
@@ -139,24 +140,14 @@ void RegisterFamily() {
   Family.HelpForm = HelpForm;
   Family.JVDownloadForm = JVDownloadForm;
   Family.RefreshPostCountdown = [] { RefreshPostCountdown(); };
-  ImportHooks.SetMainTimerEnabled = [](bool enabled) { MainForm->Timer->SetEnabled(enabled); };
-  ImportHooks.RefreshPostCountdown = [] { RefreshPostCountdown(); };
-  ImportHooks.MinimizeAllWindows = [] { MinimizeAllWindows(); };
-  ImportHooks.RestoreAllWindows = [] { RestoreAllWindows(); };
-  UpdateHooks.ShowImportWindow = [] { return ShowImportWindow() == mrOk ? 1 : 2; };
-  UpdateHooks.UpdateActiveWindow = [] {
-    if (TForm* active = Screen.ActiveForm()) active->Update();
-  };
-  UpdateHooks.ApplyRaceDayChanges = [](int venue, bool withOdds) { ApplyRaceDayChanges(venue, withOdds); };
-  SuccessorHooks.UpdateMainWindow = [] { MainForm->Update(); };
   // Each subsystem's wiring; the engine's first, whose listeners of its own events come
   // before the race-card window's.
+  InstallShellWiring(*MainForm);
   InstallPredictionWiring();
   InstallCardWindowWiring();
   InstallHorseWiring();
   InstallPeopleWiring();
   InstallResultWiring();
-  InstallSetupHooks(*MainForm);
   Application.OnActivate = [](TObject*) { HandleApplicationActivate(); };
   Application.OnDeactivate = [](TObject*) { HandleApplicationDeactivate(); };
 }

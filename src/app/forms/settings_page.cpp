@@ -316,13 +316,6 @@ void RefreshSettingsPage() {
   UpdateSetupStatusLabel();
 }
 
-void InstallSetupHooks(TMainForm& main) {
-  SetupHooks.ChooseSetupKind = [] { return ChooseSetupKindModal(); };
-  SetupHooks.CloseDetailWindows = [] { CloseDetailWindows(); };
-  SetupHooks.ShowStatusText = [&main](const std::string& text) { main.JVTorikomiLbl->SetCaption(text); };
-  SetupHooks.ShowMainWindow = [] { ShowMainWindow(); };
-}
-
 void OfferSetupAtFirstStart() {
   const int mode = gSettings.DataSourceMode;
   if (!MainForm || !WelcomeAtStart(mode)) return;

@@ -86,9 +86,6 @@ void ShowLinkSettings();
 
 // Run when the page becomes active: the focus to MainPage, the set-up label brought up to date.
 void RefreshSettingsPage();
-// The set-up's windows (its choice, the detail windows, this page's set-up label, the main
-// window) as SetupHooks.
-void InstallSetupHooks(TMainForm& main);
 // After the welcome of a first start (a store not set up, or a set-up interrupted): shows this
 // page and offers the set-up (or its resume); once a set-up is complete, the race-day list.
 void OfferSetupAtFirstStart();

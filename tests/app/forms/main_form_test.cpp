@@ -13,6 +13,7 @@
 #include "app/forms/command_form.h"
 #include "app/forms/help_form.h"
 #include "app/forms/settings_page.h"
+#include "app/forms/shell_wiring.h"
 #include "betting/balance_state.h"
 #include "settings/settings.h"
 #include "core/forms/window_family.h"
