@@ -239,10 +239,4 @@ void LoadRaceBetList() {
   if (UserPredictionHooks.ShowPredictionSummary) UserPredictionHooks.ShowPredictionSummary();
 }
 
-void InstallUserPrediction() {
-  PredictionHooks.LoadUserPrediction = [](int venue, int goingSet) { LoadUserPredictionFile(venue, goingSet == 1); };
-  PredictionHooks.SaveUserPrediction = &SaveUserPredictionFile;
-  PredictionHooks.LoadRaceBets = &LoadRaceBetList;
-}
-
 }  // namespace zk

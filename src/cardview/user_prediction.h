@@ -48,7 +48,4 @@ void SaveUserPredictionFile();
 // Loads the race's bet list and chooses the bet panel's owner.
 void LoadRaceBetList();
 
-// Installs the three in the race card's prediction hooks.
-void InstallUserPrediction();
-
 }  // namespace zk

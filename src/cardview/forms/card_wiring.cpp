@@ -346,7 +346,10 @@ void InstallCardViewHooks() {
       f.Shell.Form->Repaint();
     }
   };
-  InstallUserPrediction();
+  // The race's user prediction file and bet list, as the card loads and leaves a race.
+  PredictionHooks.LoadUserPrediction = [](int venue, int goingSet) { LoadUserPredictionFile(venue, goingSet == 1); };
+  PredictionHooks.SaveUserPrediction = &SaveUserPredictionFile;
+  PredictionHooks.LoadRaceBets = &LoadRaceBetList;
   // After a computation the rows follow the new indices and the summary its marks.
   EngineHooks.AfterIndexComputation.Subscribe("prediction page", [] {
     SortRows();

@@ -7,7 +7,7 @@
 //  - InstallCardWindowWiring (start-up, after InstallPredictionWiring, whose listeners of the
 //    engine's events come first): the card's calls into the window (race-day changes, sub-tabs,
 //    pointer, detail windows), the painted views', the tabs' and the history tabs' hooks, and
-//    the user's prediction file (cardview's InstallUserPrediction).
+//    the user's prediction file and bet list (cardview/user_prediction.h).
 // The tables reset through the state registry; ResetCardWindowWiring empties them at once
 // (tests that make the program's windows more than once). The Install…/Reset… parts below
 // let a test install only what it exercises.
