@@ -152,6 +152,11 @@ void ConnectDayRunHooks(CardPages& f) {
 void ConnectRaceCard(CardPages& f) {
   CardPages* form = &f;
   ConnectDayRunHooks(f);
+  // The output window's sources: the one-day page's grids and the open race's header.
+  OutputSources.DayList = [form] { return DayListFromPage(*form); };
+  OutputSources.Race = [form] { return RaceFromPage(*form); };
+  OutputSources.BalanceGrouping = [] { return static_cast<int>(gSettings.BalanceGrouping); };
+  OutputSources.RefreshMainWindow = [form] { form->Shell.Form->Update(); };
   if (Card.RaceTurnLabelLeft == 0) Card.RaceTurnLabelLeft = f.RaceMawariLbl->Left();
   CardHooks.FillCourseBox = [form] { FillCourseBox(*form); };
   CardHooks.FillRaceBox = [form] { FillRaceBox(*form); };

@@ -103,6 +103,8 @@ void SelectDayGridRow(CardPages& f, int k) {
   Core.UiReady = 1;
 }
 
+}  // namespace
+
 DayListSource DayListFromPage(CardPages& f) {
   DayListSource d;
   d.dayLabel = f.AYHidukeLbl->Caption();
@@ -132,6 +134,8 @@ RaceOutputSource RaceFromPage(CardPages& f) {
   s.columnMode = gSettings.PredictionColumnMode == 2 ? 2 : 1;
   return s;
 }
+
+namespace {
 
 // The keys of the loaded day's races that are not cancelled.
 std::vector<std::string> DayRaceKeys() {
@@ -260,10 +264,6 @@ void ShowDayPredictionTab() {
 void ConnectDayPredictionPage(CardPages& f) {
   gForm = &f;
   CardPages* form = &f;
-  OutputSources.DayList = [form] { return DayListFromPage(*form); };
-  OutputSources.Race = [form] { return RaceFromPage(*form); };
-  OutputSources.BalanceGrouping = [] { return static_cast<int>(gSettings.BalanceGrouping); };
-  OutputSources.RefreshMainWindow = [form] { form->Shell.Form->Update(); };
 
   f.AllYosouBtn->OnClick = [form](TObject*) {
     if (Core.UiReady != 1) return;

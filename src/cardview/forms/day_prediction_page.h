@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/vcl/vcl.h"
+#include "predict/forms/output_form.h"
 
 namespace zk {
 
@@ -16,6 +17,9 @@ void ConnectDayPredictionPage(CardPages& form);
 std::array<TStringGrid*, 3> DayPredictionGrids(CardPages& f);
 // One race's cached row of the whole-day run into its grid (venues 1..3, races 1..12).
 void ShowDayPredictionRow(int venue, int race);
+// What the output window prints of the page (the day's grids) and of the card's open race.
+DayListSource DayListFromPage(CardPages& f);
+RaceOutputSource RaceFromPage(CardPages& f);
 // Prepares the page for the loaded day (once per day; offers the race-day dialog without one).
 void ShowDayPredictionTab();
 // Opens the race the result window shows as the card: its past-runs page, or its prediction
