@@ -34,9 +34,11 @@
 #include "support/scripted_dialogs.h"
 #include "support/store_builder.h"
 #include "app/forms/startup_forms.h"
+#include "card/card_hooks.h"
 #include "card/card_state.h"
 #include "core/record_layouts.h"
 #include "platform/text/cp932.h"
+#include "predict/predict_engine.h"
 
 namespace zk {
 namespace {
@@ -276,6 +278,15 @@ TEST_F(MainWindowCreation, TheTwentyStartUpWindowsAreCreatedInOrderWithTheirCapt
   EXPECT_EQ(Application.MainForm(), MainForm);
   EXPECT_EQ(Application.Title(), J("翠駆３"));
   EXPECT_NE(CurrentDialogBackend(), nullptr);  // the message boxes answer from now on
+}
+
+// At start-up the engine's listeners come before the race-card window's: after a computation
+// the marks are on the card before the prediction page sorts its rows by them and repaints.
+TEST_F(MainWindowCreation, TheEngineWritesItsResultsOntoTheCardBeforeTheWindowReadsThem) {
+  CreateStartupWindows();
+  EXPECT_EQ(EngineHooks.AfterIndexComputation.Listeners(),
+            (std::vector<std::string>{"card", "prediction page", "pace tab"}));
+  EXPECT_EQ(CardHooks.RaceOpened.Listeners(), (std::vector<std::string>{"prediction", "history tabs"}));
 }
 
 // The past-five-runs image's cells open the detail windows of the runner: each its empty window
