@@ -95,9 +95,7 @@ bool Decide(const std::string& name) {
 std::vector<std::string> ReadRecords(const std::string& path, std::size_t length) {
   std::vector<std::string> records;
   std::string own;
-  const std::string* file = RecordFileCache::Active() ? RecordFileCache::Active()->File(path)
-                            : ReadWholeFile(path, own)  ? &own
-                                                        : nullptr;
+  const std::string* file = WholeFileBytes(path, own);
   if (!file) return records;
   records.reserve(file->size() / length);
   for (std::size_t at = 0; at + length <= file->size(); at += length) records.emplace_back(*file, at, length);
