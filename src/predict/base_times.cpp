@@ -1,6 +1,7 @@
 #include "predict/base_times.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -629,9 +630,12 @@ int BaseTimeFromFiles(std::string_view key14, std::string_view surface, std::str
 // were then: a missing file stands for its folder, where it would appear. An answer is given
 // again while none of its files has changed (the store updated, a base-time file written, by
 // this program or another); finding one takes a look at each of its files, not a read. Work
-// over many runs keeps a BaseTimeScope instead, and is not remembered here.
+// over many runs keeps a BaseTimeScope instead, and is not remembered here. File times are
+// kept in coarse steps, so an answer whose files changed shortly before it was worked out is
+// not remembered: a change made in the same step would not show.
 struct KnownBaseTimes {
   static constexpr std::size_t kMost = 2048;  // all are forgotten when this many are known
+  static constexpr std::int64_t kRecentNs = 100'000'000;  // a change this close is too recent
   struct Known {
     int value = 0;
     std::vector<std::pair<DiskPath, FileVersion>> files;
@@ -672,6 +676,9 @@ int ComputeBaseTime(std::string_view key14, std::string_view surface, std::strin
                     std::string(surface) + "|" + std::string(trackCode) + "|" + std::string(going);
   auto it = BaseTimesKnown.known.find(key);
   if (it != BaseTimesKnown.known.end() && it->second.StillHolds()) return it->second.value;
+  const std::int64_t started = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count();
   std::vector<std::string> looked;
   std::vector<std::string>* outer = std::exchange(g_filesLookedAt, &looked);
   struct Restore {
@@ -680,8 +687,15 @@ int ComputeBaseTime(std::string_view key14, std::string_view surface, std::strin
   } restore{outer};
   const int value = BaseTimeFromFiles(key14, surface, trackCode, going);
   if (outer) outer->insert(outer->end(), looked.begin(), looked.end());
+  std::vector<std::pair<DiskPath, FileVersion>> files = VersionsOf(looked);
+  const std::int64_t recent = started - KnownBaseTimes::kRecentNs;
+  if (std::any_of(files.begin(), files.end(),
+                  [&](const auto& f) { return f.second.modified >= recent; })) {
+    BaseTimesKnown.known.erase(key);
+    return value;
+  }
   if (BaseTimesKnown.known.size() >= KnownBaseTimes::kMost) BaseTimesKnown.known.clear();
-  BaseTimesKnown.known[std::move(key)] = {value, VersionsOf(looked)};
+  BaseTimesKnown.known[std::move(key)] = {value, std::move(files)};
   return value;
 }
 
