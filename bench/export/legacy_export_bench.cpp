@@ -5,7 +5,7 @@
 //
 // The store is a generated service of ZERKA_BENCH_YEARS years of results (1 by default; the
 // acceptance figure is taken with 10) after two years raced unwritten; with ZERKA_BENCH_SMOKE
-// set it holds a month.
+// set it holds a month. Its size is reported (store_MB).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -35,6 +35,7 @@ struct Store {
   fs::path root;
   bool ok = false;
   std::string saturday, sunday;
+  double megabytes = 0;
 
   Store() {
     root = fs::temp_directory_path() / ("zk_legacy_export_bench_" + std::to_string(::getpid()));
@@ -42,6 +43,7 @@ struct Store {
     Core.Reset();
     gSettings.DataSourceMode = 14;
     ok = testing::MakeBenchStore(root, end);
+    megabytes = testing::FolderMegabytes(root);
     sunday = end.Text();
     saturday = (end - 1).Text();
     Core.TempFolder = (root / "Temp").string();
@@ -115,6 +117,7 @@ void BM_ExportRaceWeek(benchmark::State& state) {
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["archives"] = archives;
+  state.counters["store_MB"] = s.megabytes;
   state.counters["record_MB"] = static_cast<double>(bytes) / 1e6;
   state.counters["export_ms"] = 1000 * exportSeconds / n;
   state.counters["pack_ms"] = 1000 * packSeconds / n;

@@ -7,7 +7,9 @@
 //
 // The store is a generated service of ZERKA_BENCH_YEARS years of results (1) after two years
 // raced unwritten, imported as the program's set-up does; with ZERKA_BENCH_SMOKE set it holds
-// a month.
+// a month. Its size is reported (store_MB). The first opening, which works out and writes the
+// race's base-time files, is timed apart (first_open_ms); the ratio is that of the openings
+// after it, which find the base time already worked out while its files are unchanged.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -39,6 +41,8 @@ struct Store {
   bool ok = false;
   std::string key;
   int runners = 0;
+  double megabytes = 0;
+  double firstOpenSeconds = -1;
 
   Store() {
     root = fs::temp_directory_path() / ("zk_result_open_bench_" + std::to_string(::getpid()));
@@ -48,6 +52,7 @@ struct Store {
     ok = testing::MakeBenchStore(root, end) && ChooseRace(end.Text());
     Core.UserFolder = (root / "Yosou").string();
     Core.RankingFolder = (root / "own").string();
+    megabytes = testing::FolderMegabytes(root);
   }
   ~Store() {
     std::error_code ec;
@@ -83,6 +88,11 @@ void BM_OpenResultOfAFullField(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   double openSeconds = 0, readSeconds = 0;
   const std::set<std::string> files = s.Files();
+  if (s.firstOpenSeconds < 0) {
+    const auto t0 = Clock::now();
+    DisplayRaceResult(s.key, "", "", 0, "");
+    s.firstOpenSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  }
   for (auto _ : state) {
     const auto t0 = Clock::now();
     DisplayRaceResult(s.key, "", "", 0, "");
@@ -94,6 +104,8 @@ void BM_OpenResultOfAFullField(benchmark::State& state) {
     readSeconds += std::chrono::duration<double>(t2 - t1).count();
   }
   state.counters["runners"] = s.runners;
+  state.counters["store_MB"] = s.megabytes;
+  state.counters["first_open_ms"] = 1000 * s.firstOpenSeconds;
   state.counters["open_ms"] = 1000 * openSeconds / static_cast<double>(state.iterations());
   state.counters["read_once_ms"] = 1000 * readSeconds / static_cast<double>(state.iterations());
   state.counters["ratio"] = readSeconds > 0 ? openSeconds / readSeconds : 0;

@@ -227,8 +227,9 @@ int CourseRecord(std::string_view raceDate, std::string_view courseCode, std::st
   std::string latestRecord;  // export mode: the match with the greatest sort value
   std::int64_t latestValue = -1;
 
-  std::string file;
-  if (ReadWholeFile(CourseRecordFile(courseCode), file)) {
+  std::string own;
+  if (const std::string* whole = WholeFileBytes(CourseRecordFile(courseCode), own)) {
+    const std::string& file = *whole;
     std::string distanceText = std::to_string(std::clamp(distance, 0, 9999));
     distanceText.insert(0, 4 - distanceText.size(), '0');
     const std::string wanted = std::string(courseCode) + distanceText + std::string(trackCode);

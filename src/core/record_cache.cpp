@@ -54,4 +54,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   return true;
 }
 
+const std::string* WholeFileBytes(const std::string& path, std::string& own) {
+  if (RecordFileCache* cache = RecordFileCache::Active()) return cache->File(path);
+  return ReadWholeFile(path, own) ? &own : nullptr;
+}
+
 }  // namespace zk

@@ -44,4 +44,9 @@ class RecordFileCache {
 // bytes empty) when the file is missing. Throws FileError when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
+// The whole file at path: the active cache's copy when there is a cache (nothing is copied),
+// else the file read into own; nullptr when it is missing. Throws FileError when it cannot be
+// read.
+const std::string* WholeFileBytes(const std::string& path, std::string& own);
+
 }  // namespace zk

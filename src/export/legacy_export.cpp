@@ -91,11 +91,14 @@ bool Decide(const std::string& name) {
   return write;
 }
 
+// The whole records of the file, through the run's cache of store files.
 std::vector<std::string> ReadRecords(const std::string& path, std::size_t length) {
   std::vector<std::string> records;
-  RecordReader reader;
-  if (!reader.Open(path, length)) return records;
-  for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) records.emplace_back(r);
+  std::string own;
+  const std::string* file = WholeFileBytes(path, own);
+  if (!file) return records;
+  records.reserve(file->size() / length);
+  for (std::size_t at = 0; at + length <= file->size(); at += length) records.emplace_back(*file, at, length);
   return records;
 }
 

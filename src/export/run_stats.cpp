@@ -85,21 +85,26 @@ bool RaceKeyText(std::string_view key) { return key.size() >= 16 && IsDigitField
 
 }  // namespace
 
-// Each day file once, whole, with the offsets of its records by the keys the lookups use.
+// Each day file once, whole, with the offsets of its records by the keys the lookups use. A key
+// that is one field of the record (the horse's id) is a view of the file's bytes, which stay
+// where they are while the finder lives.
 struct RunFinder::Index {
+  template <class Key>
   struct File {
     std::string own;                  // the file when no record cache holds it
     const std::string* bytes = &own;  // the file's bytes
-    std::unordered_map<std::string, std::size_t> at;  // first record not deleted of each key
+    std::unordered_map<Key, std::size_t> at;  // first record not deleted of each key
   };
-  std::unordered_map<std::string, File> races, runnersByHorse, runnersByNumber;
+  template <class Key>
+  using Files = std::unordered_map<std::string, File<Key>>;
+  Files<std::string> races, runnersByNumber;
+  Files<std::string_view> runnersByHorse;
 
-  template <class KeyOf>
-  const File& Load(std::unordered_map<std::string, File>& files, const std::string& path, std::size_t length,
-                   KeyOf keyOf) {
+  template <class Key, class KeyOf>
+  const File<Key>& Load(Files<Key>& files, const std::string& path, std::size_t length, KeyOf keyOf) {
     auto [it, added] = files.try_emplace(path);
     if (added) {
-      File& f = it->second;
+      File<Key>& f = it->second;
       const std::string* cached = RecordFileCache::Active() ? RecordFileCache::Active()->File(path) : nullptr;
       if (cached) {
         f.bytes = cached;
@@ -107,6 +112,7 @@ struct RunFinder::Index {
         ReadWholeFile(path, f.own);
       }
       const std::string_view all = *f.bytes;
+      f.at.reserve(all.size() / length);
       for (std::size_t at = 0; at + length <= all.size(); at += length) {
         const std::string_view rec = all.substr(at, length);
         if (!IsDeletedRecord(rec)) it->second.at.try_emplace(keyOf(rec), at);
@@ -114,7 +120,8 @@ struct RunFinder::Index {
     }
     return it->second;
   }
-  static std::string Get(const File& f, const std::string& key, std::size_t length) {
+  template <class Key>
+  static std::string Get(const File<Key>& f, const Key& key, std::size_t length) {
     const auto hit = f.at.find(key);
     return hit == f.at.end() ? std::string() : f.bytes->substr(hit->second, length);
   }
@@ -148,8 +155,8 @@ std::string FoundRunnerByHorse(std::string_view raceKey, std::string_view horseI
   raceKey = raceKey.substr(0, 16);
   if (RunFinder* f = RunFinder::Active()) {
     const auto& file = f->index_->Load(f->index_->runnersByHorse, RunnerRecordFile(raceKey), kRunnerRecordLength,
-                                       [](std::string_view r) { return std::string(Read(r, SE.horseId)); });
-    return RunFinder::Index::Get(file, std::string(horseId), kRunnerRecordLength);
+                                       [](std::string_view r) { return Read(r, SE.horseId); });
+    return RunFinder::Index::Get(file, horseId, kRunnerRecordLength);
   }
   std::string path;
   const std::int64_t at = FindRunnerByHorse(raceKey, horseId, path);

@@ -1,8 +1,11 @@
 #include "predict/base_times.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
+#include <utility>
 
 #include "core/data_file.h"
 #include "core/data_store.h"
@@ -12,6 +15,7 @@
 #include "core/version.h"
 #include "core/wait.h"
 #include "platform/system/file_system.h"
+#include "platform/system/state_resets.h"
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 #include "predict/engine_numbers.h"
@@ -186,12 +190,21 @@ ScopeMemory* g_scope = nullptr;
 bool g_fileWritten = false;  // the last bring-up wrote its file
 std::uint64_t g_fileWrites = 0;  // base-time files written by this program so far
 
+// While ComputeBaseTime works a base time out: the paths of the store and base-time files it
+// looks into (missing ones too), so that it can tell later whether the answer still holds.
+std::vector<std::string>* g_filesLookedAt = nullptr;
+
+void NoteFileLookedAt(std::string path) {
+  if (g_filesLookedAt && !path.empty()) g_filesLookedAt->push_back(std::move(path));
+}
+
 // The first race record of the date's file that is neither deleted nor cancelled and, when
 // course (and meeting) are given, of that racecourse (and meeting): its racecourse, meeting and
 // day (six characters); empty when none.
 std::string FirstRaceOfDay(std::string_view date, std::string_view course, std::string_view meeting) {
   const std::vector<std::string>* races = nullptr;
   std::vector<std::string> read;
+  if (g_filesLookedAt) NoteFileLookedAt(RaceFileOfDate(date));
   if (g_scope) {
     auto found = g_scope->raceDays.find(std::string(date));
     if (found != g_scope->raceDays.end()) races = &found->second;
@@ -337,6 +350,7 @@ bool CollectDayBaseTimes(std::string_view date, std::string_view course, std::st
     key.replace(layout::RaceKey.raceNumber.offset, 2, number);
     std::string path;
     const std::int64_t at = FindRaceRecord(key, path);
+    if (race == 1) NoteFileLookedAt(path);
     if (at < 0) break;
     const std::string rec = ReadFileBytes(path, at, kRaceRecordLength);
     if (Read(rec, layout::RA.dataKind) != "7") return false;
@@ -375,6 +389,7 @@ bool CollectDayBaseTimes(std::string_view date, std::string_view course, std::st
     if (!runnersRead) {
       runnersRead = true;
       RecordReader reader;
+      if (g_filesLookedAt) NoteFileLookedAt(RunnerRecordFile(key));
       if (reader.Open(RunnerRecordFile(key), kRunnerRecordLength)) {
         for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) dayRunners.emplace_back(r);
       }
@@ -465,6 +480,7 @@ std::vector<std::string> BringBaseTimeFileUpToDate(const std::string& path, std:
                                                    std::string_view course, std::string_view meetingAndDay,
                                                    std::string_view trackPart) {
   const std::string_view meeting = meetingAndDay.substr(0, 2);
+  NoteFileLookedAt(path);
   std::vector<std::string> lines;
   if (auto read = ReadLineFile(path)) {
     lines = std::move(*read);
@@ -577,8 +593,10 @@ int ReadPreviousMeetingBaseTime(std::string_view date, std::string_view course, 
   }
 }
 
-int ComputeBaseTime(std::string_view key14, std::string_view surface, std::string_view trackCode,
-                    std::string_view going) {
+namespace {
+
+int BaseTimeFromFiles(std::string_view key14, std::string_view surface, std::string_view trackCode,
+                      std::string_view going) {
   if (surface == J("障") || key14.size() < 14) return 0;
   const std::string_view date = key14.substr(0, 8);
   const std::string_view course = key14.substr(8, 2);
@@ -606,6 +624,79 @@ int ComputeBaseTime(std::string_view key14, std::string_view surface, std::strin
     if (const int r = read(J(f.part))) return r + f.shift;
   }
   return 0;
+}
+
+// The base times worked out so far in this program, each with the files it came from as they
+// were then: a missing file stands for its folder, where it would appear. An answer is given
+// again while none of its files has changed (the store updated, a base-time file written, by
+// this program or another); finding one takes a look at each of its files, not a read. Work
+// over many runs keeps a BaseTimeScope instead, and is not remembered here. File times are
+// kept in coarse steps, so an answer whose files changed shortly before it was worked out is
+// not remembered: a change made in the same step would not show.
+struct KnownBaseTimes {
+  static constexpr std::size_t kMost = 2048;  // all are forgotten when this many are known
+  static constexpr std::int64_t kRecentNs = 100'000'000;  // a change this close is too recent
+  struct Known {
+    int value = 0;
+    std::vector<std::pair<DiskPath, FileVersion>> files;
+    bool StillHolds() const {
+      return std::all_of(files.begin(), files.end(), [](const auto& f) { return VersionOf(f.first) == f.second; });
+    }
+  };
+  std::unordered_map<std::string, Known> known;
+  void Reset() { known.clear(); }
+};
+KnownBaseTimes BaseTimesKnown;
+ZK_REGISTER_STATE(BaseTimesKnown, [] { BaseTimesKnown.Reset(); });
+
+std::vector<std::pair<DiskPath, FileVersion>> VersionsOf(std::vector<std::string>& paths) {
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  std::vector<std::pair<DiskPath, FileVersion>> versions;
+  for (const std::string& p : paths) {
+    DiskPath disk = ToFsPath(p);
+    FileVersion v = VersionOf(disk);
+    if (!v.exists) {
+      disk = DiskPath::FromNative(disk.path().parent_path());
+      v = VersionOf(disk);
+    }
+    if (std::none_of(versions.begin(), versions.end(), [&](const auto& f) { return f.first == disk; })) {
+      versions.emplace_back(std::move(disk), v);
+    }
+  }
+  return versions;
+}
+
+}  // namespace
+
+int ComputeBaseTime(std::string_view key14, std::string_view surface, std::string_view trackCode,
+                    std::string_view going) {
+  if (g_scope) return BaseTimeFromFiles(key14, surface, trackCode, going);
+  std::string key = Core.DataFolder + "|" + Core.RankingFolder + "|" + Core.TodayDate + "|" + std::string(key14) + "|" +
+                    std::string(surface) + "|" + std::string(trackCode) + "|" + std::string(going);
+  auto it = BaseTimesKnown.known.find(key);
+  if (it != BaseTimesKnown.known.end() && it->second.StillHolds()) return it->second.value;
+  const std::int64_t started = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count();
+  std::vector<std::string> looked;
+  std::vector<std::string>* outer = std::exchange(g_filesLookedAt, &looked);
+  struct Restore {
+    std::vector<std::string>* outer;
+    ~Restore() { g_filesLookedAt = outer; }
+  } restore{outer};
+  const int value = BaseTimeFromFiles(key14, surface, trackCode, going);
+  if (outer) outer->insert(outer->end(), looked.begin(), looked.end());
+  std::vector<std::pair<DiskPath, FileVersion>> files = VersionsOf(looked);
+  const std::int64_t recent = started - KnownBaseTimes::kRecentNs;
+  if (std::any_of(files.begin(), files.end(),
+                  [&](const auto& f) { return f.second.modified >= recent; })) {
+    BaseTimesKnown.known.erase(key);
+    return value;
+  }
+  if (BaseTimesKnown.known.size() >= KnownBaseTimes::kMost) BaseTimesKnown.known.clear();
+  BaseTimesKnown.known[std::move(key)] = {value, std::move(files)};
+  return value;
 }
 
 int BaseTimeMemo::operator()(std::string_view key14, std::string_view surface, std::string_view trackCode,

@@ -296,13 +296,7 @@ void ReadResultRunners(const std::string& raceKey) {
   std::string own;
   const std::string* day = nullptr;
   const std::string path = RunnerRecordFile(raceKey);
-  if (!path.empty()) {
-    if (RecordFileCache* cache = RecordFileCache::Active()) {
-      day = cache->File(path);
-    } else if (ReadWholeFile(path, own)) {
-      day = &own;
-    }
-  }
+  if (!path.empty()) day = WholeFileBytes(path, own);
   if (day) {
     const std::string_view wanted = std::string_view(raceKey).substr(8, 8);
     for (std::size_t at = 0; at + SE.kLength <= day->size(); at += SE.kLength) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -297,6 +299,25 @@ TEST_F(BaseTimes, RememberedBaseTimesGiveWayToALineAddedSince) {
   const int after = memo("20240310060205", J("芝"), "17", J("良"));
   EXPECT_NE(after, before);
   EXPECT_EQ(after, ComputeBaseTime("20240310060205", J("芝"), "17", J("良")));
+}
+
+// A base time once worked out is given again only while the files it came from are as they
+// were: a base-time file replaced or removed by another program is seen at the next request.
+TEST_F(BaseTimes, KnownBaseTimesFollowTheirFiles) {
+  const std::string file = "own/2024/KT/KT20240602.dat";
+  auto put = [&](const std::string& field) {
+    PutBaseTimes("KT20240602.dat", {"121", Line("05", "20240310", {field})});
+    // Written long ago: a file changed just now is never trusted to stay as it was.
+    std::filesystem::last_write_time(Path(file), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  auto baseTime = [] { return ComputeBaseTime("20240310060205", J("芝"), "17", J("良")); };
+  put("13300");
+  EXPECT_EQ(baseTime(), 3300);
+  EXPECT_EQ(baseTime(), 3300);
+  put("13410");
+  EXPECT_EQ(baseTime(), 3410);
+  std::filesystem::remove(Path(file));
+  EXPECT_EQ(baseTime(), 0);
 }
 
 TEST_F(BaseTimes, RaceDayFinders) {

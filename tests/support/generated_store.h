@@ -95,6 +95,16 @@ inline bool MakeBenchStore(const std::filesystem::path& root, gen::Date end) {
   return MakeGeneratedStore(root, start, end, smoke ? 0 : 2);
 }
 
+// The size of the files under root in megabytes (the generated store a benchmark ran on).
+inline double FolderMegabytes(const std::filesystem::path& root) {
+  std::uintmax_t bytes = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root, ec)) {
+    if (e.is_regular_file(ec)) bytes += e.file_size(ec);
+  }
+  return static_cast<double>(bytes) / 1e6;
+}
+
 // The baseline of the benchmarks: every file read once, whole, one after another; the bytes read.
 inline std::size_t ReadFilesOnce(const std::set<std::string>& files) {
   std::size_t bytes = 0;

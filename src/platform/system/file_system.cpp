@@ -1,6 +1,7 @@
 #include "platform/system/file_system.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include "platform/system/system_state.h"
@@ -31,6 +32,19 @@ std::string FromFsPath(const DiskPath& fsPath, bool* lossy) {
 bool FileExists(std::string_view cp932Path) {
   std::error_code ec;
   return !cp932Path.empty() && fs::is_regular_file(ToFsPath(cp932Path), ec);
+}
+
+FileVersion VersionOf(const DiskPath& path) {
+  struct stat st {};
+  FileVersion v;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return v;
+  v.exists = true;
+  v.device = static_cast<std::uint64_t>(st.st_dev);
+  v.inode = static_cast<std::uint64_t>(st.st_ino);
+  v.size = static_cast<std::int64_t>(st.st_size);
+  v.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  v.changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return v;
 }
 
 bool FolderExists(std::string_view cp932Path) {

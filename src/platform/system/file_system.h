@@ -55,6 +55,17 @@ std::string FromFsPath(const DiskPath& fsPath, bool* lossy = nullptr);
 // True when the CP932 path names an existing regular file (symbolic links followed).
 bool FileExists(std::string_view cp932Path);
 
+// What a file or folder on disk is now, to tell later whether it has changed: missing, or its
+// identity, size and times of change (a folder's change with every file made, renamed or
+// removed in it). Symbolic links are followed.
+struct FileVersion {
+  bool exists = false;
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t size = 0, modified = 0, changed = 0;  // times in nanoseconds
+  bool operator==(const FileVersion&) const = default;
+};
+FileVersion VersionOf(const DiskPath& path);
+
 // True when the CP932 path names an existing folder (symbolic links followed).
 bool FolderExists(std::string_view cp932Path);
 

@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -129,6 +131,18 @@ struct TextHash {
 };
 
 const std::string& J(std::string_view utf8) {
+  // Most calls hand the same literals in again and again: a small table of this thread's
+  // recent texts, found by the text's address and checked against its bytes, spares them the
+  // lock and the hashing. Entries point into the cache below, which never lets a text go.
+  struct Recent {
+    const char* data = nullptr;
+    const std::string* key = nullptr;
+    const std::string* text = nullptr;
+  };
+  thread_local std::array<Recent, 256> recent{};
+  Recent& r = recent[((reinterpret_cast<std::uintptr_t>(utf8.data()) >> 3) ^ utf8.size()) & 255];
+  if (r.data == utf8.data() && r.key && *r.key == utf8) return *r.text;
+
   static std::mutex mutex;
   static std::unordered_map<std::string, std::unique_ptr<const std::string>, TextHash,
                             std::equal_to<>>
@@ -139,6 +153,7 @@ const std::string& J(std::string_view utf8) {
     it = cache.emplace(std::string(utf8), std::make_unique<const std::string>(Utf8ToCp932(utf8)))
              .first;
   }
+  r = {utf8.data(), &it->first, it->second.get()};
   return *it->second;
 }
 
