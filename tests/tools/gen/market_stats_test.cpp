@@ -37,6 +37,12 @@ struct YearStats {
   std::vector<int> winPayouts;
   // Win bets by odds range: stakes (100 yen each) and yen returned.
   std::map<int, std::pair<long long, long long>> byOdds;  // key: lower odds bound in tenths
+  // By popularity 1..18: runners, wins and the sum of their odds in tenths.
+  struct Popularity {
+    long long runners = 0, wins = 0, odds10 = 0;
+  };
+  std::map<int, Popularity> byPopularity;
+  long long starters = 0;
 
   static int Range(int odds10) {
     static const int bounds[] = {10, 20, 50, 100, 200, 500, 1000};
@@ -110,6 +116,11 @@ YearStats Measure(const fs::path& service) {
         if (se[331] == '1' || se[331] == '3') continue;
         atTheCap = atTheCap || Num(se, 359, 4) == 9999;
         const int number = Num(se, 28, 2), odds10 = Num(se, 359, 4), popularity = Num(se, 363, 2);
+        ++s.starters;
+        auto& pop = s.byPopularity[popularity];
+        ++pop.runners;
+        pop.wins += Num(se, 334, 2) == 1 ? 1 : 0;
+        pop.odds10 += odds10;
         auto& bucket = s.byOdds[YearStats::Range(odds10)];
         ++bucket.first;
         bucket.second += winPay(number);
@@ -161,6 +172,12 @@ const YearStats& Year() {
                 s.ShortFavouriteReturn(), s.favouritePlaceReturn, s.MedianWinPayout(), 100.0 * s.racesAtTheCap / std::max(1, s.races));
     for (const auto& [range, b] : s.byOdds) {
       std::printf("  win odds from %5.1f: %6lld bets, return %.3f\n", range / 10.0, b.first, s.Return(range));
+    }
+    std::printf("  %.1f starters a race\n", static_cast<double>(s.starters) / std::max(1, s.races));
+    for (const auto& [popularity, p] : s.byPopularity) {
+      if (popularity < 1 || popularity > 8) continue;
+      std::printf("  popularity %d: wins %.1f%%, mean odds %.1f\n", popularity, 100.0 * p.wins / std::max(1LL, p.runners),
+                  p.odds10 / 10.0 / std::max(1LL, p.runners));
     }
     return s;
   }();
