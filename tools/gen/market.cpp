@@ -10,7 +10,7 @@ namespace {
 // Place bettors back the runners most likely to place beyond their chances: each runner's share of
 // the place money follows its chance of a place raised to this power, so that short-priced
 // runners return less on a place bet than longer ones, as they do on a win bet.
-constexpr double kPlaceFavouriteBias = 1.15;
+constexpr double kPlaceFavouriteBias = 1.3;
 
 Combos MakeCombos() {
   Combos c;

@@ -190,9 +190,8 @@ TEST(GeneratedYear, MarketHasTheRealShape) {
   ASSERT_GT(s.races, 3000);
   ASSERT_GE(s.favourites, s.races);  // runners of equal votes share a popularity
   // The real market: the favourite wins about a third of the races; short-priced favourites
-  // return about what the win pool keeps back (20 %), their place bets a little more; a runner at
-  // the top odds of 999.9 is a rare sight. (The median winner pays about 500 yen here, 700 in
-  // real racing: the generated fields are more even beyond the first two in the market.)
+  // return about what the win pool keeps back (20 %), their place bets a little less; the median
+  // winner pays 600 to 800 yen; a runner at the top odds of 999.9 is a rare sight.
   const double rate = static_cast<double>(s.favouriteWins) / s.favourites;
   EXPECT_GE(rate, 0.29);
   EXPECT_LE(rate, 0.35);
@@ -201,7 +200,8 @@ TEST(GeneratedYear, MarketHasTheRealShape) {
   EXPECT_LE(s.ShortFavouriteReturn(), 0.86);
   EXPECT_GE(s.favouritePlaceReturn, 0.80);
   EXPECT_LE(s.favouritePlaceReturn, 0.90);
-  EXPECT_GE(s.MedianWinPayout(), 450);
+  EXPECT_GE(s.MedianWinPayout(), 600);
+  EXPECT_LE(s.MedianWinPayout(), 800);
   EXPECT_LT(s.racesAtTheCap, s.races * 8 / 100);
   // Every range returns near what it returns in real racing: longshots less than favourites.
   EXPECT_GT(s.Return(10), s.Return(500));
