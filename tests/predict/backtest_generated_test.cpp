@@ -38,7 +38,8 @@ struct Store {
   std::vector<std::string> days;  // the store's race days, newest first
   Store() {
     Core.Reset();
-    ok = testing::MakeGeneratedStore(root, gen::Date::FromYmd(2024, 3, 2), gen::Date::FromYmd(2024, 4, 21), 1);
+    // The store begins in the year before, so that the year's first races have runners with past runs.
+    ok = testing::MakeGeneratedStore(root, gen::Date::FromYmd(2023, 12, 2), gen::Date::FromYmd(2024, 4, 21), 1);
     data = Core.DataFolder;
     for (const std::string& line : ReadLineFile(RaceDayListFile("2024")).value_or(std::vector<std::string>{}))
       days.push_back(line.substr(0, 8));

@@ -212,9 +212,10 @@ TEST_F(DayRunGenerated, WholeDayAsItsRacesPredictedOneByOne) {
 TEST_F(DayRunGenerated, EachRunReadsTheStoreAsItIsThen) {
   ASSERT_TRUE(OpenThreeVenueDay());
   const DayResult first = RunThenOneByOne(false).first;
-  // An update rewrites the runner records of a day the first race's runners ran on: every time
-  // one second slower.
-  const std::string key = Card.PastRunKeys[1][1];
+  // An update rewrites the runner records of a day the first race's runners ran on (the last run
+  // of its first runner that has run before): every time one second slower.
+  std::string key;
+  for (int i = 1; i <= Card.RunnerCount && key.empty(); ++i) key = Card.PastRunKeys[static_cast<std::size_t>(i)][1];
   ASSERT_EQ(key.size(), 16u);
   const fs::path dayFile = RunnerRecordFile(key);
   std::string records = testing::ReadFile(dayFile);

@@ -7,6 +7,11 @@ namespace zk::gen {
 
 namespace {
 
+// Place bettors back the runners most likely to place beyond their chances: each runner's share of
+// the place money follows its chance of a place raised to this power, so that short-priced
+// runners return less on a place bet than longer ones, as they do on a win bet.
+constexpr double kPlaceFavouriteBias = 1.3;
+
 Combos MakeCombos() {
   Combos c;
   for (int a = 1; a <= 8; ++a) {
@@ -226,6 +231,15 @@ void BuildMarket(Race& race, double scale, Rng& rng) {
       place[C.pairs[i][0]] += quin[i];
       place[C.pairs[i][1]] += quin[i];
     }
+  }
+  {
+    double chances = 0, shares = 0;
+    for (int h = 1; h <= 18; ++h) {
+      chances += place[h];
+      place[h] = place[h] > 0 ? std::pow(place[h], kPlaceFavouriteBias) : 0;
+      shares += place[h];
+    }
+    for (double& p : place) p = shares > 0 ? p * chances / shares : 0;
   }
   std::vector<double> br(C.bracketPairs.size(), 0.0);
   for (std::size_t i = 0; i < C.pairs.size(); ++i) {

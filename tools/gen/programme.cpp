@@ -527,12 +527,12 @@ std::vector<Race> BuildProgramme(const MeetingDay& day, Rng& rng) {
     SetPrizes(r, first);
     double target;
     switch (r.cls) {
-      case kNewcomer: target = rng.Normal(12, 3); break;
-      case kMaiden: target = rng.Normal(15.5, 2.5); break;
-      case kWin1: target = rng.Normal(14, 2.5); break;
-      case kWin2: target = rng.Normal(13, 2.5); break;
-      case kWin3: target = rng.Normal(12, 2.5); break;
-      default: target = rng.Normal(13, 3); break;
+      case kNewcomer: target = rng.Normal(13.5, 3); break;
+      case kMaiden: target = rng.Normal(17, 2.5); break;
+      case kWin1: target = rng.Normal(15.5, 2.5); break;
+      case kWin2: target = rng.Normal(14.5, 2.5); break;
+      case kWin3: target = rng.Normal(13.5, 2.5); break;
+      default: target = rng.Normal(14.5, 3); break;
     }
     if (r.surface == kJump) target = rng.Normal(11.5, 2.5);
     r.targetField = std::clamp(static_cast<int>(std::lround(target)), 6, 18);

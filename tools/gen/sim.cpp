@@ -55,8 +55,11 @@ double ReferenceTime(const Race& r) {
 }
 
 // Spread of a runner's performance on the day around its expectation: smaller than the spread
-// of the abilities within a class, so that runs show what a horse can do.
-constexpr double kPerformanceSpread = 0.5;
+// of the abilities within a class, so that runs show what a horse can do. The scatter has a long
+// right tail (the law of the largest of many small chances): most runs lie close to what a horse
+// can do, now and then one lies well above it, so that runners beyond the first few in the
+// market win their share.
+constexpr double kPerformanceSpread = 0.4;
 // Seconds per 1000 m between runs one unit of performance apart.
 constexpr double kSecondsPerUnit = 0.40;
 // A runner far above the rest of its field keeps half of its lead beyond this.
@@ -67,37 +70,35 @@ constexpr std::size_t kFormRuns = 6;
 // the noise of that knowledge; the spread of performances it allows for (wider than the real one:
 // it doubts its own reading, so longshots are overbacked), and the share of the money that goes
 // on every runner alike.
-constexpr double kPrivateShare = 0.25;
+constexpr double kPrivateShare = 0.2;
 constexpr double kPrivateNoise = 0.3;
-constexpr double kPublicSpread = 0.75;
+constexpr double kPublicSpread = 0.6;
 constexpr double kEveryRunner = 0.013;
+// Few back a runner at the shortest odds: beyond this share of the win pool, two thirds of its
+// backers' money goes on the others.
+constexpr double kShortestShare = 0.4;
 
-double NormalCdf(double z) { return 0.5 * std::erfc(-z * 0.7071067811865476); }
+// The scale and the location of the Gumbel law of mean 0 and the given standard deviation.
+double GumbelScale(double sd) { return sd * 0.7796968012336761; }  // sqrt(6) / pi
+double GumbelLocation(double sd) { return -0.5772156649015329 * GumbelScale(sd); }
+
+// A runner's performance on the day.
+double RunOnTheDay(double expected, Rng& rng) {
+  const double u = std::clamp(rng.Uniform(), 1e-12, 1 - 1e-12);
+  return expected + GumbelLocation(kPerformanceSpread) - GumbelScale(kPerformanceSpread) * std::log(-std::log(u));
+}
 
 }  // namespace
 
 std::vector<double> WinChances(const std::vector<double>& e, double spread) {
-  // P(i wins) = integral of runner i's performance density times the chance that every
-  // other runner performs worse, on a grid over the performances.
-  const std::size_t n = e.size();
-  std::vector<double> chance(n, 0.0), logCdf(n);
-  if (n == 0) return chance;
-  const double lo = *std::min_element(e.begin(), e.end()), hi = *std::max_element(e.begin(), e.end());
-  const double step = spread / 6;
-  for (double x = std::max(hi - 5 * spread, lo - 5 * spread); x <= hi + 5 * spread; x += step) {
-    double all = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-      logCdf[j] = std::log(std::max(1e-300, NormalCdf((x - e[j]) / spread)));
-      all += logCdf[j];
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      const double z = (x - e[i]) / spread;
-      chance[i] += std::exp(-0.5 * z * z + all - logCdf[i]);
-    }
-  }
+  // The best of performances that scatter by the Gumbel law: each runner wins in proportion to
+  // the exponential of its expectation over the law's scale.
+  std::vector<double> chance(e.size(), 0.0);
+  if (e.empty()) return chance;
+  const double top = *std::max_element(e.begin(), e.end()), scale = GumbelScale(spread);
   double sum = 0;
-  for (double c : chance) sum += c;
-  for (double& c : chance) c = sum > 0 ? c / sum : 1.0 / static_cast<double>(n);
+  for (std::size_t i = 0; i < e.size(); ++i) sum += chance[i] = std::exp((e[i] - top) / scale);
+  for (double& c : chance) c /= sum;
   return chance;
 }
 
@@ -717,7 +718,7 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
   }
   for (std::size_t i = 0; i < race.runners.size(); ++i) {
     Runner& r = race.runners[i];
-    r.perf = r.expected + rng.Normal(0, kPerformanceSpread);
+    r.perf = RunOnTheDay(r.expected, rng);
     if (r.Starts() && rng.Chance(jump ? 0.04 : 0.002)) r.abnormal = '4';
     if (r.Arrived()) order.push_back(static_cast<int>(i));
   }
@@ -961,7 +962,7 @@ std::vector<Race> Sim::RaceAbroad(Date d, std::deque<MeetingDay>& days) {
         x.age = rng.Int(minAge, 6);
         x.expected = level + rng.Normal(0.3, 0.5);
       }
-      x.perf = x.expected + rng.Normal(0, kPerformanceSpread);
+      x.perf = RunOnTheDay(x.expected, rng);
       r.runners.push_back(std::move(x));
     }
     // The visiting horses are drawn among the others: the numbers are shuffled.
@@ -1237,11 +1238,9 @@ void Sim::PublicChances(Race& race, Date d, Rng& rng) {
   // Some money goes on every runner whatever its chances.
   const double starters = static_cast<double>(view.size());
   for (auto& r : race.runners) r.market = r.Starts() && sum > 0 ? (1 - kEveryRunner) * r.market / sum + kEveryRunner / starters : 0;
-  // Few back a runner at the shortest odds: beyond 60 % of the pool, two thirds of its backers'
-  // money goes on the others.
   for (auto& top : race.runners) {
-    if (top.market <= 0.6) continue;
-    const double moved = (top.market - 0.6) * 2 / 3;
+    if (top.market <= kShortestShare) continue;
+    const double moved = (top.market - kShortestShare) * 2 / 3;
     for (auto& r : race.runners) {
       if (&r != &top) r.market += moved * r.market / (1 - top.market);
     }

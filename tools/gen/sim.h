@@ -114,9 +114,10 @@ class Sim {
 };
 
 // Each starter's real chance of winning (Runner::chance) when its performance on the day is
-// its expectation plus a normal spread.
+// its expectation plus a scatter of the given standard deviation with a long right tail (the
+// Gumbel law).
 void WinChances(Race& race, double spread);
-// The chance of each of the given expected performances to be the best, under a normal spread.
+// The chance of each of the given expected performances to be the best, under that scatter.
 std::vector<double> WinChances(const std::vector<double>& expected, double spread);
 
 // Margin code for a gap in seconds between two finishers.

@@ -37,6 +37,12 @@ struct YearStats {
   std::vector<int> winPayouts;
   // Win bets by odds range: stakes (100 yen each) and yen returned.
   std::map<int, std::pair<long long, long long>> byOdds;  // key: lower odds bound in tenths
+  // By popularity 1..18: runners, wins and the sum of their odds in tenths.
+  struct Popularity {
+    long long runners = 0, wins = 0, odds10 = 0;
+  };
+  std::map<int, Popularity> byPopularity;
+  long long starters = 0;
 
   static int Range(int odds10) {
     static const int bounds[] = {10, 20, 50, 100, 200, 500, 1000};
@@ -110,6 +116,11 @@ YearStats Measure(const fs::path& service) {
         if (se[331] == '1' || se[331] == '3') continue;
         atTheCap = atTheCap || Num(se, 359, 4) == 9999;
         const int number = Num(se, 28, 2), odds10 = Num(se, 359, 4), popularity = Num(se, 363, 2);
+        ++s.starters;
+        auto& pop = s.byPopularity[popularity];
+        ++pop.runners;
+        pop.wins += Num(se, 334, 2) == 1 ? 1 : 0;
+        pop.odds10 += odds10;
         auto& bucket = s.byOdds[YearStats::Range(odds10)];
         ++bucket.first;
         bucket.second += winPay(number);
@@ -162,6 +173,12 @@ const YearStats& Year() {
     for (const auto& [range, b] : s.byOdds) {
       std::printf("  win odds from %5.1f: %6lld bets, return %.3f\n", range / 10.0, b.first, s.Return(range));
     }
+    std::printf("  %.1f starters a race\n", static_cast<double>(s.starters) / std::max(1, s.races));
+    for (const auto& [popularity, p] : s.byPopularity) {
+      if (popularity < 1 || popularity > 8) continue;
+      std::printf("  popularity %d: wins %.1f%%, mean odds %.1f\n", popularity, 100.0 * p.wins / std::max(1LL, p.runners),
+                  p.odds10 / 10.0 / std::max(1LL, p.runners));
+    }
     return s;
   }();
   return stats;
@@ -173,9 +190,8 @@ TEST(GeneratedYear, MarketHasTheRealShape) {
   ASSERT_GT(s.races, 3000);
   ASSERT_GE(s.favourites, s.races);  // runners of equal votes share a popularity
   // The real market: the favourite wins about a third of the races; short-priced favourites
-  // return about what the win pool keeps back (20 %), their place bets a little more; a runner at
-  // the top odds of 999.9 is a rare sight. (The median winner pays about 500 yen here, 700 in
-  // real racing: the generated fields are more even beyond the first two in the market.)
+  // return about what the win pool keeps back (20 %), their place bets a little less; the median
+  // winner pays 600 to 800 yen; a runner at the top odds of 999.9 is a rare sight.
   const double rate = static_cast<double>(s.favouriteWins) / s.favourites;
   EXPECT_GE(rate, 0.29);
   EXPECT_LE(rate, 0.35);
@@ -184,7 +200,8 @@ TEST(GeneratedYear, MarketHasTheRealShape) {
   EXPECT_LE(s.ShortFavouriteReturn(), 0.86);
   EXPECT_GE(s.favouritePlaceReturn, 0.80);
   EXPECT_LE(s.favouritePlaceReturn, 0.90);
-  EXPECT_GE(s.MedianWinPayout(), 450);
+  EXPECT_GE(s.MedianWinPayout(), 600);
+  EXPECT_LE(s.MedianWinPayout(), 800);
   EXPECT_LT(s.racesAtTheCap, s.races * 8 / 100);
   // Every range returns near what it returns in real racing: longshots less than favourites.
   EXPECT_GT(s.Return(10), s.Return(500));
