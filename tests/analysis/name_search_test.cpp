@@ -118,7 +118,7 @@ TEST(RankTexts, PrizeInTenThousandsWithOneDecimal) {
     const char* text;
   };
   for (const Case& c : {Case{0, "     0.0"}, Case{4, "     0.0"}, Case{5, "     0.1"}, Case{94, "     0.9"},
-                        Case{95, "     1.0"}, Case{123456, " 12345.6"}, Case{999999995, "10000000.0"}}) {
+                        Case{95, "     1.0"}, Case{123456, "  1234.6"}, Case{999999995, "10000000.0"}}) {
     EXPECT_EQ(PrizeTenThousandsText(c.hundredYen, 8), c.text) << c.hundredYen;
   }
 }
