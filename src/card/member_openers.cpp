@@ -21,6 +21,10 @@ void ShowWindow(DetailWindow window) {
 }  // namespace
 
 void ShowHorseById(const std::string& name, const std::string& horseId) {
+  ShowHorseById(name, horseId, J("芝"), kNoRaceDistance);
+}
+
+void ShowHorseById(const std::string& name, const std::string& horseId, const std::string& surface, int distance) {
   const std::uint8_t depth = WindowFlags.HorseHistoryDepth;
   const HorseRequest current = depth > 0 ? DetailWindows.HorseHistory[depth] : HorseRequest{};
   if (depth > 0 && current.date == kNoRaceDate && current.left.horseId == horseId) {
@@ -47,8 +51,8 @@ void ShowHorseById(const std::string& name, const std::string& horseId) {
   HorseRequest request;
   request.left = {horseId, name, {}, {}, {}};
   if (depth > 0) request.right = current.left.horseId == horseId ? current.right : current.left;
-  request.distance = kNoRaceDistance;
-  request.surface = J("芝");
+  request.distance = distance;
+  request.surface = surface;
   request.date = kNoRaceDate;
   request.flag = 1;
   OpenHorseWindow(request);

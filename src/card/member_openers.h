@@ -12,6 +12,9 @@ namespace zk {
 // Opens (or brings back) the horse window for the horse; the name is its stored name and may
 // carry blank padding. A horse missing from the master files is told and changes nothing.
 void ShowHorseById(const std::string& name, const std::string& horseId);
+// The same with a ranking's context for the window's distance table: surface "芝" or "ダ" and
+// a distance in metres (still no race date).
+void ShowHorseById(const std::string& name, const std::string& horseId, const std::string& surface, int distance);
 void OpenJockeyByCode(const std::string& code);
 void OpenTrainerByCode(const std::string& code);
 

@@ -96,6 +96,14 @@ TEST_F(MemberOpeners, HorseShownForARaceIsOpenedAfreshAndTheResultHistoryCut) {
   EXPECT_TRUE(Current().right.horseId.empty());  // the same horse: its right pane (none) kept
 }
 
+TEST_F(MemberOpeners, RankingContextChoosesTheDistanceTable) {
+  ShowHorseById(J("アカイウマ"), "2020100001", J("ダ"), 1200);
+  EXPECT_EQ(Current().surface, J("ダ"));
+  EXPECT_EQ(Current().distance, 1200);
+  EXPECT_EQ(Current().surfaceBand, 1);
+  EXPECT_EQ(Current().distanceBand, 1);
+}
+
 TEST_F(MemberOpeners, UnknownHorseIsToldAndNothingChanges) {
   ShowHorseById(J("アカイウマ"), "2020100001");
   ShowHorseById(J("シラナイウマ"), "2020100009");
