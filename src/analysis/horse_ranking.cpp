@@ -173,12 +173,18 @@ std::string RankingPeriodFile(std::string_view year) {
 RankingFileState CheckRankingFile(std::string_view year) {
   const std::string path = RankingFile(year);
   if (path.empty() || !FileExists(path)) return RankingFileState::kMissing;
-  const std::string header = ReadFileBytes(path, 0, RankingHeader.kLength);
+  // Read past any record cache: the file may have been rewritten since.
+  DataFile file;
+  if (!file.Open(path, FileAccess::Read)) return RankingFileState::kMissing;
+  const std::string header = file.Read(0, RankingHeader.kLength);
   const bool current = header.size() == RankingHeader.kLength &&
                        Number(header, RankingHeader.version) == RankingVersion % 1000 &&
                        Number(header, RankingHeader.indexVersion) == IndexVersion % 1000 &&
                        Number(header, RankingHeader.lines) >= 0 && header.substr(3, 2) == kCrLf &&
                        header.substr(8, 2) == kCrLf && header.substr(15, 2) == kCrLf;
+  // A period file beside it that is there but garbled makes the pair outdated too.
+  const std::string period = RankingPeriodFile(year);
+  if (current && FileExists(period) && !ReadRankingPeriod(year)) return RankingFileState::kOutdated;
   return current ? RankingFileState::kCurrent : RankingFileState::kOutdated;
 }
 
