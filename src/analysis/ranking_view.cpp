@@ -20,7 +20,9 @@ namespace zk {
 namespace {
 
 bool Counts(const RankingRun& r, int surface, int band) {
-  if (r.index <= 0 || r.surface != (surface == 2 ? J("ダ") : J("芝"))) return false;
+  static const std::string& turf = J("芝");
+  static const std::string& dirt = J("ダ");
+  if (r.index <= 0 || r.surface != (surface == 2 ? dirt : turf)) return false;
   return band == 2 ? r.distance <= 1600 : r.distance >= 1600;
 }
 

@@ -1,0 +1,202 @@
+// The horse rankings on a generated store with warm base-time files, each next to reading once,
+// whole, the files the work needs (every ratio must stay within 2):
+// - a three-year-old cohort computed, next to the cohort's horse record files, each horse's race
+//   index and the race and runner files of the runs it counts;
+// - the "全馬齢" group loaded from its stored files, next to those files;
+// - one week's incremental update, next to the week's race and runner files and the touched
+//   ranking files.
+//
+// ZERKA_BENCH_YEARS sets the years of results (10 for the figures of a ten-year store); with
+// ZERKA_BENCH_SMOKE set the service holds a month.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+#include "analysis/analysis_state.h"
+#include "analysis/cohort_ranking.h"
+#include "analysis/horse_ranking.h"
+#include "analysis/ranking_files.h"
+#include "analysis/ranking_update.h"
+#include "analysis/ranking_view.h"
+#include "core/data_file.h"
+#include "core/data_store.h"
+#include "core/dialogs.h"
+#include "core/record_layouts.h"
+#include "core/state.h"
+#include "core/text_helpers.h"
+#include "predict/base_times.h"
+#include "support/generated_store.h"
+#include "tools/gen/service.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Every question answered "yes".
+struct YesDialogs : DialogBackend {
+  int RunBox(BoxKind) override { return 1; }
+};
+
+struct Store {
+  fs::path root;
+  bool ok = false;
+  CohortChoices cohorts;
+  YesDialogs yes;
+
+  Store() {
+    root = fs::temp_directory_path() / ("zk_ranking_bench_" + std::to_string(::getpid()));
+    Core.Reset();
+    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    ok = testing::MakeBenchStore(root, end);
+    Core.SetToday((end + 1).Text());  // the day after the store's last race day
+    Core.RankingFolder = (root / "own").string();
+    fs::create_directories(root / "own");
+    SetDialogBackend(&yes);
+    cohorts = StartCohortChoices(Core.TodayYear, Core.TodayMonth);
+    // Every cohort computed once: the base-time files are warm and the group's files stored.
+    for (int year : RankedBirthYears(Core.TodayYear)) ComputeCohortRanking(year);
+  }
+  ~Store() {
+    SetDialogBackend(nullptr);
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+Store& TheStore() {
+  static Store s;
+  return s;
+}
+
+// The files a cohort's computation reads: its horse record files, each horse's race index and
+// the race and runner files of the (at most five) JRA runs it counts.
+std::set<std::string> CohortFiles(int year) {
+  std::set<std::string> files;
+  const std::string y = std::to_string(year);
+  for (const std::string& bucket : CohortBucketOrder()) {
+    const std::string path = HorseRecordFile(y, bucket);
+    RecordReader reader;
+    if (!reader.Open(path, kHorseRecordLength)) continue;
+    files.insert(path);
+    for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
+      const std::string index = HorseRaceIndex(Read(r, layout::UM.horseId));
+      files.insert(index);
+      const std::vector<TRaceIndexEntry> runs = ReadRaceIndexFile(index);
+      int n = 0;
+      for (auto it = runs.rbegin(); it != runs.rend() && n < kRankingRuns; ++it) {
+        const std::string key(it->RaceKey());
+        const std::string_view course = Read(key, layout::RaceKey.course);
+        if (course < "01" || course > "10") continue;
+        files.insert(RaceRecordFile(key));
+        files.insert(RunnerRecordFile(key));
+        ++n;
+      }
+    }
+  }
+  return files;
+}
+
+void Report(benchmark::State& state, double work, double once) {
+  const double n = static_cast<double>(state.iterations());
+  state.counters["read_once_ms"] = once / n * 1e3;
+  state.counters["ratio"] = once > 0 ? work / once : 0;
+}
+
+void BM_CohortCompute(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store could not be made");
+    return;
+  }
+  const int year = Core.TodayYear - 3;
+  const std::set<std::string> files = CohortFiles(year);
+  double work = 0, once = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    ComputeCohortRanking(year);
+    const auto t1 = Clock::now();
+    testing::ReadFilesOnce(files);
+    const auto t2 = Clock::now();
+    work += std::chrono::duration<double>(t1 - t0).count();
+    once += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  state.counters["horses"] = static_cast<double>(Ranking.Entries.size());
+  state.counters["files"] = static_cast<double>(files.size());
+  Report(state, work, once);
+}
+BENCHMARK(BM_CohortCompute)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AllAgesGroupLoad(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store could not be made");
+    return;
+  }
+  std::set<std::string> files;
+  for (int year : RankedBirthYears(Core.TodayYear)) {
+    for (const std::string& p : {RankingFile(std::to_string(year)), RankingPeriodFile(std::to_string(year))}) {
+      if (FileExists(p)) files.insert(p);
+    }
+  }
+  double work = 0, once = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    LoadRanking(s.cohorts.Items, 2);  // " 全馬齢 "
+    const auto t1 = Clock::now();
+    testing::ReadFilesOnce(files);
+    const auto t2 = Clock::now();
+    work += std::chrono::duration<double>(t1 - t0).count();
+    once += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  state.counters["horses"] = static_cast<double>(Ranking.Entries.size());
+  Report(state, work, once);
+}
+BENCHMARK(BM_AllAgesGroupLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_WeekUpdate(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store could not be made");
+    return;
+  }
+  // A week back from today: the update walks that week's race days.
+  const std::string from = DateBackDays(Core.TodayDate, 8);
+  std::set<std::string> files;
+  for (std::string d = DateForwardDays(from, 1); d <= Core.TodayDate; d = DateForwardDays(d, 1)) {
+    for (const std::string& p : {RaceRecordFile(d + "01"), RunnerRecordFile(d + "01")}) {
+      if (FileExists(p)) files.insert(p);
+    }
+  }
+  for (int year : RankedBirthYears(Core.TodayYear)) {
+    for (const std::string& p : {RankingFile(std::to_string(year)), RankingPeriodFile(std::to_string(year))}) {
+      if (FileExists(p)) files.insert(p);
+    }
+  }
+  double work = 0, once = 0;
+  for (auto _ : state) {
+    std::string error;
+    WriteRankingStamp({from, from}, &error);
+    const auto t0 = Clock::now();
+    UpdateRankingsIncrementally(s.cohorts.Items);
+    const auto t1 = Clock::now();
+    testing::ReadFilesOnce(files);
+    const auto t2 = Clock::now();
+    work += std::chrono::duration<double>(t1 - t0).count();
+    once += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  Report(state, work, once);
+}
+BENCHMARK(BM_WeekUpdate)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zk
