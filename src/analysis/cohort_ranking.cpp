@@ -59,13 +59,18 @@ const std::vector<std::string>& CohortBucketOrder() {
 }
 
 int RankingRunIndex(std::string_view ra, std::string_view se) {
+  BaseTimeMemo baseTimes;
+  return RankingRunIndex(ra, se, baseTimes);
+}
+
+int RankingRunIndex(std::string_view ra, std::string_view se, BaseTimeMemo& baseTimes) {
   const std::string_view track = Read(ra, RA.track);
   const std::string surface = SurfaceOfTrackCode(track);
   const bool dirtGoing = track == "23" || track == "24" || track == "52";
   const std::string going = GoingText(Read(ra, dirtGoing ? RA.dirtGoing : RA.turfGoing));
   const int last = NumberOrZero(Read(se, SE.last3f)) == 999 ? 0 : NumberOrZero(Read(se, SE.last3f));
   if (last <= 0) return 0;
-  const int base = ComputeBaseTime(Read(ra, RA.raceKey).substr(0, 14), surface, track, going);
+  const int base = baseTimes(Read(ra, RA.raceKey).substr(0, 14), surface, track, going);
   if (base <= 0) return 0;
   const std::string& style = RunningStyleFromCorners(Read(se, SE.corners), Read(ra, RA.starters));
   return RunSpeedIndex(Read(se, SE.time), last, surface, NumberOrZero(Read(ra, RA.distance)), style, base);
@@ -75,7 +80,13 @@ bool LoadRankingHorse(RankingEntry& entry, std::string_view horseId, std::string
   std::string path;
   const std::int64_t at = IsDigitField(horseId, 10) ? FindHorseRecord(name18, horseId, path) : -1;
   const std::string um = at >= 0 ? ReadFileBytes(path, at, kHorseRecordLength) : std::string();
-  if (um.size() < UM.runningStyles.End()) {
+  BaseTimeMemo baseTimes;
+  return LoadRankingHorse(entry, um, horseId, name18, baseTimes);
+}
+
+bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view horseId, std::string_view name18,
+                      BaseTimeMemo& baseTimes) {
+  if (!IsDigitField(horseId, 10) || um.size() < UM.runningStyles.End()) {
     for (RankingRun& r : entry.runs) r.index = 0;
     return false;
   }
@@ -124,7 +135,7 @@ bool LoadRankingHorse(RankingEntry& entry, std::string_view horseId, std::string
     std::string sePath;
     const std::int64_t seAt = FindRecord(RunnerRecordFile(key), kRunnerRecordLength,
                                          {{SE.raceKey.offset, Read(ra, RA.raceKey)}, {SE.horseId.offset, horseId}});
-    if (seAt >= 0) run.index = RankingRunIndex(ra, ReadFileBytes(RunnerRecordFile(key), seAt, kRunnerRecordLength));
+    if (seAt >= 0) run.index = RankingRunIndex(ra, ReadFileBytes(RunnerRecordFile(key), seAt, kRunnerRecordLength), baseTimes);
   }
   AdvanceRankingDate();
   return true;
@@ -151,7 +162,8 @@ bool ComputeCohortRanking(int birthYear) {
     Ranking.RankingPeriodTo = Ranking.RankingPeriodNext = kNoDate;
     // Each race and runner file a cohort's runs touch is read once, whole.
     const RecordFileCache cache;
-    const BaseTimeScope baseTimes;
+    const BaseTimeScope baseTimeScope;
+    BaseTimeMemo baseTimes;
     RecordReader reader;
     bool full = false;
     for (const std::string& bucket : CohortBucketOrder()) {
@@ -162,6 +174,7 @@ bool ComputeCohortRanking(int birthYear) {
           table.clear();
           return false;
         }
+        if (IsDeletedRecord(r)) continue;
         if (static_cast<int>(table.size()) >= kMaxCohortHorses) {
           ShowLines({J("競走馬の頭数が多すぎるエラー")});
           full = true;
@@ -170,7 +183,7 @@ bool ComputeCohortRanking(int birthYear) {
         const std::string id(Read(r, UM.horseId));
         const std::string name(Read(r, UM.name).substr(0, layout::RankingLine.name.width));
         RankingEntry& entry = table.emplace_back();
-        LoadRankingHorse(entry, id, name);
+        LoadRankingHorse(entry, r, id, name, baseTimes);
         if (std::all_of(entry.runs.begin(), entry.runs.end(), [](const RankingRun& run) { return run.index == 0; })) {
           table.pop_back();
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/horse_ranking.h"
+#include "predict/base_times.h"
 
 namespace zk {
 
@@ -20,11 +21,16 @@ const std::vector<std::string>& CohortBucketOrder();
 // going of the race's surface, the base time of its day, the style from the corners. 0 without
 // a last-600 m time ("999" counts as none) or a base time.
 int RankingRunIndex(std::string_view ra, std::string_view se);
+// The same with base times remembered across the runs of one piece of work.
+int RankingRunIndex(std::string_view ra, std::string_view se, BaseTimeMemo& baseTimes);
 
 // Fills entry from the horse's record and its last five JRA runs with final results (the
 // newest first) and moves Ranking.RankingPeriodTo / RankingPeriodNext. False when the id is
 // not ten digits or the horse record is not found; then only the five indices are cleared.
 bool LoadRankingHorse(RankingEntry& entry, std::string_view horseId, std::string_view name18);
+// The same from the horse's record in hand (um; empty: not found), base times remembered.
+bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view horseId, std::string_view name18,
+                      BaseTimeMemo& baseTimes);
 
 // RankingPeriodNext from RankingPeriodTo: the later of the next two days that has a race file,
 // else RankingPeriodTo itself; never past today.
