@@ -80,12 +80,51 @@ bool LoadRankingHorse(RankingEntry& entry, std::string_view horseId, std::string
   std::string path;
   const std::int64_t at = IsDigitField(horseId, 10) ? FindHorseRecord(name18, horseId, path) : -1;
   const std::string um = at >= 0 ? ReadFileBytes(path, at, kHorseRecordLength) : std::string();
-  BaseTimeMemo baseTimes;
-  return LoadRankingHorse(entry, um, horseId, name18, baseTimes);
+  RankingReads reads;
+  return LoadRankingHorse(entry, um, horseId, name18, reads);
+}
+
+namespace {
+
+// A race as the race finder compares it: date, racecourse and race number.
+std::string RaceMatchKey(std::string_view raceKey) {
+  return std::string(raceKey.substr(0, 10)) + std::string(raceKey.substr(14, 2));
+}
+
+}  // namespace
+
+const RankingReads::DayFile& RankingReads::File(const std::string& path, bool runners) {
+  const auto found = files_.find(path);
+  if (found != files_.end()) return found->second;
+  DayFile& f = files_[path];
+  if (path.empty() || !ReadWholeFile(path, f.bytes)) return f;
+  const std::size_t length = runners ? kRunnerRecordLength : kRaceRecordLength;
+  for (std::size_t at = 0; at + length <= f.bytes.size(); at += length) {
+    const std::string_view r = std::string_view(f.bytes).substr(at, length);
+    if (IsDeletedRecord(r)) continue;
+    std::string key = RaceMatchKey(Read(r, runners ? SE.raceKey : RA.raceKey));
+    if (runners) key += Read(r, SE.horseId);
+    f.at.emplace(std::move(key), at);
+  }
+  return f;
+}
+
+std::string_view RankingReads::Race(std::string_view raceKey) {
+  if (raceKey.size() != 16) return {};
+  const DayFile& f = File(RaceRecordFile(raceKey), false);
+  const auto it = f.at.find(RaceMatchKey(raceKey));
+  return it == f.at.end() ? std::string_view() : std::string_view(f.bytes).substr(it->second, kRaceRecordLength);
+}
+
+std::string_view RankingReads::Runner(std::string_view raceKey, std::string_view horseId) {
+  if (raceKey.size() != 16) return {};
+  const DayFile& f = File(RunnerRecordFile(raceKey), true);
+  const auto it = f.at.find(RaceMatchKey(raceKey) + std::string(horseId));
+  return it == f.at.end() ? std::string_view() : std::string_view(f.bytes).substr(it->second, kRunnerRecordLength);
 }
 
 bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view horseId, std::string_view name18,
-                      BaseTimeMemo& baseTimes) {
+                      RankingReads& reads) {
   if (!IsDigitField(horseId, 10) || um.size() < UM.runningStyles.End()) {
     for (RankingRun& r : entry.runs) r.index = 0;
     return false;
@@ -122,20 +161,15 @@ bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view
     const std::string key(it->RaceKey());
     const std::string_view course = Read(key, layout::RaceKey.course);
     if (course < "01" || course > "10") continue;
-    std::string raPath;
-    const std::int64_t raAt = FindRaceRecord(key, raPath);
-    if (raAt < 0) continue;
-    const std::string ra = ReadFileBytes(raPath, raAt, kRaceRecordLength);
-    if (Read(ra, RA.dataKind) != "7") continue;
+    const std::string_view ra = reads.Race(key);
+    if (ra.empty() || Read(ra, RA.dataKind) != "7") continue;
     RankingRun& run = entry.runs[n++];
     run.date = key.substr(0, 8);
     run.distance = NumberOrZero(Read(ra, RA.distance));
     run.surface = SurfaceOfTrackCode(Read(ra, RA.track));
     if (n == 1 && run.date > Ranking.RankingPeriodTo) Ranking.RankingPeriodTo = run.date;
-    std::string sePath;
-    const std::int64_t seAt = FindRecord(RunnerRecordFile(key), kRunnerRecordLength,
-                                         {{SE.raceKey.offset, Read(ra, RA.raceKey)}, {SE.horseId.offset, horseId}});
-    if (seAt >= 0) run.index = RankingRunIndex(ra, ReadFileBytes(RunnerRecordFile(key), seAt, kRunnerRecordLength), baseTimes);
+    const std::string_view se = reads.Runner(key, horseId);
+    if (!se.empty()) run.index = RankingRunIndex(ra, se, reads.baseTimes);
   }
   AdvanceRankingDate();
   return true;
@@ -161,9 +195,8 @@ bool ComputeCohortRanking(int birthYear) {
     Ranking.ShownRows.clear();
     Ranking.RankingPeriodTo = Ranking.RankingPeriodNext = kNoDate;
     // Each race and runner file a cohort's runs touch is read once, whole.
-    const RecordFileCache cache;
     const BaseTimeScope baseTimeScope;
-    BaseTimeMemo baseTimes;
+    RankingReads reads;
     RecordReader reader;
     bool full = false;
     for (const std::string& bucket : CohortBucketOrder()) {
@@ -183,7 +216,7 @@ bool ComputeCohortRanking(int birthYear) {
         const std::string id(Read(r, UM.horseId));
         const std::string name(Read(r, UM.name).substr(0, layout::RankingLine.name.width));
         RankingEntry& entry = table.emplace_back();
-        LoadRankingHorse(entry, r, id, name, baseTimes);
+        LoadRankingHorse(entry, r, id, name, reads);
         if (std::all_of(entry.runs.begin(), entry.runs.end(), [](const RankingRun& run) { return run.index == 0; })) {
           table.pop_back();
         }

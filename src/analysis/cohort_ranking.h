@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/horse_ranking.h"
@@ -28,9 +29,30 @@ int RankingRunIndex(std::string_view ra, std::string_view se, BaseTimeMemo& base
 // newest first) and moves Ranking.RankingPeriodTo / RankingPeriodNext. False when the id is
 // not ten digits or the horse record is not found; then only the five indices are cleared.
 bool LoadRankingHorse(RankingEntry& entry, std::string_view horseId, std::string_view name18);
-// The same from the horse's record in hand (um; empty: not found), base times remembered.
+// What one piece of ranking work keeps from horse to horse: the base times and the store's race
+// and runner files, each read once, whole, and indexed by race (and horse). The store must not
+// change meanwhile.
+class RankingReads {
+ public:
+  // The race record of the race (date, racecourse and race number as FindRaceRecord compares),
+  // or empty.
+  std::string_view Race(std::string_view raceKey);
+  // The horse's runner record in that race, or empty.
+  std::string_view Runner(std::string_view raceKey, std::string_view horseId);
+  BaseTimeMemo baseTimes;
+
+ private:
+  struct DayFile {
+    std::string bytes;
+    std::unordered_map<std::string, std::size_t> at;  // key -> offset of the first live record
+  };
+  const DayFile& File(const std::string& path, bool runners);
+  std::unordered_map<std::string, DayFile> files_;
+};
+
+// The same from the horse's record in hand (um; empty: not found).
 bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view horseId, std::string_view name18,
-                      BaseTimeMemo& baseTimes);
+                      RankingReads& reads);
 
 // RankingPeriodNext from RankingPeriodTo: the later of the next two days that has a race file,
 // else RankingPeriodTo itself; never past today.

@@ -41,8 +41,13 @@ bool AllDigits(std::string_view s) {
 // A field that must be digits; -1 when it is not.
 long long Number(std::string_view line, const Field& f) {
   const std::string_view s = Read(line, f);
-  if (s.size() != f.width || !AllDigits(s)) return -1;
-  return std::stoll(std::string(s));
+  if (s.size() != f.width || s.empty()) return -1;
+  long long value = 0;
+  for (const char c : s) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
 }
 
 void Remove(const std::string& path) {
@@ -145,8 +150,9 @@ std::optional<RankingEntry> ParseRankingLine(std::string_view line, std::string_
   for (std::size_t n = 0; n < kRankingRuns; ++n) {
     RankingRun& r = e.runs[n];
     r.date = std::string(Read(line, RankingLine.runDate.At(n)));
-    const std::string surface(Read(line, RankingLine.runSurface.At(n)));
-    r.surface = surface == J("　") ? std::string() : surface;
+    static const std::string& blank = J("　");
+    const std::string_view surface = Read(line, RankingLine.runSurface.At(n));
+    r.surface = surface == blank ? std::string() : std::string(surface);
     const long long distance = Number(line, RankingLine.runDistance.At(n));
     const long long index = Number(line, RankingLine.runIndex.At(n));
     if (!IsDate(r.date) || distance < 0 || index < 0) return std::nullopt;

@@ -117,7 +117,7 @@ class CohortFile {
 };
 
 // Applies runner record se (of the day's runner file) to the cohort file.
-void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se, BaseTimeMemo& baseTimes) {
+void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se, RankingReads& reads) {
   const std::string key(Read(se, SE.raceKey));
   std::string raPath;
   const std::int64_t raAt = FindRaceRecord(key, raPath);
@@ -141,10 +141,10 @@ void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se,
     std::string umPath;
     const std::int64_t umAt = FindHorseRecord(name, id, umPath);
     const std::string um = umAt >= 0 ? ReadFileBytes(umPath, umAt, kHorseRecordLength) : std::string();
-    write = LoadRankingHorse(entry, um, id, name, baseTimes);
+    write = LoadRankingHorse(entry, um, id, name, reads);
   } else {
     entry = std::move(*line);
-    const int index = RankingRunIndex(ra, se, baseTimes);
+    const int index = RankingRunIndex(ra, se, reads.baseTimes);
     AdvanceRankingDate();
     RankingRun& first = entry.runs[0];
     if (date == first.date) {
@@ -222,7 +222,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
   std::map<int, Touched> touched;
   bool toldOutdated = false;
   const BaseTimeScope baseTimeScope;
-  BaseTimeMemo baseTimes;
+  RankingReads reads;
   bool processed = true;
   for (int day = 1; processed; ++day) {
     processed = false;
@@ -271,7 +271,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
           for (const std::int64_t at : h.runners) {
             PumpWait();
             UpdateOneHorse(*t.file, h, std::string_view(*runners).substr(static_cast<std::size_t>(at), kRunnerRecordLength),
-                           baseTimes);
+                           reads);
           }
           if (t.period.to < Ranking.RankingPeriodTo || t.period.next < Ranking.RankingPeriodNext) {
             t.period.to = std::max(t.period.to, Ranking.RankingPeriodTo);

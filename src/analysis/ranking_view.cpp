@@ -50,8 +50,10 @@ bool Ahead(const SortKeys& a, const SortKeys& b) {
   return a.runs > b.runs;
 }
 
-// The order of entries for surface and band (indices), stable.
-std::vector<std::size_t> RankOrder(const std::vector<RankingEntry>& entries, int surface, int band) {
+// The first `limit` entries in ranking order for surface and band (indices); equal entries keep
+// their order.
+std::vector<std::size_t> RankOrder(const std::vector<RankingEntry>& entries, int surface, int band,
+                                   std::size_t limit = std::string::npos) {
   std::vector<SortKeys> keys;
   keys.reserve(entries.size());
   for (const RankingEntry& e : entries) {
@@ -59,7 +61,14 @@ std::vector<std::size_t> RankOrder(const std::vector<RankingEntry>& entries, int
   }
   std::vector<std::size_t> order(entries.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return Ahead(keys[a], keys[b]); });
+  if (limit < order.size()) {
+    // Only the best are wanted: the file order breaks ties, as a stable sort keeps it.
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(limit), order.end(),
+                      [&](std::size_t a, std::size_t b) { return Ahead(keys[a], keys[b]) || (!Ahead(keys[b], keys[a]) && a < b); });
+    order.resize(limit);
+  } else {
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return Ahead(keys[a], keys[b]); });
+  }
   return order;
 }
 
@@ -184,8 +193,7 @@ void SortRanking() {
 std::vector<RankingEntry> SelectGroupEntries(const std::vector<RankingEntry>& cohort, std::size_t n) {
   std::array<std::vector<std::size_t>, 4> lists;
   for (std::size_t q = 0; q < 4; ++q) {
-    lists[q] = RankOrder(cohort, q < 2 ? 1 : 2, q % 2 == 0 ? 1 : 2);
-    lists[q].resize(std::min(lists[q].size(), n));
+    lists[q] = RankOrder(cohort, q < 2 ? 1 : 2, q % 2 == 0 ? 1 : 2, n);
   }
   std::vector<RankingEntry> taken;
   std::set<std::string> ids;
