@@ -25,6 +25,7 @@
 #include "analysis/ranking_view.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
+#include "core/horse_codes.h"
 #include "core/dialogs.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
@@ -80,7 +81,7 @@ Store& TheStore() {
 std::set<std::string> CohortFiles(int year) {
   std::set<std::string> files;
   const std::string y = std::to_string(year);
-  for (const std::string& bucket : CohortBucketOrder()) {
+  for (const std::string& bucket : NameBucketKeys()) {
     const std::string path = HorseRecordFile(y, bucket);
     RecordReader reader;
     if (!reader.Open(path, kHorseRecordLength)) continue;
@@ -103,10 +104,37 @@ std::set<std::string> CohortFiles(int year) {
   return files;
 }
 
-void Report(benchmark::State& state, double work, double once) {
+// The stored ranking and period files of every cohort.
+std::set<std::string> RankingFiles() {
+  std::set<std::string> files;
+  for (int year : RankedBirthYears(Core.TodayYear)) {
+    for (const std::string& p : {RankingFile(std::to_string(year)), RankingPeriodFile(std::to_string(year))}) {
+      if (FileExists(p)) files.insert(p);
+    }
+  }
+  return files;
+}
+
+// Times `work` in each iteration next to reading `files` once (before: what runs first, untimed);
+// reports the ratio.
+template <class Before, class Work>
+void Measure(benchmark::State& state, const std::set<std::string>& files, Before before, Work work) {
+  double worked = 0, once = 0;
+  for (auto _ : state) {
+    before();
+    const auto t0 = Clock::now();
+    work();
+    const auto t1 = Clock::now();
+    testing::ReadFilesOnce(files);
+    const auto t2 = Clock::now();
+    worked += std::chrono::duration<double>(t1 - t0).count();
+    once += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
   const double n = static_cast<double>(state.iterations());
+  state.counters["files"] = static_cast<double>(files.size());
   state.counters["read_once_ms"] = once / n * 1e3;
-  state.counters["ratio"] = once > 0 ? work / once : 0;
+  state.counters["ratio"] = once > 0 ? worked / once : 0;
 }
 
 void BM_CohortCompute(benchmark::State& state) {
@@ -116,21 +144,8 @@ void BM_CohortCompute(benchmark::State& state) {
     return;
   }
   const int year = Core.TodayYear - 3;
-  const std::set<std::string> files = CohortFiles(year);
-  double work = 0, once = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    ComputeCohortRanking(year);
-    const auto t1 = Clock::now();
-    testing::ReadFilesOnce(files);
-    const auto t2 = Clock::now();
-    work += std::chrono::duration<double>(t1 - t0).count();
-    once += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-  }
+  Measure(state, CohortFiles(year), [] {}, [year] { ComputeCohortRanking(year); });
   state.counters["horses"] = static_cast<double>(Ranking.Entries.size());
-  state.counters["files"] = static_cast<double>(files.size());
-  Report(state, work, once);
 }
 BENCHMARK(BM_CohortCompute)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -140,25 +155,8 @@ void BM_AllAgesGroupLoad(benchmark::State& state) {
     state.SkipWithError("the generated store could not be made");
     return;
   }
-  std::set<std::string> files;
-  for (int year : RankedBirthYears(Core.TodayYear)) {
-    for (const std::string& p : {RankingFile(std::to_string(year)), RankingPeriodFile(std::to_string(year))}) {
-      if (FileExists(p)) files.insert(p);
-    }
-  }
-  double work = 0, once = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    LoadRanking(s.cohorts.Items, 2);  // " 全馬齢 "
-    const auto t1 = Clock::now();
-    testing::ReadFilesOnce(files);
-    const auto t2 = Clock::now();
-    work += std::chrono::duration<double>(t1 - t0).count();
-    once += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-  }
+  Measure(state, RankingFiles(), [] {}, [&s] { LoadRanking(s.cohorts.Items, 2); });  // " 全馬齢 "
   state.counters["horses"] = static_cast<double>(Ranking.Entries.size());
-  Report(state, work, once);
 }
 BENCHMARK(BM_AllAgesGroupLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -176,25 +174,14 @@ void BM_WeekUpdate(benchmark::State& state) {
       if (FileExists(p)) files.insert(p);
     }
   }
-  for (int year : RankedBirthYears(Core.TodayYear)) {
-    for (const std::string& p : {RankingFile(std::to_string(year)), RankingPeriodFile(std::to_string(year))}) {
-      if (FileExists(p)) files.insert(p);
-    }
-  }
-  double work = 0, once = 0;
-  for (auto _ : state) {
-    std::string error;
-    WriteRankingStamp({from, from}, &error);
-    const auto t0 = Clock::now();
-    UpdateRankingsIncrementally(s.cohorts.Items);
-    const auto t1 = Clock::now();
-    testing::ReadFilesOnce(files);
-    const auto t2 = Clock::now();
-    work += std::chrono::duration<double>(t1 - t0).count();
-    once += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-  }
-  Report(state, work, once);
+  files.merge(RankingFiles());
+  Measure(
+      state, files,
+      [&from] {
+        std::string error;
+        WriteRankingStamp({from, from}, &error);
+      },
+      [&s] { UpdateRankingsIncrementally(s.cohorts.Items); });
 }
 BENCHMARK(BM_WeekUpdate)->UseManualTime()->Unit(benchmark::kMillisecond);
 

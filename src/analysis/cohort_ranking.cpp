@@ -8,6 +8,7 @@
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
+#include "core/horse_codes.h"
 #include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
@@ -44,19 +45,6 @@ int CountSum(std::string_view block) {
 std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
 }  // namespace
-
-const std::vector<std::string>& CohortBucketOrder() {
-  static const std::vector<std::string> order = [] {
-    std::vector<std::string> keys{"ZZ", "AA", "II", "UU", "EE", "OO", "VV"};
-    for (const char* row : {"K", "G", "S", "Z", "T", "D", "N", "H", "B", "P", "M"}) {
-      for (const char* vowel : {"A", "I", "U", "E", "O"}) keys.push_back(std::string(row) + vowel);
-    }
-    for (const char* k : {"YA", "YU", "YO", "RA", "RI", "RU", "RE", "RO", "WA", "WO", "NN"}) keys.emplace_back(k);
-    for (char c = 'A'; c <= 'Z'; ++c) keys.push_back(std::string("0") + c);
-    return keys;
-  }();
-  return order;
-}
 
 int RankingRunIndex(std::string_view ra, std::string_view se) {
   BaseTimeMemo baseTimes;
@@ -134,7 +122,7 @@ bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view
   entry.horseId = std::string(horseId);
   PumpWait();
   entry.retired = std::string(Read(um, UM.retired));
-  entry.sexAge = std::string(LeftBytes(SexTextOfCode(Read(um, UM.sex)) +
+  entry.sexAge = std::string(LeftBytes(HorseSexText(Read(um, UM.sex)) +
                                            AgeText(Core.TodayYear - NumberOrZero(horseId.substr(0, 4))),
                                        4));
   entry.affiliation = std::string(Read(um, UM.trainerRegion));
@@ -199,7 +187,7 @@ bool ComputeCohortRanking(int birthYear) {
     RankingReads reads;
     RecordReader reader;
     bool full = false;
-    for (const std::string& bucket : CohortBucketOrder()) {
+    for (const std::string& bucket : NameBucketKeys()) {
       if (full || !reader.Open(HorseRecordFile(year, bucket), kHorseRecordLength)) continue;
       PumpWait();
       for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {

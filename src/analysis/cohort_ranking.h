@@ -14,10 +14,6 @@
 
 namespace zk {
 
-// The bucket keys of a year's horse record files in the order the cohort reads them; the order
-// decides which horses remain at the limit and the order of equal-scoring horses.
-const std::vector<std::string>& CohortBucketOrder();
-
 // The speed index of a runner's run (its RA and SE records, a race with final results): the
 // going of the race's surface, the base time of its day, the style from the corners. 0 without
 // a last-600 m time ("999" counts as none) or a base time.

@@ -85,13 +85,6 @@ std::string AgeText(int age) {
   return age >= 0 && age < 10 ? ToFullWidth(digits) : digits;
 }
 
-std::string SexTextOfCode(std::string_view code) {
-  if (code == "1") return J("牡");
-  if (code == "2") return J("牝");
-  if (code == "3") return J("ｾﾝ");
-  return J("？");
-}
-
 std::string SurfaceOfTrackCode(std::string_view trackCode) {
   const int t = AllDigits(trackCode) ? std::stoi(std::string(trackCode)) : 0;
   if (t == 23 || t == 24) return J("ダ");

@@ -74,8 +74,6 @@ extern RankingState Ranking;
 
 // The age as the tab writes it: full-width below 10 ("４"), else half-width ("10").
 std::string AgeText(int age);
-// "牡" for "1", "牝" for "2", "ｾﾝ" for "3", else "？".
-std::string SexTextOfCode(std::string_view code);
 // The surface of a track code: "ダ" for 23 and 24, "障" above 50, else "芝".
 std::string SurfaceOfTrackCode(std::string_view trackCode);
 

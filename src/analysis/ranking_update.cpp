@@ -14,6 +14,7 @@
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
+#include "core/horse_codes.h"
 #include "core/race_rules.h"
 #include "core/record_cache.h"
 #include "core/record_layouts.h"
@@ -153,7 +154,7 @@ void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se,
     } else if (date > first.date) {
       entry.name = name;
       entry.horseId = id;
-      entry.sexAge = SexTextOfCode(Read(se, SE.sex)) + cohort.ageText;
+      entry.sexAge = HorseSexText(Read(se, SE.sex)) + cohort.ageText;
       std::move_backward(entry.runs.begin(), entry.runs.end() - 1, entry.runs.end());
       first = RankingRun{date, surface, distance, index};
       entry.prize += NumberOrZero(Read(se, SE.prize)) + NumberOrZero(Read(se, SE.addedPrize));

@@ -8,6 +8,7 @@
 #include "analysis/cohort_ranking.h"
 #include "analysis/rank_texts.h"
 #include "core/data_store.h"
+#include "core/horse_codes.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
@@ -74,7 +75,7 @@ std::vector<std::size_t> RankOrder(const std::vector<RankingEntry>& entries, int
 
 bool AnyBucketFile(int year) {
   const std::string y = std::to_string(year);
-  return std::any_of(CohortBucketOrder().begin(), CohortBucketOrder().end(),
+  return std::any_of(NameBucketKeys().begin(), NameBucketKeys().end(),
                      [&](const std::string& k) { return FileExists(HorseRecordFile(y, k)); });
 }
 

@@ -63,7 +63,7 @@ TEST_F(GeneratedRanking, CohortComputedSavedAndLoaded) {
   const std::vector<RankingEntry> computed = Ranking.Entries;
   ASSERT_GT(computed.size(), 10u);
   // Lines in bucket order; every horse has an index; runs newest first.
-  const auto& order = CohortBucketOrder();
+  const auto& order = NameBucketKeys();
   std::size_t lastBucket = 0;
   std::string newest = kNoDate;
   for (const RankingEntry& e : computed) {
