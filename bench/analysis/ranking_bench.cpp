@@ -40,16 +40,17 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Every question answered "yes".
-struct YesDialogs : DialogBackend {
-  int RunBox(BoxKind) override { return 1; }
+// Questions answered "yes" (1) or "no" (2).
+struct Answering : DialogBackend {
+  int answer = 1;
+  int RunBox(BoxKind) override { return answer; }
 };
 
 struct Store {
   fs::path root;
   bool ok = false;
   CohortChoices cohorts;
-  YesDialogs yes;
+  Answering dialogs;
 
   Store() {
     root = fs::temp_directory_path() / ("zk_ranking_bench_" + std::to_string(::getpid()));
@@ -59,7 +60,7 @@ struct Store {
     Core.SetToday((end + 1).Text());  // the day after the store's last race day
     Core.RankingFolder = (root / "own").string();
     fs::create_directories(root / "own");
-    SetDialogBackend(&yes);
+    SetDialogBackend(&dialogs);
     cohorts = StartCohortChoices(Core.TodayYear, Core.TodayMonth);
     // Every cohort computed once: the base-time files are warm and the group's files stored.
     for (int year : RankedBirthYears(Core.TodayYear)) ComputeCohortRanking(year);
@@ -155,7 +156,11 @@ void BM_AllAgesGroupLoad(benchmark::State& state) {
     state.SkipWithError("the generated store could not be made");
     return;
   }
+  // A cohort without a file (none of its horses has an index) is not computed again: the user
+  // declines.
+  s.dialogs.answer = 2;
   Measure(state, RankingFiles(), [] {}, [&s] { LoadRanking(s.cohorts.Items, 2); });  // " 全馬齢 "
+  s.dialogs.answer = 1;
   state.counters["horses"] = static_cast<double>(Ranking.Entries.size());
 }
 BENCHMARK(BM_AllAgesGroupLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
