@@ -59,6 +59,13 @@ void Remove(const std::string& path) {
 
 bool IsDate(std::string_view s) { return s.size() == 8 && AllDigits(s); }
 
+// A header of this version: the two versions and the count, each followed by CR LF.
+bool HeaderCurrent(std::string_view bytes) {
+  return bytes.size() >= RankingHeader.kLength && Number(bytes, RankingHeader.version) == RankingVersion % 1000 &&
+         Number(bytes, RankingHeader.indexVersion) == IndexVersion % 1000 && Number(bytes, RankingHeader.lines) >= 0 &&
+         bytes.substr(3, 2) == kCrLf && bytes.substr(8, 2) == kCrLf && bytes.substr(15, 2) == kCrLf;
+}
+
 // The lines of a small text file; nothing when it is missing.
 std::optional<std::vector<std::string>> TextLines(const std::string& path) {
   TextFile f;
@@ -176,11 +183,7 @@ RankingFileState CheckRankingFile(std::string_view year) {
   DataFile file;
   if (!file.Open(path, FileAccess::Read)) return RankingFileState::kMissing;
   const std::string header = file.Read(0, RankingHeader.kLength);
-  const bool current = header.size() == RankingHeader.kLength &&
-                       Number(header, RankingHeader.version) == RankingVersion % 1000 &&
-                       Number(header, RankingHeader.indexVersion) == IndexVersion % 1000 &&
-                       Number(header, RankingHeader.lines) >= 0 && header.substr(3, 2) == kCrLf &&
-                       header.substr(8, 2) == kCrLf && header.substr(15, 2) == kCrLf;
+  const bool current = HeaderCurrent(header);
   // A period file beside it that is there but garbled makes the pair outdated too.
   const std::string period = RankingPeriodFile(year);
   if (current && FileExists(period) && !ReadRankingPeriod(year)) return RankingFileState::kOutdated;
@@ -197,8 +200,11 @@ std::optional<std::vector<RankingEntry>> ReadRankingFile(std::string_view year, 
   if (CheckRankingFile(year) != RankingFileState::kCurrent) return std::nullopt;
   const WholeFile file = ReadWholeFile(RankingFile(year));
   if (!file.error.empty()) throw FileError(EIO, file.error);
-  const std::string_view bytes = file.bytes;
-  const long long count = Number(bytes, RankingHeader.lines);
+  return ParseRankingFile(file.bytes, ageText);
+}
+
+std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes, std::string_view ageText) {
+  const long long count = HeaderCurrent(bytes) ? Number(bytes, RankingHeader.lines) : -1;
   if (count < 0 || bytes.size() < RankingHeader.kLength + static_cast<std::size_t>(count) * RankingLine.kLength) {
     return std::nullopt;
   }

@@ -102,6 +102,8 @@ void DeleteCohortRanking(std::string_view year);
 // The lines of the cohort's ranking file, each sex text followed by ageText. Nothing when
 // the file is missing, outdated, short or garbled (the caller deletes it).
 std::optional<std::vector<RankingEntry>> ReadRankingFile(std::string_view year, std::string_view ageText);
+// The same from the bytes of a ranking file.
+std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes, std::string_view ageText);
 // Writes the cohort's ranking file whole (through a temporary file), creating its folder.
 // False (with the reason in *error) when it cannot be written.
 bool WriteRankingFile(std::string_view year, const std::vector<RankingEntry>& entries, std::string* error);

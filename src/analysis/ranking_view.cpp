@@ -1,6 +1,7 @@
 #include "analysis/ranking_view.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
 #include <set>
 
@@ -13,7 +14,9 @@
 #include "core/state.h"
 #include "core/text_helpers.h"
 #include "core/wait.h"
+#include "core/data_file.h"
 #include "platform/system/file_system.h"
+#include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
@@ -84,12 +87,17 @@ bool AnyBucketFile(int year) {
 std::optional<std::vector<RankingEntry>> ReadCohort(const std::string& year, std::string_view ageText,
                                                     bool& outdated) {
   outdated = false;
-  const RankingFileState state = CheckRankingFile(year);
-  if (state == RankingFileState::kMissing) return std::nullopt;
-  if (state == RankingFileState::kCurrent) {
-    ReadCohortRankingDates(year);
+  const WholeFile file = ReadWholeFile(RankingFile(year));
+  if (file.missing || RankingFile(year).empty()) return std::nullopt;
+  if (!file.error.empty()) throw FileError(EIO, file.error);
+  const std::optional<RankingPeriod> period = ReadRankingPeriod(year);
+  const bool periodGarbled = !period && FileExists(RankingPeriodFile(year));
+  if (!periodGarbled) {
     PumpWait();
-    if (auto entries = ReadRankingFile(year, ageText)) return entries;
+    if (auto entries = ParseRankingFile(file.bytes, ageText)) {
+      if (period) Ranking.RankingPeriodTo = period->next;
+      return entries;
+    }
   }
   DeleteCohortRanking(year);
   outdated = true;
