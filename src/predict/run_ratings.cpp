@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "card/run_fields.h"
 #include "core/text_helpers.h"
 #include "platform/text/cp932.h"
 #include "predict/engine_numbers.h"
@@ -17,6 +18,14 @@ int EarlyPaceValue(int time10, int last10, int distance, bool jump) {
   std::string digits = std::to_string(v);
   if (digits.size() >= 5 && digits[4] >= '5') digits = std::to_string(v + 10);
   return static_cast<int>(std::stol(digits.substr(0, 4)));
+}
+
+int RunSpeedIndex(std::string_view timeText, int last10, std::string_view surface, int distance,
+                  std::string_view style, int base) {
+  if (last10 <= 0 || base <= 0) return 0;
+  // The early pace as the card gives it to the engine's runs, so that the index is the engine's.
+  const std::string early = EarlyPace(timeText, last10, distance, surface == J("障"));
+  return std::clamp(base - ComputeRunTimeRating(timeText, last10, surface, distance, early, style) + 500, 10, 990);
 }
 
 int CollectorRunRating(int time10, int last10, int distance) {

@@ -1,0 +1,66 @@
+#pragma once
+// Computing a cohort's ranking from the store: every horse record of the birth year, each
+// horse's last five JRA runs with final results and their speed indices. Horses without any
+// index are dropped; the ranking and period files are rewritten whole, and the stamp of the
+// incremental update is created when missing. Long work under the wait window, which cancels it.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "analysis/horse_ranking.h"
+#include "predict/base_times.h"
+
+namespace zk {
+
+// The speed index of a runner's run (its RA and SE records, a race with final results): the
+// going of the race's surface, the base time of its day, the style from the corners. 0 without
+// a last-600 m time ("999" counts as none) or a base time.
+int RankingRunIndex(std::string_view ra, std::string_view se);
+// The same with base times remembered across the runs of one piece of work.
+int RankingRunIndex(std::string_view ra, std::string_view se, BaseTimeMemo& baseTimes);
+
+// Fills entry from the horse's record and its last five JRA runs with final results (the
+// newest first) and moves Ranking.RankingPeriodTo / RankingPeriodNext. False when the id is
+// not ten digits or the horse record is not found; then only the five indices are cleared.
+bool LoadRankingHorse(RankingEntry& entry, std::string_view horseId, std::string_view name18);
+// What one piece of ranking work keeps from horse to horse: the base times and the store's race
+// and runner files, each read once, whole, and indexed by race (and horse). The store must not
+// change meanwhile.
+class RankingReads {
+ public:
+  // The race record of the race (date, racecourse and race number as FindRaceRecord compares),
+  // or empty.
+  std::string_view Race(std::string_view raceKey);
+  // The horse's runner record in that race, or empty.
+  std::string_view Runner(std::string_view raceKey, std::string_view horseId);
+  BaseTimeMemo baseTimes;
+
+ private:
+  struct DayFile {
+    std::string bytes;
+    std::unordered_map<std::string, std::size_t> at;  // key -> offset of the first live record
+  };
+  const DayFile& File(const std::string& path, bool runners);
+  std::unordered_map<std::string, DayFile> files_;
+};
+
+// The same from the horse's record in hand (um; empty: not found).
+bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view horseId, std::string_view name18,
+                      RankingReads& reads);
+
+// RankingPeriodNext from RankingPeriodTo: the later of the next two days that has a race file,
+// else RankingPeriodTo itself; never past today.
+void AdvanceRankingDate();
+
+// Computes the cohort of the birth year into the ranking table (unsorted, file order) and
+// saves it when it holds a horse. False when the user cancelled (nothing written, the table
+// empty). A file that cannot be written throws FileError.
+bool ComputeCohortRanking(int birthYear);
+
+// Ranking.RankingPeriodTo = the shown date of the cohort (line 2 of its period file) when the
+// file is there; otherwise nothing changes.
+void ReadCohortRankingDates(std::string_view year);
+
+}  // namespace zk
