@@ -21,8 +21,6 @@ void InitResultsTab() {}
 void InitHorseTab() {}
 void InitJockeyTab() {}
 void InitTrainerTab() {}
-void ClearAnalysisSelectionGuard() {}
-
 void InitGameTab() {}
 
 void ConvertPreviousEdition() { NotAvailableYet("「翠駆２」のデータのコンバート"); }
