@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/member_search.h"
+#include "analysis/member_picks.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
 #include "core/forms/page_builder.h"

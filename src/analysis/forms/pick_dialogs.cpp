@@ -12,7 +12,7 @@ using namespace pages;
 
 namespace {
 
-constexpr int kListLines = 29;  // the list always shows at least this many lines
+constexpr std::size_t kListLines = 29;  // the list always shows at least this many lines
 
 // The design of each search dialog.
 struct PickDesign {
@@ -134,8 +134,7 @@ TMemberPickForm::TMemberPickForm(TComponent* owner, MemberKind kind, int breedin
 
 void TMemberPickForm::BlankList() {
   hits_.clear();
-  HitLst->Items().Clear();
-  for (int i = 0; i < kListLines; ++i) HitLst->Items().Add(" ");
+  HitLst->Items().Assign(BlankListItems(kListLines));
   lastIndex_ = -1;
 }
 
@@ -155,21 +154,21 @@ void TMemberPickForm::FormClick(TObject*) { TojiruBtn->SetFocus(); }
 void TMemberPickForm::KensakuBtnClick(TObject*) {
   if (!Ready()) return;
   const std::string key = NameEdit->Text();
-  MemberSearchResult result;
+  NameSearchResult result;
   switch (kind_) {
     case MemberKind::kHorse: {
       const TCursor saved = Screen.Cursor();
       Screen.SetCursor(crHourGlass);
-      const auto range = static_cast<HorseSearchRange>(std::max(0, RangeBox->ItemIndex()));
-      result = SearchHorses(key, HorseSearchYears(range, Core.TodayYear, StoreYearFolders()));
+      result = SearchHorseNames(key, HorseSearchYears(std::max(0, RangeBox->ItemIndex()), Core.TodayYear,
+                                                      Core.DataFolder));
       Screen.SetCursor(saved);
       break;
     }
-    case MemberKind::kBreeding: result = SearchBreedingHorses(key, breedingKind_); break;
-    case MemberKind::kJockey: result = SearchJockeys(key, RangeBox->ItemIndex() == 0, Core.TodayYear); break;
-    case MemberKind::kTrainer: result = SearchTrainers(key, RangeBox->ItemIndex() == 0, Core.TodayYear); break;
+    case MemberKind::kBreeding: result = SearchBreedingHorseNames(key, breedingKind_); break;
+    case MemberKind::kJockey: result = SearchJockeyNames(key, RangeBox->ItemIndex() == 0, Core.TodayYear); break;
+    case MemberKind::kTrainer: result = SearchTrainerNames(key, RangeBox->ItemIndex() == 0, Core.TodayYear); break;
   }
-  if (result.TooMany) {
+  if (result.tooMany) {
     if (kind_ == MemberKind::kJockey) {
       ShowMessage(J("該当騎手が多すぎて表示できません。キーワードを絞ってください。"));
     } else if (kind_ == MemberKind::kTrainer) {
@@ -179,11 +178,9 @@ void TMemberPickForm::KensakuBtnClick(TObject*) {
     }
   }
   // The list: the hits' names as far as the list shows them, then blank lines up to its size.
-  HitLst->Items().Clear();
-  hits_ = std::move(result.Hits);
-  const std::size_t shown = static_cast<std::size_t>(DesignOf(kind_).shownBytes);
-  for (const MemberHit& hit : hits_) HitLst->Items().Add(std::string(LeftBytes(hit.Name, shown)));
-  for (int i = static_cast<int>(hits_.size()); i < kListLines; ++i) HitLst->Items().Add(" ");
+  hits_ = std::move(result.hits);
+  HitLst->Items().Assign(NameListItems(hits_, static_cast<std::size_t>(DesignOf(kind_).shownBytes), kListLines,
+                                       kListLines));
   lastIndex_ = -1;
 }
 
@@ -222,9 +219,13 @@ void TMemberPickForm::HitLstDblClick(TObject*) {
 }
 
 void TMemberPickForm::Pick(int index) {
-  const MemberHit& hit = hits_[static_cast<std::size_t>(index)];
-  PickedMember picked{hit.Name, hit.Code, {}};
-  if (kind_ == MemberKind::kHorse) picked.Sex = HorseSexText(hit.Name, hit.Code);
+  const NameHit& hit = hits_[static_cast<std::size_t>(index)];
+  PickedMember picked{hit.name, hit.code, {}};
+  if (kind_ == MemberKind::kHorse) {
+    // A horse hands back the first 18 bytes of its name.
+    picked.Name = std::string(LeftBytes(hit.name, 18));
+    picked.Sex = HorseSexText(hit.name, hit.code);
+  }
   picked_ = std::move(picked);
   SetModalResult(mrOk);
 }

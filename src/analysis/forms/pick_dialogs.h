@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/member_search.h"
+#include "analysis/member_picks.h"
+#include "analysis/name_search.h"
 #include "platform/vcl/vcl.h"
 
 namespace zk {
@@ -53,7 +54,7 @@ class TMemberPickForm : public TForm {
 
   // The pick, once made.
   const std::optional<PickedMember>& Picked() const { return picked_; }
-  const std::vector<MemberHit>& Hits() const { return hits_; }
+  const std::vector<NameHit>& Hits() const { return hits_; }
 
  private:
   void FormShow(TObject*);
@@ -71,7 +72,7 @@ class TMemberPickForm : public TForm {
 
   MemberKind kind_;
   int breedingKind_;
-  std::vector<MemberHit> hits_;
+  std::vector<NameHit> hits_;
   int lastIndex_ = -1;
   std::optional<PickedMember> picked_;
 };

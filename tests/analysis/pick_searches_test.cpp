@@ -1,12 +1,12 @@
 // The pick dialogs' searches over a small store: prefix and mid-name matches on whole
-// characters, the hit limits and where they stop, the ヴ sort order, the birth years a range
-// searches and the new horse's code.
+// characters, the hit limits and where they stop, and the new horse's birth year and code.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "analysis/member_search.h"
+#include "analysis/member_picks.h"
+#include "analysis/name_search.h"
 #include "core/data_store.h"
 #include "core/record_layouts.h"
 #include "core/text_helpers.h"
@@ -22,9 +22,9 @@ using layout::HN;
 using layout::KS;
 using layout::UM;
 
-std::vector<std::string> Names(const MemberSearchResult& r) {
+std::vector<std::string> Names(const NameSearchResult& r) {
   std::vector<std::string> names;
-  for (const MemberHit& h : r.Hits) names.push_back(Cp932ToUtf8(TrimName(h.Name)));
+  for (const NameHit& h : r.hits) names.push_back(Cp932ToUtf8(TrimName(h.name)));
   return names;
 }
 
@@ -51,24 +51,24 @@ TEST_F(MemberSearch, HorsesByTheStartOfTheNameStopAfterTheFileThatGaveTheLimit) 
   AddHorse("2021100002", "イカイ");
   const std::vector<int> years = {2022, 2021, 2020};
 
-  const MemberSearchResult all = SearchHorses(J("アカ"), years, 5);
-  EXPECT_FALSE(all.TooMany);
+  const NameSearchResult all = SearchHorseNames(J("アカ"), years, {}, 5);
+  EXPECT_FALSE(all.tooMany);
   EXPECT_EQ(Names(all), (std::vector<std::string>{"アカイ", "アカウ", "アカエ", "アカオ", "アカカ"}));
-  EXPECT_EQ(all.Hits[0].Name.size(), 18u);
-  EXPECT_EQ(all.Hits[4].Code, "2020100001");
+  EXPECT_EQ(all.hits[0].name.size(), 36u);
+  EXPECT_EQ(all.hits[4].code, "2020100001");
 
   // The limit reached with the last match of a file ends the search silently.
-  const MemberSearchResult exact = SearchHorses(J("アカ"), years, 4);
-  EXPECT_FALSE(exact.TooMany);
-  EXPECT_EQ(exact.Hits.size(), 4u);
+  const NameSearchResult exact = SearchHorseNames(J("アカ"), years, {}, 4);
+  EXPECT_FALSE(exact.tooMany);
+  EXPECT_EQ(exact.hits.size(), 4u);
 
   // One more match in that file: too many; the file was read from its last record.
-  const MemberSearchResult over = SearchHorses(J("アカ"), years, 3);
-  EXPECT_TRUE(over.TooMany);
+  const NameSearchResult over = SearchHorseNames(J("アカ"), years, {}, 3);
+  EXPECT_TRUE(over.tooMany);
   EXPECT_EQ(Names(over), (std::vector<std::string>{"アカウ", "アカエ", "アカオ"}));
 
-  EXPECT_TRUE(SearchHorses("", years).Hits.empty());
-  EXPECT_TRUE(SearchHorses(J("カ"), years).Hits.empty()) << "a prefix match, not a mid-name one";
+  EXPECT_TRUE(SearchHorseNames("", years).hits.empty());
+  EXPECT_TRUE(SearchHorseNames(J("カ"), years).hits.empty()) << "a prefix match, not a mid-name one";
 }
 
 TEST_F(MemberSearch, TheRealHorseLimitIsFiveThousand) {
@@ -78,76 +78,50 @@ TEST_F(MemberSearch, TheRealHorseLimitIsFiveThousand) {
   for (int i = 0; i < 5001; ++i) bytes += record;
   Put("2021/UM/UM2021SA.dat", bytes);
   ASSERT_EQ(HorseRecordFile("2021", "SA"), Path("2021/UM/UM2021SA.dat"));
-  const MemberSearchResult r = SearchHorses(J("サクラ"), {2021});
-  EXPECT_TRUE(r.TooMany);
-  EXPECT_EQ(r.Hits.size(), 5000u);
+  const NameSearchResult r = SearchHorseNames(J("サクラ"), {2021});
+  EXPECT_TRUE(r.tooMany);
+  EXPECT_EQ(r.hits.size(), 5000u);
   Put("2021/UM/UM2021SA.dat", bytes.substr(record.size()));
-  const MemberSearchResult exact = SearchHorses(J("サクラ"), {2021});
-  EXPECT_FALSE(exact.TooMany);
-  EXPECT_EQ(exact.Hits.size(), 5000u);
+  const NameSearchResult exact = SearchHorseNames(J("サクラ"), {2021});
+  EXPECT_FALSE(exact.tooMany);
+  EXPECT_EQ(exact.hits.size(), 5000u);
 }
 
 TEST_F(MemberSearch, JockeysAndTrainersMatchAnywhereInTheNameOnWholeCharacters) {
   AddPerson(true, "2024", "00001", "武豊");
   AddPerson(true, "2024", "00002", "豊田一", "1");
   AddPerson(true, "2024", "00003", "田中");
-  const MemberSearchResult all = SearchJockeys(J("豊"), false, 2024);
+  const NameSearchResult all = SearchJockeyNames(J("豊"), false, 2024);
   EXPECT_EQ(Names(all), (std::vector<std::string>{"武豊", "豊田一"}));
-  EXPECT_EQ(all.Hits[0].Name.size(), 20u);
-  EXPECT_EQ(all.Hits[0].Code, "00001");
-  EXPECT_EQ(Names(SearchJockeys(J("豊"), true, 2024)), (std::vector<std::string>{"武豊"}));
+  EXPECT_EQ(all.hits[0].name.size(), 20u);
+  EXPECT_EQ(all.hits[0].code, "00001");
+  EXPECT_EQ(Names(SearchJockeyNames(J("豊"), true, 2024)), (std::vector<std::string>{"武豊"}));
   // "趨" is the trail byte of 武 and the lead byte of 豊: no match across two characters.
   ASSERT_NE(J("武豊").find(J("趨")), std::string::npos);
-  EXPECT_TRUE(SearchJockeys(J("趨"), false, 2024).Hits.empty());
+  EXPECT_TRUE(SearchJockeyNames(J("趨"), false, 2024).hits.empty());
   // A name match met at the limit ends the search, also a retired one under the active scope.
-  const MemberSearchResult over = SearchJockeys(J("豊"), true, 2024, 1);
-  EXPECT_TRUE(over.TooMany);
-  EXPECT_EQ(over.Hits.size(), 1u);
+  const NameSearchResult over = SearchJockeyNames(J("豊"), true, 2024, 1);
+  EXPECT_TRUE(over.tooMany);
+  EXPECT_EQ(over.hits.size(), 1u);
   // Trainers from last year's file when this year's is missing.
   AddPerson(false, "2023", "01001", "藤沢和");
-  EXPECT_EQ(Names(SearchTrainers(J("沢"), false, 2024)), (std::vector<std::string>{"藤沢和"}));
-  EXPECT_TRUE(SearchTrainers(J("沢"), false, 2026).Hits.empty());
+  EXPECT_EQ(Names(SearchTrainerNames(J("沢"), false, 2024)), (std::vector<std::string>{"藤沢和"}));
+  EXPECT_TRUE(SearchTrainerNames(J("沢"), false, 2026).hits.empty());
 }
 
 TEST_F(MemberSearch, BreedingHorsesOfOneKindOrBothStallionsFirst) {
   AddBreeding("0000000101", "サンデー", "1");
   AddBreeding("0000000299", "サンデーレディ", "2");
   AddBreeding("0000000302", "サンデーマム", "2");
-  EXPECT_EQ(Names(SearchBreedingHorses(J("サンデー"), 0)),
+  EXPECT_EQ(Names(SearchBreedingHorseNames(J("サンデー"), 0)),
             (std::vector<std::string>{"サンデー", "サンデーマム", "サンデーレディ"}));
-  EXPECT_EQ(Names(SearchBreedingHorses(J("サンデー"), 1)), (std::vector<std::string>{"サンデー"}));
-  EXPECT_EQ(SearchBreedingHorses(J("サンデー"), 2).Hits.size(), 2u);
+  EXPECT_EQ(Names(SearchBreedingHorseNames(J("サンデー"), 1)), (std::vector<std::string>{"サンデー"}));
+  EXPECT_EQ(SearchBreedingHorseNames(J("サンデー"), 2).hits.size(), 2u);
   // The first file gives the limit: no later file of either kind is read, and no message.
-  const MemberSearchResult limited = SearchBreedingHorses(J("サンデー"), 0, 1);
-  EXPECT_FALSE(limited.TooMany);
+  const NameSearchResult limited = SearchBreedingHorseNames(J("サンデー"), 0, 1);
+  EXPECT_FALSE(limited.tooMany);
   EXPECT_EQ(Names(limited), (std::vector<std::string>{"サンデー"}));
-  EXPECT_EQ(limited.Hits[0].Code, "0000000101");
-}
-
-TEST(MemberSort, VuSortsAmongTheUNamesAfterEveryKanaAndBeforeE) {
-  std::vector<MemberHit> hits;
-  for (const char* name : {"エイ", "ヴァン", "ウンナ", "ウァ", "アイ"}) hits.push_back({J(name), "1"});
-  SortMemberHits(hits);
-  std::vector<std::string> names;
-  for (const MemberHit& h : hits) names.push_back(Cp932ToUtf8(h.Name));
-  EXPECT_EQ(names, (std::vector<std::string>{"アイ", "ウァ", "ウンナ", "ヴァン", "エイ"}));
-  // Equal names are ordered by their codes.
-  std::vector<MemberHit> twins = {{J("アイ"), "2"}, {J("アイ"), "1"}};
-  SortMemberHits(twins);
-  EXPECT_EQ(twins[0].Code, "1");
-}
-
-TEST(MemberSearchYears, RangesOfBirthYears) {
-  EXPECT_EQ(HorseSearchYears(HorseSearchRange::kTwoYearOlds, 2024, {}), std::vector<int>{2022});
-  EXPECT_EQ(HorseSearchYears(HorseSearchRange::kThreeYearOlds, 2024, {}), std::vector<int>{2021});
-  const std::vector<int> older = HorseSearchYears(HorseSearchRange::kOlder, 2024, {});
-  EXPECT_EQ(older.front(), 2020);
-  EXPECT_EQ(older.back(), 2008);
-  EXPECT_EQ(HorseSearchYears(HorseSearchRange::kUpTo15, 2024, {}).size(), 15u);
-  const std::vector<int> all = HorseSearchYears(HorseSearchRange::kAll, 2024, {2030, 0, 2023, 1999, 2010});
-  EXPECT_EQ(all.front(), 2022);
-  EXPECT_EQ(all.back(), 1999);
-  EXPECT_EQ(HorseSearchYears(HorseSearchRange::kAll, 2024, {2023}), std::vector<int>{2022});
+  EXPECT_EQ(limited.hits[0].code, "0000000101");
 }
 
 TEST(NewHorse, BirthYearItemsAndCodes) {
