@@ -128,17 +128,16 @@ NameSearchResult SearchPersonNames(std::string_view key, bool activeOnly, int to
 }  // namespace
 
 HorseSearch SearchHorseNames(std::string_view key, const std::vector<int>& years, const std::function<void()>& pump,
-                             std::size_t limit) {
+                             std::size_t limit, bool endWithLimitFile) {
   HorseSearch out;
   key = LeftBytes(key, layout::UM.name.width);
   if (key.empty()) return out;
   const std::string bucket = NameInitialKey(key);
   for (const int year : years) {
     if (pump) pump();
-    if (AddPrefixHits(HorseRecordFile(std::to_string(year), bucket), layout::UM.kLength, key, layout::UM.name,
-                      layout::UM.horseId, limit, out)) {
-      break;
-    }
+    const bool held = AddPrefixHits(HorseRecordFile(std::to_string(year), bucket), layout::UM.kLength, key,
+                                    layout::UM.name, layout::UM.horseId, limit, out);
+    if (out.tooMany || (held && endWithLimitFile)) break;
   }
   SortNameHits(out.hits);
   return out;

@@ -52,10 +52,12 @@ using HorseSearch = NameSearchResult;  // the 36-byte name field and the horse i
 
 // The horses of the years whose name begins with key (at most 36 bytes are used): each year's
 // bucket file of the key's first character, read from its last record to its first. `pump`
-// (may be empty) runs before each year. Once the file that gave the limit-th hit is read, no
-// later year is searched.
+// (may be empty) runs before each year. A match met while the limit is held ends the search
+// (tooMany); with endWithLimitFile (the pick dialog's rule) no year after the file that gave the
+// limit-th hit is searched either, so a limit reached with a file's last match ends silently.
 HorseSearch SearchHorseNames(std::string_view key, const std::vector<int>& years,
-                             const std::function<void()>& pump = {}, std::size_t limit = kMaxHorseHits);
+                             const std::function<void()>& pump = {}, std::size_t limit = kMaxHorseHits,
+                             bool endWithLimitFile = false);
 
 // --- Breeding horses by the beginning of their name -------------------------------------------
 

@@ -51,19 +51,23 @@ TEST_F(MemberSearch, HorsesByTheStartOfTheNameStopAfterTheFileThatGaveTheLimit) 
   AddHorse("2021100002", "イカイ");
   const std::vector<int> years = {2022, 2021, 2020};
 
-  const NameSearchResult all = SearchHorseNames(J("アカ"), years, {}, 5);
+  const NameSearchResult all = SearchHorseNames(J("アカ"), years, {}, 5, true);
   EXPECT_FALSE(all.tooMany);
   EXPECT_EQ(Names(all), (std::vector<std::string>{"アカイ", "アカウ", "アカエ", "アカオ", "アカカ"}));
   EXPECT_EQ(all.hits[0].name.size(), 36u);
   EXPECT_EQ(all.hits[4].code, "2020100001");
 
   // The limit reached with the last match of a file ends the search silently.
-  const NameSearchResult exact = SearchHorseNames(J("アカ"), years, {}, 4);
+  const NameSearchResult exact = SearchHorseNames(J("アカ"), years, {}, 4, true);
   EXPECT_FALSE(exact.tooMany);
   EXPECT_EQ(exact.hits.size(), 4u);
+  // The horse page's search goes on to the next year and finds one too many there.
+  const NameSearchResult page = SearchHorseNames(J("アカ"), years, {}, 4);
+  EXPECT_TRUE(page.tooMany);
+  EXPECT_EQ(page.hits.size(), 4u);
 
   // One more match in that file: too many; the file was read from its last record.
-  const NameSearchResult over = SearchHorseNames(J("アカ"), years, {}, 3);
+  const NameSearchResult over = SearchHorseNames(J("アカ"), years, {}, 3, true);
   EXPECT_TRUE(over.tooMany);
   EXPECT_EQ(Names(over), (std::vector<std::string>{"アカウ", "アカエ", "アカオ"}));
 
@@ -78,11 +82,11 @@ TEST_F(MemberSearch, TheRealHorseLimitIsFiveThousand) {
   for (int i = 0; i < 5001; ++i) bytes += record;
   Put("2021/UM/UM2021SA.dat", bytes);
   ASSERT_EQ(HorseRecordFile("2021", "SA"), Path("2021/UM/UM2021SA.dat"));
-  const NameSearchResult r = SearchHorseNames(J("サクラ"), {2021});
+  const NameSearchResult r = SearchHorseNames(J("サクラ"), {2021}, {}, kMaxHorseHits, true);
   EXPECT_TRUE(r.tooMany);
   EXPECT_EQ(r.hits.size(), 5000u);
   Put("2021/UM/UM2021SA.dat", bytes.substr(record.size()));
-  const NameSearchResult exact = SearchHorseNames(J("サクラ"), {2021});
+  const NameSearchResult exact = SearchHorseNames(J("サクラ"), {2021}, {}, kMaxHorseHits, true);
   EXPECT_FALSE(exact.tooMany);
   EXPECT_EQ(exact.hits.size(), 5000u);
 }

@@ -160,7 +160,8 @@ void TMemberPickForm::KensakuBtnClick(TObject*) {
       const TCursor saved = Screen.Cursor();
       Screen.SetCursor(crHourGlass);
       result = SearchHorseNames(key, HorseSearchYears(std::max(0, RangeBox->ItemIndex()), Core.TodayYear,
-                                                      Core.DataFolder));
+                                                      Core.DataFolder),
+                                {}, kMaxHorseHits, true);
       Screen.SetCursor(saved);
       break;
     }
