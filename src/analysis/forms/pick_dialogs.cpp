@@ -50,6 +50,17 @@ const PickDesign& DesignOf(MemberKind kind) {
 
 bool Ready() { return Core.UiReady != 0; }
 
+// A dialog's frame: caption, a fixed border with the close button only, keys seen by the form.
+void SetUpDialog(TForm& form, std::string_view captionUtf8, int width, int height) {
+  form.SetCaption(J(captionUtf8));
+  form.SetBorderStyle(bsSingle);
+  form.SetBorderIcons(biSystemMenu);
+  form.SetKeyPreview(true);
+  form.Font().SetName(J("ＭＳ Ｐゴシック"));
+  form.Font().SetHeight(-12);
+  form.SetClientSize(width, height);
+}
+
 std::optional<PickedMember> RunPickDialog(TMemberPickForm* form, const PickDialogTexts& texts) {
   if (!texts.Caption.empty()) form->SetCaption(texts.Caption);
   if (form->InfoLbl) {
@@ -69,13 +80,7 @@ std::optional<PickedMember> RunPickDialog(TMemberPickForm* form, const PickDialo
 TMemberPickForm::TMemberPickForm(TComponent* owner, MemberKind kind, int breedingKind)
     : TForm(owner, DesignOf(kind).formName), kind_(kind), breedingKind_(breedingKind) {
   const PickDesign& d = DesignOf(kind);
-  SetCaption(J(d.caption));
-  SetBorderStyle(bsSingle);
-  SetBorderIcons(biSystemMenu);
-  SetKeyPreview(true);
-  Font().SetName(J("ＭＳ Ｐゴシック"));
-  Font().SetHeight(-12);
-  SetClientSize(300, 520);
+  SetUpDialog(*this, d.caption, 300, 520);
 
   int y = 8;
   NameEdit = MakeEdit(this, d.editName, 8, y, 170);
@@ -242,13 +247,7 @@ void TMemberPickForm::ShinbaBtnClick(TObject*) {
 // ---- The new-horse dialog ---------------------------------------------------------------------
 
 TGNewUmaInForm::TGNewUmaInForm(TComponent* owner) : TForm(owner, "GNewUmaInForm") {
-  SetCaption(J("チームに新しい（JRA未登録の）競走馬を追加"));
-  SetBorderStyle(bsSingle);
-  SetBorderIcons(biSystemMenu);
-  SetKeyPreview(true);
-  Font().SetName(J("ＭＳ Ｐゴシック"));
-  Font().SetHeight(-12);
-  SetClientSize(340, 150);
+  SetUpDialog(*this, "チームに新しい（JRA未登録の）競走馬を追加", 340, 150);
   MakeLabel(this, {}, "馬名", 10, 14);
   BameiEdit = MakeEdit(this, "BameiEdit", 60, 10, 180);
   BameiEdit->SetMaxLength(9);
