@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
@@ -99,14 +100,26 @@ struct AnalysisResult {
   std::vector<std::string> Lines;          // the output lines, for the set's memo
   std::vector<AnalysisListedRace> Races;   // in list order
   std::vector<std::string> ListLines;      // the race list's lines (padded to 12 with empty lines)
-  bool Overflow = false;   // more than MaxRaces races: no output lines were written
+  bool Overflow = false;   // more than MaxRaces races: the list keeps MaxRaces, no output lines
   bool Cancelled = false;  // the user closed the wait window; the output covers the races so far
-  std::string Error;       // a read error ended the run (CP932 message); the lines so far are kept
+  bool Error = false;      // a file could not be read: the run ended, the output covers the races so far
+  std::vector<std::string> Message;  // what to tell the user after the run (overflow, error); CP932
 };
 
-// Runs one condition set. Calls PumpWait once per race record and stops when
-// Wait.WaitCancelRequested is set. Shows the overflow message itself; never throws for a
-// file that cannot be read (Error is set instead).
+// The period of a run: the scan starts with the latest race day before endDate (day "32" of
+// December stands for the end of that year) and goes back dayLimit examined race days (2 or 8),
+// to the start of the first meeting met (9000) or to startDate (9001).
+struct AnalysisWalkPeriod {
+  std::string endDate;
+  int dayLimit = 9000;
+  std::string startDate;
+};
+// From the period boxes (YearEnd, DaysStart, EndDate) and today (Core.TodayDate); courseCode
+// "00" (every racecourse) makes "開催始めまで" the last 8 race days.
+AnalysisWalkPeriod ResolveAnalysisPeriod(const AnalysisRequest& request, std::string_view courseCode);
+
+// Runs one condition set over the stored race days. Calls PumpWait once per race record and
+// stops when Wait.WaitCancelRequested is set. Never throws for a file that cannot be read.
 AnalysisResult RunAnalysis(const AnalysisRequest& request);
 
 }  // namespace zk
