@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/forms/analysis_page.h"
+#include "analysis/forms/analysis_run_page.h"
 
 #include "analysis/analysis_state.h"
 #include "analysis/condition_items.h"
@@ -262,6 +263,7 @@ void BuildAnalysisPage(DatabasePages& f, TTabSheet* sheet) {
     BuildPreviousRunConditions(c, f.BChakudoSht, set, y1);
     BuildResults(c, f.BChakudoSht, set, y1);
   }
+  BindAnalysisRunHandlers(f);
 }
 
 void FillAnalysisChoices(DatabasePages& form, int set, int oldFromIndex, int oldToIndex) {
