@@ -15,6 +15,17 @@ namespace zk {
 
 namespace {
 
+// The texts the tests compare for every race and runner, converted once.
+struct Texts {
+  std::string turf = J("芝"), dirt = J("ダ"), jump = J("障"), inner = J("内"), outer = J("外");
+  std::string good = J("良"), yielding = J("稍"), soft = J("重"), heavy = J("不");
+  std::string unknownPace = J("不明"), noLaps = J("明"), allPaces = J("ＳＭＨ"), noMark = J("未");
+};
+const Texts& T() {
+  static const Texts texts;
+  return texts;
+}
+
 // The item of a list by index, or the empty text for one out of range.
 std::string PickOf(std::initializer_list<std::string_view> utf8, int index, std::string_view otherwise = {}) {
   if (index >= 0 && static_cast<std::size_t>(index) < utf8.size()) return J(*(utf8.begin() + index));
@@ -73,7 +84,7 @@ RaceClassConditions DecodeRaceClass(int bareiIndex, int classIndex) {
   return c;
 }
 
-bool RaceConditions::paceSet() const { return paces != J("ＳＭＨ"); }
+bool RaceConditions::paceSet() const { return paces != T().allPaces; }
 
 RaceConditions DecodeRaceConditions(const AnalysisRequest& r) {
   RaceConditions c;
@@ -100,12 +111,13 @@ RaceConditions DecodeRaceConditions(const AnalysisRequest& r) {
 
 void ReadRaceKindFacts(std::string_view rec, RaceFacts& f) {
   const std::string_view track = Read(rec, layout::RA.track);
-  f.surface = track >= "23" && track <= "29" ? J("ダ") : track >= "51" ? J("障") : J("芝");
+  const Texts& t = T();
+  f.surface = track >= "23" && track <= "29" ? t.dirt : track >= "51" ? t.jump : t.turf;
   f.turn = track == "11" || track == "14" || track == "15" || track == "17" || track == "20" || track == "21"
-               ? J("内")
-               : J("外");
-  const std::string_view code = f.surface == J("ダ") ? Read(rec, layout::RA.dirtGoing) : Read(rec, layout::RA.turfGoing);
-  f.going = code == "2" ? J("稍") : code == "3" ? J("重") : code == "4" ? J("不") : J("良");
+               ? t.inner
+               : t.outer;
+  const std::string_view code = f.surface == t.dirt ? Read(rec, layout::RA.dirtGoing) : Read(rec, layout::RA.turfGoing);
+  f.going = code == "2" ? t.yielding : code == "3" ? t.soft : code == "4" ? t.heavy : t.good;
   f.distance = NumberOrZero(Read(rec, layout::RA.distance));
   f.startersText = std::string(Read(rec, layout::RA.starters));
   f.starters = NumberOrZero(f.startersText);
@@ -115,12 +127,12 @@ void ReadRaceKindFacts(std::string_view rec, RaceFacts& f) {
   f.youngest = NumberOrZero(Read(rec, layout::RA.youngestCondition));
 }
 
-RaceFacts ReadRaceFacts(std::string_view rec) {
+RaceFacts ReadRaceFacts(std::string_view rec, bool withPace) {
   RaceFacts f;
   f.key = std::string(Read(rec, layout::RA.raceKey));
   ReadRaceKindFacts(rec, f);
-  const std::string& pace = RacePaceClassText(f.distance, Read(rec, layout::RA.lapText));
-  f.pace = pace == J("不明") ? J("明") : pace.size() == 4 ? pace.substr(2) : pace;
+  const std::string& pace = withPace ? RacePaceClassText(f.distance, Read(rec, layout::RA.lapText)) : T().unknownPace;
+  f.pace = pace == T().unknownPace ? T().noLaps : pace.size() == 4 ? pace.substr(2) : pace;
   f.registered = NumberOrZero(Read(rec, layout::RA.registered));
   f.month = NumberOrZero(Read(rec, layout::RA.monthDay).substr(0, 2));
   f.name = Read(rec, layout::RA.raceName);
@@ -158,7 +170,7 @@ bool RacePasses(const RaceConditions& c, const RaceFacts& race) {
   if (!c.turn.empty() && race.turn != c.turn) return false;
   if (!InSet(c.goings, race.going)) return false;
   if (!RaceClassPasses(c.klass, race)) return false;
-  if (!InSet(c.paces, race.pace) && !(!c.paceSet() && race.pace == J("明"))) return false;
+  if (!InSet(c.paces, race.pace) && !(!c.paceSet() && race.pace == T().noLaps)) return false;
   if (!Within(race.starters, c.startersFrom, c.startersTo)) return false;
   int month = race.month;
   if (c.monthTo == 14 && month < 12) month += 12;
@@ -324,7 +336,7 @@ RunnerFacts ReadRunnerFacts(std::string_view rec, const RaceFacts& race) {
   f.style = RunningStyleFromCorners(corners, race.startersText);
   f.corner3 = Digits(corners.substr(4, 2));
   f.corner4 = Digits(corners.substr(6, 2));
-  f.programMark = f.userMark = J("未");
+  f.programMark = f.userMark = T().noMark;
   return f;
 }
 

@@ -56,7 +56,8 @@ struct RaceFacts {
   int symbol = 0, youngest = 0;
   std::string_view name, shortName;  // views into the record
 };
-RaceFacts ReadRaceFacts(std::string_view record);
+// The pace class is read only when asked for (else 明).
+RaceFacts ReadRaceFacts(std::string_view record, bool withPace = true);
 // Surface, going and class fields only (what a previous run needs).
 void ReadRaceKindFacts(std::string_view record, RaceFacts& facts);
 

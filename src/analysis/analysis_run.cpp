@@ -1,5 +1,6 @@
 #include "analysis/analysis_run.h"
 
+#include <chrono>
 #include <exception>
 #include <unordered_map>
 
@@ -79,7 +80,7 @@ class Walk {
  public:
   explicit Walk(const AnalysisRequest& r)
       : request_(r), race_(DecodeRaceConditions(r)), runner_(DecodeRunnerConditions(r)),
-        sub_(DecodeSubAnalysis(r.Sub, r.SubChaku)) {}
+        sub_(DecodeSubAnalysis(r.Sub, r.SubChaku)), needPace_(race_.paceSet() || sub_.kind == 1) {}
 
   AnalysisResult Run() {
     const AnalysisWalkPeriod period = ResolveAnalysisPeriod(request_, race_.course);
@@ -122,20 +123,21 @@ class Walk {
   // One race day, its races from the last to the first. True when a final race at the chosen
   // racecourse was found.
   bool ScanDay(const std::string& day, const AnalysisWalkPeriod& period, bool& stop) {
-    RecordFileCache cache;
     const std::string key = DayKey(day);
     std::string races, runners, payouts;
     if (!ReadWholeFile(RunnerRecordFile(key), runners) || !ReadWholeFile(PayoutRecordFile(key), payouts)) return false;
     if (!ReadWholeFile(RaceRecordFile(key), races)) return false;
+    // The previous runs looked up while the day is scanned read each of their files once.
+    RecordFileCache cache;
     dayRunners_.clear();
     for (std::size_t at = 0; at + kRunnerRecordLength <= runners.size(); at += kRunnerRecordLength)
-      dayRunners_[std::string(Read(RecordAt(runners, at, kRunnerRecordLength), layout::SE.raceKey))].push_back(at);
+      dayRunners_[Read(RecordAt(runners, at, kRunnerRecordLength), layout::SE.raceKey)].push_back(at);
     payouts_ = &payouts;
     runnerBytes_ = &runners;
 
     bool examined = false;
     for (std::size_t n = races.size() / kRaceRecordLength; n-- > 0;) {
-      PumpWait();
+      Pump();
       if (Wait.WaitCancelRequested) {
         result_.Cancelled = true;
         return examined;
@@ -153,7 +155,7 @@ class Walk {
         return examined;
       }
       examined = true;
-      const RaceFacts facts = ReadRaceFacts(rec);
+      const RaceFacts facts = ReadRaceFacts(rec, needPace_);
       if (!RacePasses(race_, facts)) continue;
       ScanRace(facts);
       if (result_.Overflow) return examined;
@@ -206,6 +208,14 @@ class Walk {
     result_.Races.push_back(std::move(listed));
   }
 
+  // Lets the windows breathe (and a close of the wait window be seen) every few milliseconds.
+  void Pump() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPump_ < std::chrono::milliseconds(20)) return;
+    PumpWait();
+    lastPump_ = now;
+  }
+
   std::string_view FindPayout(const std::string& key) const {
     for (std::size_t at = 0; at + kPayoutRecordLength <= payouts_->size(); at += kPayoutRecordLength) {
       const std::string_view rec = RecordAt(*payouts_, at, kPayoutRecordLength);
@@ -246,11 +256,13 @@ class Walk {
   const RaceConditions race_;
   const RunnerConditions runner_;
   const SubAnalysis sub_;
+  const bool needPace_;
   AnalysisCounters counters_;
   AnalysisPeriod period_;
   AnalysisResult result_;
   std::string firstMeeting_;
-  std::unordered_map<std::string, std::vector<std::size_t>> dayRunners_;
+  std::chrono::steady_clock::time_point lastPump_{};
+  std::unordered_map<std::string_view, std::vector<std::size_t>> dayRunners_;  // views into the day's runners
   const std::string* payouts_ = nullptr;
   const std::string* runnerBytes_ = nullptr;
 };
