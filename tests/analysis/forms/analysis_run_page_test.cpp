@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -84,6 +85,10 @@ TEST_F(AnalysisPageTest, EachSetShowsItsOwnRunAndOpensItsOwnRaces) {
   lower.BRaceLst->OnDblClick(lower.BRaceLst);
   EXPECT_EQ(WindowFlags.ResultHistoryDepth, 1);
   EXPECT_EQ(DetailWindows.ResultHistory[1].raceKey, "2021111405040211");
+  if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) {
+    host_->Show();
+    testing::SavePng(*host_, std::string(dir) + "/analysis_page.png");
+  }
 }
 
 TEST_F(AnalysisPageTest, FreeBoundsOffTheirFreeItemAreDroppedAndABusyProgramRunsNothing) {
