@@ -378,7 +378,7 @@ std::string PedigreeList(std::string_view horseRecord, int pedigreeIndex) {
 }
 
 bool RunnerPasses(const RunnerConditions& c, const RunnerFacts& f) {
-  if (f.number == 0 || (f.abnormality >= 1 && f.abnormality <= 3)) return false;
+  if (f.number <= 0 || (f.abnormality >= 1 && f.abnormality <= 3)) return false;
   if (c.sex >= 0 && f.sex - 1 != c.sex) return false;
   if (!Within(f.age, c.ageFrom, c.ageTo)) return false;
 

@@ -175,9 +175,9 @@ class Walk {
     for (std::size_t at : found->second) {
       const std::string_view rec = RecordAt(*runnerBytes_, at, kRunnerRecordLength);
       RunnerFacts runner = ReadRunnerFacts(rec, race);
-      if (runner.number == 0 || (runner.abnormality >= 1 && runner.abnormality <= 3)) continue;
+      if (runner.number <= 0 || (runner.abnormality >= 1 && runner.abnormality <= 3)) continue;
       if (runner_.needsPreviousRun()) LookUpPreviousRun(race, runner);
-      if (runner_.needsMarks() && runner.number <= 18) {
+      if (runner_.needsMarks() && runner.number >= 1 && runner.number <= 18) {
         if (!marksRead) marks = ReadRaceMarks(race.key);
         marksRead = true;
         runner.programMark = marks.program[static_cast<std::size_t>(runner.number - 1)];
