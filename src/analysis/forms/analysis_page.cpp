@@ -9,6 +9,7 @@
 #include "analysis/forms/analysis_page.h"
 
 #include "analysis/forms/analysis_handlers.h"
+#include "analysis/forms/analysis_run_page.h"
 
 #include "analysis/analysis_state.h"
 #include "analysis/condition_items.h"
@@ -265,6 +266,7 @@ void BuildAnalysisPage(DatabasePages& f, TTabSheet* sheet) {
     BuildResults(c, f.BChakudoSht, set, y1);
   }
   ConnectAnalysisPage(f);
+  BindAnalysisRunHandlers(f);
 }
 
 void FillAnalysisChoices(DatabasePages& form, int set, int oldFromIndex, int oldToIndex) {
