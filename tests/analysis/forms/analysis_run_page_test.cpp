@@ -112,3 +112,26 @@ TEST_F(AnalysisPageTest, FreeBoundsOffTheirFreeItemAreDroppedAndABusyProgramRuns
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// The copy button gives the lower set the upper set's conditions: both sets' runs write the
+// same lines and list the same races.
+TEST_F(AnalysisPageTest, ACopiedSetAnalysesLikeTheUpperOne) {
+  AnalysisSetControls& upper = pages_.AnalysisSet(1);
+  testing::ChooseItem(*upper.BKeibajouBox, 1);  // 中山
+  testing::ChooseItem(*upper.BDaysBox, 0);      // 前２日開催
+  testing::ChooseItem(*upper.BUmabanBoxA, 7);   // horse number 8 onwards
+  testing::ChooseItem(*upper.BUmabanBoxB, 17);
+  testing::Click(*pages_.DoujouBtn);
+  testing::Click(*upper.BunsekiBtn);
+  testing::Click(*pages_.AnalysisSet(2).BunsekiBtn);
+  EXPECT_GT(Analysis.Set(1).AnalysisRaceCount, 0);
+  EXPECT_EQ(Analysis.Set(2).AnalysisRaceCount, Analysis.Set(1).AnalysisRaceCount);
+  EXPECT_EQ(MemoText(2), MemoText(1));
+  EXPECT_EQ(pages_.AnalysisSet(2).BRaceLst->Items().Lines(), upper.BRaceLst->Items().Lines());
+}
+
+}  // namespace
+}  // namespace zk
