@@ -3,6 +3,7 @@
 // pick buttons, and the clear, "全クリア" and copy buttons.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -267,6 +268,7 @@ TEST_F(AnalysisPage, CopyMakesTheLowerSetEqualWithoutAskingAndClearsResetThrough
   EXPECT_EQ(l.BKishuBox->Color(), kOn);
   EXPECT_EQ(Cp932ToUtf8(l.BRaceNameEdit->Text()), "ダービー");
   EXPECT_FALSE(Analysis.AnalysisSkipSelect);
+  if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) testing::SavePng(*host_, std::string(dir) + "/analysis_copy.png");
 
   // 全クリア of the runners: codes and boxes go, the period and the free bounds stay.
   Click(*c.BUAllClearBtn);
