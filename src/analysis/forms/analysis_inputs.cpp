@@ -1,5 +1,7 @@
 #include "analysis/forms/analysis_inputs.h"
 
+#include "analysis/forms/dialog_frame.h"
+
 #include <algorithm>
 
 #include "analysis/member_picks.h"
@@ -16,15 +18,6 @@ using namespace pages;
 
 namespace {
 
-void MakeToolWindow(TForm& form, std::string_view captionUtf8, int width, int height) {
-  form.SetCaption(J(captionUtf8));
-  form.SetBorderStyle(bsToolWindow);
-  form.SetBorderIcons(biSystemMenu);
-  form.SetKeyPreview(true);
-  form.Font().SetName(J("ＭＳ Ｐゴシック"));
-  form.Font().SetHeight(-12);
-  form.SetClientSize(width, height);
-}
 
 // Puts a dialog just below a box, then inside the main window's right and bottom edges, then
 // on the screen.
@@ -46,7 +39,7 @@ void PlaceBelow(TForm& form, const TControl& box) {
 // ---- The value dialog -------------------------------------------------------------------------
 
 TBOmosaForm::TBOmosaForm(TComponent* owner) : TForm(owner, "BOmosaForm") {
-  MakeToolWindow(*this, "", 236, 70);
+  SetUpDialogFrame(*this, "", 236, 70, bsToolWindow);
   OmosaEditA = MakeEdit(this, "OmosaEditA", 8, 10, 64);
   TaniLbl1 = MakeLabel(this, "TaniLbl1", "", 76, 14);
   MakeLabel(this, {}, "～", 100, 14);
@@ -100,7 +93,7 @@ std::optional<FreeValueEntry> AskFreeValues(std::string_view captionUtf8, std::s
 
 TBHidukeForm::TBHidukeForm(TComponent* owner, std::string shownDate)
     : TForm(owner, "BHidukeForm"), shownDate_(std::move(shownDate)) {
-  MakeToolWindow(*this, "日付の入力", 250, 70);
+  SetUpDialogFrame(*this, "日付の入力", 250, 70, bsToolWindow);
   YearBox = MakeBox(this, "YearBox", 8, 10, 76);
   MonthBox = MakeBox(this, "MonthBox", 88, 10, 60,
                      Texts({"１月", "２月", "３月", "４月", "５月", "６月", "７月", "８月", "９月", "10月", "11月",

@@ -1,5 +1,7 @@
 #include "analysis/forms/pick_dialogs.h"
 
+#include "analysis/forms/dialog_frame.h"
+
 #include "core/dialogs.h"
 #include "core/forms/page_builder.h"
 #include "core/state.h"
@@ -50,16 +52,6 @@ const PickDesign& DesignOf(MemberKind kind) {
 
 bool Ready() { return Core.UiReady != 0; }
 
-// A dialog's frame: caption, a fixed border with the close button only, keys seen by the form.
-void SetUpDialog(TForm& form, std::string_view captionUtf8, int width, int height) {
-  form.SetCaption(J(captionUtf8));
-  form.SetBorderStyle(bsSingle);
-  form.SetBorderIcons(biSystemMenu);
-  form.SetKeyPreview(true);
-  form.Font().SetName(J("ＭＳ Ｐゴシック"));
-  form.Font().SetHeight(-12);
-  form.SetClientSize(width, height);
-}
 
 std::optional<PickedMember> RunPickDialog(TMemberPickForm* form, const PickDialogTexts& texts) {
   if (!texts.Caption.empty()) form->SetCaption(texts.Caption);
@@ -80,7 +72,7 @@ std::optional<PickedMember> RunPickDialog(TMemberPickForm* form, const PickDialo
 TMemberPickForm::TMemberPickForm(TComponent* owner, MemberKind kind, int breedingKind)
     : TForm(owner, DesignOf(kind).formName), kind_(kind), breedingKind_(breedingKind) {
   const PickDesign& d = DesignOf(kind);
-  SetUpDialog(*this, d.caption, 300, 520);
+  SetUpDialogFrame(*this, d.caption, 300, 520);
 
   int y = 8;
   NameEdit = MakeEdit(this, d.editName, 8, y, 170);
@@ -247,7 +239,7 @@ void TMemberPickForm::ShinbaBtnClick(TObject*) {
 // ---- The new-horse dialog ---------------------------------------------------------------------
 
 TGNewUmaInForm::TGNewUmaInForm(TComponent* owner) : TForm(owner, "GNewUmaInForm") {
-  SetUpDialog(*this, "チームに新しい（JRA未登録の）競走馬を追加", 340, 150);
+  SetUpDialogFrame(*this, "チームに新しい（JRA未登録の）競走馬を追加", 340, 150);
   MakeLabel(this, {}, "馬名", 10, 14);
   BameiEdit = MakeEdit(this, "BameiEdit", 60, 10, 180);
   BameiEdit->SetMaxLength(9);
