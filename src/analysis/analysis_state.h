@@ -7,6 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "analysis/analysis_run.h"
 
 namespace zk {
 
@@ -42,6 +45,8 @@ struct AnalysisSetState {
   // The line of the set's race list clicked last (-1 none) and the races the last run listed.
   std::int32_t AnalysisListLastIndex = -1;
   std::int32_t AnalysisRaceCount = 0;
+  // The races of the last run, line i of the list being entry i: key and match flags.
+  std::vector<AnalysisListedRace> AnalysisRaces;
 };
 
 struct AnalysisState {

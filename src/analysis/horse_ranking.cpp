@@ -11,14 +11,10 @@
 #include "core/text_helpers.h"
 #include "core/version.h"
 #include "platform/system/file_system.h"
-#include "platform/system/state_resets.h"
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
-
-RankingState Ranking;
-ZK_REGISTER_STATE(Ranking, [] { Ranking.Reset(); });
 
 namespace {
 

@@ -69,30 +69,110 @@ std::vector<int> HorseSearchYears(int range, int todayYear, const std::string& d
   return years;
 }
 
-HorseSearch SearchHorseNames(std::string_view key, const std::vector<int>& years, const std::function<void()>& pump) {
+namespace {
+
+// Adds the hits of one file read from its last record whose name field begins with key; true
+// when the search must end after this file (the limit is held).
+bool AddPrefixHits(const std::string& path, std::size_t length, std::string_view key, const Field& name,
+                   const Field& code, std::size_t limit, NameSearchResult& out) {
+  std::string bytes;
+  if (path.empty() || !ReadWholeFile(path, bytes)) return false;
+  for (std::size_t i = bytes.size() / length; i-- > 0;) {
+    const std::string_view r = std::string_view(bytes).substr(i * length, length);
+    if (IsDeletedRecord(r)) continue;
+    const std::string_view field = Read(r, name);
+    if (!NameStartsWith(field, key)) continue;
+    if (out.hits.size() >= limit) {
+      out.tooMany = true;
+      return true;
+    }
+    out.hits.push_back({std::string(field), std::string(Read(r, code))});
+  }
+  return out.hits.size() >= limit;
+}
+
+// A text padded with half-width blanks or cut (whole characters) to n bytes.
+std::string FitBytes(std::string_view text, std::size_t n) {
+  std::string out(LeftBytes(text, n));
+  out.resize(n, ' ');
+  return out;
+}
+
+NameSearchResult SearchPersonNames(std::string_view key, bool activeOnly, int todayYear, std::size_t recordLength,
+                                   std::string (*fileOf)(std::string_view), std::size_t limit) {
+  NameSearchResult out;
+  key = LeftBytes(key, 20);
+  if (key.empty()) return out;
+  std::string bytes;
+  if (!ReadWholeFile(fileOf(std::to_string(todayYear)), bytes) &&
+      !ReadWholeFile(fileOf(std::to_string(todayYear - 1)), bytes)) {
+    return out;
+  }
+  const layout::PersonHead person;
+  for (std::size_t at = 0; at + recordLength <= bytes.size(); at += recordLength) {
+    const std::string_view r = std::string_view(bytes).substr(at, recordLength);
+    if (IsDeletedRecord(r)) continue;
+    const std::string name = TrimFullWidthRight(Read(r, person.name));
+    if (!NameContains(name, key)) continue;
+    if (out.hits.size() >= limit) {
+      out.tooMany = true;
+      break;
+    }
+    if (activeOnly && Read(r, person.retired) == "1") continue;
+    out.hits.push_back({FitBytes(name, 20), std::string(Read(r, person.code))});
+  }
+  SortNameHits(out.hits);
+  return out;
+}
+
+}  // namespace
+
+HorseSearch SearchHorseNames(std::string_view key, const std::vector<int>& years, const std::function<void()>& pump,
+                             std::size_t limit, bool endWithLimitFile) {
   HorseSearch out;
   key = LeftBytes(key, layout::UM.name.width);
   if (key.empty()) return out;
   const std::string bucket = NameInitialKey(key);
-  std::string bytes;
   for (const int year : years) {
     if (pump) pump();
-    if (!ReadWholeFile(HorseRecordFile(std::to_string(year), bucket), bytes)) continue;
-    const std::size_t n = bytes.size() / layout::UM.kLength;
-    for (std::size_t i = n; i-- > 0;) {
-      const std::string_view r = std::string_view(bytes).substr(i * layout::UM.kLength, layout::UM.kLength);
-      const std::string_view name = Read(r, layout::UM.name);
-      if (!NameStartsWith(name, key)) continue;
-      if (out.hits.size() >= kMaxHorseHits) {
-        out.tooMany = true;
-        break;
-      }
-      out.hits.push_back({std::string(name), std::string(Read(r, layout::UM.horseId))});
-    }
-    if (out.tooMany) break;
+    const bool held = AddPrefixHits(HorseRecordFile(std::to_string(year), bucket), layout::UM.kLength, key,
+                                    layout::UM.name, layout::UM.horseId, limit, out);
+    if (out.tooMany || (held && endWithLimitFile)) break;
   }
   SortNameHits(out.hits);
   return out;
+}
+
+NameSearchResult SearchBreedingHorseNames(std::string_view key, int kind, std::size_t limit) {
+  NameSearchResult out;
+  key = LeftBytes(key, layout::HN.name.width);
+  if (key.empty()) return out;
+  const std::vector<std::uint8_t> kinds =
+      kind == 1 || kind == 2 ? std::vector<std::uint8_t>{static_cast<std::uint8_t>(kind)} : std::vector<std::uint8_t>{1, 2};
+  for (const std::uint8_t k : kinds) {
+    for (int nn = 0; nn < 100; ++nn) {
+      // The file of the breeding numbers that end in nn.
+      const std::string path = BreedingHorseRecordFile(k, "00000000" + RightDigits(nn + 100, 2));
+      if (AddPrefixHits(path, layout::HN.kLength, key, layout::HN.name, layout::HN.breedingNo, limit, out)) {
+        SortNameHits(out.hits);
+        return out;
+      }
+    }
+  }
+  SortNameHits(out.hits);
+  return out;
+}
+
+bool NameContains(std::string_view name, std::string_view key) {
+  return !key.empty() && FindChars(name, key) != std::string_view::npos;
+}
+
+NameSearchResult SearchJockeyNames(std::string_view key, bool activeOnly, int todayYear, std::size_t limit) {
+  return SearchPersonNames(key, activeOnly, todayYear, layout::KS.kLength, &JockeyRecordFile, limit);
+}
+
+NameSearchResult SearchTrainerNames(std::string_view key, bool activeOnly, int todayYear, std::size_t limit) {
+  return SearchPersonNames(key, activeOnly, todayYear, layout::CH.kLength, &TrainerRecordFile, limit);
 }
 
 }  // namespace zk

@@ -42,15 +42,47 @@ inline constexpr std::size_t kMaxHorseHits = 5000;
 // smallest year that names a folder of the store (todayYear - 2 alone when there is none).
 std::vector<int> HorseSearchYears(int range, int todayYear, const std::string& dataFolder);
 
-struct HorseSearch {
-  std::vector<NameHit> hits;  // the 36-byte name field and the horse id, sorted
-  bool tooMany = false;       // the search stopped at kMaxHorseHits
+// The hits of a search, sorted, and whether it stopped at its limit: a further hit was met in
+// the file that gave the last hit the limit allows (the list then holds the limit only).
+struct NameSearchResult {
+  std::vector<NameHit> hits;
+  bool tooMany = false;
 };
+using HorseSearch = NameSearchResult;  // the 36-byte name field and the horse id
 
 // The horses of the years whose name begins with key (at most 36 bytes are used): each year's
 // bucket file of the key's first character, read from its last record to its first. `pump`
-// (may be empty) runs before each year.
+// (may be empty) runs before each year. A match met while the limit is held ends the search
+// (tooMany); with endWithLimitFile (the pick dialog's rule) no year after the file that gave the
+// limit-th hit is searched either, so a limit reached with a file's last match ends silently.
 HorseSearch SearchHorseNames(std::string_view key, const std::vector<int>& years,
-                             const std::function<void()>& pump = {});
+                             const std::function<void()>& pump = {}, std::size_t limit = kMaxHorseHits,
+                             bool endWithLimitFile = false);
+
+// --- Breeding horses by the beginning of their name -------------------------------------------
+
+inline constexpr std::size_t kMaxBreedingHits = 1000;
+
+// Breeding horses whose 36-byte name begins with key: kind 1 stallions, 2 broodmares, 0 both
+// (stallions first); the files HN{kind}00 .. HN{kind}99, each from its last record. A hit keeps
+// the name field and the breeding number; the limit works as for horses, over all files.
+NameSearchResult SearchBreedingHorseNames(std::string_view key, int kind, std::size_t limit = kMaxBreedingHits);
+
+// --- Jockeys and trainers by any part of their name -------------------------------------------
+
+inline constexpr std::size_t kMaxPersonHits = 1000;
+
+// True when key occurs in name starting on a character boundary (an empty key matches nothing):
+// the trail byte of one character and the lead byte of the next never match.
+bool NameContains(std::string_view name, std::string_view key);
+
+// Jockeys (trainers) of this year's file, else last year's, whose name (34 bytes, trailing
+// full-width blanks removed) contains key (at most 20 bytes); activeOnly skips the retired. A
+// hit keeps the name padded or cut to 20 bytes and the 5-character code. A name match met while
+// the limit is held sets tooMany and ends the search (before the retired are skipped).
+NameSearchResult SearchJockeyNames(std::string_view key, bool activeOnly, int todayYear,
+                                   std::size_t limit = kMaxPersonHits);
+NameSearchResult SearchTrainerNames(std::string_view key, bool activeOnly, int todayYear,
+                                    std::size_t limit = kMaxPersonHits);
 
 }  // namespace zk

@@ -325,6 +325,35 @@ void ResetIndexCacheBlock(std::vector<std::string>& lines, const std::string& pa
   WriteCacheLines(path, lines);
 }
 
+RaceMarks ReadRaceMarks(std::string_view raceKey) {
+  RaceMarks out;
+  out.program.fill(J("未"));
+  out.user.fill(J("未"));
+  if (raceKey.size() < 16) return out;
+  const int raceNumber = Number(Read(raceKey, layout::RaceKey.raceNumber)).value_or(0);
+  const std::string path = IndexCacheFile(Read(raceKey, layout::RaceKey.date), Read(raceKey, layout::RaceKey.course));
+  if (path.empty() || raceNumber < 1) return out;
+  const auto lines = ReadCacheLines(path);
+  if (!lines || lines->size() < 2 || Number((*lines)[0]) != IndexCacheVersion || Number((*lines)[1]) != IndexVersion)
+    return out;
+  const std::size_t b = BlockStart(raceNumber);
+  if (lines->size() < b + 6 || Read((*lines)[b], layout::IndexCacheBlock.status) != J("確")) return out;
+  const int going = GoingIndex(Read((*lines)[b], layout::IndexCacheBlock.going)) - 1;
+  auto take = [](std::string_view line, const Field& marks, std::array<std::string, kEngineRunners>& into) {
+    std::array<std::string, kEngineRunners> read;
+    bool any = false;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      read[i] = std::string(Read(line, marks.At(i)));
+      any = any || IsMark(read[i]);
+    }
+    if (!any) return;
+    for (std::size_t i = 0; i < read.size(); ++i) into[i] = IsMark(read[i]) ? read[i] : J("…");
+  };
+  take((*lines)[b + 1 + static_cast<std::size_t>(going)], GoingFields.programMarks, out.program);
+  take((*lines)[b + 5], RunnerFields.userMarks, out.user);
+  return out;
+}
+
 IndexCacheLoad LoadIndexCache(EngineCard& card, bool keepGoing) {
   IndexCacheLoad out;
   const std::string path = IndexCacheFile(card.date, card.courseCode);

@@ -50,6 +50,15 @@ struct IndexCacheLoad {
 // runner now scratched, or a block that is not well formed, is discarded.
 IndexCacheLoad LoadIndexCache(EngineCard& card, bool keepGoing);
 
+// The final marks of a race (a 16-character race key) as the day's index cache holds them, by
+// horse number 1..18 (index 0..17): the program's marks of the going they were computed for and
+// the user's marks. Every mark of a kind is "未" when the file is missing or of another version,
+// the race has no final block, or all of that kind are blank; a blank among others reads "…".
+struct RaceMarks {
+  std::array<std::string, kEngineRunners> program, user;
+};
+RaceMarks ReadRaceMarks(std::string_view raceKey);
+
 // For each virtual horse number j + 1 of the day's runner records of the card's race (a card
 // whose draw was not fixed), the final runner (0-based) of the same name, -1 without one.
 std::vector<int> VirtualToFinalNumbers(const EngineCard& card);

@@ -8,6 +8,9 @@
 
 #include "analysis/forms/analysis_page.h"
 
+#include "analysis/forms/analysis_handlers.h"
+#include "analysis/forms/analysis_run_page.h"
+
 #include "analysis/analysis_state.h"
 #include "analysis/condition_items.h"
 #include "analysis/distance_lists.h"
@@ -195,12 +198,13 @@ void BuildAnalysisPanel(DatabasePages& f, AnalysisSetControls& c, TWinControl* p
     f.DoujouBtn = MakeButton(p, "DoujouBtn", "上段の分析条件をコピー", 6, 22, 170, kButtonHeight);
   }
   using L = AnalysisList;
-  c.BYearBox = MakeBox(p, "BYearBox" + suffix, 6, 56, 64, AnalysisListItems(L::YearEnd), AnalysisStartItem(L::YearEnd));
-  MakeLabel(p, {}, "から", 73, 60);
-  c.BDaysBox = MakeBox(p, "BDaysBox" + suffix, 98, 56, 98, AnalysisListItems(L::DaysStart),
+  // The end box is wide enough for a date entered ("2004/03/07").
+  c.BYearBox = MakeBox(p, "BYearBox" + suffix, 6, 56, 88, AnalysisListItems(L::YearEnd), AnalysisStartItem(L::YearEnd));
+  MakeLabel(p, {}, "から", 97, 60);
+  c.BDaysBox = MakeBox(p, "BDaysBox" + suffix, 122, 56, 98, AnalysisListItems(L::DaysStart),
                        AnalysisStartItem(L::DaysStart));
-  MakeLabel(p, {}, "ぶん", 199, 60);
-  MakeLabel(p, {}, "の成績を分析", 6, 82);
+  TLabel* share = MakeLabel(p, {}, "ぶん", 6, 82);
+  MakeLabel(p, {}, "の成績を分析", 6 + share->Width(), 82);
   MakeLabel(p, {}, "サブ分析結果の表示", 6, 104);
   c.BSubBox = MakeBox(p, "BSubBox" + suffix, 6, 120, 76, AnalysisListItems(L::Sub), AnalysisStartItem(L::Sub));
   c.BSubChakuBox = MakeBox(p, "BSubChakuBox" + suffix, 86, 120, 58, AnalysisListItems(L::SubChaku),
@@ -262,6 +266,8 @@ void BuildAnalysisPage(DatabasePages& f, TTabSheet* sheet) {
     BuildPreviousRunConditions(c, f.BChakudoSht, set, y1);
     BuildResults(c, f.BChakudoSht, set, y1);
   }
+  ConnectAnalysisPage(f);
+  BindAnalysisRunHandlers(f);
 }
 
 void FillAnalysisChoices(DatabasePages& form, int set, int oldFromIndex, int oldToIndex) {

@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "analysis/analysis_state.h"
 #include "analysis/forms/horse_tab.h"
+#include "analysis/forms/analysis_handlers.h"
 #include "betting/balance_state.h"
 #include "betting/forms/balance_tab.h"
 #include "card/detail_windows.h"

@@ -20,7 +20,6 @@ void OpenBettingPractice();
 void InitResultsTab();
 void InitJockeyTab();
 void InitTrainerTab();
-void ClearAnalysisSelectionGuard();
 
 // Prediction game.
 void InitGameTab();
