@@ -29,10 +29,10 @@ enum AnalysisRangePair : std::size_t {
 
 // The values that complete one condition set's controls.
 struct AnalysisSetState {
-  std::string AnalysisJockeyCode;           // 5 characters; empty: no jockey condition
-  std::string AnalysisTrainerCode;          // 5 characters
-  std::string AnalysisBreedingNo;           // 10 characters
-  std::string AnalysisPrevJockeyCode;       // 5 characters
+  std::string AnalysisJockeyCode;      // 5 characters; empty: no jockey condition
+  std::string AnalysisTrainerCode;     // 5 characters
+  std::string AnalysisBreedingNo;      // 10 characters
+  std::string AnalysisPrevJockeyCode;  // 5 characters
   std::int32_t AnalysisFreeCarriedLow = 0;  // tenths of a kilogram; 0: no bound
   std::int32_t AnalysisFreeCarriedHigh = 0;
   std::int32_t AnalysisFreeBodyLow = 0;  // the entered number × 10

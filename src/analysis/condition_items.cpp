@@ -53,8 +53,8 @@ Items Build(AnalysisList list) {
     case AnalysisList::Barei:
       return List({"牝限定", "牡牝混", "２歳", "３歳", "古馬", "牝２歳", "牝３歳", "牝古馬", "全性齢"});
     case AnalysisList::Class:
-      return List({"新馬", "未出走", "未勝利", "500万", "1000万", "1600万", "OP特別", "Ｇ３", "Ｇ２", "Ｇ１",
-                   "オープン", "重賞", "全ての"});
+      return List({"新馬", "未出走", "未勝利", "500万", "1000万", "1600万", "OP特別", "Ｇ３", "Ｇ２",
+                   "Ｇ１", "オープン", "重賞", "全ての"});
     case AnalysisList::Tousuu:
       for (int n = 2; n <= 18; ++n) items.push_back(Num(n) + J("頭"));
       Add(items, {"全て"});
@@ -124,8 +124,9 @@ Items Build(AnalysisList list) {
       Add(items, {"中止", "失格", "降着", "取消", "全着"});
       return items;
     case AnalysisList::ZKyori:
-      return List({"1000m", "1200m", "1300m", "1400m", "1500m", "1600m", "1700m", "1800m", "2000m", "2100m", "2200m",
-                   "2300m", "2400m", "2500m", "2600m", "2800m", "3000m", "3200m", "3400m", "3600m", "全ての"});
+      return List({"1000m", "1200m", "1300m", "1400m", "1500m", "1600m", "1700m", "1800m", "2000m",
+                   "2100m", "2200m", "2300m", "2400m", "2500m", "2600m", "2800m", "3000m", "3200m",
+                   "3400m", "3600m", "全ての"});
     case AnalysisList::YearEnd:
       return List({"現在", "昨年末", "[日付を入力]"});
     case AnalysisList::DaysStart:
@@ -140,8 +141,8 @@ Items Build(AnalysisList list) {
 }
 
 bool HasFreeItem(AnalysisList list) {
-  return list == AnalysisList::Kinryou || list == AnalysisList::Taijuu || list == AnalysisList::OddsFrom ||
-         list == AnalysisList::OddsTo;
+  return list == AnalysisList::Kinryou || list == AnalysisList::Taijuu ||
+         list == AnalysisList::OddsFrom || list == AnalysisList::OddsTo;
 }
 
 }  // namespace
@@ -171,10 +172,8 @@ int AnalysisNoneItem(AnalysisList list) {
 
 int AnalysisStartItem(AnalysisList list) {
   switch (list) {
-    case AnalysisList::DaysStart:
-      return 2;  // 開催始めまで
-    case AnalysisList::SubChaku:
-      return 1;  // 連対
+    case AnalysisList::DaysStart: return 2;  // 開催始めまで
+    case AnalysisList::SubChaku: return 1;   // 連対
     case AnalysisList::KishuMode:
     case AnalysisList::KettouPos:
     case AnalysisList::YearEnd:

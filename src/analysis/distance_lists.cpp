@@ -45,8 +45,9 @@ constexpr std::array<CourseDistances, 10> kTable = {{
     {kKokuraTurf, kKokuraDirt},
 }};
 
-constexpr D kAllDistances[] = {"1000", "1150", "1200", "1300", "1400", "1500", "1600", "1700", "1800", "2000", "2100",
-                               "2200", "2300", "2400", "2500", "2600", "2800", "3000", "3200", "3400", "3600"};
+constexpr D kAllDistances[] = {"1000", "1150", "1200", "1300", "1400", "1500", "1600",
+                               "1700", "1800", "2000", "2100", "2200", "2300", "2400",
+                               "2500", "2600", "2800", "3000", "3200", "3400", "3600"};
 
 constexpr D kBoxCourseCodes[] = {"05", "06", "08", "09", "07", "01", "10", "04", "03", "02"};
 
@@ -55,8 +56,8 @@ enum CourseKind { kTurf, kDirt, kFlat, kJump, kAllKinds };
 }  // namespace
 
 CourseDistances CourseDistanceTable(std::string_view courseCode) {
-  if (courseCode.size() == 2 && courseCode[0] >= '0' && courseCode[0] <= '1' && courseCode[1] >= '0' &&
-      courseCode[1] <= '9') {
+  if (courseCode.size() == 2 && courseCode[0] >= '0' && courseCode[0] <= '1' &&
+      courseCode[1] >= '0' && courseCode[1] <= '9') {
     int n = (courseCode[0] - '0') * 10 + (courseCode[1] - '0');
     if (n >= 1 && n <= 10) return kTable[static_cast<std::size_t>(n - 1)];
   }

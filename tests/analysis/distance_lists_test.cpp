@@ -35,8 +35,9 @@ TEST(AnalysisDistanceItems, FollowTheRacecourseAndCourseKind) {
   EXPECT_EQ(AnalysisDistanceItems(kTokyo, kTurf),
             Metres({"1400", "1600", "1800", "2000", "2200", "2300", "2400", "2500", "3200", "3400"}));
   EXPECT_EQ(AnalysisDistanceItems(kTokyo, kDirt), Metres({"1200", "1300", "1400", "1600", "1700", "2100", "2400"}));
-  const std::vector<std::string> both = Metres({"1400", "1600", "1800", "2000", "2200", "2300", "2400", "2500", "3200",
-                                                "3400", "1200", "1300", "1400", "1600", "1700", "2100", "2400"});
+  const std::vector<std::string> both =
+      Metres({"1400", "1600", "1800", "2000", "2200", "2300", "2400", "2500", "3200", "3400", "1200", "1300",
+              "1400", "1600", "1700", "2100", "2400"});
   EXPECT_EQ(AnalysisDistanceItems(kTokyo, kAll), both);
   EXPECT_EQ(AnalysisDistanceItems(kTokyo, kFlat), both);
   EXPECT_EQ(AnalysisDistanceItems(kKokura, kDirt), Metres({"1000", "1700"}));
@@ -68,12 +69,12 @@ TEST(AnalysisDistanceChoice, KeepsTheDistanceOrTakesTheNextLongerOne) {
     const char* chosen;
   };
   const Case cases[] = {
-      {kTokyo, kAll, "1150", "1400m"},  // the first item in list order not below it
+      {kTokyo, kAll, "1150", "1400m"},       // the first item in list order not below it
       {kTokyo, kDirt, "1150", "1200m"},
-      {kTokyo, kTurf, "2400", "2400m"},     // kept
-      {kKokura, kDirt, "2400", "全ての"},   // nothing as long
-      {kTokyo, kDirt, "全ての", "全ての"},  // "全ての" sorts above every distance
-      {kTokyo, kDirt, "", "全ての"},        // nothing remembered
+      {kTokyo, kTurf, "2400", "2400m"},      // kept
+      {kKokura, kDirt, "2400", "全ての"},      // nothing as long
+      {kTokyo, kDirt, "全ての", "全ての"},      // "全ての" sorts above every distance
+      {kTokyo, kDirt, "", "全ての"},          // nothing remembered
       {kNoRacecourse, kJump, "1600", "全ての"},
   };
   for (const Case& c : cases) {
