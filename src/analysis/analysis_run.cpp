@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kBackToMeetingStart = 9000;
 constexpr int kBackToStartDate = 9001;
-constexpr std::size_t kCachedFiles = 240;
+constexpr std::size_t kCachedFiles = 600;
 
 // A key that names the JRA day files of a date (racecourse 01).
 std::string DayKey(std::string_view date) { return std::string(date) + "01000000"; }
