@@ -298,6 +298,12 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
                                               dialogs.shown().back().lines[0] ==
                                                   J("「ヴァントル」がインストールされているフォルダ");
                                      }});
+  // The "分析" buttons run their set over the (empty) store and write its lines into the set's memo.
+  for (int set = 1; set <= 2; ++set) {
+    TMemo* memo = form.AnalysisSet(set).BKekkaMemo;
+    acting.emplace(set == 1 ? "BunsekiBtn" : "BunsekiBtn2",
+                   Acting{[memo] { memo->Clear(); }, [memo] { return memo->Lines().Count() > 1; }});
+  }
   // The prediction buttons ask the engine for the open race (none is open here).
   int racesAsked = 0, askedBefore = 0;
   EngineHooks.PredictionCard = [&](EngineRace&) { return ++racesAsked, false; };
