@@ -10,13 +10,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 #include "analysis/analysis_conditions.h"
 #include "analysis/analysis_run.h"
@@ -103,7 +103,8 @@ std::set<std::string> HorseIndexes(const Store& s, const AnalysisRequest& reques
   return files;
 }
 
-void RunAgainstReference(benchmark::State& state, const AnalysisRequest& request, const std::set<std::string>& reference) {
+void RunAgainstReference(benchmark::State& state, const AnalysisRequest& request,
+                         const std::set<std::string>& reference) {
   using Clock = std::chrono::steady_clock;
   AnalysisResult result = RunAnalysis(request);  // warm the page cache
   testing::ReadFilesOnce(reference);

@@ -32,12 +32,27 @@ std::string PickOf(std::initializer_list<std::string_view> utf8, int index, std:
   return otherwise.empty() ? std::string() : J(otherwise);
 }
 
-bool InSet(std::string_view set, std::string_view ch) { return !ch.empty() && FindChars(set, ch) != std::string_view::npos; }
+bool InSet(std::string_view set, std::string_view ch) {
+  return !ch.empty() && FindChars(set, ch) != std::string_view::npos;
+}
 
 bool Within(int value, int from, int to) { return (from == 0 || value >= from) && (to == 0 || value <= to); }
 
-// Finishing and corner positions and popularity are two digits; blanks read 0.
-int Digits(std::string_view field) { return NumberOrZero(field); }
+// A number field of a record: leading blanks, an optional sign and digits; anything else reads 0
+// (as NumberOrZero, without its general number forms: this runs for every record read).
+int Digits(std::string_view field) {
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  bool negative = false;
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
+  if (i == field.size()) return 0;
+  int value = 0;
+  for (; i < field.size(); ++i) {
+    if (field[i] < '0' || field[i] > '9') return 0;
+    value = value * 10 + (field[i] - '0');
+  }
+  return negative ? -value : value;
+}
 
 std::string Surfaces(int index) { return PickOf({"芝", "ダ", "芝ダ", "障"}, index, "芝ダ障"); }
 std::string Goings(int index) { return PickOf({"良", "稍", "重", "不", "良稍", "重不"}, index, "良稍重不"); }
@@ -113,18 +128,17 @@ void ReadRaceKindFacts(std::string_view rec, RaceFacts& f) {
   const std::string_view track = Read(rec, layout::RA.track);
   const Texts& t = T();
   f.surface = track >= "23" && track <= "29" ? t.dirt : track >= "51" ? t.jump : t.turf;
-  f.turn = track == "11" || track == "14" || track == "15" || track == "17" || track == "20" || track == "21"
-               ? t.inner
-               : t.outer;
+  f.turn = track == "11" || track == "14" || track == "15" || track == "17" || track == "20" || track == "21" ? t.inner
+                                                                                                              : t.outer;
   const std::string_view code = f.surface == t.dirt ? Read(rec, layout::RA.dirtGoing) : Read(rec, layout::RA.turfGoing);
   f.going = code == "2" ? t.yielding : code == "3" ? t.soft : code == "4" ? t.heavy : t.good;
-  f.distance = NumberOrZero(Read(rec, layout::RA.distance));
+  f.distance = Digits(Read(rec, layout::RA.distance));
   f.startersText = std::string(Read(rec, layout::RA.starters));
-  f.starters = NumberOrZero(f.startersText);
+  f.starters = Digits(f.startersText);
   f.grade = std::string(Read(rec, layout::RA.grade));
   f.raceKind = std::string(Read(rec, layout::RA.raceKind));
-  f.symbol = NumberOrZero(Read(rec, layout::RA.raceSymbol).substr(1));
-  f.youngest = NumberOrZero(Read(rec, layout::RA.youngestCondition));
+  f.symbol = Digits(Cut(Read(rec, layout::RA.raceSymbol), 1, 2));
+  f.youngest = Digits(Read(rec, layout::RA.youngestCondition));
 }
 
 RaceFacts ReadRaceFacts(std::string_view rec, bool withPace) {
@@ -133,15 +147,15 @@ RaceFacts ReadRaceFacts(std::string_view rec, bool withPace) {
   ReadRaceKindFacts(rec, f);
   const std::string& pace = withPace ? RacePaceClassText(f.distance, Read(rec, layout::RA.lapText)) : T().unknownPace;
   f.pace = pace == T().unknownPace ? T().noLaps : pace.size() == 4 ? pace.substr(2) : pace;
-  f.registered = NumberOrZero(Read(rec, layout::RA.registered));
-  f.month = NumberOrZero(Read(rec, layout::RA.monthDay).substr(0, 2));
+  f.registered = Digits(Read(rec, layout::RA.registered));
+  f.month = Digits(Read(rec, layout::RA.monthDay).substr(0, 2));
   f.name = Read(rec, layout::RA.raceName);
   f.shortName = Read(rec, layout::RA.shortName3);
   return f;
 }
 
 bool RaceClassPasses(const RaceClassConditions& c, const RaceFacts& race) {
-  const int kind = NumberOrZero(race.raceKind);
+  const int kind = Digits(race.raceKind);
   if (c.age == 2 && kind != 11 && kind != 21) return false;
   if (c.age == 3 && kind != 12 && kind != 22) return false;
   if (c.age == 4 && !((kind >= 13 && kind <= 19) || (kind >= 23 && kind <= 24))) return false;
@@ -151,16 +165,30 @@ bool RaceClassPasses(const RaceClassConditions& c, const RaceFacts& race) {
   const int y = race.youngest;
   const std::string& g = race.grade;
   switch (c.classCode) {
-    case 0: return true;
-    case 5: case 10: case 16: return y <= c.classCode && y >= c.classCode - 3;
-    case 701: case 702: case 703: return y == c.classCode;
-    case 998: return y == 999 && g == "E";
-    case 999: return y == 999;
-    case 1000: return g == "C";
-    case 2000: return g == "B";
-    case 3000: return g == "A";
-    case 4000: return g == "A" || g == "B" || g == "C";
-    default: return false;
+    case 0:
+      return true;
+    case 5:
+    case 10:
+    case 16:
+      return y <= c.classCode && y >= c.classCode - 3;
+    case 701:
+    case 702:
+    case 703:
+      return y == c.classCode;
+    case 998:
+      return y == 999 && g == "E";
+    case 999:
+      return y == 999;
+    case 1000:
+      return g == "C";
+    case 2000:
+      return g == "B";
+    case 3000:
+      return g == "A";
+    case 4000:
+      return g == "A" || g == "B" || g == "C";
+    default:
+      return false;
   }
 }
 
@@ -284,7 +312,8 @@ RunnerConditions DecodeRunnerConditions(const AnalysisRequest& request) {
   c.prevFinishFrom = Rank(r.ZChakuFrom);
   c.prevFinishTo = Rank(r.ZChakuTo);
   static constexpr std::array<int, 4> kAbnormalities = {4, 5, 7, 1};  // 中止 失格 降着 取消
-  if (r.ZChakuFrom >= 18 && r.ZChakuFrom <= 21) c.prevAbnormality = kAbnormalities[static_cast<std::size_t>(r.ZChakuFrom - 18)];
+  if (r.ZChakuFrom >= 18 && r.ZChakuFrom <= 21)
+    c.prevAbnormality = kAbnormalities[static_cast<std::size_t>(r.ZChakuFrom - 18)];
   c.prevPopularityFrom = Rank(r.ZNinkiFrom);
   c.prevPopularityTo = Rank(r.ZNinkiTo);
   c.prevStyle = DecodeStyle(r.ZKyaku);
@@ -302,40 +331,39 @@ namespace {
 bool PreviousConditionSet(const RunnerConditions& c) {
   return c.prevFinishFrom || c.prevFinishTo || c.prevAbnormality || c.prevPopularityFrom || c.prevPopularityTo ||
          c.prevStyle.set() || !c.prevJockeyCode.empty() || !c.prevSurfaces.empty() || c.prevDistanceFrom ||
-         c.prevDistanceTo || !c.prevGoings.empty() || c.prevClass.age || c.prevClass.sexClass ||
-         c.prevClass.classCode;
+         c.prevDistanceTo || !c.prevGoings.empty() || c.prevClass.age || c.prevClass.sexClass || c.prevClass.classCode;
 }
 
 }  // namespace
 
 bool RunnerConditions::needsPreviousRun() const {
-  return carriedFrom || carriedTo || !restFrom.none() || !restTo.none() ||
-         (!jockeyCode.empty() && jockeyMode != 0) || PreviousConditionSet(*this);
+  return carriedFrom || carriedTo || !restFrom.none() || !restTo.none() || (!jockeyCode.empty() && jockeyMode != 0) ||
+         PreviousConditionSet(*this);
 }
 
-RunnerFacts ReadRunnerFacts(std::string_view rec, const RaceFacts& race) {
+RunnerFacts ReadRunnerFacts(std::string_view rec, const RaceFacts& race, bool withStyle) {
   RunnerFacts f;
   f.number = Digits(Read(rec, layout::SE.horseNumber));
   f.horseId = std::string(Read(rec, layout::SE.horseId));
   f.sex = Digits(Read(rec, layout::SE.sex));
   f.trainerCode = std::string(Read(rec, layout::SE.trainerCode));
   f.jockeyCode = std::string(Read(rec, layout::SE.jockeyCode));
-  f.carried = NumberOrZero(Read(rec, layout::SE.weightCarried));
-  f.bodyWeight = NumberOrZero(Read(rec, layout::SE.bodyWeight));
+  f.carried = Digits(Read(rec, layout::SE.weightCarried));
+  f.bodyWeight = Digits(Read(rec, layout::SE.bodyWeight));
   if (f.bodyWeight == 999) f.bodyWeight = 0;
-  f.weightChange = NumberOrZero(Read(rec, layout::SE.weightChange));
+  f.weightChange = Digits(Read(rec, layout::SE.weightChange));
   if (f.weightChange == 999 || f.weightChange == -999) f.weightChange = 0;
   f.abnormality = Digits(Read(rec, layout::SE.abnormality));
   f.finish = Digits(Read(rec, layout::SE.place));
-  f.odds = NumberOrZero(Read(rec, layout::SE.winOdds));
+  f.odds = Digits(Read(rec, layout::SE.winOdds));
   f.popularity = Digits(Read(rec, layout::SE.popularity));
   // The age in the year of the race, not in the current year.
-  const int birthYear = NumberOrZero(Read(rec, layout::SE.horseId).substr(0, 4));
-  f.age = birthYear > 0 ? NumberOrZero(std::string_view(race.key).substr(0, 4)) - birthYear : 0;
+  const int birthYear = Digits(Read(rec, layout::SE.horseId).substr(0, 4));
+  f.age = birthYear > 0 ? Digits(std::string_view(race.key).substr(0, 4)) - birthYear : 0;
   const std::string_view corners = Read(rec, layout::SE.corners);
-  f.style = RunningStyleFromCorners(corners, race.startersText);
-  f.corner3 = Digits(corners.substr(4, 2));
-  f.corner4 = Digits(corners.substr(6, 2));
+  if (withStyle) f.style = RunningStyleFromCorners(corners, race.startersText);
+  f.corner3 = Digits(Cut(corners, 4, 2));
+  f.corner4 = Digits(Cut(corners, 6, 2));
   f.programMark = f.userMark = T().noMark;
   return f;
 }
@@ -348,16 +376,16 @@ void ReadPreviousRace(std::string_view rec, PreviousRun& prev) {
 
 void ReadPreviousRunner(std::string_view rec, PreviousRun& prev) {
   prev.runnerFound = true;
-  prev.carried = NumberOrZero(Read(rec, layout::SE.weightCarried));
+  prev.carried = Digits(Read(rec, layout::SE.weightCarried));
   prev.jockeyCode = std::string(Read(rec, layout::SE.jockeyCode));
-  prev.bodyWeight = NumberOrZero(Read(rec, layout::SE.bodyWeight));
+  prev.bodyWeight = Digits(Read(rec, layout::SE.bodyWeight));
   prev.abnormality = Digits(Read(rec, layout::SE.abnormality));
   if (prev.abnormality == 2 || prev.abnormality == 3) prev.abnormality = 1;
   prev.finish = Digits(Read(rec, layout::SE.place));
   const std::string_view corners = Read(rec, layout::SE.corners);
   prev.style = RunningStyleFromCorners(corners, prev.race.startersText.empty() ? "00" : prev.race.startersText);
-  prev.corner3 = Digits(corners.substr(4, 2));
-  prev.corner4 = Digits(corners.substr(6, 2));
+  prev.corner3 = Digits(Cut(corners, 4, 2));
+  prev.corner4 = Digits(Cut(corners, 6, 2));
   prev.popularity = Digits(Read(rec, layout::SE.popularity));
 }
 
@@ -365,37 +393,30 @@ std::string PedigreeList(std::string_view horseRecord, int pedigreeIndex) {
   // Entries: 0 sire, 1 dam, 2 sire's sire, 3 sire's dam, 4 dam's sire, 5 dam's dam, 6..9 the
   // sire's grandparents, 10..13 the dam's grandparents.
   static const std::array<std::vector<int>, 7> kChosen = {{
-      {0}, {1}, {2}, {4}, {0, 2, 3, 6, 7, 8, 9}, {1, 4, 5, 10, 11, 12, 13},
+      {0},
+      {1},
+      {2},
+      {4},
+      {0, 2, 3, 6, 7, 8, 9},
+      {1, 4, 5, 10, 11, 12, 13},
       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
   }};
   if (pedigreeIndex < 0 || pedigreeIndex > 6) return {};
   std::string list;
   for (int k : kChosen[static_cast<std::size_t>(pedigreeIndex)]) {
-    const std::string_view no = Read(horseRecord, layout::UM.pedigree.At(static_cast<std::size_t>(k), layout::UMAncestorEntry.breedingNo));
+    const std::string_view no =
+        Read(horseRecord, layout::UM.pedigree.At(static_cast<std::size_t>(k), layout::UMAncestorEntry.breedingNo));
     if (no.size() == 10) list += std::string(no) + ".";
   }
   return list;
 }
 
-bool RunnerPasses(const RunnerConditions& c, const RunnerFacts& f) {
+bool RunnerOwnFieldsPass(const RunnerConditions& c, const RunnerFacts& f) {
   if (f.number <= 0 || (f.abnormality >= 1 && f.abnormality <= 3)) return false;
   if (c.sex >= 0 && f.sex - 1 != c.sex) return false;
   if (!Within(f.age, c.ageFrom, c.ageTo)) return false;
-
-  const PreviousRun* prev = f.previous ? &*f.previous : nullptr;
-  // The carried-weight change needs the previous run's weight: a first starter has none.
-  const bool carriedKnown = prev && prev->runnerFound && prev->carried > 0;
-  const int carriedChange = carriedKnown ? f.carried - prev->carried : 0;
-  if (c.freeCarriedLow != 0) {
-    if (c.freeCarriedLow < 0 || f.carried < c.freeCarriedLow) return false;
-  } else if (c.carriedFrom && (!carriedKnown || carriedChange < *c.carriedFrom)) {
-    return false;
-  }
-  if (c.freeCarriedHigh != 0) {
-    if (c.freeCarriedHigh < 0 || f.carried > c.freeCarriedHigh) return false;
-  } else if (c.carriedTo && (!carriedKnown || carriedChange > *c.carriedTo)) {
-    return false;
-  }
+  if (c.freeCarriedLow != 0 && (c.freeCarriedLow < 0 || f.carried < c.freeCarriedLow)) return false;
+  if (c.freeCarriedHigh != 0 && (c.freeCarriedHigh < 0 || f.carried > c.freeCarriedHigh)) return false;
 
   if (c.freeBodyLow != 0) {
     if (c.freeBodyLow < 0 || f.bodyWeight == 0 || f.bodyWeight * 10 < c.freeBodyLow) return false;
@@ -407,9 +428,6 @@ bool RunnerPasses(const RunnerConditions& c, const RunnerFacts& f) {
   } else if (c.bodyTo && (f.bodyWeight == 0 || f.weightChange > *c.bodyTo)) {
     return false;
   }
-
-  if (!c.programMark.empty() && f.programMark != c.programMark) return false;
-  if (!c.userMark.empty() && f.userMark != c.userMark) return false;
   if (!Within(f.number, c.numberFrom, c.numberTo)) return false;
   if (!Within(f.popularity, c.popularityFrom, c.popularityTo)) return false;
 
@@ -423,20 +441,31 @@ bool RunnerPasses(const RunnerConditions& c, const RunnerFacts& f) {
   } else if (c.oddsTo != 0 && f.odds > c.oddsTo) {
     return false;
   }
+  if (c.style.set() && !StylePasses(c.style, f.style, f.corner3, f.corner4)) return false;
+  if (!c.jockeyCode.empty() && (f.jockeyCode == c.jockeyCode) == (c.jockeyMode == 2)) return false;
+  if (!c.trainerCode.empty() && f.trainerCode != c.trainerCode) return false;
+  return true;
+}
+
+bool RunnerPasses(const RunnerConditions& c, const RunnerFacts& f) {
+  if (!RunnerOwnFieldsPass(c, f)) return false;
+  const PreviousRun* prev = f.previous ? &*f.previous : nullptr;
+  // The carried-weight change needs the previous run's weight: a first starter has none.
+  const bool carriedKnown = prev && prev->runnerFound && prev->carried > 0;
+  const int carriedChange = carriedKnown ? f.carried - prev->carried : 0;
+  if (c.freeCarriedLow == 0 && c.carriedFrom && (!carriedKnown || carriedChange < *c.carriedFrom)) return false;
+  if (c.freeCarriedHigh == 0 && c.carriedTo && (!carriedKnown || carriedChange > *c.carriedTo)) return false;
+  if (!c.programMark.empty() && f.programMark != c.programMark) return false;
+  if (!c.userMark.empty() && f.userMark != c.userMark) return false;
 
   const bool firstStarter = !prev;
   if (!RestPasses(c.restFrom, true, firstStarter, f.restMonths, f.restWeeks)) return false;
   if (!RestPasses(c.restTo, false, firstStarter, f.restMonths, f.restWeeks)) return false;
-
-  if (c.style.set() && !StylePasses(c.style, f.style, f.corner3, f.corner4)) return false;
   if (!c.jockeyCode.empty()) {
-    const bool rides = f.jockeyCode == c.jockeyCode;
     const bool rodeBefore = prev && prev->runnerFound && prev->jockeyCode == c.jockeyCode;
-    if (c.jockeyMode == 0 && !rides) return false;
-    if (c.jockeyMode == 1 && (!rides || rodeBefore)) return false;
-    if (c.jockeyMode == 2 && (rides || !rodeBefore)) return false;
+    if (c.jockeyMode == 1 && rodeBefore) return false;
+    if (c.jockeyMode == 2 && !rodeBefore) return false;
   }
-  if (!c.trainerCode.empty() && f.trainerCode != c.trainerCode) return false;
   if (!c.breedingNo.empty() && FindChars(f.pedigree, c.breedingNo + ".") == std::string::npos) return false;
 
   if (!PreviousConditionSet(c)) return true;

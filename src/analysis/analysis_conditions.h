@@ -44,7 +44,7 @@ RaceConditions DecodeRaceConditions(const AnalysisRequest& r);
 
 // What the tests and the statistics read of a race record.
 struct RaceFacts {
-  std::string key;  // 16 characters
+  std::string key;                   // 16 characters
   std::string surface, turn, going;  // one character each (CP932)
   std::string pace;                  // Ｓ Ｍ Ｈ, or 明 without laps
   int distance = 0;
@@ -142,14 +142,18 @@ struct RunnerFacts {
   std::string programMark, userMark;    // 未 when unknown
   std::string pedigree;                 // breeding numbers each followed by "."
 };
-// The runner record's own fields; the race gives the year (for the age) and the starters.
-RunnerFacts ReadRunnerFacts(std::string_view record, const RaceFacts& race);
+// The runner record's own fields; the race gives the year (for the age) and the starters. The
+// running style is read only when asked for.
+RunnerFacts ReadRunnerFacts(std::string_view record, const RaceFacts& race, bool withStyle = true);
 // The previous run's fields from its race record and (when found) its runner record.
 void ReadPreviousRace(std::string_view raceRecord, PreviousRun& prev);
 void ReadPreviousRunner(std::string_view runnerRecord, PreviousRun& prev);
 // The breeding numbers of the ancestors a pedigree item chooses, from a horse record (UM).
 std::string PedigreeList(std::string_view horseRecord, int pedigreeIndex);
 
+// The tests of the runner's own record (no previous run, marks or pedigree needed): a runner
+// that fails them fails RunnerPasses too, so its lookups can be left out.
+bool RunnerOwnFieldsPass(const RunnerConditions& c, const RunnerFacts& runner);
 bool RunnerPasses(const RunnerConditions& c, const RunnerFacts& runner);
 
 }  // namespace zk

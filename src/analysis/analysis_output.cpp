@@ -27,8 +27,8 @@ int StyleSlot(std::string_view style) {
 
 // The payout of the first entry of a payout field that carries the horse number; 0 without one.
 long long PayoutOf(std::string_view record, const Field& entries, int number) {
-  char n[3];
-  std::snprintf(n, sizeof n, "%02d", number);
+  if (number < 0 || number > 99) return 0;
+  const char n[2] = {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
   for (std::size_t k = 0; k < entries.count; ++k) {
     if (Read(record, entries.At(k, layout::HRSingleEntry.combination)) == std::string_view(n, 2))
       return NumberOrZero(Read(record, entries.At(k, layout::HRSingleEntry.payout)));
@@ -51,7 +51,7 @@ std::string ItemText(AnalysisList list, int index, const std::string& shown = {}
   if (!shown.empty()) return shown;
   const auto& items = AnalysisListItems(list);
   return index >= 0 && static_cast<std::size_t>(index) < items.size() ? items[static_cast<std::size_t>(index)]
-                                                                     : std::string();
+                                                                      : std::string();
 }
 
 bool IsSet(AnalysisList list, int index) {
@@ -70,8 +70,10 @@ void Append(std::string& to, const std::string& piece) {
 std::string FromToText(const std::string& from, const std::string& to, bool equal, std::string_view openUnit,
                        std::string_view unit, std::string_view separator) {
   std::string t;
-  if (!from.empty()) t = from + std::string(to.empty() ? openUnit : equal ? unit : separator);
-  else if (!to.empty()) t = J("～");
+  if (!from.empty())
+    t = from + std::string(to.empty() ? openUnit : equal ? unit : separator);
+  else if (!to.empty())
+    t = J("～");
   if (!to.empty() && !equal) t += to + std::string(unit);
   return t;
 }
@@ -123,8 +125,10 @@ std::string UnitRange(AnalysisList fromList, AnalysisList toList, int a, int b, 
 std::string RestRange(int a, int b) {
   const bool aSet = IsSet(AnalysisList::Rotation, a), bSet = IsSet(AnalysisList::Rotation, b);
   std::string t;
-  if (aSet) t = ItemText(AnalysisList::Rotation, a) + (!bSet ? J("～") : a == b ? std::string() : J("～"));
-  else if (bSet) t = J("～");
+  if (aSet)
+    t = ItemText(AnalysisList::Rotation, a) + (!bSet ? J("～") : a == b ? std::string() : J("～"));
+  else if (bSet)
+    t = J("～");
   if (bSet && a != b) t += ItemText(AnalysisList::Rotation, b);
   return t;
 }
@@ -162,12 +166,15 @@ std::string RaceSummary(const AnalysisRequest& r) {
 
 std::string RunnerSummary(const AnalysisRequest& r) {
   std::string s;
-  if (IsSet(AnalysisList::ZerYosou, r.ZerYosou)) Append(s, J("翠駆印｢") + ItemText(AnalysisList::ZerYosou, r.ZerYosou) + J("｣"));
-  if (IsSet(AnalysisList::NinYosou, r.NinYosou)) Append(s, J("User印｢") + ItemText(AnalysisList::NinYosou, r.NinYosou) + J("｣"));
+  if (IsSet(AnalysisList::ZerYosou, r.ZerYosou))
+    Append(s, J("翠駆印｢") + ItemText(AnalysisList::ZerYosou, r.ZerYosou) + J("｣"));
+  if (IsSet(AnalysisList::NinYosou, r.NinYosou))
+    Append(s, J("User印｢") + ItemText(AnalysisList::NinYosou, r.NinYosou) + J("｣"));
   if (IsSet(AnalysisList::Seibetsu, r.Seibetsu)) Append(s, ItemText(AnalysisList::Seibetsu, r.Seibetsu));
   if (IsSet(AnalysisList::UmaBarei, r.UmaBarei)) Append(s, ItemText(AnalysisList::UmaBarei, r.UmaBarei));
-  const std::string carried = UnitRange(AnalysisList::Kinryou, AnalysisList::Kinryou, r.KinryouFrom, r.KinryouTo,
-                                        r.KinryouTextFrom, r.KinryouTextTo, r.FreeCarriedLow == r.FreeCarriedHigh, "㌔");
+  const std::string carried =
+      UnitRange(AnalysisList::Kinryou, AnalysisList::Kinryou, r.KinryouFrom, r.KinryouTo, r.KinryouTextFrom,
+                r.KinryouTextTo, r.FreeCarriedLow == r.FreeCarriedHigh, "㌔");
   if (!carried.empty()) Append(s, J("斤量") + carried);
   const std::string body = UnitRange(AnalysisList::Taijuu, AnalysisList::Taijuu, r.TaijuuFrom, r.TaijuuTo,
                                      r.TaijuuTextFrom, r.TaijuuTextTo, r.FreeBodyLow == r.FreeBodyHigh, "㌔");
@@ -210,7 +217,8 @@ void StyleLines(const AnalysisCounters& c, std::vector<std::string>& out) {
   int top = 0;
   for (int k = 0; k < 5; ++k) top = std::max(top, c.styles[0][static_cast<std::size_t>(k)]);
   const int w = DigitsOf(top);
-  for (std::size_t k = 0; k < 5; ++k) out.push_back(J("　　") + J(kLabels[k]) + J("…") + RightDigits(c.styles[0][k], w));
+  for (std::size_t k = 0; k < 5; ++k)
+    out.push_back(J("　　") + J(kLabels[k]) + J("…") + RightDigits(c.styles[0][k], w));
   out.push_back("");
   out.push_back(J("　　Ｓペースのとき　　Ｍペースのとき　　Ｈペースのとき"));
   std::array<std::array<int, 3>, 5> pace{};
@@ -274,9 +282,11 @@ void CountAnalysisRunner(AnalysisCounters& c, const SubAnalysis& sub, int finish
   if (sub.kind == 1) {
     const int s = StyleSlot(style);
     if (s < 0) return;
+    static const std::string& slow = J("Ｓ");
+    static const std::string& high = J("Ｈ");
     c.styles[0][static_cast<std::size_t>(s)] += 1;
-    if (pace == J("Ｓ")) c.styles[1][static_cast<std::size_t>(s)] += 1;
-    if (pace == J("Ｈ")) c.styles[2][static_cast<std::size_t>(s)] += 1;
+    if (pace == slow) c.styles[1][static_cast<std::size_t>(s)] += 1;
+    if (pace == high) c.styles[2][static_cast<std::size_t>(s)] += 1;
   } else if (sub.kind == 2 && number >= 1 && number <= 18) {
     c.placed[static_cast<std::size_t>(number)] += 1;
   }
@@ -334,17 +344,20 @@ std::vector<std::string> AnalysisOutputLines(const AnalysisRequest& r, const Ana
   for (int v : c.raceFinish) races += v;
   for (int v : c.runnerFinish) runnerTotal += v;
   const auto& f = c.raceFinish;
-  const int share = c.starters > 0 ? static_cast<int>(RoundHalfUp(static_cast<double>(c.runners) / c.starters * 100)) : 0;
+  const int share =
+      c.starters > 0 ? static_cast<int>(RoundHalfUp(static_cast<double>(c.runners) / c.starters * 100)) : 0;
   std::string line = J("    レース着度数…") + Num(f[0]) + "." + Num(f[1]) + "." + Num(f[2]) + "." +
                      Num(f[3] + f[4] + f[5]) + J(" 全") + Num(races) + J("戦 ") + Num(c.runners) + J("頭(") +
                      Num(c.starters) + J("頭中の") + Num(share) + "%)";
   auto rates = [&](const std::array<int, 6>& k, int total) {
     auto rate = [&](int count) { return total > 0 ? AnalysisRateText(count, total) : std::string("  0"); };
-    return J("  単率") + rate(k[0]) + J("%  連率") + rate(k[0] + k[1]) + J("%  複率") + rate(k[0] + k[1] + k[2]) + "%  ";
+    return J("  単率") + rate(k[0]) + J("%  連率") + rate(k[0] + k[1]) + J("%  複率") + rate(k[0] + k[1] + k[2]) +
+           "%  ";
   };
   auto returns = [&](long long sum) {
-    return races > 0 && c.runners > 0 ? Num(std::min<long long>(9999, RoundHalfUp(static_cast<double>(sum) / c.runners)))
-                                      : std::string("   0");
+    return races > 0 && c.runners > 0
+               ? Num(std::min<long long>(9999, RoundHalfUp(static_cast<double>(sum) / c.runners)))
+               : std::string("   0");
   };
   line += rates(f, races) + J("単期") + returns(c.winSum) + J("円  複期") + returns(c.placeSum) + J("円");
   out.push_back(line);
@@ -358,7 +371,8 @@ std::vector<std::string> AnalysisOutputLines(const AnalysisRequest& r, const Ana
     title = J("(分析ボタンの左側のリストを選択すると、ここに「サブ分析結果」の表示ができます)");
   } else {
     static const std::array<const char*, 4> kLabels = {"勝利馬", "連対馬", "３着以内馬", "５着以内馬"};
-    const std::string label = r.SubChaku >= 0 && r.SubChaku <= 3 ? J(kLabels[static_cast<std::size_t>(r.SubChaku)]) : "";
+    const std::string label =
+        r.SubChaku >= 0 && r.SubChaku <= 3 ? J(kLabels[static_cast<std::size_t>(r.SubChaku)]) : "";
     title = ItemText(AnalysisList::Sub, r.Sub) + " " + label + J("分布");
   }
   out.push_back("");

@@ -13,11 +13,11 @@
 namespace zk {
 
 struct AnalysisCounters {
-  std::array<int, 6> raceFinish{};    // best finish of a listed race: 1st .. 5th, other
-  std::array<int, 6> runnerFinish{};  // each matching runner
-  int runners = 0;                    // matching runners
-  int starters = 0;                   // starters of the listed races
-  long long winSum = 0, placeSum = 0;  // payouts per 100 yen
+  std::array<int, 6> raceFinish{};             // best finish of a listed race: 1st .. 5th, other
+  std::array<int, 6> runnerFinish{};           // each matching runner
+  int runners = 0;                             // matching runners
+  int starters = 0;                            // starters of the listed races
+  long long winSum = 0, placeSum = 0;          // payouts per 100 yen
   std::array<std::array<int, 5>, 3> styles{};  // [all, Ｓ pace, Ｈ pace][逃 先 好 差 追]
   std::array<int, 19> starts{}, placed{};      // by horse number 1..18
 };

@@ -2,7 +2,8 @@
 
 #include <chrono>
 #include <exception>
-#include <unordered_map>
+#include <optional>
+#include <vector>
 
 #include "analysis/analysis_conditions.h"
 #include "analysis/analysis_output.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kBackToMeetingStart = 9000;
 constexpr int kBackToStartDate = 9001;
+constexpr std::size_t kCachedFiles = 600;
 
 // A key that names the JRA day files of a date (racecourse 01).
 std::string DayKey(std::string_view date) { return std::string(date) + "01000000"; }
@@ -79,8 +81,13 @@ std::string SearchFrom(const std::string& date) {
 class Walk {
  public:
   explicit Walk(const AnalysisRequest& r)
-      : request_(r), race_(DecodeRaceConditions(r)), runner_(DecodeRunnerConditions(r)),
-        sub_(DecodeSubAnalysis(r.Sub, r.SubChaku)), needPace_(race_.paceSet() || sub_.kind == 1) {}
+      : request_(r),
+        race_(DecodeRaceConditions(r)),
+        runner_(DecodeRunnerConditions(r)),
+        sub_(DecodeSubAnalysis(r.Sub, r.SubChaku)),
+        needPace_(race_.paceSet() || sub_.kind == 1),
+        lookups_(runner_.needsPreviousRun() || !runner_.breedingNo.empty()),
+        needStyle_(!runner_.style.styles.empty() || sub_.kind == 1) {}
 
   AnalysisResult Run() {
     const AnalysisWalkPeriod period = ResolveAnalysisPeriod(request_, race_.course);
@@ -103,6 +110,7 @@ class Walk {
     std::string end = period.endDate;
     int dayCount = 0;
     for (;;) {
+      RenewCache();
       const std::string day = FindPreviousRaceDay(SearchFrom(end));
       if (day.empty()) return;
       bool stop = false;
@@ -122,27 +130,41 @@ class Walk {
 
   // One race day, its races from the last to the first. True when a final race at the chosen
   // racecourse was found.
+  // Record files are read once, whole, into a cache (the search for the next race day reads
+  // the race files through it too). With previous runs to look up it lives for several days,
+  // since the days walked next are mostly those of the previous runs looked up today; it is
+  // renewed when it holds many files (a missing day's file counts), so that it stays within
+  // tens of megabytes. Without lookups it holds a few days.
+  void RenewCache() {
+    if (cache_ && cache_->FilesRead() <= (lookups_ ? kCachedFiles : 40)) return;
+    cache_.reset();
+    cache_.emplace();
+  }
+
   bool ScanDay(const std::string& day, const AnalysisWalkPeriod& period, bool& stop) {
     const std::string key = DayKey(day);
-    std::string races, runners, payouts;
-    if (!ReadWholeFile(RunnerRecordFile(key), runners) || !ReadWholeFile(PayoutRecordFile(key), payouts)) return false;
-    if (!ReadWholeFile(RaceRecordFile(key), races)) return false;
-    // The previous runs looked up while the day is scanned read each of their files once.
-    RecordFileCache cache;
+    const std::string* runners = cache_->File(RunnerRecordFile(key));
+    const std::string* payouts = runners ? cache_->File(PayoutRecordFile(key)) : nullptr;
+    const std::string* races = payouts ? cache_->File(RaceRecordFile(key)) : nullptr;
+    if (!races) return false;
+    // The day's runners in runs of records of one race (a race's records stand together).
     dayRunners_.clear();
-    for (std::size_t at = 0; at + kRunnerRecordLength <= runners.size(); at += kRunnerRecordLength)
-      dayRunners_[Read(RecordAt(runners, at, kRunnerRecordLength), layout::SE.raceKey)].push_back(at);
-    payouts_ = &payouts;
-    runnerBytes_ = &runners;
+    for (std::size_t at = 0; at + kRunnerRecordLength <= runners->size(); at += kRunnerRecordLength) {
+      const std::string_view key16 = Read(RecordAt(*runners, at, kRunnerRecordLength), layout::SE.raceKey);
+      if (dayRunners_.empty() || dayRunners_.back().key != key16) dayRunners_.push_back({key16, at, at});
+      dayRunners_.back().end = at + kRunnerRecordLength;
+    }
+    payouts_ = payouts;
+    runnerBytes_ = runners;
 
     bool examined = false;
-    for (std::size_t n = races.size() / kRaceRecordLength; n-- > 0;) {
+    for (std::size_t n = races->size() / kRaceRecordLength; n-- > 0;) {
       Pump();
       if (Wait.WaitCancelRequested) {
         result_.Cancelled = true;
         return examined;
       }
-      const std::string_view rec = RecordAt(races, n * kRaceRecordLength, kRaceRecordLength);
+      const std::string_view rec = RecordAt(*races, n * kRaceRecordLength, kRaceRecordLength);
       const std::string_view kind = Read(rec, layout::RA.dataKind);
       if (kind != "6" && kind != "7") continue;
       const std::string_view raceKey = Read(rec, layout::RA.raceKey);
@@ -164,36 +186,38 @@ class Walk {
   }
 
   void ScanRace(const RaceFacts& race) {
-    const auto found = dayRunners_.find(race.key);
-    if (found == dayRunners_.end()) return;
     AnalysisListedRace listed;
     int matched = 0, best = 0;
     std::string_view payout;
     bool payoutLooked = false;
     RaceMarks marks;
     bool marksRead = false;
-    for (std::size_t at : found->second) {
-      const std::string_view rec = RecordAt(*runnerBytes_, at, kRunnerRecordLength);
-      RunnerFacts runner = ReadRunnerFacts(rec, race);
-      if (runner.number <= 0 || (runner.abnormality >= 1 && runner.abnormality <= 3)) continue;
-      if (runner_.needsPreviousRun()) LookUpPreviousRun(race, runner);
-      if (runner_.needsMarks() && runner.number >= 1 && runner.number <= 18) {
-        if (!marksRead) marks = ReadRaceMarks(race.key);
-        marksRead = true;
-        runner.programMark = marks.program[static_cast<std::size_t>(runner.number - 1)];
-        runner.userMark = marks.user[static_cast<std::size_t>(runner.number - 1)];
+    for (const RaceRunners& group : dayRunners_) {
+      if (group.key != race.key) continue;
+      for (std::size_t at = group.begin; at < group.end; at += kRunnerRecordLength) {
+        const std::string_view rec = RecordAt(*runnerBytes_, at, kRunnerRecordLength);
+        RunnerFacts runner = ReadRunnerFacts(rec, race, needStyle_);
+        if (!RunnerOwnFieldsPass(runner_, runner)) continue;
+        if (runner_.needsPreviousRun()) LookUpPreviousRun(race, runner);
+        if (runner_.needsMarks() && runner.number >= 1 && runner.number <= 18) {
+          if (!marksRead) marks = ReadRaceMarks(race.key);
+          marksRead = true;
+          runner.programMark = marks.program[static_cast<std::size_t>(runner.number - 1)];
+          runner.userMark = marks.user[static_cast<std::size_t>(runner.number - 1)];
+        }
+        if (!runner_.breedingNo.empty()) runner.pedigree = LookUpPedigree(rec, runner.horseId);
+        if (!RunnerPasses(runner_, runner)) continue;
+        // Horse numbers index the 28 match flags only from 1 to 28.
+        if (runner.number >= 1 && runner.number <= 28)
+          listed.MatchFlags[static_cast<std::size_t>(runner.number - 1)] = 1;
+        if (runner.finish <= 3 && !payoutLooked) {
+          payout = FindPayout(race.key);
+          payoutLooked = true;
+        }
+        CountAnalysisRunner(counters_, sub_, runner.finish, runner.number, runner.style, race.pace, payout);
+        ++matched;
+        if (runner.finish >= 1 && (best == 0 || runner.finish < best)) best = runner.finish;
       }
-      if (!runner_.breedingNo.empty()) runner.pedigree = LookUpPedigree(rec, runner.horseId);
-      if (!RunnerPasses(runner_, runner)) continue;
-      // Horse numbers index the 28 match flags only from 1 to 28.
-      if (runner.number >= 1 && runner.number <= 28) listed.MatchFlags[static_cast<std::size_t>(runner.number - 1)] = 1;
-      if (runner.finish <= 3 && !payoutLooked) {
-        payout = FindPayout(race.key);
-        payoutLooked = true;
-      }
-      CountAnalysisRunner(counters_, sub_, runner.finish, runner.number, runner.style, race.pace, payout);
-      ++matched;
-      if (runner.finish >= 1 && (best == 0 || runner.finish < best)) best = runner.finish;
     }
     if (matched == 0) return;
     if (result_.Races.size() >= request_.MaxRaces) {
@@ -237,7 +261,8 @@ class Walk {
     std::string path;
     const std::string raceRecord = FoundRecord(path, FindRaceRecord(prevKey, path), kRaceRecordLength);
     if (!raceRecord.empty()) ReadPreviousRace(raceRecord, prev);
-    const std::string runnerRecord = FoundRecord(path, FindRunnerByHorse(prevKey, runner.horseId, path), kRunnerRecordLength);
+    const std::string runnerRecord =
+        FoundRecord(path, FindRunnerByHorse(prevKey, runner.horseId, path), kRunnerRecordLength);
     if (!runnerRecord.empty()) ReadPreviousRunner(runnerRecord, prev);
     const RestInterval rest = ComputeRestInterval(prev.date, race.key.substr(0, 8));
     runner.restMonths = rest.months;
@@ -257,12 +282,19 @@ class Walk {
   const RunnerConditions runner_;
   const SubAnalysis sub_;
   const bool needPace_;
+  const bool lookups_;
+  const bool needStyle_;  // previous runs or pedigrees are read from other days' files
   AnalysisCounters counters_;
   AnalysisPeriod period_;
   AnalysisResult result_;
   std::string firstMeeting_;
+  std::optional<RecordFileCache> cache_;
   std::chrono::steady_clock::time_point lastPump_{};
-  std::unordered_map<std::string_view, std::vector<std::size_t>> dayRunners_;  // views into the day's runners
+  struct RaceRunners {
+    std::string_view key;  // into the day's runner file
+    std::size_t begin, end;
+  };
+  std::vector<RaceRunners> dayRunners_;
   const std::string* payouts_ = nullptr;
   const std::string* runnerBytes_ = nullptr;
 };

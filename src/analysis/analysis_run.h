@@ -26,13 +26,13 @@ struct AnalysisRequest {
   int Set = 1;  // 1 upper, 2 lower
 
   // Race conditions (item indexes).
-  int Keibajou = 10;  // BKeibajouBox
-  int Course = 4;     // BCourseBox
-  int Mawari = 2;     // BMawariBox
-  int Baba = 6;       // BBabaBox
-  int Barei = 8;      // BBareiBox
-  int Class = 12;     // BClassBox
-  int Pace = 5;       // BPaceBox
+  int Keibajou = 10;                   // BKeibajouBox
+  int Course = 4;                      // BCourseBox
+  int Mawari = 2;                      // BMawariBox
+  int Baba = 6;                        // BBabaBox
+  int Barei = 8;                       // BBareiBox
+  int Class = 12;                      // BClassBox
+  int Pace = 5;                        // BPaceBox
   int TousuuFrom = 17, TousuuTo = 17;  // BTousuuBoxA/B
   int Kisetsu = 16;                    // BKisetsuBox
   // The distance boxes' bounds in metres (the first four characters of the chosen item's text;
@@ -41,16 +41,16 @@ struct AnalysisRequest {
   std::string RaceName;  // BRaceNameEdit; empty: no condition
 
   // Runner conditions (item indexes).
-  int Seibetsu = 3;   // BUSeibetsuBox
-  int UmaBarei = 16;  // BUBareiBox
-  int KinryouFrom = 21, KinryouTo = 21;  // BKinryouBoxA/B (22: the free item)
-  int TaijuuFrom = 21, TaijuuTo = 21;    // BTaijuuBoxA/B (22: the free item)
-  int ZerYosou = 8;                      // BZerYosouBox
-  int NinYosou = 9;                      // BNinYosouBox
-  int UmabanFrom = 18, UmabanTo = 18;    // BUmabanBoxA/B
-  int NinkiFrom = 18, NinkiTo = 18;      // BNinkiBoxA/B
-  int OddsFrom = 23, OddsTo = 23;        // BOddsBoxA/B (24: the free item)
-  int Kyaku = 27;                        // BKyakuBox
+  int Seibetsu = 3;                        // BUSeibetsuBox
+  int UmaBarei = 16;                       // BUBareiBox
+  int KinryouFrom = 21, KinryouTo = 21;    // BKinryouBoxA/B (22: the free item)
+  int TaijuuFrom = 21, TaijuuTo = 21;      // BTaijuuBoxA/B (22: the free item)
+  int ZerYosou = 8;                        // BZerYosouBox
+  int NinYosou = 9;                        // BNinYosouBox
+  int UmabanFrom = 18, UmabanTo = 18;      // BUmabanBoxA/B
+  int NinkiFrom = 18, NinkiTo = 18;        // BNinkiBoxA/B
+  int OddsFrom = 23, OddsTo = 23;          // BOddsBoxA/B (24: the free item)
+  int Kyaku = 27;                          // BKyakuBox
   int RotationFrom = 22, RotationTo = 22;  // BRotationBoxA/B
   int KishuMode = 0;                       // BKishuBox
   int Kettou = 0;                          // BKettouBox
@@ -77,7 +77,7 @@ struct AnalysisRequest {
   std::int32_t FreeCarriedLow = 0, FreeCarriedHigh = 0;  // tenths of a kilogram
   std::int32_t FreeBodyLow = 0, FreeBodyHigh = 0;        // tenths of a kilogram
   std::int32_t FreeOddsLow = 0, FreeOddsHigh = 0;        // tenths
-  std::string EndDate;  // YYYYMMDD of the date item of BYearBox; empty: none
+  std::string EndDate;                                   // YYYYMMDD of the date item of BYearBox; empty: none
 
   // Texts of the condition summary: the names shown beside the chosen codes, and the shown
   // texts of the boxes whose items are not fixed (distance boxes, free items).
@@ -97,13 +97,13 @@ struct AnalysisListedRace {
 };
 
 struct AnalysisResult {
-  std::vector<std::string> Lines;          // the output lines, for the set's memo
-  std::vector<AnalysisListedRace> Races;   // in list order
-  std::vector<std::string> ListLines;      // the race list's lines (padded to 12 with empty lines)
-  bool Overflow = false;   // more than MaxRaces races: the list keeps MaxRaces, no output lines
-  bool Cancelled = false;  // the user closed the wait window; the output covers the races so far
-  bool Error = false;      // a file could not be read: the run ended, the output covers the races so far
-  std::vector<std::string> Message;  // what to tell the user after the run (overflow, error); CP932
+  std::vector<std::string> Lines;         // the output lines, for the set's memo
+  std::vector<AnalysisListedRace> Races;  // in list order
+  std::vector<std::string> ListLines;     // the race list's lines (padded to 12 with empty lines)
+  bool Overflow = false;                  // more than MaxRaces races: the list keeps MaxRaces, no output lines
+  bool Cancelled = false;                 // the user closed the wait window; the output covers the races so far
+  bool Error = false;                     // a file could not be read: the run ended, the output covers the races so far
+  std::vector<std::string> Message;       // what to tell the user after the run (overflow, error); CP932
 };
 
 // The period of a run: the scan starts with the latest race day before endDate (day "32" of

@@ -9,6 +9,7 @@
 
 #include "core/data_file.h"
 #include "core/data_store.h"
+#include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
@@ -210,13 +211,22 @@ std::string FirstRaceOfDay(std::string_view date, std::string_view course, std::
     if (found != g_scope->raceDays.end()) races = &found->second;
   }
   if (!races) {
-    RecordReader reader;
-    if (reader.Open(RaceFileOfDate(date), kRaceRecordLength)) {
-      for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) {
-        const std::string_view kind = Read(rec, layout::RA.dataKind);
-        if (kind == "9" || kind == "0") continue;
-        read.push_back(std::string(Read(rec, layout::RA.course)) + std::string(Read(rec, layout::RA.meeting)) +
-                       std::string(Read(rec, layout::RA.day)));
+    auto take = [&read](std::string_view rec) {
+      const std::string_view kind = Read(rec, layout::RA.dataKind);
+      if (kind == "9" || kind == "0") return;
+      read.push_back(std::string(Read(rec, layout::RA.course)) + std::string(Read(rec, layout::RA.meeting)) +
+                     std::string(Read(rec, layout::RA.day)));
+    };
+    if (RecordFileCache* cache = RecordFileCache::Active()) {
+      // Work that walks the days through a cache reads each race file once.
+      if (const std::string* bytes = cache->File(RaceFileOfDate(date))) {
+        for (std::size_t at = 0; at + kRaceRecordLength <= bytes->size(); at += kRaceRecordLength)
+          take(std::string_view(*bytes).substr(at, kRaceRecordLength));
+      }
+    } else {
+      RecordReader reader;
+      if (reader.Open(RaceFileOfDate(date), kRaceRecordLength)) {
+        for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) take(rec);
       }
     }
     races = g_scope ? &(g_scope->raceDays[std::string(date)] = std::move(read)) : &read;

@@ -29,11 +29,11 @@ namespace zk {
 namespace {
 
 using namespace layout;
+using test::Two;
 using testing::AddHorseRun;
 using testing::AddRecord;
 using testing::ServiceRecord;
 using testing::SetField;
-using test::Two;
 
 using AnalysisRunTest = test::AnalysisStoreTest;
 
@@ -137,8 +137,9 @@ TEST_F(AnalysisRunTest, FirstAndThirdInOneRaceAndTheNumberDistribution) {
   const std::string text = Utf8(result.Lines);
   EXPECT_NE(text.find("   馬を絞る『３-５番枠』\n"), std::string::npos) << text;
   // The race counts once under first; the runners one first, one third and one first.
-  EXPECT_NE(text.find("レース着度数…2.0.0.0 全2戦 3頭(30頭中の10%)  単率100%  連率100%  複率100%  単期257円  複期217円"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("レース着度数…2.0.0.0 全2戦 3頭(30頭中の10%)  単率100%  連率100%  複率100%  単期257円  複期217円"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("馬毎の着度数…2.0.1.0 全3頭  単率66.7%  連率66.7%  複率100%  "), std::string::npos) << text;
   EXPECT_NE(text.find("    -- 枠順別 ３着以内馬分布 --\n"), std::string::npos);
@@ -149,8 +150,13 @@ TEST_F(AnalysisRunTest, FirstAndThirdInOneRaceAndTheNumberDistribution) {
 TEST_F(AnalysisRunTest, PreviousRunFromTheHorsesIndex) {
   // Horse 3 of the last race ran 8th of Tokyo on 5 December (its previous run).
   const std::string horse = "2018" + std::string("1231") + "03";
-  AddRecord(ServiceRecord("SE", '7', {{SE.raceKey, "2021120505050811"}, {SE.horseNumber, "03"}, {SE.horseId, horse},
-                                      {SE.place, "08"}, {SE.jockeyCode, "00999"}, {SE.weightCarried, "560"}}));
+  AddRecord(ServiceRecord("SE", '7',
+                          {{SE.raceKey, "2021120505050811"},
+                           {SE.horseNumber, "03"},
+                           {SE.horseId, horse},
+                           {SE.place, "08"},
+                           {SE.jockeyCode, "00999"},
+                           {SE.weightCarried, "560"}}));
   AddHorseRun(horse, "2021120505050811", "03");
   AddHorseRun(horse, "2021123106050911", "03");
   struct Case {
@@ -162,9 +168,25 @@ TEST_F(AnalysisRunTest, PreviousRunFromTheHorsesIndex) {
       {"previous finish ８着 and up", [](AnalysisRequest& r) { r.ZChakuFrom = 7; }, 1},
       {"previous finish up to ３着: nobody", [](AnalysisRequest& r) { r.ZChakuTo = 2; }, 0},
       // First starters ridden by the jockey count too: both races of 31 December and the dead heat.
-      {"へ乗替 from another jockey", [](AnalysisRequest& r) { r.JockeyCode = "00111"; r.KishuMode = 1; r.UmabanTo = 3; }, 3},
-      {"から乗替: nobody", [](AnalysisRequest& r) { r.JockeyCode = "00999"; r.KishuMode = 2; }, 1},
-      {"中３週 exactly", [](AnalysisRequest& r) { r.RotationFrom = 3; r.RotationTo = 3; }, 1},
+      {"へ乗替 from another jockey",
+       [](AnalysisRequest& r) {
+         r.JockeyCode = "00111";
+         r.KishuMode = 1;
+         r.UmabanTo = 3;
+       },
+       3},
+      {"から乗替: nobody",
+       [](AnalysisRequest& r) {
+         r.JockeyCode = "00999";
+         r.KishuMode = 2;
+       },
+       1},
+      {"中３週 exactly",
+       [](AnalysisRequest& r) {
+         r.RotationFrom = 3;
+         r.RotationTo = 3;
+       },
+       1},
       {"中４週 and up", [](AnalysisRequest& r) { r.RotationFrom = 4; }, 0},
       {"carried weight －1㌔", [](AnalysisRequest& r) { r.KinryouFrom = r.KinryouTo = 9; }, 1},
   };

@@ -41,12 +41,13 @@ class AnalysisStoreTest : public ::testing::Test {
     Core.UserFolder = (temp_.path() / "User").string();
     std::filesystem::create_directories(Core.DataFolder);
     Core.SetToday("20211231");
-    // Races in the order of their day's file. Nakayama's meeting 5 (31 and 26 December), Tokyo's meeting 5 (4 and 5 December),
-    // Tokyo's meeting 4 (14 November) and, after a gap of 74 days, 1 September.
+    // Races in the order of their day's file. Nakayama's meeting 5 (31 and 26 December), Tokyo's meeting 5 (4 and 5
+    // December), Tokyo's meeting 4 (14 November) and, after a gap of 74 days, 1 September.
     AddRace("2021123106050901", 12, {{1, 4}, {2, 1}}, {{2, 1230}}, {{2, 310}, {1, 250}});
-    AddRace("2021123106050911", 16, {{3, 1, "01010101"}, {5, 3, "05050604"}, {9, 2}}, {{3, 450}}, {{3, 180}, {9, 200}, {5, 330}});
+    AddRace("2021123106050911", 16, {{3, 1, "01010101"}, {5, 3, "05050604"}, {9, 2}}, {{3, 450}},
+            {{3, 180}, {9, 200}, {5, 330}});
     AddRace("2021122606050811", 14, {{4, 1, "03030202"}, {6, 1, "08080807"}}, {{4, 320}, {6, 280}},
-            {{4, 140}, {6, 130}});                                                        // a dead heat
+            {{4, 140}, {6, 130}});  // a dead heat
     AddRace("2021120505050811", 18, {{7, 2, "10100908"}, {1, 6}}, {{2, 560}}, {{2, 210}, {7, 300}});
     AddRace("2021120405050711", 10, {{10, 5}}, {{1, 240}}, {{1, 120}});
     AddRace("2021111405040211", 8, {{8, 1, "02020202"}}, {{8, 190}}, {{8, 110}});
@@ -57,15 +58,28 @@ class AnalysisStoreTest : public ::testing::Test {
   // A race (key of 16, registered = starters) with its runners and payouts.
   static void AddRace(const std::string& key, int field, const std::vector<Runner>& runners,
                       const std::vector<std::pair<int, int>>& wins, const std::vector<std::pair<int, int>>& places) {
-    AddRecord(ServiceRecord("RA", '7', {{RA.raceKey, key}, {RA.raceName, J("テスト特別")}, {RA.distance, "1600"},
-                                        {RA.track, "17"}, {RA.registered, Two(field)}, {RA.starters, Two(field)},
-                                        {RA.turfGoing, "1"}, {RA.youngestCondition, "016"}}));
+    AddRecord(ServiceRecord("RA", '7',
+                            {{RA.raceKey, key},
+                             {RA.raceName, J("テスト特別")},
+                             {RA.distance, "1600"},
+                             {RA.track, "17"},
+                             {RA.registered, Two(field)},
+                             {RA.starters, Two(field)},
+                             {RA.turfGoing, "1"},
+                             {RA.youngestCondition, "016"}}));
     for (const Runner& r : runners) {
-      AddRecord(ServiceRecord("SE", '7', {{SE.raceKey, key}, {SE.horseNumber, Two(r.number)},
-                                          {SE.horseId, "2018" + key.substr(4, 4) + Two(r.number)},
-                                          {SE.horseName, J("テストホース")}, {SE.sex, "1"}, {SE.place, Two(r.finish)},
-                                          {SE.corners, r.corners}, {SE.jockeyCode, r.jockey}, {SE.weightCarried, "550"},
-                                          {SE.popularity, Two(r.number)}, {SE.winOdds, "0050"}}));
+      AddRecord(ServiceRecord("SE", '7',
+                              {{SE.raceKey, key},
+                               {SE.horseNumber, Two(r.number)},
+                               {SE.horseId, "2018" + key.substr(4, 4) + Two(r.number)},
+                               {SE.horseName, J("テストホース")},
+                               {SE.sex, "1"},
+                               {SE.place, Two(r.finish)},
+                               {SE.corners, r.corners},
+                               {SE.jockeyCode, r.jockey},
+                               {SE.weightCarried, "550"},
+                               {SE.popularity, Two(r.number)},
+                               {SE.winOdds, "0050"}}));
     }
     std::string hr = ServiceRecord("HR", '2', {{HR.raceKey, key}});
     for (std::size_t k = 0; k < wins.size(); ++k) {

@@ -26,7 +26,9 @@ std::string ItemTextOf(TComboBox* box) {
 int DistanceOf(TComboBox* box) { return NumberOrZero(std::string_view(ItemTextOf(box)).substr(0, 4)); }
 
 // The text a free-value box shows while it stands on its free item (the value entered).
-std::string FreeTextOf(TComboBox* box, int freeItem) { return Index(box) == freeItem ? ItemTextOf(box) : std::string(); }
+std::string FreeTextOf(TComboBox* box, int freeItem) {
+  return Index(box) == freeItem ? ItemTextOf(box) : std::string();
+}
 
 }  // namespace
 
