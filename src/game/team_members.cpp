@@ -1,8 +1,15 @@
 #include "game/team_members.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
+#include "core/data_store.h"
 #include "core/dialogs.h"
+#include "core/record_cache.h"
+#include "core/record_layouts.h"
+#include "core/state.h"
+#include "platform/system/file_system.h"
 #include "game/game_session.h"
 #include "game/game_state.h"
 #include "platform/text/cp932.h"
@@ -132,6 +139,32 @@ MemberChange RemoveMember(MemberKind kind, int row) {
   }
   teamFile.replace(CellAt(entry, kind, k.cells), k.cellSize, BlankCell(kind));
   return WriteTeamFile(CurrentGameNumber(), teamFile) ? MemberChange::kDone : MemberChange::kNotFound;
+}
+
+std::vector<std::string> SireBreedingNumbers(std::string_view name36, std::string_view number8) {
+  std::vector<std::string> found;
+  if (!IsCodeField(number8, 8) || name36.size() != layout::HN.name.width) return found;
+  std::string bytes;
+  // The stallion files present: HN1 followed by the bucket's two characters.
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(ToFsPath(Core.DataFolder + "/HN").path(), ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.size() == 9 && name.starts_with("HN1") && name.ends_with(".dat")) {
+      const std::string path = BreedingHorseRecordFile(1, std::string(number8) + name.substr(3, 2));
+      if (!path.empty()) files.push_back(path);
+    }
+  }
+  for (const std::string& path : files) {
+    if (!ReadWholeFile(path, bytes)) continue;
+    for (std::size_t at = 0; at + kBreedingHorseRecordLength <= bytes.size(); at += kBreedingHorseRecordLength) {
+      const std::string_view r = std::string_view(bytes).substr(at, kBreedingHorseRecordLength);
+      if (IsDeletedRecord(r)) continue;
+      const std::string_view no = Read(r, layout::HN.breedingNo);
+      if (no.substr(0, 8) == number8 && Read(r, layout::HN.name) == name36) found.emplace_back(no);
+    }
+  }
+  return found;
 }
 
 }  // namespace zk

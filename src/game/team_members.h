@@ -31,4 +31,9 @@ MemberChange MoveMember(MemberKind kind, int row, int delta);
 // Removes the member of row: later cells move up one, the last cell becomes empty.
 MemberChange RemoveMember(MemberKind kind, int row);
 
+// The full 10-character breeding numbers of the stallions whose number begins with the 8
+// characters a sire cell keeps and whose 36-byte name is the cell's name (every stallion file
+// searched): one number when the sire is known, none or several otherwise.
+std::vector<std::string> SireBreedingNumbers(std::string_view name36, std::string_view number8);
+
 }  // namespace zk

@@ -8,6 +8,7 @@
 #include "cardview/forms/history_tabs.h"
 #include "app/forms/command_form.h"
 #include "cardview/forms/day_prediction_page.h"
+#include "game/forms/game_tab.h"
 #include "app/forms/help_form.h"
 #include "app/forms/pending_services.h"
 #include "app/forms/print_memo_form.h"
@@ -142,6 +143,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   ConnectBalancePage(*this);
   BuildDatabasePages(*this, {SeisekiSht, UmaSht, KishuSht, ChouSht, BunsekiSht});
   BuildGamePage(*this, GameSht);
+  ConnectGamePage(*this, SaveDlg, MainPage);
   BuildSettingsPage(*this, SetteiSht);
   ConnectPageButtons();
   // A list of the other pages closed: the function keys go to the window again (the card's own
@@ -336,7 +338,7 @@ void RefreshMainTab() {
     f.MainPage->SetFocus();
     ClearAnalysisSelectionGuard();
   }
-  if (f.MainPage->ActivePage() == f.GameSht) InitGameTab();
+  if (f.MainPage->ActivePage() == f.GameSht) InitGameTab(f);
   if (f.MainPage->ActivePage() == f.SetteiSht) {
     ShowVotingAccount(f);
     RefreshSettingsPage();

@@ -23,8 +23,6 @@ void InitJockeyTab() {}
 void InitTrainerTab() {}
 void ClearAnalysisSelectionGuard() {}
 
-void InitGameTab() {}
-
 void ConvertPreviousEdition() { NotAvailableYet("「翠駆２」のデータのコンバート"); }
 
 }  // namespace zk

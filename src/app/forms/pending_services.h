@@ -23,9 +23,6 @@ void InitJockeyTab();
 void InitTrainerTab();
 void ClearAnalysisSelectionGuard();
 
-// Prediction game.
-void InitGameTab();
-
 // Conversion.
 void ConvertPreviousEdition();
 
