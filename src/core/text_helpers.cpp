@@ -24,18 +24,6 @@ bool EndsWithChar(std::string_view text, std::string_view ch) {
   return last != std::string_view::npos && text.substr(last) == ch;
 }
 
-// Days of month m in year y (every year divisible by 4 a leap year).
-int DaysOfMonth(int y, int m) {
-  switch (m) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
-      return 31;
-    case 2:
-      return y % 4 == 0 ? 29 : 28;
-    default:
-      return 30;
-  }
-}
-
 struct Ymd {
   int y, m, d;
 };
@@ -110,6 +98,18 @@ std::unordered_map<std::uint16_t, std::string> BuildMap(std::string_view fromUtf
 }
 
 }  // namespace
+
+int DaysOfMonth(int y, int m) {
+  switch (m) {
+    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+      return 31;
+    case 2:
+      return y % 4 == 0 ? 29 : 28;
+    default:
+      return 30;
+  }
+}
+
 
 // ---------------------------------------------------------------------------------------------
 // Character-aware search

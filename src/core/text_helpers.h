@@ -19,6 +19,8 @@ std::string DateBackDays(std::string_view date, int n);
 std::string DateForwardDays(std::string_view date, int n);
 // The days from one YYYYMMDD date to another on the real calendar (negative when to is earlier).
 long long CalendarDaysBetween(std::string_view from, std::string_view to);
+// The days of month m (1..12) of year y: 28 to 31.
+int DaysOfMonth(int y, int m);
 // Eight digits that name a day of the calendar: month 1..12, day 1..the month's length.
 bool IsCalendarDate(std::string_view date);
 

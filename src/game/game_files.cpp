@@ -82,8 +82,8 @@ bool IsStorableName(std::string_view name) {
   });
 }
 
-const MemberKindInfo& KindInfo(MemberKind kind) {
-  static const MemberKindInfo kinds[] = {
+const TeamMemberKindInfo& KindInfo(TeamMemberKind kind) {
+  static const TeamMemberKindInfo kinds[] = {
       {layout::TeamEntry.horses.offset, 30, 27, 18, 10},
       {layout::TeamEntry.sires.offset, 44, 5, 36, 8},
       {layout::TeamEntry.jockeys.offset, 25, 10, 20, 5},
@@ -92,20 +92,20 @@ const MemberKindInfo& KindInfo(MemberKind kind) {
   return kinds[static_cast<int>(kind)];
 }
 
-std::string BlankCell(MemberKind kind) {
+std::string BlankCell(TeamMemberKind kind) {
   const std::string fw = J("　");
   std::string cell;
   switch (kind) {
-    case MemberKind::kHorse:
+    case TeamMemberKind::kHorse:
       for (int i = 0; i < 9; ++i) cell += fw;
       cell += std::string(10, ' ') + fw;
       break;
-    case MemberKind::kSire:
+    case TeamMemberKind::kSire:
       for (int i = 0; i < 18; ++i) cell += fw;
       cell += std::string(8, ' ');
       break;
-    case MemberKind::kJockey:
-    case MemberKind::kTrainer:
+    case TeamMemberKind::kJockey:
+    case TeamMemberKind::kTrainer:
       for (int i = 0; i < 10; ++i) cell += fw;
       cell += std::string(5, ' ');
       break;
@@ -117,7 +117,7 @@ bool IsEmptyCell(std::string_view cell) { return cell.substr(0, 2) == J("　"); 
 
 std::string BlankTeamBlock() {
   std::string block;
-  for (MemberKind kind : {MemberKind::kHorse, MemberKind::kSire, MemberKind::kJockey, MemberKind::kTrainer}) {
+  for (TeamMemberKind kind : {TeamMemberKind::kHorse, TeamMemberKind::kSire, TeamMemberKind::kJockey, TeamMemberKind::kTrainer}) {
     for (int i = 0; i < KindInfo(kind).cells; ++i) block += BlankCell(kind);
     block += kCrLf;
   }
@@ -225,13 +225,13 @@ std::string ConvertOlderTeamFile(std::string_view older) {
   const std::vector<std::string> lines = Lines(older);
   if (lines.empty() || (lines.size() - 1) % 5 != 0) return {};
   std::string out = std::to_string(kGameFileVersion) + std::string(kCrLf);
-  const MemberKind kinds[] = {MemberKind::kHorse, MemberKind::kSire, MemberKind::kJockey, MemberKind::kTrainer};
+  const TeamMemberKind kinds[] = {TeamMemberKind::kHorse, TeamMemberKind::kSire, TeamMemberKind::kJockey, TeamMemberKind::kTrainer};
   for (std::size_t i = 1; i < lines.size(); i += 5) {
     if (!IsDigitField(lines[i], 3)) return {};
     out += lines[i];
     out += kCrLf;
     for (int k = 0; k < 4; ++k) {
-      const MemberKindInfo& info = KindInfo(kinds[k]);
+      const TeamMemberKindInfo& info = KindInfo(kinds[k]);
       const std::size_t width = info.cellSize * static_cast<std::size_t>(info.cells);
       std::string line = lines[i + 1 + k];
       if (line.size() > width || line.size() % info.cellSize != 0) return {};

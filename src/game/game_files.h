@@ -47,17 +47,17 @@ std::string CellName(std::string_view name, std::size_t width);
 // line layout of the list files.
 bool IsStorableName(std::string_view name);
 
-enum class MemberKind { kHorse, kSire, kJockey, kTrainer };
-struct MemberKindInfo {
+enum class TeamMemberKind { kHorse, kSire, kJockey, kTrainer };
+struct TeamMemberKindInfo {
   std::size_t firstCell;  // offset in the team entry
   std::size_t cellSize;
   int cells;
   std::size_t nameWidth;
   std::size_t codeWidth;  // horses: the id (10); the sex (2) follows it
 };
-const MemberKindInfo& KindInfo(MemberKind kind);
+const TeamMemberKindInfo& KindInfo(TeamMemberKind kind);
 // The empty cell of the kind.
-std::string BlankCell(MemberKind kind);
+std::string BlankCell(TeamMemberKind kind);
 // A cell counts as empty when it starts with a full-width blank.
 bool IsEmptyCell(std::string_view cell);
 // A blank team block (four lines of empty cells with their CR LF).

@@ -50,15 +50,15 @@ bool IsBlank(std::string_view s) { return s.find_first_not_of(' ') == std::strin
 
 // Every filled cell's id or code has the characters and width of its kind.
 bool SoundCells(std::string_view block) {
-  for (const std::string& cell : BlockCells(block, MemberKind::kHorse)) {
+  for (const std::string& cell : BlockCells(block, TeamMemberKind::kHorse)) {
     if (IsEmptyCell(cell)) continue;
     const std::string_view id = std::string_view(cell).substr(18, 10);
     if (!IsDigitField(id, 10) && !(IsDigitField(id.substr(0, 4), 4) && IsBlank(id.substr(4)))) return false;
   }
-  for (const std::string& cell : BlockCells(block, MemberKind::kSire)) {
+  for (const std::string& cell : BlockCells(block, TeamMemberKind::kSire)) {
     if (!IsEmptyCell(cell) && !IsCodeField(std::string_view(cell).substr(36, 8), 8)) return false;
   }
-  for (MemberKind kind : {MemberKind::kJockey, MemberKind::kTrainer}) {
+  for (TeamMemberKind kind : {TeamMemberKind::kJockey, TeamMemberKind::kTrainer}) {
     for (const std::string& cell : BlockCells(block, kind)) {
       if (!IsEmptyCell(cell) && !IsCodeField(std::string_view(cell).substr(20, 5), 5)) return false;
     }

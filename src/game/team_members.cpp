@@ -30,15 +30,15 @@ std::int64_t LocateEntry(std::string& teamFile) {
   return at;
 }
 
-std::size_t CellAt(std::int64_t entry, MemberKind kind, int row) {
-  const MemberKindInfo& k = KindInfo(kind);
+std::size_t CellAt(std::int64_t entry, TeamMemberKind kind, int row) {
+  const TeamMemberKindInfo& k = KindInfo(kind);
   return static_cast<std::size_t>(entry) + k.firstCell + k.cellSize * static_cast<std::size_t>(row - 1);
 }
 
-void ShowFull(MemberKind kind) {
+void ShowFull(TeamMemberKind kind) {
   static const char* const first[] = {"競走馬は１チーム２７頭まで登録できます。", "種牡馬は１チーム５頭まで登録できます。",
                                       "騎手は１チーム１０人まで登録できます。", "調教師は１チーム７人まで登録できます。"};
-  const bool horses = kind == MemberKind::kHorse || kind == MemberKind::kSire;
+  const bool horses = kind == TeamMemberKind::kHorse || kind == TeamMemberKind::kSire;
   ShowLines({J(first[static_cast<int>(kind)]),
              J(horses ? "１頭チームから外したのち追加してください。" : "１人チームから外したのち追加してください。")});
 }
@@ -58,8 +58,8 @@ std::string CurrentTeamBlock(bool showMissing) {
   return teamFile.substr(static_cast<std::size_t>(at) + kTeamFileHeader, kTeamBlockSize);
 }
 
-std::vector<std::string> BlockCells(std::string_view block, MemberKind kind) {
-  const MemberKindInfo& k = KindInfo(kind);
+std::vector<std::string> BlockCells(std::string_view block, TeamMemberKind kind) {
+  const TeamMemberKindInfo& k = KindInfo(kind);
   std::vector<std::string> cells;
   for (int i = 0; i < k.cells; ++i) {
     const std::size_t at = k.firstCell - kTeamFileHeader + k.cellSize * static_cast<std::size_t>(i);
@@ -84,12 +84,12 @@ bool RequireGameAndTeam() {
   return true;
 }
 
-MemberChange AddMember(MemberKind kind, std::string_view name, std::string_view code, std::string_view sex) {
+MemberChange AddMember(TeamMemberKind kind, std::string_view name, std::string_view code, std::string_view sex) {
   if (name.empty()) return MemberChange::kNothing;
   std::string teamFile;
   const std::int64_t entry = LocateEntry(teamFile);
   if (entry < 0) return MemberChange::kNotFound;
-  const MemberKindInfo& k = KindInfo(kind);
+  const TeamMemberKindInfo& k = KindInfo(kind);
   int row = 0;
   for (int r = 1; r <= k.cells && row == 0; ++r) {
     if (IsEmptyCell(std::string_view(teamFile).substr(CellAt(entry, kind, r), 2))) row = r;
@@ -102,7 +102,7 @@ MemberChange AddMember(MemberKind kind, std::string_view name, std::string_view 
   std::string fittedCode(code.substr(0, k.codeWidth));
   fittedCode.resize(k.codeWidth, ' ');
   cell += fittedCode;
-  if (kind == MemberKind::kHorse) {
+  if (kind == TeamMemberKind::kHorse) {
     std::string s(sex.substr(0, 2));
     cell += s.size() == 2 ? s : J("？");
   }
@@ -110,8 +110,8 @@ MemberChange AddMember(MemberKind kind, std::string_view name, std::string_view 
   return WriteTeamFile(CurrentGameNumber(), teamFile) ? MemberChange::kDone : MemberChange::kNotFound;
 }
 
-MemberChange MoveMember(MemberKind kind, int row, int delta) {
-  const MemberKindInfo& k = KindInfo(kind);
+MemberChange MoveMember(TeamMemberKind kind, int row, int delta) {
+  const TeamMemberKindInfo& k = KindInfo(kind);
   const int other = row + delta;
   if (row < 1 || row > k.cells || other < 1 || other > k.cells) return MemberChange::kNothing;
   std::string teamFile;
@@ -127,8 +127,8 @@ MemberChange MoveMember(MemberKind kind, int row, int delta) {
   return WriteTeamFile(CurrentGameNumber(), teamFile) ? MemberChange::kDone : MemberChange::kNotFound;
 }
 
-MemberChange RemoveMember(MemberKind kind, int row) {
-  const MemberKindInfo& k = KindInfo(kind);
+MemberChange RemoveMember(TeamMemberKind kind, int row) {
+  const TeamMemberKindInfo& k = KindInfo(kind);
   if (row < 1 || row > k.cells) return MemberChange::kNothing;
   std::string teamFile;
   const std::int64_t entry = LocateEntry(teamFile);

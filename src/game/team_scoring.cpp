@@ -155,17 +155,17 @@ void YearTotals(TeamMemberRow& row, bool jockey) {
 
 TeamRoster RosterOf(std::string_view block) {
   TeamRoster roster;
-  const std::vector<std::string> horses = BlockCells(block, MemberKind::kHorse);
+  const std::vector<std::string> horses = BlockCells(block, TeamMemberKind::kHorse);
   for (std::size_t i = 0; i < roster.horses.size(); ++i) {
     if (IsEmptyCell(horses[i])) continue;
     roster.horses[i] = horses[i].substr(0, 18) + horses[i].substr(18, 4);
   }
-  const std::vector<std::string> jockeys = BlockCells(block, MemberKind::kJockey);
+  const std::vector<std::string> jockeys = BlockCells(block, TeamMemberKind::kJockey);
   for (std::size_t i = 0; i < roster.jockeys.size(); ++i) {
     const std::string code = jockeys[i].substr(20, 5);
     if (!IsEmptyCell(jockeys[i]) && !IsBlank(code)) roster.jockeys[i] = code;
   }
-  const std::vector<std::string> trainers = BlockCells(block, MemberKind::kTrainer);
+  const std::vector<std::string> trainers = BlockCells(block, TeamMemberKind::kTrainer);
   for (std::size_t i = 0; i < roster.trainers.size(); ++i) {
     const std::string code = trainers[i].substr(20, 5);
     if (!IsEmptyCell(trainers[i]) && !IsBlank(code)) roster.trainers[i] = code;
@@ -305,7 +305,7 @@ void FillTeamMembers() {
   const std::string block = CurrentTeamBlock(/*showMissing=*/false);
   if (block.empty()) return;
   TeamMembersState& m = Game.TeamMembers;
-  const std::vector<std::string> horses = BlockCells(block, MemberKind::kHorse);
+  const std::vector<std::string> horses = BlockCells(block, TeamMemberKind::kHorse);
   for (std::size_t i = 0; i < horses.size(); ++i) {
     if (IsEmptyCell(horses[i])) continue;
     TeamMemberRow& row = m.horses[i + 1];
@@ -313,14 +313,14 @@ void FillTeamMembers() {
     row.code = horses[i].substr(18, 10);
     FillHorseSexAge(row, horses[i].substr(28, 2));
   }
-  const std::vector<std::string> sires = BlockCells(block, MemberKind::kSire);
+  const std::vector<std::string> sires = BlockCells(block, TeamMemberKind::kSire);
   for (std::size_t i = 0; i < sires.size(); ++i) {
     if (IsEmptyCell(sires[i])) continue;
     m.sires[i + 1].name = sires[i].substr(0, 36);
     m.sires[i + 1].code = sires[i].substr(36, 8);
   }
-  const std::vector<std::string> jockeys = BlockCells(block, MemberKind::kJockey);
-  const std::vector<std::string> trainers = BlockCells(block, MemberKind::kTrainer);
+  const std::vector<std::string> jockeys = BlockCells(block, TeamMemberKind::kJockey);
+  const std::vector<std::string> trainers = BlockCells(block, TeamMemberKind::kTrainer);
   for (std::size_t i = 0; i < jockeys.size(); ++i) {
     if (IsEmptyCell(jockeys[i])) continue;
     m.jockeys[i + 1].name = jockeys[i].substr(0, 20);

@@ -146,11 +146,11 @@ TEST_F(GameFiles, OlderGameOfTwoTeamsConvertsWhole) {
   std::string horse = J("テストホース") + std::string(6, ' ') + "2020100001" + J("牡");  // 30 bytes
   ASSERT_EQ(horse.size(), 30u);
   std::string horses12 = horse;
-  for (int i = 1; i < 12; ++i) horses12 += BlankCell(MemberKind::kHorse);
+  for (int i = 1; i < 12; ++i) horses12 += BlankCell(TeamMemberKind::kHorse);
   std::string sires, jockeys, trainers;
-  for (int i = 0; i < 5; ++i) sires += BlankCell(MemberKind::kSire);
-  for (int i = 0; i < 10; ++i) jockeys += BlankCell(MemberKind::kJockey);
-  for (int i = 0; i < 7; ++i) trainers += BlankCell(MemberKind::kTrainer);
+  for (int i = 0; i < 5; ++i) sires += BlankCell(TeamMemberKind::kSire);
+  for (int i = 0; i < 10; ++i) jockeys += BlankCell(TeamMemberKind::kJockey);
+  for (int i = 0; i < 7; ++i) trainers += BlankCell(TeamMemberKind::kTrainer);
   const std::string rest = Crlf(sires) + Crlf(jockeys) + Crlf(trainers);
   WriteFile(Path("Game") / "GameFileList.dat", ListEntryBytes(J("昔の大会"), "000"));
   WriteFile(Path("Game") / "GameFile000.dat", "110\r\n1\r\n0\r\n1\r\n0\r\n20020505\r\n20020630\r\n");
@@ -164,7 +164,7 @@ TEST_F(GameFiles, OlderGameOfTwoTeamsConvertsWhole) {
   LoadGame();
 
   std::string horses27 = horses12;
-  for (int i = 12; i < 27; ++i) horses27 += BlankCell(MemberKind::kHorse);
+  for (int i = 12; i < 27; ++i) horses27 += BlankCell(TeamMemberKind::kHorse);
   const std::string block = Crlf(horses27) + rest;
   EXPECT_EQ(Bytes("TeamFile000.dat"), "120\r\n" + Team("000", block) + Team("001", block));
   EXPECT_EQ(Bytes("GameFile000.dat"), "120\r\n1\r\n0\r\n1\r\n0\r\n20020505\r\n20020630\r\n");

@@ -115,9 +115,9 @@ class TeamResults : public GameFolderTest {
   void AddTeamWith(std::string_view name, std::initializer_list<std::pair<std::string, std::string>> horses,
                    std::initializer_list<std::string> jockeys, std::initializer_list<std::string> trainers) {
     ASSERT_EQ(AddTeam(name), GameChange::kDone);
-    for (const auto& [horseName, id] : horses) ASSERT_EQ(AddMember(MemberKind::kHorse, horseName, id, J("牡")), MemberChange::kDone);
-    for (const std::string& j : jockeys) ASSERT_EQ(AddMember(MemberKind::kJockey, J("騎手"), j), MemberChange::kDone);
-    for (const std::string& t : trainers) ASSERT_EQ(AddMember(MemberKind::kTrainer, J("調教師"), t), MemberChange::kDone);
+    for (const auto& [horseName, id] : horses) ASSERT_EQ(AddMember(TeamMemberKind::kHorse, horseName, id, J("牡")), MemberChange::kDone);
+    for (const std::string& j : jockeys) ASSERT_EQ(AddMember(TeamMemberKind::kJockey, J("騎手"), j), MemberChange::kDone);
+    for (const std::string& t : trainers) ASSERT_EQ(AddMember(TeamMemberKind::kTrainer, J("調教師"), t), MemberChange::kDone);
   }
 };
 
@@ -198,9 +198,9 @@ TEST_F(TeamResults, FavouritesShowCareerAndThisYear) {
   zk::testing::SetField(old, KS.stats.At(0, StatsBlockEntry.flatCounts.At(0)), "000009");
   AddRecord(old);
   ASSERT_EQ(AddTeam("A"), GameChange::kDone);
-  ASSERT_EQ(AddMember(MemberKind::kHorse, Name(), "2020100001", J("？")), MemberChange::kDone);
-  ASSERT_EQ(AddMember(MemberKind::kJockey, J("騎手"), "01001"), MemberChange::kDone);
-  ASSERT_EQ(AddMember(MemberKind::kJockey, J("騎手２"), "01002"), MemberChange::kDone);
+  ASSERT_EQ(AddMember(TeamMemberKind::kHorse, Name(), "2020100001", J("？")), MemberChange::kDone);
+  ASSERT_EQ(AddMember(TeamMemberKind::kJockey, J("騎手"), "01001"), MemberChange::kDone);
+  ASSERT_EQ(AddMember(TeamMemberKind::kJockey, J("騎手２"), "01002"), MemberChange::kDone);
   FillTeamMembers();
   const TeamMembersState& m = Game.TeamMembers;
   EXPECT_EQ(m.horses[1].sexAge, J("牝４"));  // looked up: the cell said ？

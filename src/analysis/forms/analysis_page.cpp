@@ -8,6 +8,8 @@
 
 #include "analysis/forms/analysis_page.h"
 
+#include "analysis/forms/analysis_handlers.h"
+
 #include "analysis/analysis_state.h"
 #include "analysis/condition_items.h"
 #include "analysis/distance_lists.h"
@@ -262,6 +264,7 @@ void BuildAnalysisPage(DatabasePages& f, TTabSheet* sheet) {
     BuildPreviousRunConditions(c, f.BChakudoSht, set, y1);
     BuildResults(c, f.BChakudoSht, set, y1);
   }
+  ConnectAnalysisPage(f);
 }
 
 void FillAnalysisChoices(DatabasePages& form, int set, int oldFromIndex, int oldToIndex) {

@@ -16,6 +16,7 @@
 #include "settings/settings.h"
 #include "app/startup.h"
 #include "analysis/analysis_state.h"
+#include "analysis/forms/analysis_handlers.h"
 #include "betting/balance_state.h"
 #include "betting/forms/balance_tab.h"
 #include "card/detail_windows.h"

@@ -21,7 +21,6 @@ void InitResultsTab();
 void InitHorseTab();
 void InitJockeyTab();
 void InitTrainerTab();
-void ClearAnalysisSelectionGuard();
 
 // Conversion.
 void ConvertPreviousEdition();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/dialogs.h"
+#include "analysis/forms/pick_dialogs.h"
 #include "card/detail_windows.h"
 #include "core/forms/page_builder.h"
 #include "core/forms/ready_scopes.h"
@@ -43,7 +44,7 @@ void FocusMainPage() {
 // ---- Members: one row of this table per kind ----------------------------------------------------
 
 struct MemberGrid {
-  MemberKind kind;
+  TeamMemberKind kind;
   TStringGrid* GamePage::*grid;
   TButton* GamePage::*add;
   TButton* GamePage::*up;
@@ -54,23 +55,23 @@ struct MemberGrid {
 };
 
 const MemberGrid kMemberGrids[] = {
-    {MemberKind::kHorse, &GamePage::GUmaGrid, &GamePage::GUmaAddBtn, &GamePage::GUmaUpBtn, &GamePage::GUmaDownBtn,
+    {TeamMemberKind::kHorse, &GamePage::GUmaGrid, &GamePage::GUmaAddBtn, &GamePage::GUmaUpBtn, &GamePage::GUmaDownBtn,
      &GamePage::GUmaDelBtn, &GameState::TeamHorseRow, 5},
-    {MemberKind::kSire, &GamePage::GShubobaGrid, &GamePage::GShubobaAddBtn, &GamePage::GShubobaUpBtn,
+    {TeamMemberKind::kSire, &GamePage::GShubobaGrid, &GamePage::GShubobaAddBtn, &GamePage::GShubobaUpBtn,
      &GamePage::GShubobaDownBtn, &GamePage::GShubobaDelBtn, &GameState::TeamSireRow, 1},
-    {MemberKind::kJockey, &GamePage::GKishuGrid, &GamePage::GKishuAddBtn, &GamePage::GKishuUpBtn,
+    {TeamMemberKind::kJockey, &GamePage::GKishuGrid, &GamePage::GKishuAddBtn, &GamePage::GKishuUpBtn,
      &GamePage::GKishuDownBtn, &GamePage::GKishuDelBtn, &GameState::TeamJockeyRow, 4},
-    {MemberKind::kTrainer, &GamePage::GChouGrid, &GamePage::GChouAddBtn, &GamePage::GChouUpBtn,
+    {TeamMemberKind::kTrainer, &GamePage::GChouGrid, &GamePage::GChouAddBtn, &GamePage::GChouUpBtn,
      &GamePage::GChouDownBtn, &GamePage::GChouDelBtn, &GameState::TeamTrainerRow, 4},
 };
 
-TeamMemberRow& MemberRow(MemberKind kind, int r) {
+TeamMemberRow& MemberRow(TeamMemberKind kind, int r) {
   TeamMembersState& m = Game.TeamMembers;
   switch (kind) {
-    case MemberKind::kHorse: return m.horses[static_cast<std::size_t>(r)];
-    case MemberKind::kSire: return m.sires[static_cast<std::size_t>(r)];
-    case MemberKind::kJockey: return m.jockeys[static_cast<std::size_t>(r)];
-    case MemberKind::kTrainer: break;
+    case TeamMemberKind::kHorse: return m.horses[static_cast<std::size_t>(r)];
+    case TeamMemberKind::kSire: return m.sires[static_cast<std::size_t>(r)];
+    case TeamMemberKind::kJockey: return m.jockeys[static_cast<std::size_t>(r)];
+    case TeamMemberKind::kTrainer: break;
   }
   return m.trainers[static_cast<std::size_t>(r)];
 }
@@ -78,7 +79,7 @@ TeamMemberRow& MemberRow(MemberKind kind, int r) {
 void ShowMemberRow(const MemberGrid& g, int r) {
   TStringGrid* grid = Page.page->*g.grid;
   std::vector<std::string> texts =
-      MemberRowTexts(MemberRow(g.kind, r), g.kind == MemberKind::kHorse, g.kind == MemberKind::kSire);
+      MemberRowTexts(MemberRow(g.kind, r), g.kind == TeamMemberKind::kHorse, g.kind == TeamMemberKind::kSire);
   texts.resize(static_cast<std::size_t>(g.columns), " ");
   for (std::string& t : texts) {
     if (t.empty()) t = " ";
@@ -86,7 +87,7 @@ void ShowMemberRow(const MemberGrid& g, int r) {
   grid->SetRowTexts(r, texts);
 }
 
-bool RowHoldsMember(MemberKind kind, int r) {
+bool RowHoldsMember(TeamMemberKind kind, int r) {
   const int cells = KindInfo(kind).cells;
   return r >= 1 && r <= cells && !TrimFixedName(MemberRow(kind, r).name).empty();
 }
@@ -96,11 +97,11 @@ void OpenMember(const MemberGrid& g) {
   if (!RowHoldsMember(g.kind, r)) return;
   const TeamMemberRow& row = MemberRow(g.kind, r);
   switch (g.kind) {
-    case MemberKind::kHorse:
+    case TeamMemberKind::kHorse:
       if (GameMemberServices.ShowHorseById) GameMemberServices.ShowHorseById(row.name, row.code);
       else ShowNotAvailableYet(J("競走馬ウィンドウ"));
       return;
-    case MemberKind::kSire: {
+    case TeamMemberKind::kSire: {
       QuietScope quiet;
       const std::vector<std::string> numbers = SireBreedingNumbers(row.name, row.code);
       if (numbers.size() != 1) {
@@ -111,15 +112,26 @@ void OpenMember(const MemberGrid& g) {
       OpenSireWindow(1, row.name, numbers[0]);
       return;
     }
-    case MemberKind::kJockey:
+    case TeamMemberKind::kJockey:
       if (GameMemberServices.OpenJockeyByCode) GameMemberServices.OpenJockeyByCode(row.code);
       else ShowNotAvailableYet(J("騎手ウィンドウ"));
       return;
-    case MemberKind::kTrainer:
+    case TeamMemberKind::kTrainer:
       if (GameMemberServices.OpenTrainerByCode) GameMemberServices.OpenTrainerByCode(row.code);
       else ShowNotAvailableYet(J("調教師ウィンドウ"));
       return;
   }
+}
+
+// The kind's pick dialog (stallions only for sires).
+std::optional<PickedMember> PickTeamMember(TeamMemberKind kind) {
+  switch (kind) {
+    case TeamMemberKind::kHorse: return PickHorse();
+    case TeamMemberKind::kSire: return PickBreedingHorse(1);
+    case TeamMemberKind::kJockey: return PickJockey();
+    case TeamMemberKind::kTrainer: break;
+  }
+  return PickTrainer();
 }
 
 void SelectMemberRow(const MemberGrid& g, int r) {
@@ -137,13 +149,9 @@ void AddMemberClick(const MemberGrid& g) {
     AddMember(g.kind, J("　"), {});
     return;
   }
-  if (!GameMemberServices.PickMember) {
-    ShowNotAvailableYet(J("メンバーの選択"));
-    return;
-  }
-  const std::optional<PickedMember> picked = GameMemberServices.PickMember(g.kind);
-  if (!picked || picked->name.empty()) return;
-  if (AddMember(g.kind, picked->name, picked->code, picked->sex) == MemberChange::kDone) ShowTeam(*Page.page);
+  const std::optional<PickedMember> picked = PickTeamMember(g.kind);
+  if (!picked || picked->Name.empty()) return;
+  if (AddMember(g.kind, picked->Name, picked->Code, picked->Sex) == MemberChange::kDone) ShowTeam(*Page.page);
 }
 
 void MoveMemberClick(const MemberGrid& g, int delta) {
