@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "analysis/rank_texts.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/record_cache.h"
@@ -265,13 +266,9 @@ void SortRanking(std::vector<std::string>& names, std::vector<RunCounts>& counts
   }
 }
 
-std::string PrizeTenThousandsText(std::int64_t hundreds) {
-  std::int64_t thousands = hundreds / 10;
-  if (hundreds % 10 > 4) ++thousands;
-  if (thousands == 0) return "0";
-  const std::string digits = std::to_string(thousands);
-  if (digits.size() == 1) return "0." + digits;
-  return digits.substr(0, digits.size() - 1) + "." + digits.back();
+std::string GamePrizeText(std::int64_t hundreds, int width) {
+  if (hundreds < 5) return RightAligned("0", static_cast<std::size_t>(width));
+  return PrizeTenThousandsText(hundreds, width);
 }
 
 std::string RightAligned(std::string_view text, std::size_t width) {
@@ -281,19 +278,15 @@ std::string RightAligned(std::string_view text, std::size_t width) {
   return out;
 }
 
-std::string RankText(int i) {
-  const std::string digits = std::to_string(i);
-  return J("　") + RightAligned(i < 10 ? ToFullWidth(digits) : digits, 4) + J("位");
-}
-
 std::vector<std::array<std::string, 5>> RankingRows(const std::vector<std::string>& names,
                                                     const std::vector<RunCounts>& counts) {
   std::vector<std::array<std::string, 5>> rows;
+  TiedRanks ranks;
   for (std::size_t i = 0; i < names.size() && i < counts.size(); ++i) {
     const RunCounts& c = counts[i];
-    std::string rank = i > 0 && c == counts[i - 1] ? rows.back()[0] : RankText(static_cast<int>(i + 1));
-    rows.push_back({rank, J("　") + names[i], RightAligned(std::to_string(c.runs), 7),
-                    RightAligned(std::to_string(c.wins), 7), RightAligned(PrizeTenThousandsText(c.prize), 13)});
+    const std::string& rank = ranks.Next(i > 0 && c == counts[i - 1]);
+    rows.push_back({J("　") + rank + J("位"), J("　") + names[i], RightAligned(std::to_string(c.runs), 7),
+                    RightAligned(std::to_string(c.wins), 7), GamePrizeText(c.prize, 13)});
   }
   return rows;
 }
@@ -361,11 +354,11 @@ std::vector<std::string> MemberRowTexts(const TeamMemberRow& row, bool horse, bo
   if (sire) return {row.name};
   if (horse) {
     return {row.name + " " + row.sexAge, RightAligned(std::to_string(row.counts.runs), 3),
-            RightAligned(std::to_string(row.counts.wins), 3), RightAligned(PrizeTenThousandsText(row.counts.prize), 8),
+            RightAligned(std::to_string(row.counts.wins), 3), GamePrizeText(row.counts.prize, 8),
             row.entered ? J(" ○") : std::string(" ")};
   }
   return {row.name, RightAligned(std::to_string(row.counts.runs), 4), RightAligned(std::to_string(row.counts.wins), 4),
-          RightAligned(PrizeTenThousandsText(row.counts.prize), 9)};
+          GamePrizeText(row.counts.prize, 9)};
 }
 
 void ComputeRanking() {

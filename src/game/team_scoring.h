@@ -50,15 +50,14 @@ RunCounts TeamTotal(const TeamScores& scores, bool horses, bool jockeys, bool tr
 // otherwise wins, then fewer runs, then prize.
 void SortRanking(std::vector<std::string>& names, std::vector<RunCounts>& counts, std::string_view rule);
 
-// Prize in 100-yen units as ten-thousands of yen with one decimal, rounded to thousands
-// (12345 → "123.5", 5 → "0.1", 4 → "0").
-std::string PrizeTenThousandsText(std::int64_t hundreds);
+// A prize of the game page and the ranking (100-yen units) in ten-thousands of yen with one
+// decimal, right-aligned in width (12345 → "123.5", 5 → "0.1"); a prize that rounds to nothing
+// shows "0".
+std::string GamePrizeText(std::int64_t hundreds, int width);
 // text right-aligned in width characters (never cut).
 std::string RightAligned(std::string_view text, std::size_t width);
-// The rank column text of row i (1-based): "　" + i right-aligned in 4 (full-width below 10) +
-// "位".
-std::string RankText(int i);
-// The ranking table's rows: rank, name, runs, wins, prize; tied rows repeat the rank above.
+// The ranking table's rows: rank ("　" + the rank + "位"), name, runs, wins, prize; tied rows
+// repeat the rank above.
 std::vector<std::array<std::string, 5>> RankingRows(const std::vector<std::string>& names,
                                                     const std::vector<RunCounts>& counts);
 

@@ -12,7 +12,6 @@
 #include "core/wait.h"
 #include "game/game_files.h"
 #include "game/game_state.h"
-#include "game/member_services.h"
 #include "platform/text/cp932.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -32,7 +31,6 @@ class GameFolderTest : public ::testing::Test {
     Core.Reset();
     Wait.Reset();
     Game.Reset();
-    GameMemberServices.Reset();
     for (const char* f : {"Game", "JraData", "Temp", "Desktop"}) std::filesystem::create_directories(temp_.path() / f);
     Core.GameFolder = (temp_.path() / "Game").string();
     Core.DataFolder = (temp_.path() / "JraData").string();
@@ -46,7 +44,6 @@ class GameFolderTest : public ::testing::Test {
     Core.Reset();
     Wait.Reset();
     Game.Reset();
-    GameMemberServices.Reset();
   }
   std::filesystem::path Path(std::string_view name) const { return temp_.path() / name; }
   // Every file of a folder of the test, by name.

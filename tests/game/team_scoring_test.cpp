@@ -56,11 +56,9 @@ TEST(TeamScoring, RunCountingRule) {
 
 TEST(TeamScoring, PrizeTexts) {
   const std::pair<std::int64_t, const char*> cases[] = {
-      {12345, "123.5"}, {5, "0.1"}, {4, "0"}, {0, "0"}, {15, "0.2"}, {1234567, "12345.7"}, {99995, "1000.0"}};
-  for (const auto& [prize, text] : cases) EXPECT_EQ(PrizeTenThousandsText(prize), text) << prize;
-  EXPECT_EQ(RightAligned(PrizeTenThousandsText(4), 8), "       0");
-  EXPECT_EQ(RankText(3), J("　") + "  " + J("３位"));
-  EXPECT_EQ(RankText(12), J("　") + "  12" + J("位"));
+      {12345, "   123.5"}, {5, "     0.1"}, {4, "       0"}, {0, "       0"}, {15, "     0.2"}, {99995, "  1000.0"}};
+  for (const auto& [prize, text] : cases) EXPECT_EQ(GamePrizeText(prize, 8), text) << prize;
+  EXPECT_EQ(GamePrizeText(0, 13), std::string(12, ' ') + "0");
 }
 
 TEST(TeamScoring, RankingOrderAndTies) {
@@ -86,9 +84,9 @@ TEST(TeamScoring, RankingOrderAndTies) {
   }
   const auto rows = RankingRows({"A", "B", "C"}, {{3, 1, 100}, {3, 1, 100}, {2, 0, 5}});
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0][0], RankText(1));
-  EXPECT_EQ(rows[1][0], RankText(1));  // tied teams share a rank
-  EXPECT_EQ(rows[2][0], RankText(3));
+  EXPECT_EQ(rows[0][0], J("　  １位"));
+  EXPECT_EQ(rows[1][0], J("　  １位"));  // tied teams share a rank
+  EXPECT_EQ(rows[2][0], J("　  ３位"));
   EXPECT_EQ(rows[2][4], std::string(10, ' ') + "0.1");
   EXPECT_EQ(rows[0][2], "      3");
 }

@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "analysis/forms/pick_dialogs.h"
 #include "card/detail_windows.h"
+#include "card/member_openers.h"
 #include "core/forms/page_builder.h"
 #include "core/forms/ready_scopes.h"
 #include "core/forms/window_family.h"
@@ -15,7 +16,6 @@
 #include "game/game_files.h"
 #include "game/game_session.h"
 #include "game/game_state.h"
-#include "game/member_services.h"
 #include "game/team_exchange.h"
 #include "game/team_members.h"
 #include "game/team_scoring.h"
@@ -98,8 +98,7 @@ void OpenMember(const MemberGrid& g) {
   const TeamMemberRow& row = MemberRow(g.kind, r);
   switch (g.kind) {
     case TeamMemberKind::kHorse:
-      if (GameMemberServices.ShowHorseById) GameMemberServices.ShowHorseById(row.name, row.code);
-      else ShowNotAvailableYet(J("競走馬ウィンドウ"));
+      ShowHorseById(row.name, row.code);
       return;
     case TeamMemberKind::kSire: {
       QuietScope quiet;
@@ -113,12 +112,10 @@ void OpenMember(const MemberGrid& g) {
       return;
     }
     case TeamMemberKind::kJockey:
-      if (GameMemberServices.OpenJockeyByCode) GameMemberServices.OpenJockeyByCode(row.code);
-      else ShowNotAvailableYet(J("騎手ウィンドウ"));
+      OpenJockeyByCode(row.code);
       return;
     case TeamMemberKind::kTrainer:
-      if (GameMemberServices.OpenTrainerByCode) GameMemberServices.OpenTrainerByCode(row.code);
-      else ShowNotAvailableYet(J("調教師ウィンドウ"));
+      OpenTrainerByCode(row.code);
       return;
   }
 }
