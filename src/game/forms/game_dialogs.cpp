@@ -64,6 +64,13 @@ int ChosenNumber(TComboBox* box) {
   return i < 0 ? 0 : ItemNumber(box->Items()[i]);
 }
 
+// The year of a year box's chosen item ("2023年"), else this year.
+int ChosenYear(TComboBox* box) {
+  const int i = box->ItemIndex();
+  if (i < 0) return Core.TodayYear;
+  return ParseInt(box->Items()[i].substr(0, 4)).value_or(Core.TodayYear);
+}
+
 int IndexOfNumber(TComboBox* box, int n) {
   for (int i = 0; i < box->Items().Count(); ++i) {
     if (ItemNumber(box->Items()[i]) == n) return i;
@@ -189,7 +196,7 @@ TGKikanInForm::TGKikanInForm(TComponent* owner) : TForm(owner, "GKikanInForm") {
 void TGKikanInForm::FillDays(TComboBox* year, TComboBox* month, TComboBox* day) {
   const int kept = ChosenNumber(day);
   const int m = ChosenNumber(month);
-  const int days = m == 0 ? 31 : DaysInMonth(ChosenNumber(year), m);
+  const int days = m == 0 ? 31 : DaysInMonth(ChosenYear(year), m);
   day->Items().Clear();
   for (int d = 1; d <= days; ++d) day->Items().Add(NumberItem(d, "日"));
   day->SetItemIndex(kept > 0 ? std::min(kept, days) - 1 : -1);
@@ -227,8 +234,7 @@ void TGKikanInForm::FormShow(TObject*) {
 }
 
 std::string TGKikanInForm::Chosen(TComboBox* year, TComboBox* month, TComboBox* day) const {
-  const int y = year->ItemIndex() < 0 ? Core.TodayYear : ParseInt(year->Items()[year->ItemIndex()].substr(0, 4)).value_or(0);
-  return std::to_string(y) + TwoDigits(ChosenNumber(month)) + TwoDigits(ChosenNumber(day));
+  return std::to_string(ChosenYear(year)) + TwoDigits(ChosenNumber(month)) + TwoDigits(ChosenNumber(day));
 }
 
 void TGKikanInForm::KetteiBtnClick(TObject*) {
