@@ -392,7 +392,7 @@ void PaintAwardPicture(TCanvas& c, int w, int h) {
   const int cx = w / 2;
   c.Pen().SetColor(RGB(150, 110, 20));
   c.Brush().SetColor(RGB(230, 185, 40));
-  c.Chord(cx - 44, 10, cx + 44, 110, cx + 44, 60, cx - 44, 60);  // the bowl
+  c.Chord(cx - 44, 10, cx + 44, 110, cx - 44, 60, cx + 44, 60);  // the bowl
   c.Rectangle(cx - 44, 20, cx + 44, 60);
   c.Ellipse(cx - 64, 26, cx - 38, 60);  // handles
   c.Ellipse(cx + 38, 26, cx + 64, 60);
