@@ -232,14 +232,25 @@ void ReloadGame(GamePage& p) {
   ShowGame(p);
 }
 
+bool AskDeleteGame() {
+  const std::string& name = Game.GameNames[static_cast<std::size_t>(Game.CurrentGameIndex)];
+  return AskYesNo({J("ゲームファイル ") + std::string(LeftBytes(name, 20)), J("を削除します。よろしいですか？")}) == 1;
+}
+
+// Asks for a new team's name and adds it to the current game.
+void AskAndAddTeam(GamePage& p) {
+  Game.TeamNamePrompt = J("新しいチーム");
+  std::string name;
+  if (!AskTeamName(&name) || TrimName(name).empty()) return;
+  if (AddTeam(name) == GameChange::kDone) ShowGame(p);
+}
+
 void RenameCurrentGame(GamePage& p) {
   Game.GameNamePrompt = Game.GameNames[static_cast<std::size_t>(Game.CurrentGameIndex)];
   std::string name;
   if (!AskGameName(&name)) return;
   if (TrimName(name).empty()) {
-    if (AskYesNo({J("ゲームファイル ") + std::string(LeftBytes(Game.GameNamePrompt, 20)),
-                  J("を削除します。よろしいですか？")}) != 1)
-      return;
+    if (!AskDeleteGame()) return;
     DeleteGame();
     ShowGameList(p);
     ShowGame(p);
@@ -275,9 +286,7 @@ void NewGameClick(GamePage& p) {
   if (CreateGame(name) != GameChange::kDone) return;
   ShowGameList(p);
   ShowGame(p);
-  Game.TeamNamePrompt = J("新しいチーム");
-  if (!AskTeamName(&name) || TrimName(name).empty()) return;
-  if (AddTeam(name) == GameChange::kDone) ShowGame(p);
+  AskAndAddTeam(p);
 }
 
 void GameListClick(GamePage& p) {
@@ -304,10 +313,7 @@ void MoveGameClick(GamePage& p, int delta) {
 
 void DeleteGameClick(GamePage& p) {
   p.GFileLst->SetFocus();
-  if (!Ready() || Game.GameCount < 1) return;
-  const std::string& name = Game.GameNames[static_cast<std::size_t>(Game.CurrentGameIndex)];
-  if (AskYesNo({J("ゲームファイル ") + std::string(LeftBytes(name, 20)), J("を削除します。よろしいですか？")}) != 1)
-    return;
+  if (!Ready() || Game.GameCount < 1 || !AskDeleteGame()) return;
   DeleteGame();
   ShowGameList(p);
   ShowGame(p);
@@ -321,10 +327,7 @@ void AddTeamClick(GamePage& p) {
                J("ゲームファイルをお作りください。"), J("そのあと、このボタンでチームを追加作成できます。")});
     return;
   }
-  Game.TeamNamePrompt = J("新しいチーム");
-  std::string name;
-  if (!AskTeamName(&name) || TrimName(name).empty()) return;
-  if (AddTeam(name) == GameChange::kDone) ShowGame(p);
+  AskAndAddTeam(p);
 }
 
 void TeamListClick(GamePage& p) {
