@@ -35,15 +35,15 @@ std::size_t CellAt(std::int64_t entry, TeamMemberKind kind, int row) {
   return static_cast<std::size_t>(entry) + k.firstCell + k.cellSize * static_cast<std::size_t>(row - 1);
 }
 
-void ShowFull(TeamMemberKind kind) {
+}  // namespace
+
+void ShowTeamFull(TeamMemberKind kind) {
   static const char* const first[] = {"競走馬は１チーム２７頭まで登録できます。", "種牡馬は１チーム５頭まで登録できます。",
                                       "騎手は１チーム１０人まで登録できます。", "調教師は１チーム７人まで登録できます。"};
   const bool horses = kind == TeamMemberKind::kHorse || kind == TeamMemberKind::kSire;
   ShowLines({J(first[static_cast<int>(kind)]),
              J(horses ? "１頭チームから外したのち追加してください。" : "１人チームから外したのち追加してください。")});
 }
-
-}  // namespace
 
 std::string CurrentTeamBlock(bool showMissing) {
   const std::string game = CurrentGameNumber();
@@ -95,7 +95,7 @@ MemberChange AddMember(TeamMemberKind kind, std::string_view name, std::string_v
     if (IsEmptyCell(std::string_view(teamFile).substr(CellAt(entry, kind, r), 2))) row = r;
   }
   if (row == 0) {
-    ShowFull(kind);
+    ShowTeamFull(kind);
     return MemberChange::kFull;
   }
   std::string cell = CellName(name, k.nameWidth);

@@ -26,6 +26,8 @@ enum class MemberChange { kDone, kFull, kNothing, kNotFound };
 // (CellName), then the code (horses: the 10-character id and the 2-byte sex; sires: the first 8
 // characters of the breeding number). kFull shows the kind's full-team message.
 MemberChange AddMember(TeamMemberKind kind, std::string_view name, std::string_view code, std::string_view sex = {});
+// The kind's full-team message.
+void ShowTeamFull(TeamMemberKind kind);
 // Swaps the members of rows row and row + delta (1-based); both must hold members.
 MemberChange MoveMember(TeamMemberKind kind, int row, int delta);
 // Removes the member of row: later cells move up one, the last cell becomes empty.

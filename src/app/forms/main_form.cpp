@@ -174,6 +174,10 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   KishuSht->OnMouseDown = Handler(this, &TMainForm::KishuShtMouseDown);
   ChouSht->OnMouseDown = Handler(this, &TMainForm::ChouShtMouseDown);
   SetteiSht->OnMouseDown = Handler(this, &TMainForm::SetteiShtMouseDown);
+  GameSht->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
+    MainPage->SetFocus();
+    ParkMemberSelections(*this);
+  };
   MainPage->OnChanging = Handler(this, &TMainForm::MainPageChanging);
   MainPage->OnChange = Handler(this, &TMainForm::MainPageChange);
   ShutsuPage->OnChanging = Handler(this, &TMainForm::MainPageChanging);

@@ -142,8 +142,7 @@ void AddMemberClick(const MemberGrid& g) {
   if (!Ready() || !RequireGameAndTeam()) return;
   const int cells = KindInfo(g.kind).cells;
   if (RowHoldsMember(g.kind, cells)) {
-    // The team's line is full: AddMember says so without asking for a member.
-    AddMember(g.kind, J("　"), {});
+    ShowTeamFull(g.kind);
     return;
   }
   const std::optional<PickedMember> picked = PickTeamMember(g.kind);
