@@ -89,7 +89,6 @@ struct Store {
       for (int i = 0; i < 7; ++i, ++t) block += t == trainers.end() ? BlankCell(TeamMemberKind::kTrainer) : CellName("T", 20) + *t;
       block += "\r\n";
       if (AddTeamWithBlock("team" + std::to_string(team), block) != GameChange::kDone) return false;
-      if (h == horses.end() || j == jockeys.end() || t == trainers.end()) return false;
     }
     return !runnerFiles.empty();
   }
