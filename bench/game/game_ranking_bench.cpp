@@ -35,13 +35,19 @@ using layout::SE;
 struct Store {
   fs::path root;
   bool ok = false;
+  std::string why;
   std::set<std::string> runnerFiles;  // the period's runner files
 
   Store() {
     root = fs::temp_directory_path() / ("zk_game_bench_" + std::to_string(::getpid()));
     Core.Reset();
     Game.Reset();
-    ok = testing::MakeBenchStore(root, gen::Date::FromYmd(2024, 11, 3)) && MakeGame();
+    if (!testing::MakeBenchStore(root, gen::Date::FromYmd(2024, 11, 3))) {
+      why = "the generated store could not be imported";
+      return;
+    }
+    Core.SetToday("20241104");  // the day after the store's last race day
+    ok = MakeGame();
   }
   ~Store() {
     std::error_code ec;
@@ -57,11 +63,13 @@ struct Store {
     const std::string start = DateForwardDays(DateBackDays(end, 365), 1);
     std::map<std::string, std::string> horses;  // id → cell
     std::set<std::string> jockeys, trainers;
+    std::string firstDay;  // the period starts on the year's first race day
     for (std::string day = DateBackDays(start, 1); (day = DateForwardDays(day, 1)) <= end;) {
       const std::string path = RunnerRecordFile(day + "05010101");
       DataFile f;
       if (!f.Open(path, FileAccess::Read)) continue;
       runnerFiles.insert(path);
+      if (firstDay.empty()) firstDay = day;
       const std::string bytes = f.Read(0, static_cast<std::size_t>(f.Size()));
       for (std::size_t at = 0; at + kRunnerRecordLength <= bytes.size(); at += kRunnerRecordLength) {
         const std::string_view r = std::string_view(bytes).substr(at, kRunnerRecordLength);
@@ -71,26 +79,43 @@ struct Store {
         trainers.insert(std::string(Read(r, SE.trainerCode)));
       }
     }
-    if (CreateGame("bench") != GameChange::kDone) return false;
+    if (runnerFiles.empty()) {
+      why = "the store holds no runner file from " + start + " to " + end + " (" + RunnerRecordFile(end + "05010101") + ")";
+      return false;
+    }
+    if (CreateGame("bench") != GameChange::kDone) {
+      why = "the game could not be created";
+      return false;
+    }
     Game.GameRule = "1";
     Game.GameCountsJockeys = Game.GameCountsTrainers = "1";
-    SetGamePeriod(start, end);
+    SetGamePeriod(firstDay, end);
     auto h = horses.begin();
     auto j = jockeys.begin();
     auto t = trainers.begin();
+    // The next cell of a kind: the next member while there is one, else an empty cell.
+    auto deal = [](auto& it, const auto& all, TeamMemberKind kind, auto cell) {
+      if (it == all.end()) return BlankCell(kind);
+      return cell(*it++);
+    };
     for (int team = 0; team < 20; ++team) {
       std::string block;
-      for (int i = 0; i < 27; ++i, ++h) block += h == horses.end() ? BlankCell(TeamMemberKind::kHorse) : h->second;
+      for (int i = 0; i < 27; ++i) block += deal(h, horses, TeamMemberKind::kHorse, [](const auto& e) { return e.second; });
       block += "\r\n";
       for (int i = 0; i < 5; ++i) block += BlankCell(TeamMemberKind::kSire);
       block += "\r\n";
-      for (int i = 0; i < 10; ++i, ++j) block += j == jockeys.end() ? BlankCell(TeamMemberKind::kJockey) : CellName("J", 20) + *j;
+      for (int i = 0; i < 10; ++i)
+        block += deal(j, jockeys, TeamMemberKind::kJockey, [](const std::string& c) { return CellName("J", 20) + c; });
       block += "\r\n";
-      for (int i = 0; i < 7; ++i, ++t) block += t == trainers.end() ? BlankCell(TeamMemberKind::kTrainer) : CellName("T", 20) + *t;
+      for (int i = 0; i < 7; ++i)
+        block += deal(t, trainers, TeamMemberKind::kTrainer, [](const std::string& c) { return CellName("T", 20) + c; });
       block += "\r\n";
-      if (AddTeamWithBlock("team" + std::to_string(team), block) != GameChange::kDone) return false;
+      if (AddTeamWithBlock("team" + std::to_string(team), block) != GameChange::kDone) {
+        why = "a team could not be added";
+        return false;
+      }
     }
-    return !runnerFiles.empty();
+    return true;
   }
 };
 
@@ -102,7 +127,7 @@ Store& TheStore() {
 void BM_RankTwentyTeamsOverAYear(benchmark::State& state) {
   Store& s = TheStore();
   if (!s.ok) {
-    state.SkipWithError("the generated store gave no game");
+    state.SkipWithError(s.why.c_str());
     return;
   }
   using Clock = std::chrono::steady_clock;
