@@ -217,10 +217,12 @@ std::vector<TeamScores> ScorePeriod(const std::vector<TeamRoster>& teams, std::s
       if (auto it = horses.find(key); it != horses.end()) {
         for (auto [t, i] : it->second) CountRun(scores[t].horses[i], r);
       }
-      if (auto it = jockeys.find(std::string(Read(r, SE.jockeyCode))); it != jockeys.end()) {
+      key.assign(Read(r, SE.jockeyCode));
+      if (auto it = jockeys.find(key); it != jockeys.end()) {
         for (auto [t, i] : it->second) CountRun(scores[t].jockeys[i], r);
       }
-      if (auto it = trainers.find(std::string(Read(r, SE.trainerCode))); it != trainers.end()) {
+      key.assign(Read(r, SE.trainerCode));
+      if (auto it = trainers.find(key); it != trainers.end()) {
         for (auto [t, i] : it->second) CountRun(scores[t].trainers[i], r);
       }
     }
