@@ -30,16 +30,52 @@ std::int64_t Number(std::string_view digits) { return ParseInt(digits).value_or(
 
 std::int64_t RunnerPrize(std::string_view r) { return Number(Read(r, SE.prize)) + Number(Read(r, SE.addedPrize)); }
 
-// Indices of what the period walk credits: key → (team, member) of the first matching member of
-// each team.
-using CreditIndex = std::unordered_map<std::string, std::vector<std::pair<int, int>>>;
+// What the period walk credits: for each key, the (team, member) of the first matching member
+// of each team. Horses are found by their 18-byte name, then told apart by birth year; jockeys
+// and trainers by their five-character code packed into a number.
+struct Credit {
+  int team;
+  int member;
+  std::uint32_t year = 0;  // horses: the four characters of the birth year
+};
+
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using HorseCredits = std::unordered_map<std::string, std::vector<Credit>, NameHash, std::equal_to<>>;
+using CodeCredits = std::unordered_map<std::uint64_t, std::vector<Credit>>;
+
+std::uint32_t Pack4(std::string_view s) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4 && i < s.size(); ++i) v = (v << 8) | static_cast<unsigned char>(s[i]);
+  return v;
+}
+
+std::uint64_t Pack5(std::string_view s) {
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < 5 && i < s.size(); ++i) v = (v << 8) | static_cast<unsigned char>(s[i]);
+  return v;
+}
+
+void IndexHorses(HorseCredits& index, const TeamRoster& roster, int team) {
+  for (std::size_t i = 0; i < roster.horses.size(); ++i) {
+    const std::string& key = roster.horses[i];  // name 18 + birth year 4
+    if (key.size() != 22) continue;
+    const std::uint32_t year = Pack4(std::string_view(key).substr(18));
+    auto& credits = index[key.substr(0, 18)];
+    bool earlier = false;
+    for (const Credit& c : credits) earlier = earlier || (c.team == team && c.year == year);
+    if (!earlier) credits.push_back({team, static_cast<int>(i), year});
+  }
+}
 
 template <std::size_t N>
-void IndexMembers(CreditIndex& index, const std::array<std::string, N>& keys, int team) {
+void IndexCodes(CodeCredits& index, const std::array<std::string, N>& codes, int team) {
   for (std::size_t i = 0; i < N; ++i) {
-    if (keys[i].empty()) continue;
-    auto& credits = index[keys[i]];
-    if (credits.empty() || credits.back().first != team) credits.emplace_back(team, static_cast<int>(i));
+    if (codes[i].size() != 5) continue;
+    auto& credits = index[Pack5(codes[i])];
+    if (credits.empty() || credits.back().team != team) credits.push_back({team, static_cast<int>(i)});
   }
 }
 
@@ -191,15 +227,15 @@ std::vector<TeamScores> ScorePeriod(const std::vector<TeamRoster>& teams, std::s
   std::vector<TeamScores> scores(teams.size());
   if (lastDay) lastDay->clear();
   if (teams.empty() || !IsCalendarDate(start)) return scores;
-  CreditIndex horses, jockeys, trainers;
+  HorseCredits horses;
+  CodeCredits jockeys, trainers;
   for (std::size_t t = 0; t < teams.size(); ++t) {
-    IndexMembers(horses, teams[t].horses, static_cast<int>(t));
-    IndexMembers(jockeys, teams[t].jockeys, static_cast<int>(t));
-    IndexMembers(trainers, teams[t].trainers, static_cast<int>(t));
+    IndexHorses(horses, teams[t], static_cast<int>(t));
+    IndexCodes(jockeys, teams[t].jockeys, static_cast<int>(t));
+    IndexCodes(trainers, teams[t].trainers, static_cast<int>(t));
   }
   std::string day = DateBackDays(start, 1);
   std::string bytes;
-  std::string key;
   while (true) {
     PumpWait();
     const std::string next = FindNextRaceDay(day);
@@ -212,18 +248,17 @@ std::vector<TeamScores> ScorePeriod(const std::vector<TeamRoster>& teams, std::s
       const std::string_view r = std::string_view(bytes).substr(at, kRunnerRecordLength);
       const std::string_view kind = Read(r, SE.dataKind);
       if (kind != "5" && kind != "6" && kind != "7") continue;
-      key.assign(Read(r, SE.horseName).substr(0, 18));
-      key.append(Read(r, SE.horseId).substr(0, 4));
-      if (auto it = horses.find(key); it != horses.end()) {
-        for (auto [t, i] : it->second) CountRun(scores[t].horses[i], r);
+      if (auto it = horses.find(Read(r, SE.horseName).substr(0, 18)); it != horses.end()) {
+        const std::uint32_t year = Pack4(Read(r, SE.horseId));
+        for (const Credit& c : it->second) {
+          if (c.year == year) CountRun(scores[static_cast<std::size_t>(c.team)].horses[static_cast<std::size_t>(c.member)], r);
+        }
       }
-      key.assign(Read(r, SE.jockeyCode));
-      if (auto it = jockeys.find(key); it != jockeys.end()) {
-        for (auto [t, i] : it->second) CountRun(scores[t].jockeys[i], r);
+      if (auto it = jockeys.find(Pack5(Read(r, SE.jockeyCode))); it != jockeys.end()) {
+        for (const Credit& c : it->second) CountRun(scores[static_cast<std::size_t>(c.team)].jockeys[static_cast<std::size_t>(c.member)], r);
       }
-      key.assign(Read(r, SE.trainerCode));
-      if (auto it = trainers.find(key); it != trainers.end()) {
-        for (auto [t, i] : it->second) CountRun(scores[t].trainers[i], r);
+      if (auto it = trainers.find(Pack5(Read(r, SE.trainerCode))); it != trainers.end()) {
+        for (const Credit& c : it->second) CountRun(scores[static_cast<std::size_t>(c.team)].trainers[static_cast<std::size_t>(c.member)], r);
       }
     }
   }

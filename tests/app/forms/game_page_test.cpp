@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/forms/main_form.h"
+#include "card/detail_windows.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "game/forms/game_dialogs.h"
@@ -50,6 +51,7 @@ class GamePageTest : public ::testing::Test {
   void TearDown() override {
     MainForm = nullptr;
     form.reset();
+    DetailWindows.Reset();
     Core.Reset();
     Game.Reset();
     gSettings = Settings();
@@ -220,7 +222,12 @@ TEST_F(GamePageTest, MembersShownRankedAndHonoured) {
   testing::ClickCell(*p.GUmaGrid, 0, 28);
   testing::ClickCell(*p.GUmaGrid, 0, 28);
   EXPECT_EQ(dialogs.ShownUtf8().size(), shown);
-  // Moving the only horse does nothing; a move of jockeys swaps rows at once.
+  // A second click on the sire opens its window with the full breeding number found again.
+  testing::ClickCell(*p.GShubobaGrid, 0, 1);
+  testing::ClickCell(*p.GShubobaGrid, 0, 1);
+  EXPECT_EQ(DetailWindows.SireWindowBreedingNo, "1234567801");
+  EXPECT_EQ(dialogs.ShownUtf8().size(), shown);
+  // Moving the only horse does nothing.
   testing::ClickCell(*p.GUmaGrid, 0, 1);
   testing::Click(*p.GUmaDownBtn);
   EXPECT_EQ(Cp932ToUtf8(p.GUmaGrid->Cells(0, 1)), "ウマイチ　　　　　 牡４");
