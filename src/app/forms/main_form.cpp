@@ -8,6 +8,7 @@
 #include "cardview/forms/history_tabs.h"
 #include "app/forms/command_form.h"
 #include "cardview/forms/day_prediction_page.h"
+#include "game/forms/game_tab.h"
 #include "app/forms/help_form.h"
 #include "app/forms/shell_wiring.h"
 #include "app/forms/pending_services.h"
@@ -146,6 +147,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   BuildDatabasePages(*this, {SeisekiSht, UmaSht, KishuSht, ChouSht, BunsekiSht});
   ConnectHorseTab(*this, MainPage);
   BuildGamePage(*this, GameSht);
+  ConnectGamePage(*this, SaveDlg, MainPage);
   BuildSettingsPage(*this, SetteiSht);
   ConnectPageButtons();
   // A list of the other pages closed: the function keys go to the window again (the card's own
@@ -164,6 +166,10 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   KishuSht->OnMouseDown = Handler(this, &TMainForm::KishuShtMouseDown);
   ChouSht->OnMouseDown = Handler(this, &TMainForm::ChouShtMouseDown);
   SetteiSht->OnMouseDown = Handler(this, &TMainForm::SetteiShtMouseDown);
+  GameSht->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
+    MainPage->SetFocus();
+    ParkMemberSelections(*this);
+  };
   MainPage->OnChanging = Handler(this, &TMainForm::MainPageChanging);
   MainPage->OnChange = Handler(this, &TMainForm::MainPageChange);
   ShutsuPage->OnChanging = Handler(this, &TMainForm::MainPageChanging);
@@ -329,7 +335,7 @@ void RefreshMainTab() {
     f.MainPage->SetFocus();
     ClearAnalysisSelectionGuard();
   }
-  if (f.MainPage->ActivePage() == f.GameSht) InitGameTab();
+  if (f.MainPage->ActivePage() == f.GameSht) InitGameTab(f);
   if (f.MainPage->ActivePage() == f.SetteiSht) {
     ShowVotingAccount(f);
     RefreshSettingsPage();

@@ -20,7 +20,6 @@ void OpenBettingPractice() { ShowLines(VotingSiteNotConnectedLines(J("ＩＰＡ�
 void InitResultsTab() {}
 void InitJockeyTab() {}
 void InitTrainerTab() {}
-void InitGameTab() {}
 
 void ConvertPreviousEdition() { NotAvailableYet("「翠駆２」のデータのコンバート"); }
 

@@ -21,9 +21,6 @@ void InitResultsTab();
 void InitJockeyTab();
 void InitTrainerTab();
 
-// Prediction game.
-void InitGameTab();
-
 // Conversion.
 void ConvertPreviousEdition();
 

@@ -10,7 +10,7 @@
 #include "core/state.h"
 #include "core/wait.h"
 #include "core/window_flags.h"
-#include "horse/forms/ready_scopes.h"
+#include "core/forms/ready_scopes.h"
 #include "horse/horse_state.h"
 #include "horse/pedigree.h"
 #include "platform/text/cp932.h"

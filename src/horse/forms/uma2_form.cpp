@@ -7,7 +7,7 @@
 #include "core/state.h"
 #include "core/wait.h"
 #include "core/window_flags.h"
-#include "horse/forms/ready_scopes.h"
+#include "core/forms/ready_scopes.h"
 #include "horse/forms/uma_form.h"
 #include "horse/horse_state.h"
 #include "platform/text/cp932.h"

@@ -11,7 +11,7 @@
 #include "core/state.h"
 #include "core/wait.h"
 #include "core/window_flags.h"
-#include "horse/forms/ready_scopes.h"
+#include "core/forms/ready_scopes.h"
 #include "horse/horse_pane.h"
 #include "platform/system/clock.h"
 #include "platform/system/state_resets.h"

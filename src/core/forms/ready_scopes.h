@@ -1,5 +1,5 @@
 #pragma once
-// The ready flag around the horse windows' work: while a load or a chart build runs (window
+// The ready flag around a window's work: while a load or a chart build runs (window
 // messages pass through it) UiReady is clear, so that clicks and switches are dropped, and it is
 // set again however the work ends, an error included; while a window sets its own controls
 // UiReady is clear so that their handlers do not act.
