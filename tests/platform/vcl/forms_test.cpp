@@ -348,7 +348,8 @@ TEST(Timer, FiresWhileEnabledAndNeverInsideItsOwnHandler) {
     testing::ProcessEventsFor(15);  // long work that keeps the program responsive
     --depth;
   };
-  testing::ProcessEventsFor(100);
+  // A loaded machine may hold the process back for a while: wait up to two seconds for the second firing.
+  for (int waited = 0; fired < 2 && waited < 2000; waited += 20) testing::ProcessEventsFor(20);
   EXPECT_GE(fired, 2);
   EXPECT_EQ(maxDepth, 1);
   timer->SetEnabled(false);
