@@ -11,11 +11,15 @@
 #include "core/race_rules.h"
 #include "core/record_layouts.h"
 #include "core/text_helpers.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 #include "predict/base_times.h"
 #include "predict/run_ratings.h"
 
 namespace zk {
+
+ResultsTabState ResultsTab;
+ZK_REGISTER_STATE(ResultsTab, [] { ResultsTab.Reset(); });
 
 namespace {
 

@@ -68,4 +68,11 @@ int WinnerSpeedIndex(std::string_view raceKey, std::string_view surface, std::st
                      std::string_view going, std::string_view timeText, int last10, int distance,
                      std::string_view corners, std::string_view starters);
 
+// The page's program-wide state beyond its remembered choices (Analysis): the shown day.
+struct ResultsTabState {
+  ResultsDay day;
+  void Reset() { *this = ResultsTabState{}; }
+};
+extern ResultsTabState ResultsTab;
+
 }  // namespace zk

@@ -15,6 +15,9 @@
 #include "settings/settings.h"
 #include "app/startup.h"
 #include "analysis/analysis_state.h"
+#include "analysis/forms/database_page_hooks.h"
+#include "analysis/forms/leading_pages.h"
+#include "analysis/forms/results_page.h"
 #include "betting/balance_state.h"
 #include "betting/forms/balance_tab.h"
 #include "card/detail_windows.h"
@@ -163,6 +166,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
     RefreshMainTab();
   };
   BalanceTabHooks.UpdateRaceData = [] { return UpdateRaceData(true); };
+  DatabasePageHooks.UpdateRaceData = [] { return UpdateRaceData(true); };
   BalanceTabHooks.ShowOutputWindow = [](const std::string& caption) { ShowOutputWindow(caption); };
   BalanceTabHooks.RefreshMainWindow = [this] { Repaint(); };
   OutputSources.Balance = [this] { return BalanceOutputSource(*this); };
@@ -328,10 +332,10 @@ void RefreshMainTab() {
   }
   if (f.MainPage->ActivePage() == f.AllYosouSht) ShowDayPredictionTab();
   if (f.MainPage->ActivePage() == f.ShuushiSht) InitBalanceTab(f);
-  if (f.MainPage->ActivePage() == f.SeisekiSht) InitResultsTab();
+  if (f.MainPage->ActivePage() == f.SeisekiSht) InitResultsTab(f);
   if (f.MainPage->ActivePage() == f.UmaSht) InitHorseTab();
-  if (f.MainPage->ActivePage() == f.KishuSht) InitJockeyTab();
-  if (f.MainPage->ActivePage() == f.ChouSht) InitTrainerTab();
+  if (f.MainPage->ActivePage() == f.KishuSht) InitJockeyTab(f);
+  if (f.MainPage->ActivePage() == f.ChouSht) InitTrainerTab(f);
   if (f.MainPage->ActivePage() == f.BunsekiSht) {
     f.MainPage->SetFocus();
     ClearAnalysisSelectionGuard();

@@ -17,10 +17,7 @@ void OpenInstantPayTransfer() { ShowLines(VotingSiteNotConnectedLines(J("「即�
 void OpenBettingInformation() { ShowLines(VotingSiteNotConnectedLines(J("ＩＰＡＴ情報"))); }
 void OpenBettingPractice() { ShowLines(VotingSiteNotConnectedLines(J("ＩＰＡＴ馬券道場"))); }
 
-void InitResultsTab() {}
 void InitHorseTab() {}
-void InitJockeyTab() {}
-void InitTrainerTab() {}
 void ClearAnalysisSelectionGuard() {}
 
 void InitGameTab() {}

@@ -17,10 +17,7 @@ void OpenBettingInformation();
 void OpenBettingPractice();
 
 // Database tabs and the analysis.
-void InitResultsTab();
 void InitHorseTab();
-void InitJockeyTab();
-void InitTrainerTab();
 void ClearAnalysisSelectionGuard();
 
 // Prediction game.
