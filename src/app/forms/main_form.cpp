@@ -35,6 +35,7 @@
 #include "import/initial_setup.h"
 #include "export/export_state.h"
 #include "export/forms/old_jravan_form.h"
+#include "export/previous_edition.h"
 #include "import/store_counts.h"
 #include "import/successor_store.h"
 #include "import/update_runs.h"
@@ -67,6 +68,17 @@ void ConnectUnbuiltButtons(TWinControl* parent) {
 // Every page's data-update button: the page is refreshed only when something was imported.
 void UpdateDataAndRefresh() {
   if (UpdateRaceData(true)) RefreshMainTab();
+}
+
+// The conversion of the previous edition's user data, its folder chosen in the main window's
+// folder dialog when it is not beside the program.
+void ConvertPreviousEditionData() {
+  ConvertPreviousEdition([](const std::string& title, const std::string& root) -> std::optional<std::string> {
+    MainForm->FolderDlg->Title = title;
+    MainForm->FolderDlg->Root = root;
+    if (!MainForm->FolderDlg->Execute()) return std::nullopt;
+    return MainForm->FolderDlg->FolderName;
+  });
 }
 
 TTabSheet* AddSheet(TPageControl* pages, std::string_view name, std::string_view caption) {
@@ -195,7 +207,7 @@ void TMainForm::ConnectPageButtons() {
   const std::pair<TButton*, void (*)()> commands[] = {
       {HirakuBtn, [] { OpenRaceDayDialog(); }},           {TorikeshiBtn, &OpenCardChangesDialog},
       {InsatsuBtn, &DrawNewspaper},              {IPatNyuryokuBtn, &EditBettingAccount},
-      {Zerka2Btn, &ConvertPreviousEdition},      {HomepageBtn, &OpenHomepageFile},
+      {Zerka2Btn, &ConvertPreviousEditionData},      {HomepageBtn, &OpenHomepageFile},
       {HelpBtn, &ShowHowToUse},                  {WinIniBtn, &AskResetWindowPositions},
       {JVTorikomiBtn, +[] { RunInitialSetup(); }}, {JVSetteiBtn, &ShowLinkSettings},
       {STourokuBtn, &UpdateDataAndRefresh},
@@ -464,7 +476,7 @@ void TMainForm::JVDataKakuninMenuClick(TObject*) {
 
 void TMainForm::JVLinkClearMenuClick(TObject*) { DeleteLinkCache(); }
 
-void TMainForm::ConvertMenuClick(TObject*) { ConvertPreviousEdition(); }
+void TMainForm::ConvertMenuClick(TObject*) { ConvertPreviousEditionData(); }
 
 void TMainForm::IPatShoukaiMenuClick(TObject*) { OpenBettingInquiry(); }
 

@@ -6,12 +6,6 @@
 
 namespace zk {
 
-namespace {
-
-void NotAvailableYet(const char* what) { ShowNotAvailableYet(J(what)); }
-
-}  // namespace
-
 void OpenBettingInquiry() { ShowLines(VotingSiteNotConnectedLines(J("ＩＰＡＴ照会"))); }
 void OpenInstantPayTransfer() { ShowLines(VotingSiteNotConnectedLines(J("「即ＰＡＴ」入出金"))); }
 void OpenBettingInformation() { ShowLines(VotingSiteNotConnectedLines(J("ＩＰＡＴ情報"))); }
@@ -21,7 +15,5 @@ void InitHorseTab() {}
 void ClearAnalysisSelectionGuard() {}
 
 void InitGameTab() {}
-
-void ConvertPreviousEdition() { NotAvailableYet("「翠駆２」のデータのコンバート"); }
 
 }  // namespace zk

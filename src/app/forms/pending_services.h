@@ -23,7 +23,4 @@ void ClearAnalysisSelectionGuard();
 // Prediction game.
 void InitGameTab();
 
-// Conversion.
-void ConvertPreviousEdition();
-
 }  // namespace zk
