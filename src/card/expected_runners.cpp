@@ -14,6 +14,7 @@
 #include "core/dialogs.h"
 #include "core/race_rules.h"
 #include "core/record_cache.h"
+#include "core/text_helpers.h"
 #include "core/record_layouts.h"
 #include "core/wait.h"
 #include "platform/system/file_system.h"
@@ -133,19 +134,7 @@ std::vector<int> OrderByRank(const std::vector<NomineeRank>& ranks) {
   return order;
 }
 
-std::string NameSortKey(std::string_view name) {
-  const std::string& vu = J("ヴ");
-  const std::string& u = J("ウ");
-  std::string key;
-  for (std::size_t at = 0; at < name.size();) {
-    const std::size_t width = IsLeadByte(static_cast<unsigned char>(name[at])) ? 2 : 1;
-    const std::string_view ch = name.substr(at, width);
-    if (ch == vu) key += u;
-    key.append(ch);
-    at += width;
-  }
-  return std::string(LeftBytes(key, 72));
-}
+std::string NameSortKey(std::string_view name) { return std::string(LeftBytes(VuSortKey(name), 72)); }
 
 std::vector<int> OrderByName(const std::vector<std::string>& names) {
   std::vector<std::string> keys;

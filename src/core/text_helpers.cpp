@@ -122,6 +122,21 @@ std::size_t FindChars(std::string_view text, std::string_view needle, std::size_
   return std::string_view::npos;
 }
 
+std::string VuSortKey(std::string_view text) {
+  const std::string& vu = J("ヴ");
+  const std::string& u = J("ウ");
+  std::string key;
+  key.reserve(text.size() + 8);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t width = CharLength(text, at);
+    const std::string_view ch = text.substr(at, width);
+    if (ch == vu) key += u;
+    key.append(ch);
+    at += width;
+  }
+  return key;
+}
+
 std::size_t LastCharPosition(std::string_view text) {
   std::size_t last = std::string_view::npos;
   for (std::size_t i = 0; i < text.size(); i += CharLength(text, i)) last = i;

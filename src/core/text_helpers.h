@@ -81,5 +81,8 @@ std::uint8_t GoingCode(std::string_view text);
 std::size_t FindChars(std::string_view text, std::string_view needle, std::size_t from = 0);
 // Byte position where the last character of text starts (npos for an empty text).
 std::size_t LastCharPosition(std::string_view text);
+// A name's sort key: "ウ" put before every "ヴ", so that names with "ヴ" sort among the ウ names
+// (after "ウ" followed by any katakana, before "エ").
+std::string VuSortKey(std::string_view text);
 
 }  // namespace zk

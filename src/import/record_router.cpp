@@ -428,10 +428,13 @@ void RecordRouter::MarkRetired(std::string_view rec) {
   if (size < kHeader) return;
   const std::int64_t lines = (size - kHeader) / kLine;
   const std::string body = file.Read(kHeader, static_cast<std::size_t>(lines * kLine));
+  // A line is the horse's when its name and its whole id match: horses whose names share
+  // their first 18 bytes stay apart.
   const std::string_view name = Read(rec, layout::UM.name).substr(0, layout::RankingLine.name.width);
+  const std::string_view id = Read(rec, layout::UM.horseId);
   for (std::int64_t i = 0; i < lines; ++i) {
     const std::string_view line = std::string_view(body).substr(static_cast<std::size_t>(i * kLine));
-    if (Read(line, layout::RankingLine.name) == name) {
+    if (Read(line, layout::RankingLine.name) == name && Read(line, layout::RankingLine.horseId) == id) {
       if (keepAlive_) keepAlive_();
       Patch(file, kHeader + kLine * i, layout::RankingLine.retired, "1");
       return;

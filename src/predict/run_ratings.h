@@ -17,6 +17,13 @@ namespace zk {
 // four digits. 0 when the distance leaves nothing before the last stretch.
 int EarlyPaceValue(int time10, int last10, int distance, bool jump = false);
 
+// The speed index of a stored run (10..990) from its time text ("1345" = 1:34.5), its last
+// 600 m in tenths, surface, distance, running style and the base time of its race: base −
+// rating + 500 with the early pace from the time and the last 600 m. 0 without a last-600 m
+// time or a base time.
+int RunSpeedIndex(std::string_view timeText, int last10, std::string_view surface, int distance,
+                  std::string_view style, int base);
+
 // The rating the base times are built from (tenths per 600 m): 999 for a runner without a
 // last-600 m time, else at least 1.
 int CollectorRunRating(int time10, int last10, int distance);

@@ -228,19 +228,23 @@ TEST_F(Routing, SpecialRegistrationsDropTheCardCaches) {
 }
 
 TEST_F(Routing, RetiredHorsesAreMarkedInTheirRankingFile) {
-  auto line = [](const char* name) {
-    std::string l = test::NameField(name, 18) + std::string(140, '0') + "\r\n";
+  auto line = [](const char* name, const char* id) {
+    std::string l = test::NameField(name, 18) + id + std::string(130, '0') + "\r\n";
     return l;
   };
-  const std::string header = "125\r\n121\r\n00003\r\n";
+  const std::string header = "125\r\n121\r\n00004\r\n";
   Core.RankingFolder = Path("Own");  // the program's own folder, also when the store is shared
-  Put("Own/2019/RankUma2019.dat", header + line("アアア") + line("イイイ") + line("テストホース"));
+  // Two horses share the name's first 18 bytes: only the one with the record's id is marked.
+  Put("Own/2019/RankUma2019.dat", header + line("アアア", "2019100009") + line("テストホース", "2019100002") +
+                                      line("イイイ", "2019100003") + line("テストホース", "2019100001"));
   test::HorseFields retired;
   retired.retired = '1';
   Route(Um("2019100001", '1', retired), "DIFN");
-  EXPECT_EQ(Slurp("Own/2019/RankUma2019.dat")[17 + 320 + 54], '1');
+  const std::string marked = Slurp("Own/2019/RankUma2019.dat");
+  EXPECT_EQ(marked[17 + 480 + 54], '1');
+  EXPECT_EQ(marked[17 + 160 + 54], '0');
   EXPECT_EQ(Cp932ToUtf8(router_.Status()[1]), "テストホース 引退」");
-  Put("Own/2018/RankUma2018.dat", "124\r\n121\r\n00001\r\n" + line("テストホース"));
+  Put("Own/2018/RankUma2018.dat", "124\r\n121\r\n00001\r\n" + line("テストホース", "2018100001"));
   Route(Um("2018100001", '1', retired), "DIFN");
   EXPECT_FALSE(Exists("Own/2018/RankUma2018.dat"));
 }

@@ -1,0 +1,200 @@
+#include "analysis/cohort_ranking.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "card/card_numbers.h"
+#include "card/running_styles.h"
+#include "core/data_file.h"
+#include "core/data_store.h"
+#include "core/dialogs.h"
+#include "core/record_cache.h"
+#include "core/record_layouts.h"
+#include "core/state.h"
+#include "core/text_helpers.h"
+#include "core/wait.h"
+#include "platform/system/file_system.h"
+#include "platform/text/cp932.h"
+#include "predict/base_times.h"
+#include "predict/run_ratings.h"
+
+namespace zk {
+
+namespace {
+
+using layout::RA;
+using layout::SE;
+using layout::UM;
+
+std::string GoingText(std::string_view code) {
+  if (code == "1") return J("良");
+  if (code == "2") return J("稍");
+  if (code == "3") return J("重");
+  if (code == "4") return J("不");
+  return J("　");
+}
+
+// The sum of the counts of a block of six 3-digit counts.
+int CountSum(std::string_view block) {
+  int sum = 0;
+  for (std::size_t k = 0; k + 3 <= block.size() && k < 18; k += 3) sum += NumberOrZero(block.substr(k, 3));
+  return sum;
+}
+
+std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
+
+}  // namespace
+
+const std::vector<std::string>& CohortBucketOrder() {
+  static const std::vector<std::string> order = [] {
+    std::vector<std::string> keys{"ZZ", "AA", "II", "UU", "EE", "OO", "VV"};
+    for (const char* row : {"K", "G", "S", "Z", "T", "D", "N", "H", "B", "P", "M"}) {
+      for (const char* vowel : {"A", "I", "U", "E", "O"}) keys.push_back(std::string(row) + vowel);
+    }
+    for (const char* k : {"YA", "YU", "YO", "RA", "RI", "RU", "RE", "RO", "WA", "WO", "NN"}) keys.emplace_back(k);
+    for (char c = 'A'; c <= 'Z'; ++c) keys.push_back(std::string("0") + c);
+    return keys;
+  }();
+  return order;
+}
+
+int RankingRunIndex(std::string_view ra, std::string_view se) {
+  const std::string_view track = Read(ra, RA.track);
+  const std::string surface = SurfaceOfTrackCode(track);
+  const bool dirtGoing = track == "23" || track == "24" || track == "52";
+  const std::string going = GoingText(Read(ra, dirtGoing ? RA.dirtGoing : RA.turfGoing));
+  const int last = NumberOrZero(Read(se, SE.last3f)) == 999 ? 0 : NumberOrZero(Read(se, SE.last3f));
+  if (last <= 0) return 0;
+  const int base = ComputeBaseTime(Read(ra, RA.raceKey).substr(0, 14), surface, track, going);
+  if (base <= 0) return 0;
+  const std::string& style = RunningStyleFromCorners(Read(se, SE.corners), Read(ra, RA.starters));
+  return RunSpeedIndex(Read(se, SE.time), last, surface, NumberOrZero(Read(ra, RA.distance)), style, base);
+}
+
+bool LoadRankingHorse(RankingEntry& entry, std::string_view horseId, std::string_view name18) {
+  std::string path;
+  const std::int64_t at = IsDigitField(horseId, 10) ? FindHorseRecord(name18, horseId, path) : -1;
+  const std::string um = at >= 0 ? ReadFileBytes(path, at, kHorseRecordLength) : std::string();
+  if (um.size() < UM.runningStyles.End()) {
+    for (RankingRun& r : entry.runs) r.index = 0;
+    return false;
+  }
+  entry = RankingEntry{};
+  entry.name = std::string(name18);
+  entry.horseId = std::string(horseId);
+  PumpWait();
+  entry.retired = std::string(Read(um, UM.retired));
+  entry.sexAge = std::string(LeftBytes(SexTextOfCode(Read(um, UM.sex)) +
+                                           AgeText(Core.TodayYear - NumberOrZero(horseId.substr(0, 4))),
+                                       4));
+  entry.affiliation = std::string(Read(um, UM.trainerRegion));
+  entry.trainerCode = std::string(Read(um, UM.trainerCode));
+  entry.prize = NumberOrZero(Read(um, UM.flatPrize)) + NumberOrZero(Read(um, UM.jumpPrize)) +
+                NumberOrZero(Read(um, UM.flatAdded)) + NumberOrZero(Read(um, UM.jumpAdded));
+  entry.earnings = NumberOrZero(Read(um, UM.flatEarnings));
+  int turfWins = 0, turfRuns = 0, dirtWins = 0, dirtRuns = 0;
+  for (std::size_t band = 0; band < 3; ++band) {
+    const std::string_view turf = Read(um, UM.turfDistanceCounts.At(band));
+    const std::string_view dirt = Read(um, UM.dirtDistanceCounts.At(band));
+    turfWins += NumberOrZero(turf.substr(0, 3));
+    turfRuns += CountSum(turf);
+    dirtWins += NumberOrZero(dirt.substr(0, 3));
+    dirtRuns += CountSum(dirt);
+  }
+  const std::string_view jump = Read(um, UM.jumpCounts);
+  entry.runCounts = {Byte(turfRuns), Byte(dirtRuns), Byte(CountSum(jump))};
+  entry.winCounts = {Byte(turfWins), Byte(dirtWins), Byte(NumberOrZero(jump.substr(0, 3)))};
+
+  const std::vector<TRaceIndexEntry> index = ReadRaceIndexFile(HorseRaceIndex(horseId));
+  std::size_t n = 0;
+  for (auto it = index.rbegin(); it != index.rend() && n < kRankingRuns; ++it) {
+    const std::string key(it->RaceKey());
+    const std::string_view course = Read(key, layout::RaceKey.course);
+    if (course < "01" || course > "10") continue;
+    std::string raPath;
+    const std::int64_t raAt = FindRaceRecord(key, raPath);
+    if (raAt < 0) continue;
+    const std::string ra = ReadFileBytes(raPath, raAt, kRaceRecordLength);
+    if (Read(ra, RA.dataKind) != "7") continue;
+    RankingRun& run = entry.runs[n++];
+    run.date = key.substr(0, 8);
+    run.distance = NumberOrZero(Read(ra, RA.distance));
+    run.surface = SurfaceOfTrackCode(Read(ra, RA.track));
+    if (n == 1 && run.date > Ranking.RankingPeriodTo) Ranking.RankingPeriodTo = run.date;
+    std::string sePath;
+    const std::int64_t seAt = FindRecord(RunnerRecordFile(key), kRunnerRecordLength,
+                                         {{SE.raceKey.offset, Read(ra, RA.raceKey)}, {SE.horseId.offset, horseId}});
+    if (seAt >= 0) run.index = RankingRunIndex(ra, ReadFileBytes(RunnerRecordFile(key), seAt, kRunnerRecordLength));
+  }
+  AdvanceRankingDate();
+  return true;
+}
+
+void AdvanceRankingDate() {
+  Ranking.RankingPeriodNext = Ranking.RankingPeriodTo;
+  std::string d = Ranking.RankingPeriodTo;
+  if (d == kNoDate || d >= Core.TodayDate) return;
+  for (int k = 0; k < 2; ++k) {
+    d = DateForwardDays(d, 1);
+    if (FileExists(RaceRecordFile(d + "01"))) Ranking.RankingPeriodNext = d;
+    if (d == Core.TodayDate) break;
+  }
+}
+
+bool ComputeCohortRanking(int birthYear) {
+  const std::string year = std::to_string(birthYear);
+  std::vector<RankingEntry>& table = Ranking.Entries;
+  {
+    WaitScope wait(ToFullWidth(std::to_string(Core.TodayYear - birthYear)) + J("歳馬のランキングを算出中"));
+    table.clear();
+    Ranking.ShownRows.clear();
+    Ranking.RankingPeriodTo = Ranking.RankingPeriodNext = kNoDate;
+    // Each race and runner file a cohort's runs touch is read once, whole.
+    const RecordFileCache cache;
+    const BaseTimeScope baseTimes;
+    RecordReader reader;
+    bool full = false;
+    for (const std::string& bucket : CohortBucketOrder()) {
+      if (full || !reader.Open(HorseRecordFile(year, bucket), kHorseRecordLength)) continue;
+      PumpWait();
+      for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
+        if (Wait.WaitCancelRequested) {
+          table.clear();
+          return false;
+        }
+        if (static_cast<int>(table.size()) >= kMaxCohortHorses) {
+          ShowLines({J("競走馬の頭数が多すぎるエラー")});
+          full = true;
+          break;
+        }
+        const std::string id(Read(r, UM.horseId));
+        const std::string name(Read(r, UM.name).substr(0, layout::RankingLine.name.width));
+        RankingEntry& entry = table.emplace_back();
+        LoadRankingHorse(entry, id, name);
+        if (std::all_of(entry.runs.begin(), entry.runs.end(), [](const RankingRun& run) { return run.index == 0; })) {
+          table.pop_back();
+        }
+      }
+    }
+  }
+  if (table.empty()) return true;
+
+  WaitScope wait(J("ランキングを保存しています"));
+  std::string error;
+  if (!WriteRankingFile(year, table, &error) ||
+      !WriteRankingPeriod(year, {Ranking.RankingPeriodTo, Ranking.RankingPeriodNext}, &error)) {
+    throw FileError(EIO, error);
+  }
+  if (!ReadRankingStamp()) {
+    std::string d = ReadFileBytes(BaseTimeStampFile(), 0, 8);
+    if (d.size() != 8 || !IsDigitField(d, 8)) d = kNoDate;
+    if (!WriteRankingStamp({d, d}, &error)) throw FileError(EIO, error);
+  }
+  return true;
+}
+
+void ReadCohortRankingDates(std::string_view year) {
+  if (const auto period = ReadRankingPeriod(year)) Ranking.RankingPeriodTo = period->next;
+}
+
+}  // namespace zk

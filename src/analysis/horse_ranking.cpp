@@ -1,0 +1,254 @@
+#include "analysis/horse_ranking.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "core/data_file.h"
+#include "core/data_store.h"
+#include "core/record_layouts.h"
+#include "core/state.h"
+#include "core/text_helpers.h"
+#include "core/version.h"
+#include "platform/system/file_system.h"
+#include "platform/system/state_resets.h"
+#include "platform/system/whole_file.h"
+#include "platform/text/cp932.h"
+
+namespace zk {
+
+RankingState Ranking;
+ZK_REGISTER_STATE(Ranking, [] { Ranking.Reset(); });
+
+namespace {
+
+using layout::RankingHeader;
+using layout::RankingLine;
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// The last `width` digits of value, zero-padded.
+std::string Digits(long long value, std::size_t width) {
+  std::string d = std::to_string(value < 0 ? 0 : value);
+  if (d.size() > width) return d.substr(d.size() - width);
+  return std::string(width - d.size(), '0') + d;
+}
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A field that must be digits; -1 when it is not.
+long long Number(std::string_view line, const Field& f) {
+  const std::string_view s = Read(line, f);
+  if (s.size() != f.width || !AllDigits(s)) return -1;
+  return std::stoll(std::string(s));
+}
+
+void Remove(const std::string& path) {
+  if (path.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(ToFsPath(path), ec);
+  if (ec) throw FileError(ec.value(), "cannot delete " + Cp932ToUtf8(path));
+}
+
+bool IsDate(std::string_view s) { return s.size() == 8 && AllDigits(s); }
+
+// The lines of a small text file; nothing when it is missing.
+std::optional<std::vector<std::string>> TextLines(const std::string& path) {
+  TextFile f;
+  if (path.empty() || !f.OpenRead(path)) return std::nullopt;
+  std::vector<std::string> lines;
+  for (std::string line; f.ReadLine(line);) lines.push_back(line);
+  return lines;
+}
+
+bool WriteText(const std::string& path, const std::string& bytes, std::string* error) {
+  if (path.empty()) {
+    if (error) *error = "no ranking folder";
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(ToFsPath(path).path().parent_path(), ec);
+  return WriteFileAtomically(path, bytes, error);
+}
+
+}  // namespace
+
+std::string AgeText(int age) {
+  const std::string digits = std::to_string(age);
+  return age >= 0 && age < 10 ? ToFullWidth(digits) : digits;
+}
+
+std::string SexTextOfCode(std::string_view code) {
+  if (code == "1") return J("牡");
+  if (code == "2") return J("牝");
+  if (code == "3") return J("ｾﾝ");
+  return J("？");
+}
+
+std::string SurfaceOfTrackCode(std::string_view trackCode) {
+  const int t = AllDigits(trackCode) ? std::stoi(std::string(trackCode)) : 0;
+  if (t == 23 || t == 24) return J("ダ");
+  if (t > 50) return J("障");
+  return J("芝");
+}
+
+// --- Codec ------------------------------------------------------------------------------------
+
+std::string RankingHeaderText(int lines) {
+  return Digits(RankingVersion, 3) + std::string(kCrLf) + Digits(IndexVersion, 3) + std::string(kCrLf) +
+         Digits(lines, 5) + std::string(kCrLf);
+}
+
+std::string FormatRankingLine(const RankingEntry& e) {
+  std::string line(RankingLine.kLength, ' ');
+  const auto put = [&](const Field& f, std::string_view text, std::string_view pad = " ") {
+    Write(std::span<char>(line), f, text, pad);
+  };
+  put(RankingLine.name, e.name, J("　"));
+  put(RankingLine.horseId, e.horseId);
+  put(RankingLine.affiliation, e.affiliation);
+  put(RankingLine.sex, e.SexText());
+  put(RankingLine.prize, Digits(e.prize, 9));
+  put(RankingLine.earnings, Digits(e.earnings, 9));
+  put(RankingLine.trainerCode, e.trainerCode);
+  put(RankingLine.retired, e.retired.empty() ? "0" : e.retired);
+  for (std::size_t n = 0; n < kRankingRuns; ++n) {
+    const RankingRun& r = e.runs[n];
+    put(RankingLine.runDate.At(n), IsDate(r.date) ? r.date : kNoDate);
+    put(RankingLine.runSurface.At(n), r.surface.empty() ? J("　") : r.surface);
+    put(RankingLine.runDistance.At(n), Digits(r.distance, 4));
+    put(RankingLine.runIndex.At(n), Digits(r.index, 3));
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    put(RankingLine.runs.At(k), Digits(e.runCounts[k], 3));
+    put(RankingLine.wins.At(k), Digits(e.winCounts[k], 3));
+  }
+  put(RankingLine.lineEnd, kCrLf);
+  return line;
+}
+
+std::optional<RankingEntry> ParseRankingLine(std::string_view line, std::string_view ageText) {
+  if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf) return std::nullopt;
+  RankingEntry e;
+  e.name = std::string(Read(line, RankingLine.name));
+  e.horseId = std::string(Read(line, RankingLine.horseId));
+  e.affiliation = std::string(Read(line, RankingLine.affiliation));
+  e.sexAge = std::string(Read(line, RankingLine.sex)) + std::string(ageText);
+  const long long prize = Number(line, RankingLine.prize), earnings = Number(line, RankingLine.earnings);
+  e.trainerCode = std::string(Read(line, RankingLine.trainerCode));
+  e.retired = std::string(Read(line, RankingLine.retired));
+  if (prize < 0 || earnings < 0) return std::nullopt;
+  e.prize = static_cast<std::int32_t>(prize);
+  e.earnings = static_cast<std::int32_t>(earnings);
+  for (std::size_t n = 0; n < kRankingRuns; ++n) {
+    RankingRun& r = e.runs[n];
+    r.date = std::string(Read(line, RankingLine.runDate.At(n)));
+    const std::string surface(Read(line, RankingLine.runSurface.At(n)));
+    r.surface = surface == J("　") ? std::string() : surface;
+    const long long distance = Number(line, RankingLine.runDistance.At(n));
+    const long long index = Number(line, RankingLine.runIndex.At(n));
+    if (!IsDate(r.date) || distance < 0 || index < 0) return std::nullopt;
+    r.distance = static_cast<std::int32_t>(distance);
+    r.index = static_cast<std::int32_t>(index);
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    const long long runs = Number(line, RankingLine.runs.At(k)), wins = Number(line, RankingLine.wins.At(k));
+    if (runs < 0 || wins < 0) return std::nullopt;
+    e.runCounts[k] = static_cast<std::uint8_t>(runs);
+    e.winCounts[k] = static_cast<std::uint8_t>(wins);
+  }
+  return e;
+}
+
+// --- Files ------------------------------------------------------------------------------------
+
+std::string RankingPeriodFile(std::string_view year) {
+  if (Core.RankingFolder.empty() || !IsDigitField(year, 4)) return {};
+  const std::string y(year);
+  return Core.RankingFolder + "/" + y + "/RankUHiduke" + y + ".dat";
+}
+
+RankingFileState CheckRankingFile(std::string_view year) {
+  const std::string path = RankingFile(year);
+  if (path.empty() || !FileExists(path)) return RankingFileState::kMissing;
+  // Read past any record cache: the file may have been rewritten since.
+  DataFile file;
+  if (!file.Open(path, FileAccess::Read)) return RankingFileState::kMissing;
+  const std::string header = file.Read(0, RankingHeader.kLength);
+  const bool current = header.size() == RankingHeader.kLength &&
+                       Number(header, RankingHeader.version) == RankingVersion % 1000 &&
+                       Number(header, RankingHeader.indexVersion) == IndexVersion % 1000 &&
+                       Number(header, RankingHeader.lines) >= 0 && header.substr(3, 2) == kCrLf &&
+                       header.substr(8, 2) == kCrLf && header.substr(15, 2) == kCrLf;
+  // A period file beside it that is there but garbled makes the pair outdated too.
+  const std::string period = RankingPeriodFile(year);
+  if (current && FileExists(period) && !ReadRankingPeriod(year)) return RankingFileState::kOutdated;
+  return current ? RankingFileState::kCurrent : RankingFileState::kOutdated;
+}
+
+void DeleteCohortRanking(std::string_view year) {
+  for (const std::string& path : {RankingFile(year), RankingPeriodFile(year)}) {
+    if (!path.empty() && FileExists(path)) Remove(path);
+  }
+}
+
+std::optional<std::vector<RankingEntry>> ReadRankingFile(std::string_view year, std::string_view ageText) {
+  if (CheckRankingFile(year) != RankingFileState::kCurrent) return std::nullopt;
+  const WholeFile file = ReadWholeFile(RankingFile(year));
+  if (!file.error.empty()) throw FileError(EIO, file.error);
+  const std::string_view bytes = file.bytes;
+  const long long count = Number(bytes, RankingHeader.lines);
+  if (count < 0 || bytes.size() < RankingHeader.kLength + static_cast<std::size_t>(count) * RankingLine.kLength) {
+    return std::nullopt;
+  }
+  std::vector<RankingEntry> entries;
+  entries.reserve(static_cast<std::size_t>(count));
+  for (long long i = 0; i < count; ++i) {
+    auto e = ParseRankingLine(bytes.substr(RankingHeader.kLength + static_cast<std::size_t>(i) * RankingLine.kLength,
+                                           RankingLine.kLength),
+                              ageText);
+    if (!e) return std::nullopt;
+    entries.push_back(std::move(*e));
+  }
+  return entries;
+}
+
+bool WriteRankingFile(std::string_view year, const std::vector<RankingEntry>& entries, std::string* error) {
+  std::string bytes = RankingHeaderText(static_cast<int>(entries.size()));
+  bytes.reserve(bytes.size() + entries.size() * RankingLine.kLength);
+  for (const RankingEntry& e : entries) bytes += FormatRankingLine(e);
+  return WriteText(RankingFile(year), bytes, error);
+}
+
+std::optional<RankingPeriod> ReadRankingPeriod(std::string_view year) {
+  const auto lines = TextLines(RankingPeriodFile(year));
+  if (!lines || lines->size() < 2 || !IsDate((*lines)[0].substr(0, 8)) || !IsDate((*lines)[1].substr(0, 8))) {
+    return std::nullopt;
+  }
+  return RankingPeriod{(*lines)[0].substr(0, 8), (*lines)[1].substr(0, 8)};
+}
+
+bool WriteRankingPeriod(std::string_view year, const RankingPeriod& period, std::string* error) {
+  return WriteText(RankingPeriodFile(year), period.to + "\r\n" + period.next + "\r\n", error);
+}
+
+std::optional<RankingPeriod> ReadRankingStamp() {
+  const std::string path = RankingStampFile();
+  const auto lines = TextLines(path);
+  if (!lines) return std::nullopt;
+  if (lines->size() < 3 || ParseInt((*lines)[0]).value_or(-1) != RankingVersion || !IsDate((*lines)[1].substr(0, 8)) ||
+      !IsDate((*lines)[2].substr(0, 8))) {
+    Remove(path);
+    return std::nullopt;
+  }
+  return RankingPeriod{(*lines)[1].substr(0, 8), (*lines)[2].substr(0, 8)};
+}
+
+bool WriteRankingStamp(const RankingPeriod& dates, std::string* error) {
+  return WriteText(RankingStampFile(),
+                   std::to_string(RankingVersion) + "\r\n" + dates.to + "\r\n" + dates.next + "\r\n", error);
+}
+
+}  // namespace zk

@@ -1,0 +1,123 @@
+#pragma once
+// The horse rankings: the ranking table in memory and its files under Core.RankingFolder. A
+// cohort is the horses of one birth year Y; its ranking file {R}/{Y}/RankUma{Y}.dat holds a
+// 17-byte header (ranking version, index version, line count, each with CR LF) and one 160-byte
+// line per horse; its period file {R}/{Y}/RankUHiduke{Y}.dat two dates (the newest counted run,
+// the date shown); the stamp {R}/RankUHiduke.dat three lines (version, the date through which
+// results were applied, the matching "next" date).
+//
+// A file that is short, garbled or of another version counts as outdated: a cohort's ranking
+// and period files are then deleted together, never read as figures.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zk {
+
+inline constexpr int kRankingRuns = 5;
+inline constexpr int kMaxCohortHorses = 5000;  // the computation stops at this many horses
+inline constexpr char kNoDate[] = "00000000";
+
+struct RankingRun {
+  std::string date = kNoDate;  // YYYYMMDD
+  std::string surface;         // "芝" "ダ" "障"; empty without a run
+  std::int32_t distance = 0;
+  std::int32_t index = 0;      // 10..990; 0 none
+};
+
+// One horse of a ranking.
+struct RankingEntry {
+  std::string name;         // 18 bytes as stored (full-width, padded)
+  std::string horseId;      // 10 digits
+  std::string affiliation;  // "1" Miho, "2" Ritto, "3" local, "4" foreign
+  std::string sexAge;       // sex text ("牡" "牝" "ｾﾝ" "？") and age ("牡４", "牝10"), at most 4 bytes
+  std::int32_t prize = 0;     // prize total, 100 yen
+  std::int32_t earnings = 0;  // class earnings, 100 yen
+  std::string trainerCode;    // 5
+  std::string retired = "0";  // "1" deregistered
+  std::array<RankingRun, kRankingRuns> runs;  // [0] the newest
+  std::array<std::uint8_t, 3> runCounts{};    // turf, dirt, jump
+  std::array<std::uint8_t, 3> winCounts{};
+
+  std::string SexText() const { return sexAge.substr(0, 2); }
+  bool IsJra() const { return affiliation == "1" || affiliation == "2"; }
+  int TotalRuns() const { return runCounts[0] + runCounts[1] + runCounts[2]; }
+  int TotalWins() const { return winCounts[0] + winCounts[1] + winCounts[2]; }
+};
+
+// The ranking table and the horse page's view of it. One table serves the program: a
+// computation, a load and an incremental update each overwrite it. It grows as needed (a
+// group may hold more than one cohort's 5000).
+struct RankingState {
+  std::vector<RankingEntry> Entries;  // RankingCount = Entries.size()
+  std::string RankingPeriodTo = kNoDate;
+  std::string RankingPeriodNext = kNoDate;
+  // The rows the grid shows: name (18 bytes) and horse id, for opening.
+  struct ShownRow {
+    std::string name, horseId;
+  };
+  std::vector<ShownRow> ShownRows;  // RankingRowCount = ShownRows.size()
+  // The name search: range (0..4), result last clicked (-1 none), the results.
+  int HorseSearchRange = 4;
+  int HorseSearchSelection = -1;
+  std::vector<std::pair<std::string, std::string>> HorseSearchResults;  // 36-byte name, id
+
+  void Reset() { *this = RankingState{}; }
+};
+extern RankingState Ranking;
+
+// --- Texts ------------------------------------------------------------------------------------
+
+// The age as the tab writes it: full-width below 10 ("４"), else half-width ("10").
+std::string AgeText(int age);
+// "牡" for "1", "牝" for "2", "ｾﾝ" for "3", else "？".
+std::string SexTextOfCode(std::string_view code);
+// The surface of a track code: "ダ" for 23 and 24, "障" above 50, else "芝".
+std::string SurfaceOfTrackCode(std::string_view trackCode);
+
+// --- The codec --------------------------------------------------------------------------------
+
+// The 17-byte header of a file of `lines` lines.
+std::string RankingHeaderText(int lines);
+// One 160-byte line (CR LF included); numbers that do not fit keep their last digits.
+std::string FormatRankingLine(const RankingEntry& entry);
+// The entry of a line, its sex text followed by ageText. Nothing for a line that is short,
+// lacks its line end or holds a field that is not a number where one belongs.
+std::optional<RankingEntry> ParseRankingLine(std::string_view line, std::string_view ageText);
+
+// --- Files ------------------------------------------------------------------------------------
+
+// {R}/{Y}/RankUHiduke{Y}.dat; empty when Y is not four digits or no ranking folder is set.
+std::string RankingPeriodFile(std::string_view year);
+
+enum class RankingFileState { kMissing, kCurrent, kOutdated };
+
+// Whether the cohort's ranking file is there and of this version with a well-formed header.
+RankingFileState CheckRankingFile(std::string_view year);
+// Deletes the cohort's ranking and period files (those that exist).
+void DeleteCohortRanking(std::string_view year);
+
+// The lines of the cohort's ranking file, each sex text followed by ageText. Nothing when
+// the file is missing, outdated, short or garbled (the caller deletes it).
+std::optional<std::vector<RankingEntry>> ReadRankingFile(std::string_view year, std::string_view ageText);
+// Writes the cohort's ranking file whole (through a temporary file), creating its folder.
+// False (with the reason in *error) when it cannot be written.
+bool WriteRankingFile(std::string_view year, const std::vector<RankingEntry>& entries, std::string* error);
+
+struct RankingPeriod {
+  std::string to = kNoDate, next = kNoDate;
+};
+// The period file's two dates; nothing when it is missing, short or garbled.
+std::optional<RankingPeriod> ReadRankingPeriod(std::string_view year);
+bool WriteRankingPeriod(std::string_view year, const RankingPeriod& period, std::string* error);
+
+// The stamp's two dates; nothing when it is missing. A stamp of another version, short or
+// garbled, is deleted and reads as missing.
+std::optional<RankingPeriod> ReadRankingStamp();
+bool WriteRankingStamp(const RankingPeriod& dates, std::string* error);
+
+}  // namespace zk

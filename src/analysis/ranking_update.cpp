@@ -1,0 +1,269 @@
+#include "analysis/ranking_update.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <unordered_map>
+
+#include "analysis/analysis_state.h"
+#include "analysis/cohort_ranking.h"
+#include "analysis/horse_ranking.h"
+#include "analysis/ranking_view.h"
+#include "card/card_numbers.h"
+#include "core/data_file.h"
+#include "core/data_store.h"
+#include "core/dialogs.h"
+#include "core/race_rules.h"
+#include "core/record_cache.h"
+#include "core/record_layouts.h"
+#include "core/state.h"
+#include "core/text_helpers.h"
+#include "core/wait.h"
+#include "platform/system/file_system.h"
+#include "platform/system/whole_file.h"
+#include "platform/text/cp932.h"
+#include "predict/base_times.h"
+
+namespace zk {
+
+namespace {
+
+using layout::RA;
+using layout::RankingHeader;
+using layout::RankingLine;
+using layout::SE;
+
+constexpr std::size_t kLineKey = 28;  // name (18) and the whole horse id: one horse, never two
+
+struct Cohort {
+  int birthYear = 0;
+  std::string ageText;              // as the cohort box writes it
+  std::vector<std::int64_t> runners;  // offsets of the day's runner records of the year
+};
+
+std::string DayRaceFile(const std::string& date) { return RaceRecordFile(date + "01"); }
+
+bool HasFinalResults(const std::string& date) {
+  RecordReader reader;
+  if (!reader.Open(DayRaceFile(date), kRaceRecordLength)) return false;
+  for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
+    if (Read(r, RA.dataKind) == "7") return true;
+  }
+  return false;
+}
+
+std::size_t SurfaceSlot(const std::string& surface) {
+  if (surface == J("ダ")) return 1;
+  if (surface == J("障")) return 2;
+  return 0;
+}
+
+// One cohort file in memory while a day is applied to it.
+class CohortFile {
+ public:
+  explicit CohortFile(std::string bytes) : bytes_(std::move(bytes)) {
+    // The header's count is the authority, bounded by the whole lines the file holds.
+    const auto whole = static_cast<int>((bytes_.size() - std::min(bytes_.size(), RankingHeader.kLength)) / RankingLine.kLength);
+    lines_ = std::clamp(NumberOrZero(Read(bytes_, RankingHeader.lines)), 0, whole);
+    bytes_.resize(RankingHeader.kLength + static_cast<std::size_t>(lines_) * RankingLine.kLength);
+    for (int l = lines_ - 1; l >= 0; --l) index_[std::string(Line(l).substr(0, kLineKey))] = l;
+  }
+  // The first line of the horse among those the file held when the day began; -1 none.
+  int Find(std::string_view key28) const {
+    const auto it = index_.find(std::string(key28));
+    return it == index_.end() ? -1 : it->second;
+  }
+  std::string_view Line(int l) const {
+    return std::string_view(bytes_).substr(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength,
+                                           RankingLine.kLength);
+  }
+  void Replace(int l, const std::string& line) {
+    bytes_.replace(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength, RankingLine.kLength - 2,
+                   line, 0, RankingLine.kLength - 2);
+    changed_ = true;
+  }
+  void Append(const std::string& line) {
+    bytes_ += line;
+    const std::size_t lines = (bytes_.size() - RankingHeader.kLength) / RankingLine.kLength;
+    bytes_.replace(0, RankingHeader.kLength, RankingHeaderText(static_cast<int>(lines)));
+    changed_ = true;
+  }
+  bool changed() const { return changed_; }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+  int lines_ = 0;
+  std::unordered_map<std::string, int> index_;
+  bool changed_ = false;
+};
+
+// Applies runner record se (of the day's runner file) to the cohort file.
+void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se) {
+  const std::string key(Read(se, SE.raceKey));
+  std::string raPath;
+  const std::int64_t raAt = FindRaceRecord(key, raPath);
+  if (raAt < 0) return;
+  const std::string ra = ReadFileBytes(raPath, raAt, kRaceRecordLength);
+  if (Read(ra, RA.dataKind) != "7") return;
+  const std::string date = key.substr(0, 8);
+  if (date > Ranking.RankingPeriodTo) Ranking.RankingPeriodTo = date;
+  const std::string surface = SurfaceOfTrackCode(Read(ra, RA.track));
+  const int distance = NumberOrZero(Read(ra, RA.distance));
+
+  const std::string id(Read(se, SE.horseId));
+  if (!IsDigitField(id, 10)) return;  // an id names files: ten digits or nothing
+  const std::string name(Read(se, SE.horseName).substr(0, RankingLine.name.width));
+  const int l = file.Find(name + id);
+  std::optional<RankingEntry> line = l >= 0 ? ParseRankingLine(file.Line(l), cohort.ageText) : std::nullopt;
+
+  RankingEntry entry;
+  bool write = false;
+  if (!line || line->trainerCode != Read(se, SE.trainerCode)) {
+    write = LoadRankingHorse(entry, id, name);
+  } else {
+    entry = std::move(*line);
+    const int index = RankingRunIndex(ra, se);
+    AdvanceRankingDate();
+    RankingRun& first = entry.runs[0];
+    if (date == first.date) {
+      first.index = index;
+      write = true;
+    } else if (date > first.date) {
+      entry.name = name;
+      entry.horseId = id;
+      entry.sexAge = SexTextOfCode(Read(se, SE.sex)) + cohort.ageText;
+      std::move_backward(entry.runs.begin(), entry.runs.end() - 1, entry.runs.end());
+      first = RankingRun{date, surface, distance, index};
+      entry.prize += NumberOrZero(Read(se, SE.prize)) + NumberOrZero(Read(se, SE.addedPrize));
+      if (surface != J("障")) {
+        entry.earnings += NumberOrZero(EarningsClassAmount(key, surface, Read(ra, RA.raceKind), Read(ra, RA.grade),
+                                                           Read(ra, RA.youngestCondition), Read(se, SE.place),
+                                                           Read(se, SE.deadHeat), Read(se, SE.prize)));
+      }
+      const std::size_t slot = SurfaceSlot(surface);
+      entry.runCounts[slot] = static_cast<std::uint8_t>(entry.runCounts[slot] + 1);
+      if (Read(se, SE.place) == "01") entry.winCounts[slot] = static_cast<std::uint8_t>(entry.winCounts[slot] + 1);
+      write = true;
+    }
+  }
+  if (!write) return;
+  const std::string text = FormatRankingLine(entry);
+  if (l >= 0) {
+    file.Replace(l, text);
+  } else {
+    file.Append(text);
+  }
+}
+
+std::vector<Cohort> CohortsOf(const std::vector<std::string>& items) {
+  std::vector<Cohort> cohorts;
+  for (std::size_t i = kFirstCohortItem; i < items.size(); ++i) {
+    const int age = AgeOfItem(items[i]);
+    if (age > 0) cohorts.push_back({Core.TodayYear - age, AgeTextOfItem(items[i]), {}});
+  }
+  return cohorts;
+}
+
+void Save(const std::string& path, const std::string& bytes) {
+  std::string error;
+  if (!WriteFileAtomically(path, bytes, &error)) throw FileError(EIO, error);
+}
+
+}  // namespace
+
+bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
+  const std::optional<RankingPeriod> stamp = ReadRankingStamp();
+  if (!stamp) return false;
+  std::string a = stamp->to, b = stamp->next;
+  if (b == kNoDate) {
+    std::string d = ReadFileBytes(BaseTimeStampFile(), 0, 8);
+    if (d.size() != 8 || !IsDigitField(d, 8) || d == kNoDate) return false;
+    b = a = DateBackDays(d, 1);
+  }
+  std::string a2 = a, b2 = b;
+  std::string c = FindNextRaceDay(a);
+  if (c.empty() || !HasFinalResults(c)) return false;
+  if (AskYesNo({J("新しい成績データが登録されました。"), J("ランキングも最新のデータに更新します。［推奨］"),
+                J("（少し時間を要します。出走した馬だけを更新しますので"), J("　各馬齢の「更新」ボタンで更新するよりも、短い時間で"),
+                J("　全ての馬齢ランキングを更新できます。）")}) != 1) {
+    return false;
+  }
+  if (b < c) {
+    c = DateBackDays(c, 2);
+    for (int k = 0; k < 2 && !FileExists(DayRaceFile(c)); ++k) c = DateForwardDays(c, 1);
+  }
+
+  bool processed = true, toldOutdated = false;
+  for (int day = 1; processed; ++day) {
+    processed = false;
+    {
+      WaitScope wait(J("ランキングを更新しています"));
+      const RecordFileCache cache;  // the day's race and runner files, read once
+      const BaseTimeScope baseTimes;
+      const std::string ra = ReadFileBytes(DayRaceFile(c), 0, kRaceRecordLength);
+      const std::string_view kind = Read(ra, RA.dataKind);
+      std::vector<Cohort> cohorts = (kind == "7" || kind == "9") ? CohortsOf(cohortItems) : std::vector<Cohort>{};
+      std::string runners;
+      const std::string runnerPath = RunnerRecordFile(c + "01");
+      if (!cohorts.empty() && ReadWholeFile(runnerPath, runners)) {
+        for (std::size_t at = 0; at + kRunnerRecordLength <= runners.size(); at += kRunnerRecordLength) {
+          const std::string_view se = std::string_view(runners).substr(at, kRunnerRecordLength);
+          if (Read(se, SE.dataKind) != "7") continue;
+          const int year = NumberOrZero(Read(se, SE.horseId).substr(0, 4));
+          for (Cohort& h : cohorts) {
+            if (h.birthYear == year) h.runners.push_back(static_cast<std::int64_t>(at));
+          }
+        }
+        Ranking.RankingPeriodTo = Ranking.RankingPeriodNext = c;
+        for (const Cohort& h : cohorts) {
+          if (h.runners.empty()) continue;
+          PumpWait();
+          WaitScope cohortWait(ToFullWidth(std::to_string(day)) + J("日目の") + h.ageText + J("歳馬を更新中です"));
+          const std::string year = std::to_string(h.birthYear);
+          if (CheckRankingFile(year) == RankingFileState::kOutdated) {
+            DeleteCohortRanking(year);
+            if (!toldOutdated) {
+              ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"), J("したランキングは削除されました。"),
+                         J("お手数ですが、改めて算出してください。")});
+              toldOutdated = true;
+            }
+          }
+          const WholeFile whole = ReadWholeFile(RankingFile(year));
+          if (whole.missing) continue;
+          if (!whole.error.empty()) throw FileError(EIO, whole.error);
+          CohortFile file(whole.bytes);
+          for (const std::int64_t at : h.runners) {
+            PumpWait();
+            UpdateOneHorse(file, h, std::string_view(runners).substr(static_cast<std::size_t>(at), kRunnerRecordLength));
+          }
+          if (file.changed()) Save(RankingFile(year), file.bytes());
+          RankingPeriod period = ReadRankingPeriod(year).value_or(RankingPeriod{});
+          if (period.to < Ranking.RankingPeriodTo || period.next < Ranking.RankingPeriodNext) {
+            period.to = std::max(period.to, Ranking.RankingPeriodTo);
+            period.next = std::max(period.next, Ranking.RankingPeriodNext);
+            std::string error;
+            if (!WriteRankingPeriod(year, period, &error)) throw FileError(EIO, error);
+          }
+          a2 = std::max(a2, Ranking.RankingPeriodTo);
+          b2 = std::max(b2, Ranking.RankingPeriodNext);
+          processed = true;
+        }
+        if (a2 > a || b2 > b) {
+          std::string error;
+          if (!WriteRankingStamp({a2, b2}, &error)) throw FileError(EIO, error);
+          a = a2;
+          b = b2;
+        }
+      }
+    }
+    if (c == Core.TodayDate) break;
+    if (processed) {
+      c = FindNextRaceDay(c);
+      processed = !c.empty();
+    }
+  }
+  Analysis.RankingCohort = -1;
+  return true;
+}
+
+}  // namespace zk

@@ -1,0 +1,285 @@
+#include "analysis/ranking_view.h"
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+#include "analysis/analysis_state.h"
+#include "analysis/cohort_ranking.h"
+#include "analysis/rank_texts.h"
+#include "core/data_store.h"
+#include "core/dialogs.h"
+#include "core/state.h"
+#include "core/text_helpers.h"
+#include "core/wait.h"
+#include "platform/system/file_system.h"
+#include "platform/text/cp932.h"
+
+namespace zk {
+
+namespace {
+
+bool Counts(const RankingRun& r, int surface, int band) {
+  if (r.index <= 0 || r.surface != (surface == 2 ? J("ダ") : J("芝"))) return false;
+  return band == 2 ? r.distance <= 1600 : r.distance >= 1600;
+}
+
+// The best counting index and its run (-1 none).
+std::pair<int, int> Best(const RankingEntry& e, int surface, int band) {
+  int best = 0, at = -1;
+  for (int n = 0; n < kRankingRuns; ++n) {
+    const RankingRun& r = e.runs[static_cast<std::size_t>(n)];
+    if (Counts(r, surface, band) && r.index > best) best = r.index, at = n;
+  }
+  return {best, at};
+}
+
+struct SortKeys {
+  int score;
+  std::int32_t prize, earnings;
+  int wins, runs;
+};
+
+bool Ahead(const SortKeys& a, const SortKeys& b) {
+  if (a.score != b.score) return a.score > b.score;
+  if (a.prize != b.prize) return a.prize > b.prize;
+  if (a.earnings != b.earnings) return a.earnings > b.earnings;
+  if (a.wins != b.wins) return a.wins > b.wins;
+  return a.runs > b.runs;
+}
+
+// The order of entries for surface and band (indices), stable.
+std::vector<std::size_t> RankOrder(const std::vector<RankingEntry>& entries, int surface, int band) {
+  std::vector<SortKeys> keys;
+  keys.reserve(entries.size());
+  for (const RankingEntry& e : entries) {
+    keys.push_back({RankScoreTwoBest(e, surface, band), e.prize, e.earnings, e.TotalWins(), e.TotalRuns()});
+  }
+  std::vector<std::size_t> order(entries.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return Ahead(keys[a], keys[b]); });
+  return order;
+}
+
+bool AnyBucketFile(int year) {
+  const std::string y = std::to_string(year);
+  return std::any_of(CohortBucketOrder().begin(), CohortBucketOrder().end(),
+                     [&](const std::string& k) { return FileExists(HorseRecordFile(y, k)); });
+}
+
+// The cohort's entries from its files; an outdated, short or garbled file is deleted with its
+// period file (outdated set) and reads as nothing.
+std::optional<std::vector<RankingEntry>> ReadCohort(const std::string& year, std::string_view ageText,
+                                                    bool& outdated) {
+  outdated = false;
+  const RankingFileState state = CheckRankingFile(year);
+  if (state == RankingFileState::kMissing) return std::nullopt;
+  if (state == RankingFileState::kCurrent) {
+    ReadCohortRankingDates(year);
+    PumpWait();
+    if (auto entries = ReadRankingFile(year, ageText)) return entries;
+  }
+  DeleteCohortRanking(year);
+  outdated = true;
+  return std::nullopt;
+}
+
+void LoadOneCohort(std::string_view item) {
+  const int age = AgeOfItem(item);
+  if (age < 0) return;
+  const int birthYear = Core.TodayYear - age;
+  const std::string year = std::to_string(birthYear);
+  bool outdated = false;
+  if (auto entries = ReadCohort(year, AgeTextOfItem(item), outdated)) {
+    Ranking.Entries = std::move(*entries);
+    return;
+  }
+  bool compute = true;
+  if (outdated) {
+    compute = AskYesNo({J("翠駆のバージョンアップにともない、旧バージョンで算出"),
+                        J("したランキングは削除されました。改めて算出します。"), J("（２～６分ほど時間を要します）")}) == 1;
+  }
+  Ranking.Entries.clear();
+  if (compute) ComputeCohortRanking(birthYear);
+}
+
+void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) {
+  std::vector<RankingEntry> merged;
+  std::string date = kNoDate;
+  enum class Mode { kAsk, kComputeAll, kNever } mode = Mode::kAsk;
+  bool messagePending = true;
+  for (std::size_t i = kFirstCohortItem; i < items.size(); ++i) {
+    const int age = AgeOfItem(items[i]);
+    if (age < 0 || age > group.maxAge) break;
+    Ranking.RankingPeriodTo = kNoDate;
+    const int birthYear = Core.TodayYear - age;
+    const std::string year = std::to_string(birthYear);
+    const std::string ageText = AgeTextOfItem(items[i]);
+    bool outdated = false;
+    std::optional<std::vector<RankingEntry>> staged = ReadCohort(year, ageText, outdated);
+    if (outdated && messagePending) {
+      ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"), J("したランキングは削除されました。"),
+                 J("お手数ですが、改めて算出してください。")});
+      messagePending = false;
+    }
+    if (!staged) {
+      if (mode == Mode::kAsk && (ageText != J("２") || Core.TodayMonth > 5) && AnyBucketFile(birthYear)) {
+        const bool yes = AskYesNo({ageText + J("歳馬のランキングは、まだ算出されていません。"),
+                                   J("算出しますか？（２～６分ほど時間を要します）")}) == 1;
+        mode = yes ? Mode::kComputeAll : Mode::kNever;
+        if (yes) messagePending = false;
+      }
+      if (mode == Mode::kComputeAll) {
+        if (!ComputeCohortRanking(birthYear)) mode = Mode::kNever;
+        if (!Ranking.Entries.empty()) {
+          for (RankingEntry& e : Ranking.Entries) e.sexAge = e.SexText() + ageText;
+          staged = std::move(Ranking.Entries);
+        }
+        Ranking.Entries.clear();
+      }
+    }
+    if (staged) {
+      const std::vector<RankingEntry> taken =
+          staged->size() > 1 ? SelectGroupEntries(*staged, group.perCohort) : std::move(*staged);
+      merged.insert(merged.end(), taken.begin(), taken.end());
+    }
+    if (Ranking.RankingPeriodTo > date) date = Ranking.RankingPeriodTo;
+  }
+  Ranking.Entries = std::move(merged);
+  Ranking.RankingPeriodTo = date;
+}
+
+}  // namespace
+
+int RankScoreBest(const RankingEntry& entry, int surface, int band) { return Best(entry, surface, band).first; }
+
+int RankScoreTwoBest(const RankingEntry& entry, int surface, int band) {
+  const auto [best, at] = Best(entry, surface, band);
+  if (best == 0) return 0;
+  int second = 0;
+  for (int n = 0; n < kRankingRuns; ++n) {
+    const RankingRun& r = entry.runs[static_cast<std::size_t>(n)];
+    if (n != at && Counts(r, surface, band)) second = std::max(second, r.index);
+  }
+  if (second == 0) second = std::min(best, 500);
+  return (best + second + 1) / 2;
+}
+
+void SortRankingEntries(std::vector<RankingEntry>& entries, int surface, int band) {
+  const std::vector<std::size_t> order = RankOrder(entries, surface, band);
+  std::vector<RankingEntry> sorted;
+  sorted.reserve(entries.size());
+  for (std::size_t i : order) sorted.push_back(std::move(entries[i]));
+  entries = std::move(sorted);
+}
+
+void SortRanking() {
+  if (Ranking.Entries.size() < 2) return;
+  WaitScope wait(J("競走馬を並び替えています"));
+  SortRankingEntries(Ranking.Entries, Analysis.RankingSurface, Analysis.RankingDistance);
+}
+
+std::vector<RankingEntry> SelectGroupEntries(const std::vector<RankingEntry>& cohort, std::size_t n) {
+  std::array<std::vector<std::size_t>, 4> lists;
+  for (std::size_t q = 0; q < 4; ++q) {
+    lists[q] = RankOrder(cohort, q < 2 ? 1 : 2, q % 2 == 0 ? 1 : 2);
+    lists[q].resize(std::min(lists[q].size(), n));
+  }
+  std::vector<RankingEntry> taken;
+  std::set<std::string> ids;
+  for (std::size_t k = 0; k < n && taken.size() < n; ++k) {
+    for (std::size_t q = 0; q < 4 && taken.size() < n; ++q) {
+      if (k >= lists[q].size()) continue;
+      const RankingEntry& e = cohort[lists[q][k]];
+      if (ids.insert(e.horseId).second) taken.push_back(e);
+    }
+  }
+  return taken;
+}
+
+std::optional<CohortGroup> GroupOfItem(std::string_view item) {
+  const std::string_view t = item.substr(std::min<std::size_t>(1, item.size()), 6);
+  if (t == J("2～6歳")) return CohortGroup{6, 500};
+  if (t == J("2～9歳")) return CohortGroup{9, 300};
+  if (t == J("全馬齢")) return CohortGroup{99, 100};
+  return std::nullopt;
+}
+
+std::string AgeTextOfItem(std::string_view item) {
+  return item.size() < 3 ? std::string() : std::string(item.substr(1, 2));
+}
+
+int AgeOfItem(std::string_view item) {
+  if (GroupOfItem(item)) return -1;
+  const auto age = ParseInt(ToHalfWidth(AgeTextOfItem(item)));
+  return age && *age > 0 ? *age : -1;
+}
+
+std::string LoadRanking(const std::vector<std::string>& items, int selected) {
+  if (selected < 0 || static_cast<std::size_t>(selected) >= items.size()) return {};
+  Ranking.RankingPeriodTo = kNoDate;
+  WaitScope wait(J("ランキングを設定しています"));
+  const std::string& item = items[static_cast<std::size_t>(selected)];
+  if (const auto group = GroupOfItem(item)) {
+    LoadGroup(items, *group);
+  } else {
+    LoadOneCohort(item);
+  }
+  PumpWait();
+  Analysis.RankingCohort = selected;
+  SortRanking();
+  return Ranking.RankingPeriodTo == kNoDate ? std::string() : RankingDateLabel(Ranking.RankingPeriodTo);
+}
+
+std::string RankingDateLabel(std::string_view date) {
+  if (date.size() < 8) return {};
+  const auto part = [&](std::size_t at, std::size_t n) {
+    return ToFullWidth(std::to_string(ParseInt(date.substr(at, n)).value_or(0)));
+  };
+  return J("（") + part(0, 4) + J("年") + part(4, 2) + J("月") + part(6, 2) + J("日現在）");
+}
+
+std::string RankingHeading(int surface, int band) {
+  if (surface == 2) {
+    return band == 2 ? J("競走馬「ダート（短距離）」SP指数ランキング") : J("競走馬「ダート（中長距離）」SP指数ランキング");
+  }
+  return band == 2 ? J("競走馬「芝（短距離）」スピード指数ランキング") : J("競走馬「芝（中長距離）」スピード指数ランキング");
+}
+
+std::vector<RankingGridRow> RankingGridRows() {
+  const int s = Analysis.RankingSurface, b = Analysis.RankingDistance;
+  std::vector<RankingGridRow> rows;
+  Ranking.ShownRows.clear();
+  TiedRanks ranks;
+  int previousScore = -1;
+  for (const RankingEntry& e : Ranking.Entries) {
+    const int score = RankScoreTwoBest(e, s, b);
+    const std::string sex = e.SexText();
+    if (score <= 0) continue;
+    if (Analysis.RankingSex == 2 && sex != J("牡") && sex != J("ｾﾝ")) continue;
+    if (Analysis.RankingSex == 3 && sex != J("牝")) continue;
+    if (Analysis.RankingJraOnly && !e.IsJra()) continue;
+    if (Analysis.RankingActiveOnly && e.retired == "1") continue;
+    const int best = RankScoreBest(e, s, b);
+    RankingGridRow row;
+    row[0] = ranks.Next(score == previousScore);
+    row[1] = " " + e.name + "(" + e.sexAge + ")";
+    std::string scoreText = RightDigits(score, 3);
+    scoreText = score < 1 ? std::string("----") : scoreText.insert(2, ".");
+    row[2] = " " + scoreText + "(" + (best < 1 ? std::string("--") : RightDigits((best + 5) / 10, 2)) + ")";
+    row[3] = RightDigits(e.TotalRuns(), 3);
+    row[4] = RightDigits(e.TotalWins(), 3);
+    row[5] = RightDigits((e.earnings + 50) / 100, 6);
+    row[6] = PrizeTenThousandsText(e.prize, 8);
+    static const std::array<const char*, 4> regions{"美浦", "栗東", "地方", "外国"};
+    const int a = ParseInt(e.affiliation).value_or(0);
+    row[7] = " " + (a >= 1 && a <= 4 ? J(regions[static_cast<std::size_t>(a - 1)]) : J("　　"));
+    row[8] = e.retired != "0" && e.IsJra() ? J(" 引退") : J(" 　　");
+    rows.push_back(std::move(row));
+    Ranking.ShownRows.push_back({e.name, e.horseId});
+    previousScore = score;
+  }
+  return rows;
+}
+
+}  // namespace zk
