@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "analysis/rank_texts.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/text_helpers.h"
@@ -120,11 +121,6 @@ std::string PercentCell(std::string_view rate) {
   return RightDigits(value, 3) + "%";
 }
 
-std::string RankCell(int n) {
-  if (n < 10) return "  " + ToFullWidth(std::to_string(n));
-  return RightDigits(n, 4);
-}
-
 // The first 12 bytes of the name without splitting a character, padded with full-width blanks.
 std::string NameCell12(std::string_view name) {
   std::string text(LeftBytes(name, 12));
@@ -137,20 +133,6 @@ bool RegionAdmits(const LeadingEntry& e, int region, bool jraOnly) {
   if (region == 2 && e.area != "2") return false;
   if (region == 3 && e.area != "1") return false;
   return !jraOnly || e.area == "1" || e.area == "2";
-}
-
-// The search's sort key: "ウ" in front of every "ヴ", so that names with ヴ sort among ウ.
-std::string VuSortKey(std::string_view text) {
-  const std::string& vu = J("ヴ");
-  const std::string& u = J("ウ");
-  std::string key;
-  std::size_t from = 0;
-  for (std::size_t at = FindChars(text, vu); at != std::string_view::npos; at = FindChars(text, vu, from)) {
-    key.append(text.substr(from, at - from)).append(u).append(vu);
-    from = at + vu.size();
-  }
-  key.append(text.substr(from));
-  return key;
 }
 
 }  // namespace
@@ -243,13 +225,13 @@ std::string LeadingAsOfText(std::string_view asOf) {
 LeadingGridRows LeadingGrid(const LeadingTable& table, int region, bool jraOnly) {
   LeadingGridRows rows;
   const LeadingEntry* previous = nullptr;
+  TiedRanks ranks;
   for (const LeadingEntry& e : table.entries) {
     if (!RegionAdmits(e, region, jraOnly)) continue;
-    const int n = static_cast<int>(rows.cells.size()) + 1;
     std::array<std::string, 10> c;
     const bool tied = previous && previous->firsts == e.firsts && previous->seconds == e.seconds &&
                       previous->thirds == e.thirds;
-    c[0] = tied ? rows.cells.back()[0] : RankCell(n);
+    c[0] = ranks.Next(tied);
     c[1] = " " + NameCell12(e.name) + " (" + e.age + ")";
     c[2] = RightDigits(e.firsts, 4);
     c[3] = RightDigits(e.seconds, 4);
@@ -285,18 +267,14 @@ LeadingSearch SearchLeadingNames(LeadingKind kind, std::string_view key, int sco
     if (scope == 0 && Read(record, layout::KS.retired) == "1") continue;
     std::string padded(LeftBytes(name, 18));
     padded.resize(18, ' ');
-    search.results.push_back(padded + std::string(Read(record, layout::KS.code)));
+    search.results.push_back({padded, std::string(Read(record, layout::KS.code))});
   }
-  std::stable_sort(search.results.begin(), search.results.end(),
-                   [](const std::string& a, const std::string& b) { return VuSortKey(a) < VuSortKey(b); });
+  SortNameHits(search.results);
   return search;
 }
 
-std::vector<std::string> LeadingSearchItems(const std::vector<std::string>& results) {
-  std::vector<std::string> items;
-  for (const std::string& r : results) items.push_back(r.substr(0, 18));
-  if (items.size() < 31) items.resize(36, " ");
-  return items;
+std::vector<std::string> LeadingSearchItems(const std::vector<NameHit>& results) {
+  return NameListItems(results, 18, 31, 36);
 }
 
 }  // namespace zk

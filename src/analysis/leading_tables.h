@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/name_search.h"
 #include "core/record_layouts.h"
 
 namespace zk {
@@ -82,17 +83,18 @@ struct LeadingGridRows {
 };
 LeadingGridRows LeadingGrid(const LeadingTable& table, int region, bool jraOnly);
 
-// The name search: results of 23 bytes (name blank-padded or cut to 18, then the code),
-// sorted with "ヴ" among "ウ"; scope 0 leaves out retired subjects. tooMany when a further
-// match came after 1000 results (the results found so far are kept).
+// The name search over this year's file (last year's without it): every subject whose name
+// holds the key (its first 18 bytes) anywhere; hits carry the name blank-padded or cut to 18
+// bytes and the code, sorted with "ヴ" among "ウ"; scope 0 leaves out retired subjects. tooMany
+// when a further match came after 1000 hits (the hits found so far are kept).
 struct LeadingSearch {
-  std::vector<std::string> results;
+  std::vector<NameHit> results;
   bool tooMany = false;
 };
 LeadingSearch SearchLeadingNames(LeadingKind kind, std::string_view key, int scope, int todayYear);
-// The list's items: the first 18 bytes of each result, padded with single blanks to 36 items
-// when fewer than 31.
-std::vector<std::string> LeadingSearchItems(const std::vector<std::string>& results);
+// The list's items: the first 18 bytes of each hit, padded with single blanks to 36 items when
+// fewer than 31.
+std::vector<std::string> LeadingSearchItems(const std::vector<NameHit>& results);
 
 // The program-wide state of the two pages beyond their choices (Analysis): the loaded table,
 // the codes of the shown rows, the search scope, results and the picked result.
@@ -100,7 +102,7 @@ struct LeadingPageState {
   LeadingTable table;
   std::vector<std::string> rowCodes;  // row 1 first
   int searchScope = 1;
-  std::vector<std::string> searchResults;
+  std::vector<NameHit> searchResults;
   int searchSelected = -1;
 };
 struct LeadingState {

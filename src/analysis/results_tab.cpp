@@ -210,16 +210,10 @@ void FillTopFive(std::vector<PanelRunner> runners, ResultPanelTexts& t) {
 int WinnerSpeedIndex(std::string_view raceKey, std::string_view surface, std::string_view track,
                      std::string_view going, std::string_view timeText, int last10, int distance,
                      std::string_view corners, std::string_view starters) {
-  if (last10 <= 0 || distance <= 0 || timeText.size() != 4 || raceKey.size() < 14) return 0;
+  if (last10 <= 0 || distance <= 0 || raceKey.size() < 14) return 0;
   const int base = ComputeBaseTime(raceKey.substr(0, 14), surface, track, going);
-  if (base <= 0) return 0;
-  const int time10 = Number(timeText.substr(0, 1)) * 600 + Number(timeText.substr(1, 3));
-  const int pace = EarlyPaceValue(time10, last10, distance, surface == J("障"));
-  std::string paceText = std::to_string(pace);
-  if (paceText.size() < 4) paceText.insert(0, 4 - paceText.size(), '0');
   const std::string& style = RunningStyleFromCorners(BlankCornerZeros(corners), starters);
-  const int rating = ComputeRunTimeRating(timeText, last10, surface, distance, paceText, style);
-  return std::clamp(base - rating + 500, 10, 990);
+  return RunSpeedIndex(timeText, last10, surface, distance, style, base);
 }
 
 ResultPanelTexts BuildResultPanel(std::string_view raceKey, std::string_view title) {

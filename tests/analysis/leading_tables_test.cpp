@@ -142,8 +142,8 @@ TEST_P(LeadingTablesTest, SearchFindsMidNameAndLeavesRetiredOutOfTheActiveScope)
 
   const LeadingSearch all = SearchLeadingNames(Kind(), J("藤"), 1, 2024);
   ASSERT_EQ(all.results.size(), 3u);
-  for (const auto& r : all.results) EXPECT_EQ(r.size(), 23u);
-  EXPECT_EQ(all.results[0].substr(18), "00002");  // 加藤 < 佐藤 < 藤田 by bytes
+  for (const auto& r : all.results) EXPECT_EQ(r.name.size(), 18u);
+  EXPECT_EQ(all.results[0].code, "00002");  // 加藤 < 佐藤 < 藤田 by bytes
   const LeadingSearch active = SearchLeadingNames(Kind(), J("藤"), 0, 2024);
   EXPECT_EQ(active.results.size(), 2u);
 
@@ -160,9 +160,9 @@ TEST_P(LeadingTablesTest, SearchSortsVuAmongU) {
   const LeadingSearch s = SearchLeadingNames(Kind(), J("ト"), 1, 2024);
   ASSERT_EQ(s.results.size(), 3u);
   // Compared as ウォ… and ウヴィ…: ォ comes before ヴ, both before ト.
-  EXPECT_EQ(s.results[0].substr(18), "00001");
-  EXPECT_EQ(s.results[1].substr(18), "00002");
-  EXPECT_EQ(s.results[2].substr(18), "00004");
+  EXPECT_EQ(s.results[0].code, "00001");
+  EXPECT_EQ(s.results[1].code, "00002");
+  EXPECT_EQ(s.results[2].code, "00004");
 }
 
 TEST_P(LeadingTablesTest, MoreThanAThousandMatchesStopWithTheMessageFlag) {

@@ -10,6 +10,7 @@
 #include "analysis/forms/database_page_hooks.h"
 #include "analysis/leading_tables.h"
 #include "card/detail_windows.h"
+#include "card/member_openers.h"
 #include "core/dialogs.h"
 #include "core/forms/page_builder.h"
 #include "core/state.h"
@@ -151,18 +152,16 @@ void OpenRanked(const LeadingPage& p) {
   }
 }
 
-// Stands in for the member openers (OpenJockeyByCode, OpenTrainerByCode) until they are part of
-// the program: the chosen subject first, the former first second, as of today.
-void OpenByCodePendingMemberOpeners(const LeadingPage& p, const std::string& code) {
-  const auto [first, second] = DetailSubjects(code, ShownFirst(p), ShownSecond(p));
-  ShowSubjects(p, first, second, Core.TodayDate);
-}
-
 void OpenSearched(const LeadingPage& p) {
   const int i = p.State().searchSelected;
   const auto& results = p.State().searchResults;
-  if (i < 0 || i >= static_cast<int>(results.size()) || results[static_cast<std::size_t>(i)].size() < 23) return;
-  OpenByCodePendingMemberOpeners(p, results[static_cast<std::size_t>(i)].substr(18, 5));
+  if (i < 0 || i >= static_cast<int>(results.size())) return;
+  const std::string& code = results[static_cast<std::size_t>(i)].code;
+  if (p.Jockey()) {
+    OpenJockeyByCode(code);
+  } else {
+    OpenTrainerByCode(code);
+  }
 }
 
 void Connect(const std::shared_ptr<const LeadingPage>& p) {
