@@ -1,6 +1,8 @@
 #include "analysis/leading_tables.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "analysis/rank_texts.h"
@@ -46,18 +48,37 @@ constexpr std::size_t kSearchLimit = 1000;
 
 int Number(std::string_view text) { return ParseInt(text).value_or(0); }
 
+// A yearly record file whole, in one read; nothing when it is missing.
+std::optional<std::string> ReadRecordFile(const std::string& path) {
+  DataFile file;
+  if (path.empty() || !file.Open(path, FileAccess::Read)) return std::nullopt;
+  return file.Read(0, static_cast<std::size_t>(file.Size()));
+}
+
+// A count of digits (a field of the service, "000123"); 0 when it holds anything else.
+int Count(std::string_view digits) {
+  int value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 // The sum of count entries [from, to) of a six-count group.
 int CountSum(std::string_view block, const Field& group, std::size_t from, std::size_t to) {
   int sum = 0;
-  for (std::size_t i = from; i < to; ++i) sum += Number(Read(block, group.At(i)));
+  for (std::size_t i = from; i < to; ++i) sum += Count(Read(block, group.At(i)));
   return sum;
 }
 
+// The last five digits of the rate in hundredths of a percent ("01250" = 12.50 %).
 std::string RateText(int count, int total) {
   if (total == 0) return "00000";
-  const long long value = static_cast<long long>(count * 10000.0 / total + 0.5);
-  const std::string text = "0000" + std::to_string(value);
-  return text.substr(text.size() - 5);
+  long long value = static_cast<long long>(count * 10000.0 / total + 0.5);
+  std::string text(5, '0');
+  for (int i = 4; i >= 0 && value > 0; --i, value /= 10) text[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+  return text;
 }
 
 // The age in the record's year: "？" for an unknown birth date.
@@ -72,20 +93,23 @@ std::string AgeText(std::string_view birth, std::string_view year, int shift, st
 }
 
 std::string AffiliationText(const LeadingKindInfo& info, std::string_view record) {
-  const std::string area(Read(record, info.area));
-  const std::string region(Read(record, info.invitedRegion).substr(0, 8));
-  const std::string fourBlanks = kFullBlank + kFullBlank + kFullBlank + kFullBlank;
-  if (area == "1" || area == "2") {
-    std::string text = J(area == "1" ? "美浦" : "栗東");
+  static const std::string fourBlanks = kFullBlank + kFullBlank + kFullBlank + kFullBlank;
+  static const std::string names[4] = {J("美浦"), J("栗東"), J("地方"), J("外国")};
+  static const std::string free = J("(フリー　)");
+  const std::string_view area = Read(record, info.area);
+  const int code = area.size() == 1 ? area[0] - '0' : 0;
+  if (code == 1 || code == 2) {
+    std::string text = names[code - 1];
     if (info.trainerInAffiliation) {
-      const std::string shortName(Read(record, info.trainerShortName));
-      text += shortName == fourBlanks ? J("(フリー　)") : "(" + shortName + ")";
+      const std::string_view shortName = Read(record, info.trainerShortName);
+      text += shortName == fourBlanks ? free : "(" + std::string(shortName) + ")";
     }
     return text;
   }
-  if (area == "3" || area == "4") {
-    std::string text = J(area == "3" ? "地方" : "外国");
-    if (region != fourBlanks) text += "(" + region + ")";
+  if (code == 3 || code == 4) {
+    std::string text = names[code - 1];
+    const std::string_view region = Read(record, info.invitedRegion).substr(0, 8);
+    if (region != fourBlanks) text += "(" + std::string(region) + ")";
     return text;
   }
   return kFullBlank + kFullBlank;
@@ -116,9 +140,11 @@ LeadingEntry EntryOf(const LeadingKindInfo& info, std::string_view record, std::
 
 // A rate of five digits as a whole percentage: " 13%".
 std::string PercentCell(std::string_view rate) {
-  int value = Number(rate.substr(0, 3));
+  int value = Count(rate.substr(0, 3));
   if (rate.size() >= 4 && rate[3] >= '5') ++value;
-  return RightDigits(value, 3) + "%";
+  std::string text = RightDigits(value, 3);
+  text += '%';
+  return text;
 }
 
 // The first 12 bytes of the name without splitting a character, padded with full-width blanks.
@@ -170,32 +196,46 @@ void LoadLeadingYear(LeadingKind kind, bool yearly, std::string_view year, int s
   const LeadingKindInfo& info = LeadingKindOf(kind);
   const std::string path = info.file(year);
   if (path.empty()) return;
-  RecordReader reader;
-  if (!reader.Open(path, info.recordLength)) return;
+  const std::optional<std::string> file = ReadRecordFile(path);
+  if (!file) return;
   const int block = !yearly ? 2 : shift == 0 ? 0 : 1;
-  const std::size_t known = table.entries.size();
-  for (std::string_view record = reader.Next(); !record.empty(); record = reader.Next()) {
+  // The codes already ranked, which the next year's file does not add again.
+  std::vector<std::string> known;
+  if (shift == -1) {
+    for (const LeadingEntry& e : table.entries) known.push_back(e.code);
+    std::sort(known.begin(), known.end());
+  }
+  const std::string_view bytes = *file;
+  table.entries.reserve(table.entries.size() + bytes.size() / info.recordLength);
+  for (std::size_t at = 0; at + info.recordLength <= bytes.size(); at += info.recordLength) {
+    const std::string_view record = bytes.substr(at, info.recordLength);
     const std::string_view made = Read(record, layout::Head.madeDate);
     if (made > table.asOf) table.asOf = std::string(made);
     if (shift == -1) {
       const std::string_view code = Read(record, layout::KS.code);
-      const auto first = table.entries.begin();
-      if (std::any_of(first, first + static_cast<std::ptrdiff_t>(known),
-                      [&](const LeadingEntry& e) { return e.code == code; })) {
-        continue;
-      }
+      if (std::binary_search(known.begin(), known.end(), code, std::less<>())) continue;
     }
     table.entries.push_back(EntryOf(info, record, year, shift, block, todayDate));
   }
 }
 
 void SortLeadingTable(LeadingTable& table) {
-  std::stable_sort(table.entries.begin(), table.entries.end(), [](const LeadingEntry& a, const LeadingEntry& b) {
+  // Sorted as indices, then each entry moved once.
+  const std::vector<LeadingEntry>& e = table.entries;
+  std::vector<std::size_t> order(e.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&e](std::size_t i, std::size_t j) {
+    const LeadingEntry& a = e[i];
+    const LeadingEntry& b = e[j];
     if (a.firsts != b.firsts) return a.firsts > b.firsts;
     if (a.seconds != b.seconds) return a.seconds > b.seconds;
     if (a.thirds != b.thirds) return a.thirds > b.thirds;
     return a.unplaced > b.unplaced;
   });
+  std::vector<LeadingEntry> sorted;
+  sorted.reserve(order.size());
+  for (const std::size_t i : order) sorted.push_back(std::move(table.entries[i]));
+  table.entries = std::move(sorted);
 }
 
 LeadingTable ComputeLeadingTable(LeadingKind kind, std::string_view item, std::string_view todayDate) {
@@ -224,6 +264,8 @@ std::string LeadingAsOfText(std::string_view asOf) {
 
 LeadingGridRows LeadingGrid(const LeadingTable& table, int region, bool jraOnly) {
   LeadingGridRows rows;
+  rows.cells.reserve(table.entries.size());
+  rows.codes.reserve(table.entries.size());
   const LeadingEntry* previous = nullptr;
   TiedRanks ranks;
   for (const LeadingEntry& e : table.entries) {
@@ -232,7 +274,8 @@ LeadingGridRows LeadingGrid(const LeadingTable& table, int region, bool jraOnly)
     const bool tied = previous && previous->firsts == e.firsts && previous->seconds == e.seconds &&
                       previous->thirds == e.thirds;
     c[0] = ranks.Next(tied);
-    c[1] = " " + NameCell12(e.name) + " (" + e.age + ")";
+    c[1].reserve(20);
+    c[1].append(" ").append(NameCell12(e.name)).append(" (").append(e.age).append(")");
     c[2] = RightDigits(e.firsts, 4);
     c[3] = RightDigits(e.seconds, 4);
     c[4] = RightDigits(e.thirds, 4);
@@ -240,7 +283,8 @@ LeadingGridRows LeadingGrid(const LeadingTable& table, int region, bool jraOnly)
     c[6] = PercentCell(e.winRate);
     c[7] = PercentCell(e.topTwoRate);
     c[8] = PercentCell(e.topThreeRate);
-    c[9] = " " + e.affiliation;
+    c[9].reserve(e.affiliation.size() + 1);
+    c[9].append(" ").append(e.affiliation);
     rows.cells.push_back(std::move(c));
     rows.codes.push_back(e.code);
     previous = &e;
@@ -255,9 +299,12 @@ LeadingSearch SearchLeadingNames(LeadingKind kind, std::string_view key, int sco
   const LeadingKindInfo& info = LeadingKindOf(kind);
   std::string path = info.file(std::to_string(todayYear));
   if (path.empty() || !FileExists(path)) path = info.file(std::to_string(todayYear - 1));
-  RecordReader reader;
-  if (path.empty() || !reader.Open(path, info.recordLength)) return search;
-  for (std::string_view record = reader.Next(); !record.empty(); record = reader.Next()) {
+  if (path.empty()) return search;
+  const std::optional<std::string> file = ReadRecordFile(path);
+  if (!file) return search;
+  const std::string_view bytes = *file;
+  for (std::size_t at = 0; at + info.recordLength <= bytes.size(); at += info.recordLength) {
+    const std::string_view record = bytes.substr(at, info.recordLength);
     const std::string name = TrimFullWidthRight(Read(record, layout::KS.name));
     if (FindChars(name, cut) == std::string::npos) continue;
     if (search.results.size() >= kSearchLimit) {
