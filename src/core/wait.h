@@ -103,4 +103,18 @@ class HourglassScope {
   int saved_ = 0;
 };
 
+// Clears the ready flag (Core.UiReady) and shows the hourglass for the life of the object; both
+// come back however the work ends, an error included: a page handler's short work.
+class ReadyClearedScope {
+ public:
+  ReadyClearedScope();
+  ~ReadyClearedScope();
+  ReadyClearedScope(const ReadyClearedScope&) = delete;
+  ReadyClearedScope& operator=(const ReadyClearedScope&) = delete;
+
+ private:
+  std::uint8_t saved_ = 0;
+  HourglassScope hourglass_;
+};
+
 }  // namespace zk

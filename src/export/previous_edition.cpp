@@ -39,23 +39,6 @@ std::string FullBlanks(int n) {
   return s;
 }
 
-// The lines of a text, without their line ends (CR LF, LF or a lone CR).
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find_first_of("\r\n");
-    if (end == std::string_view::npos) {
-      lines.emplace_back(text);
-      break;
-    }
-    lines.emplace_back(text.substr(0, end));
-    std::size_t next = end + 1;
-    if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
-    text.remove_prefix(next);
-  }
-  return lines;
-}
-
 // The name of a file or folder of the listing (CP932).
 std::string NameOf(const fs::directory_entry& e) {
   return FromFsPath(DiskPath::FromNative(e.path().filename()));
@@ -100,6 +83,20 @@ std::string DigitsAfter(std::string_view name, std::string_view prefix, std::str
 std::string DateOf(std::string_view yy, std::string_view monthDay) {
   const std::string date = PreviousEditionYear(yy) + std::string(monthDay);
   return date.size() == 8 && IsCalendarDate(date) ? date : std::string();
+}
+
+// The race day (and race) an old file's name gives: prefix, the folder's year, then month and
+// day, racecourse and (digits 8) race number, all digits and a real date; nothing otherwise.
+struct OldName {
+  std::string date, course, race;
+};
+std::optional<OldName> ParseOldName(const std::string& path, std::string_view prefix, std::string_view yy,
+                                    std::size_t digits) {
+  const std::size_t slash = path.rfind('/');
+  const std::string rest = DigitsAfter(slash == std::string::npos ? path : path.substr(slash + 1), prefix, yy, digits);
+  const std::string date = rest.empty() ? std::string() : DateOf(yy, rest.substr(0, 4));
+  if (date.empty()) return std::nullopt;
+  return OldName{date, rest.substr(4, 2), digits == 8 ? rest.substr(6, 2) : std::string()};
 }
 
 // True when path's folder lies inside the user folder (links resolved); creates it then.
@@ -159,11 +156,6 @@ void ConvertFolderFiles(const std::string& folder, std::string_view yy, FileConv
   }
 }
 
-std::string FileName(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 std::string PreviousEditionYear(std::string_view yy) {
@@ -172,9 +164,8 @@ std::string PreviousEditionYear(std::string_view yy) {
 }
 
 void ConvertPredictionFile(const std::string& path, std::string_view yy, ConversionCounts& counts) {
-  const std::string rest = DigitsAfter(FileName(path), "", yy, 8);
-  const std::string date = rest.empty() ? std::string() : DateOf(yy, rest.substr(0, 4));
-  if (date.empty()) return;
+  const std::optional<OldName> name = ParseOldName(path, "", yy, 8);
+  if (!name) return;
   const std::optional<std::string> bytes = ReadOld(path, kPreviousTextFileLimit, counts);
   if (!bytes) return;
   std::vector<std::string> lines = SplitLines(*bytes);
@@ -189,19 +180,17 @@ void ConvertPredictionFile(const std::string& path, std::string_view yy, Convers
     out += comment + "\r\n";
   }
   if (!anyComment) return;
-  WriteNew(UserRaceFile("YO", date, rest.substr(4, 2), rest.substr(6, 2)), out, counts);
+  WriteNew(UserRaceFile("YO", name->date, name->course, name->race), out, counts);
 }
 
 namespace {
 
 // A memo or bet list copied unchanged under its new name.
 void CopyRaceFile(const std::string& path, std::string_view yy, std::string_view prefix, ConversionCounts& counts) {
-  const std::string rest = DigitsAfter(FileName(path), prefix, yy, 8);
-  const std::string date = rest.empty() ? std::string() : DateOf(yy, rest.substr(0, 4));
-  if (date.empty()) return;
-  const std::string course = rest.substr(4, 2), race = rest.substr(6, 2);
-  const std::string target = prefix == "MM" ? RaceMemoFile(date + course + "0000" + race, 'A')
-                                            : UserRaceFile("NK", date, course, race);
+  const std::optional<OldName> name = ParseOldName(path, prefix, yy, 8);
+  if (!name) return;
+  const std::string target = prefix == "MM" ? RaceMemoFile(name->date + name->course + "0000" + name->race, 'A')
+                                            : UserRaceFile("NK", name->date, name->course, name->race);
   if (target.empty() || FileExists(target)) return;
   const std::optional<std::string> bytes = ReadOld(path, kPreviousCopyLimit, counts);
   if (bytes) WriteNew(target, *bytes, counts);
@@ -218,9 +207,8 @@ void ConvertBetFile(const std::string& path, std::string_view yy, ConversionCoun
 }
 
 void ConvertIndexCacheFile(const std::string& path, std::string_view yy, ConversionCounts& counts) {
-  const std::string rest = DigitsAfter(FileName(path), "SI", yy, 6);
-  const std::string date = rest.empty() ? std::string() : DateOf(yy, rest.substr(0, 4));
-  if (date.empty()) return;
+  const std::optional<OldName> name = ParseOldName(path, "SI", yy, 6);
+  if (!name) return;
   const std::optional<std::string> bytes = ReadOld(path, kPreviousTextFileLimit, counts);
   if (!bytes) return;
   const std::vector<std::string> old = SplitLines(*bytes);
@@ -238,7 +226,7 @@ void ConvertIndexCacheFile(const std::string& path, std::string_view yy, Convers
   }
   if (!anyMarks) return;
 
-  const std::string target = IndexCacheFile(date, rest.substr(4, 2));
+  const std::string target = IndexCacheFile(name->date, name->course);
   if (target.empty() || !PrepareTarget(target)) {
     ++counts.unreadable;
     return;

@@ -248,11 +248,9 @@ void Connect(const std::shared_ptr<const LeadingPage>& p) {
   p->TourokuBtn->OnClick = [p](TObject*) {
     p->NameEdit->SetFocus();
     if (!Ready() || !DatabasePageHooks.UpdateRaceData || !DatabasePageHooks.UpdateRaceData()) return;
-    const std::uint8_t saved = Core.UiReady;
-    Core.UiReady = 0;
+    ReadyClearedScope busy;
     ResetSearchList(*p);
     FillYearBox(*p);
-    Core.UiReady = saved;
   };
 }
 

@@ -25,19 +25,6 @@ constexpr int kRaceRows = 13;
 
 bool Ready() { return Core.UiReady == 1; }
 
-// Clears the ready flag and shows the hourglass while a handler works.
-class BusyScope {
- public:
-  BusyScope() : saved_(Core.UiReady) { Core.UiReady = 0; }
-  ~BusyScope() { Core.UiReady = saved_; }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  std::uint8_t saved_;
-  HourglassScope hourglass_;
-};
-
 std::string ChosenYear(const DatabasePages& f) {
   const int i = Analysis.ResultsYearIndex;
   if (i < 0 || i >= f.SSeirekiBox->Items().Count()) return {};
@@ -157,7 +144,7 @@ void ConnectResultsPage(DatabasePages& pages) {
       f->SSeirekiBox->SetItemIndex(Analysis.ResultsYearIndex);
       return;
     }
-    BusyScope busy;
+    ReadyClearedScope busy;
     Analysis.ResultsYearIndex = f->SSeirekiBox->ItemIndex();
     Analysis.ResultsDayRow = 0;
     ShowDayList(*f);
@@ -169,7 +156,7 @@ void ConnectResultsPage(DatabasePages& pages) {
       f->SShutsuGrid->SetRow(Analysis.ResultsDayRow + 1);
       return;
     }
-    BusyScope busy;
+    ReadyClearedScope busy;
     const int row = f->SShutsuGrid->Row() - 1;
     if (row == Analysis.ResultsDayRow) {
       ShowDayRaces(*f);
@@ -181,13 +168,13 @@ void ConnectResultsPage(DatabasePages& pages) {
   };
   f->SShutsuGrid->OnDblClick = [f](TObject*) {
     if (!Ready()) return;
-    BusyScope busy;
+    ReadyClearedScope busy;
     ShowDayRaces(*f);
     f->SRaceGrid->SetFocus();
   };
   f->SShutsuGrid->OnKeyDown = [f](TObject*, int& key, TShiftState) {
     if (key != VK_RETURN || !Ready()) return;
-    BusyScope busy;
+    ReadyClearedScope busy;
     Analysis.ResultsDayRow = f->SShutsuGrid->Row() - 1;
     ShowDayRaces(*f);
     f->SRaceGrid->SetFocus();
@@ -203,7 +190,7 @@ void ConnectResultsPage(DatabasePages& pages) {
       OpenResultsRace(*f);
       return;
     }
-    BusyScope busy;
+    ReadyClearedScope busy;
     Analysis.ResultsRaceCol = g->Col() + 1;
     Analysis.ResultsRaceRow = g->Row();
     ShowPanel(*f);
@@ -214,7 +201,7 @@ void ConnectResultsPage(DatabasePages& pages) {
   f->SRaceGrid->OnKeyDown = [f](TObject*, int& key, TShiftState) {
     if (key != VK_RETURN || !Ready()) return;
     {
-      BusyScope busy;
+      ReadyClearedScope busy;
       Analysis.ResultsRaceCol = f->SRaceGrid->Col() + 1;
       Analysis.ResultsRaceRow = f->SRaceGrid->Row();
       ShowPanel(*f);
@@ -224,7 +211,7 @@ void ConnectResultsPage(DatabasePages& pages) {
   f->STourokuBtn->OnClick = [f](TObject*) {
     f->SShutsuGrid->SetFocus();
     if (!Ready() || !DatabasePageHooks.UpdateRaceData || !DatabasePageHooks.UpdateRaceData()) return;
-    BusyScope busy;
+    ReadyClearedScope busy;
     Analysis.ResultsDayRow = 0;
     ShowDayList(*f);
     ShowDayRaces(*f);
