@@ -103,17 +103,23 @@ class HourglassScope {
   int saved_ = 0;
 };
 
-// Clears the ready flag (Core.UiReady) and shows the hourglass for the life of the object; both
-// come back however the work ends, an error included: a page handler's short work.
-class ReadyClearedScope {
+// Clears Core.UiReady for the life of the object (a handler at work: other handlers drop their
+// events) and puts back the value it found, however the work ends.
+class NotReadyScope {
  public:
-  ReadyClearedScope();
-  ~ReadyClearedScope();
-  ReadyClearedScope(const ReadyClearedScope&) = delete;
-  ReadyClearedScope& operator=(const ReadyClearedScope&) = delete;
+  NotReadyScope();
+  ~NotReadyScope();
+  NotReadyScope(const NotReadyScope&) = delete;
+  NotReadyScope& operator=(const NotReadyScope&) = delete;
 
  private:
   std::uint8_t saved_ = 0;
+};
+
+// NotReadyScope with the hourglass shown: a page handler's short work.
+class ReadyClearedScope {
+ private:
+  NotReadyScope ready_;
   HourglassScope hourglass_;
 };
 

@@ -168,7 +168,6 @@ void Connect(const std::shared_ptr<const LeadingPage>& p) {
   p->SeirekiBoxR->OnSelect = [p](TObject*) {
     if (Ready()) ComputeLeading(*p);
   };
-  p->SeirekiBoxR->OnCloseUp = [p](TObject*) { p->RankGrid->SetFocus(); };
   for (int r = 0; r < 3; ++r) {
     const auto choose = [p, r](TObject*, TMouseButton, TShiftState, int, int) {
       p->RankGrid->SetFocus();

@@ -18,6 +18,7 @@
 #include "analysis/forms/database_page_hooks.h"
 #include "analysis/forms/leading_pages.h"
 #include "analysis/forms/results_page.h"
+#include "analysis/forms/horse_tab.h"
 #include "betting/balance_state.h"
 #include "betting/forms/balance_tab.h"
 #include "card/detail_windows.h"
@@ -156,6 +157,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   BuildBalancePage(*this, ShuushiSht);
   ConnectBalancePage(*this);
   BuildDatabasePages(*this, {SeisekiSht, UmaSht, KishuSht, ChouSht, BunsekiSht});
+  ConnectHorseTab(*this, MainPage);
   BuildGamePage(*this, GameSht);
   BuildSettingsPage(*this, SetteiSht);
   ConnectPageButtons();
@@ -183,6 +185,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   BalanceTabHooks.RefreshMainWindow = [this] { Repaint(); };
   OutputSources.Balance = [this] { return BalanceOutputSource(*this); };
   // A press on an empty part of a page puts the focus where typing is expected.
+  SeisekiSht->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { SRaceGrid->SetFocus(); };
   UmaSht->OnMouseDown = Handler(this, &TMainForm::UmaShtMouseDown);
   KishuSht->OnMouseDown = Handler(this, &TMainForm::KishuShtMouseDown);
   ChouSht->OnMouseDown = Handler(this, &TMainForm::ChouShtMouseDown);
@@ -345,7 +348,7 @@ void RefreshMainTab() {
   if (f.MainPage->ActivePage() == f.AllYosouSht) ShowDayPredictionTab();
   if (f.MainPage->ActivePage() == f.ShuushiSht) InitBalanceTab(f);
   if (f.MainPage->ActivePage() == f.SeisekiSht) InitResultsTab(f);
-  if (f.MainPage->ActivePage() == f.UmaSht) InitHorseTab();
+  if (f.MainPage->ActivePage() == f.UmaSht) InitHorseTab(f);
   if (f.MainPage->ActivePage() == f.KishuSht) InitJockeyTab(f);
   if (f.MainPage->ActivePage() == f.ChouSht) InitTrainerTab(f);
   if (f.MainPage->ActivePage() == f.BunsekiSht) {

@@ -11,7 +11,6 @@ void OpenInstantPayTransfer() { ShowLines(VotingSiteNotConnectedLines(J("「即�
 void OpenBettingInformation() { ShowLines(VotingSiteNotConnectedLines(J("ＩＰＡＴ情報"))); }
 void OpenBettingPractice() { ShowLines(VotingSiteNotConnectedLines(J("ＩＰＡＴ馬券道場"))); }
 
-void InitHorseTab() {}
 void ClearAnalysisSelectionGuard() {}
 
 void InitGameTab() {}

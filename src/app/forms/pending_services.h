@@ -17,7 +17,6 @@ void OpenBettingInformation();
 void OpenBettingPractice();
 
 // Database tabs and the analysis.
-void InitHorseTab();
 void ClearAnalysisSelectionGuard();
 
 // Prediction game.
