@@ -140,7 +140,8 @@ std::optional<RankingEntry> ParseRankingLine(std::string_view line, std::string_
   const long long prize = Number(line, RankingLine.prize), earnings = Number(line, RankingLine.earnings);
   e.trainerCode = std::string(Read(line, RankingLine.trainerCode));
   e.retired = std::string(Read(line, RankingLine.retired));
-  if (prize < 0 || earnings < 0) return std::nullopt;
+  // The id names the horse's files when the line is opened: ten digits, or the line is garbled.
+  if (prize < 0 || earnings < 0 || !AllDigits(e.horseId) || e.horseId.size() != 10) return std::nullopt;
   e.prize = static_cast<std::int32_t>(prize);
   e.earnings = static_cast<std::int32_t>(earnings);
   for (std::size_t n = 0; n < kRankingRuns; ++n) {

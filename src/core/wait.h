@@ -116,4 +116,11 @@ class NotReadyScope {
   std::uint8_t saved_ = 0;
 };
 
+// NotReadyScope with the hourglass shown: a page handler's short work.
+class ReadyClearedScope {
+ private:
+  NotReadyScope ready_;
+  HourglassScope hourglass_;
+};
+
 }  // namespace zk

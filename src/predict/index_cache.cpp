@@ -295,6 +295,16 @@ std::string GoingLine(const Prediction& p, int runnerCount) {
   return line;
 }
 
+void ExtendIndexCacheBlocks(std::vector<std::string>& lines, int raceNumber) {
+  if (lines.size() < 2 || raceNumber < 1) return;
+  const std::size_t end = BlockStart(raceNumber) + 6;
+  while (lines.size() < end) {
+    // A block cut short (a damaged file) is completed with filler lines.
+    const std::size_t at = (lines.size() - 2) % 6;
+    lines.push_back(at == 0 ? FullBlanks(2) : at == 5 ? FillerRunnerLine() : ZeroGoingLine());
+  }
+}
+
 void SaveIndexCache(const EngineCard& card, const IndexCacheSave& save) {
   const std::string path = IndexCacheFile(card.date, card.courseCode);
   if (path.empty() || card.raceNumber < 1) return;
@@ -303,11 +313,7 @@ void SaveIndexCache(const EngineCard& card, const IndexCacheSave& save) {
   lines[0] = std::to_string(IndexCacheVersion);
   lines[1] = std::to_string(IndexVersion);
   const std::size_t b = BlockStart(card.raceNumber);
-  while (lines.size() < b + 6) {
-    // A block cut short (a damaged file) is completed with filler lines.
-    const std::size_t at = (lines.size() - 2) % 6;
-    lines.push_back(at == 0 ? FullBlanks(2) : at == 5 ? FillerRunnerLine() : ZeroGoingLine());
-  }
+  ExtendIndexCacheBlocks(lines, card.raceNumber);
   lines[b] = (card.drawNotFixed ? J("木") : J("確")) + card.going.substr(0, 2);
   if (save.perGoing) {
     for (int g = 0; g < 4; ++g) lines[b + 1 + g] = GoingLine((*save.perGoing)[g], card.runnerCount);

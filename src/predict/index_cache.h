@@ -31,6 +31,11 @@ struct IndexCacheSave {
   std::array<std::string, kEngineRunners> userMarks{};
 };
 
+// Completes the lines of an index cache (its two header lines present) through the block of
+// race raceNumber: a block cut short is completed, then empty blocks are appended: the status
+// "　　", four zero going lines and a runner line of "0"s without user marks.
+void ExtendIndexCacheBlocks(std::vector<std::string>& lines, int raceNumber);
+
 // Writes the race's block (a projected card is never cached: the caller does not call it).
 void SaveIndexCache(const EngineCard& card, const IndexCacheSave& save);
 

@@ -14,8 +14,11 @@ std::optional<std::vector<std::string>> ReadLineFile(const std::string& path) {
   WholeFile file = ReadWholeFile(path);
   if (file.missing) return std::nullopt;
   if (!file.error.empty()) throw FileError(EIO, file.error);
+  return SplitLines(file.bytes);
+}
+
+std::vector<std::string> SplitLines(std::string_view rest) {
   std::vector<std::string> lines;
-  std::string_view rest = file.bytes;
   while (!rest.empty()) {
     const std::size_t end = rest.find_first_of("\r\n");
     if (end == std::string_view::npos) {

@@ -12,6 +12,8 @@ namespace zk {
 // The lines of the file without their line ends; nullopt when it is missing. Throws
 // FileError when it exists but cannot be read.
 std::optional<std::vector<std::string>> ReadLineFile(const std::string& path);
+// The lines of a text without their line ends (CR LF, LF or a lone CR).
+std::vector<std::string> SplitLines(std::string_view text);
 // Replaces the file with the lines, CR LF after each, creating its folder with its parents.
 // Throws FileError when that fails.
 void WriteLineFile(const std::string& path, const std::vector<std::string>& lines);

@@ -61,6 +61,9 @@ TEST(RankingCodec, LineByteForByteAndBack) {
   garbled[35] = 'x';
   EXPECT_FALSE(ParseRankingLine(garbled, ""));
   EXPECT_FALSE(ParseRankingLine(line.substr(0, 150), ""));
+  std::string badId = line;
+  badId.replace(18, 10, "../../x/..");  // an id names files: ten digits only
+  EXPECT_FALSE(ParseRankingLine(badId, ""));
   EXPECT_EQ(RankingHeaderText(3), "125\r\n121\r\n00003\r\n");
 }
 

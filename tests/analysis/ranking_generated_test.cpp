@@ -18,6 +18,7 @@
 #include "platform/system/file_system.h"
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
+#include "settings/settings.h"
 #include "support/generated_store.h"
 #include "support/scripted_dialogs.h"
 
@@ -28,9 +29,13 @@ class GeneratedRanking : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     const gen::Date end = gen::Date::FromYmd(2024, 6, 16);
+    gSettings = Settings();  // a set-up, as the first import of a fresh program
     store_ = new testing::SuiteStore("zk_ranking_generated", end - 60, end);
   }
-  static void TearDownTestSuite() { delete store_; }
+  static void TearDownTestSuite() {
+    delete store_;
+    gSettings = Settings();
+  }
   void SetUp() override {
     ASSERT_TRUE(store_->ok);
     Core.Reset();

@@ -7,6 +7,8 @@
 
 #include "analysis/analysis_state.h"
 #include "analysis/forms/analysis_page.h"
+#include "analysis/forms/leading_pages.h"
+#include "analysis/forms/results_page.h"
 #include "analysis/ranking_files.h"
 #include "core/forms/page_builder.h"
 #include "core/state.h"
@@ -239,6 +241,8 @@ void BuildDatabasePages(DatabasePages& pages, const DatabaseSheets& sheets) {
   BuildHorsePage(pages, sheets.Horse);
   BuildJockeyAndTrainerPages(pages, sheets.Jockey, sheets.Trainer);
   BuildAnalysisPage(pages, sheets.Analysis);
+  ConnectResultsPage(pages);
+  ConnectLeadingPages(pages);
 }
 
 // ---- Starting values ------------------------------------------------------------------------

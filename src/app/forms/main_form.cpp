@@ -17,6 +17,9 @@
 #include "settings/settings.h"
 #include "app/startup.h"
 #include "analysis/analysis_state.h"
+#include "analysis/forms/database_page_hooks.h"
+#include "analysis/forms/leading_pages.h"
+#include "analysis/forms/results_page.h"
 #include "analysis/forms/horse_tab.h"
 #include "analysis/forms/analysis_handlers.h"
 #include "betting/balance_state.h"
@@ -36,6 +39,7 @@
 #include "import/initial_setup.h"
 #include "export/export_state.h"
 #include "export/forms/old_jravan_form.h"
+#include "export/previous_edition.h"
 #include "import/store_counts.h"
 #include "import/successor_store.h"
 #include "import/update_runs.h"
@@ -68,6 +72,17 @@ void ConnectUnbuiltButtons(TWinControl* parent) {
 // Every page's data-update button: the page is refreshed only when something was imported.
 void UpdateDataAndRefresh() {
   if (UpdateRaceData(true)) RefreshMainTab();
+}
+
+// The conversion of the previous edition's user data, its folder chosen in the main window's
+// folder dialog when it is not beside the program.
+void ConvertPreviousEditionData() {
+  ConvertPreviousEdition([](const std::string& title, const std::string& root) -> std::optional<std::string> {
+    MainForm->FolderDlg->Title = title;
+    MainForm->FolderDlg->Root = root;
+    if (!MainForm->FolderDlg->Execute()) return std::nullopt;
+    return MainForm->FolderDlg->FolderName;
+  });
 }
 
 TTabSheet* AddSheet(TPageControl* pages, std::string_view name, std::string_view caption) {
@@ -162,6 +177,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   ConnectDayPredictionPage(*this);
   ConnectShellWiring(*this);
   // A press on an empty part of a page puts the focus where typing is expected.
+  SeisekiSht->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { SRaceGrid->SetFocus(); };
   UmaSht->OnMouseDown = Handler(this, &TMainForm::UmaShtMouseDown);
   KishuSht->OnMouseDown = Handler(this, &TMainForm::KishuShtMouseDown);
   ChouSht->OnMouseDown = Handler(this, &TMainForm::ChouShtMouseDown);
@@ -190,7 +206,7 @@ void TMainForm::ConnectPageButtons() {
   const std::pair<TButton*, void (*)()> commands[] = {
       {HirakuBtn, [] { OpenRaceDayDialog(); }},           {TorikeshiBtn, &OpenCardChangesDialog},
       {InsatsuBtn, &DrawNewspaper},              {IPatNyuryokuBtn, &EditBettingAccount},
-      {Zerka2Btn, &ConvertPreviousEdition},      {HomepageBtn, &OpenHomepageFile},
+      {Zerka2Btn, &ConvertPreviousEditionData},      {HomepageBtn, &OpenHomepageFile},
       {HelpBtn, &ShowHowToUse},                  {WinIniBtn, &AskResetWindowPositions},
       {JVTorikomiBtn, +[] { RunInitialSetup(); }}, {JVSetteiBtn, &ShowLinkSettings},
       {STourokuBtn, &UpdateDataAndRefresh},
@@ -327,10 +343,10 @@ void RefreshMainTab() {
   }
   if (f.MainPage->ActivePage() == f.AllYosouSht) ShowDayPredictionTab();
   if (f.MainPage->ActivePage() == f.ShuushiSht) InitBalanceTab(f);
-  if (f.MainPage->ActivePage() == f.SeisekiSht) InitResultsTab();
+  if (f.MainPage->ActivePage() == f.SeisekiSht) InitResultsTab(f);
   if (f.MainPage->ActivePage() == f.UmaSht) InitHorseTab(f);
-  if (f.MainPage->ActivePage() == f.KishuSht) InitJockeyTab();
-  if (f.MainPage->ActivePage() == f.ChouSht) InitTrainerTab();
+  if (f.MainPage->ActivePage() == f.KishuSht) InitJockeyTab(f);
+  if (f.MainPage->ActivePage() == f.ChouSht) InitTrainerTab(f);
   if (f.MainPage->ActivePage() == f.BunsekiSht) {
     f.MainPage->SetFocus();
     ClearAnalysisSelectionGuard();
@@ -459,7 +475,7 @@ void TMainForm::JVDataKakuninMenuClick(TObject*) {
 
 void TMainForm::JVLinkClearMenuClick(TObject*) { DeleteLinkCache(); }
 
-void TMainForm::ConvertMenuClick(TObject*) { ConvertPreviousEdition(); }
+void TMainForm::ConvertMenuClick(TObject*) { ConvertPreviousEditionData(); }
 
 void TMainForm::IPatShoukaiMenuClick(TObject*) { OpenBettingInquiry(); }
 

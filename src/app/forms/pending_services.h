@@ -8,20 +8,11 @@
 
 namespace zk {
 
-
 // Betting. The voting-site entries of the menu: the program does not connect to the voting site, and
 // says so.
 void OpenBettingInquiry();
 void OpenInstantPayTransfer();
 void OpenBettingInformation();
 void OpenBettingPractice();
-
-// Database tabs and the analysis.
-void InitResultsTab();
-void InitJockeyTab();
-void InitTrainerTab();
-
-// Conversion.
-void ConvertPreviousEdition();
 
 }  // namespace zk

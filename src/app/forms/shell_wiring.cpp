@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/analysis_state.h"
+#include "analysis/forms/database_page_hooks.h"
 #include "app/forms/help_form.h"
 #include "app/forms/main_form.h"
 #include "betting/forms/balance_tab.h"
@@ -29,6 +30,7 @@ void ConnectShellWiring(TMainForm& main) {
     RefreshMainTab();
   };
   BalanceTabHooks.UpdateRaceData = [] { return UpdateRaceData(true); };
+  DatabasePageHooks.UpdateRaceData = [] { return UpdateRaceData(true); };
   BalanceTabHooks.ShowOutputWindow = [](const std::string& caption) { ShowOutputWindow(caption); };
   BalanceTabHooks.RefreshMainWindow = [form] { form->Repaint(); };
   OutputSources.Balance = [form] { return BalanceOutputSource(*form); };

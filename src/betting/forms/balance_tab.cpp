@@ -24,20 +24,6 @@ ZK_REGISTER_STATE(BalanceTabHooks, [] { BalanceTabHooks.Reset(); });
 
 namespace {
 
-// Clears UiReady and shows the hourglass for the life of the object; both come back on every
-// path, an error included.
-class BusyScope {
- public:
-  BusyScope() : saved_(Core.UiReady) { Core.UiReady = 0; }
-  ~BusyScope() { Core.UiReady = saved_; }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  std::uint8_t saved_;
-  HourglassScope hourglass_;
-};
-
 void PumpMessages() { Application.ProcessMessages(); }
 
 std::string SelectedYear(const BalancePage& p) {
@@ -136,7 +122,7 @@ void ShowDayBalance(BalancePage& p) {
   const std::string date = year + cells[0].substr(0, 2) + cells[0].substr(3, 2);
   DayBalance day;
   {
-    BusyScope busy;
+    ReadyClearedScope busy;
     day = ComputeDayBalance(date + "????", true, gSettings.BalanceMarkOption == 1, PumpMessages);
   }
   SetDayPanel(p, DayPanelTexts(day));
@@ -164,7 +150,7 @@ void ComputeYearTableView(BalancePage& p) {
   if (Balance.BalanceYearIndex == -1 || year.empty()) return;
   std::vector<std::string> odd;
   {
-    BusyScope busy;
+    ReadyClearedScope busy;
     if (Balance.BalanceTableShown) ClearYearTable(p);
     Balance.Table = ComputeYearTable(year, grouping, gSettings.BalanceMarkOption == 1, PumpMessages);
     ShowYearTable(p);
@@ -215,7 +201,7 @@ void OpenBalanceRowDetail(BalancePage& p) {
         return;
       }
       {
-        BusyScope busy;
+        ReadyClearedScope busy;
         OpenSireWindow(1, r.name, r.key);
       }
       return;
@@ -247,7 +233,7 @@ void ConnectBalancePage(BalancePage& p) {
       page->ISeirekiBox->SetItemIndex(Balance.BalanceYearIndex);
       return;
     }
-    BusyScope busy;
+    ReadyClearedScope busy;
     Balance.BalanceYearIndex = page->ISeirekiBox->ItemIndex();
     Balance.BalanceDayRow = 0;
     if (Balance.BalanceTableShown) ClearYearTable(*page);
@@ -276,7 +262,7 @@ void ConnectBalancePage(BalancePage& p) {
   p.ISeisekiTourokuBtn->OnClick = [page, ready](TObject*) {
     page->IShutsuGrid->SetFocus();
     if (!ready() || !BalanceTabHooks.UpdateRaceData || !BalanceTabHooks.UpdateRaceData()) return;
-    BusyScope busy;
+    ReadyClearedScope busy;
     Balance.BalanceDayRow = 0;
     if (Balance.BalanceTableShown) ClearYearTable(*page);
     ShowBalanceDayList(*page);

@@ -71,7 +71,14 @@ WholeFile ReadWholeFile(std::string_view cp932Path, std::size_t maxBytes) {
   return f;
 }
 
-bool WriteFileAtomically(std::string_view cp932Path, std::string_view bytes, std::string* error) {
+namespace {
+
+// Writes bytes to a temporary file beside path and puts it under path's name: renamed over an
+// old file (replace), or linked, which fails when any entry of that name exists.
+enum class Finish { kRename, kLink };
+
+bool WriteThroughTemporary(std::string_view cp932Path, std::string_view bytes, Finish finish, bool* existed,
+                           std::string* error) {
   const std::string path = ToFsPath(cp932Path).string();
   std::string::size_type slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
@@ -103,7 +110,15 @@ bool WriteFileAtomically(std::string_view cp932Path, std::string_view bytes, std
   int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return fail("cannot close", tmpPath);
-  if (::rename(tmpPath.c_str(), path.c_str()) != 0) return fail("cannot replace", path);
+  if (finish == Finish::kRename) {
+    if (::rename(tmpPath.c_str(), path.c_str()) != 0) return fail("cannot replace", path);
+  } else {
+    if (::link(tmpPath.c_str(), path.c_str()) != 0) {
+      if (errno == EEXIST && existed) *existed = true;
+      return fail("cannot create", path);
+    }
+    ::unlink(tmpPath.c_str());
+  }
 
   // Make the rename itself durable; a failure here leaves a complete file either way.
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -112,6 +127,18 @@ bool WriteFileAtomically(std::string_view cp932Path, std::string_view bytes, std
     ::close(dir);
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(std::string_view cp932Path, std::string_view bytes, std::string* error) {
+  return WriteThroughTemporary(cp932Path, bytes, Finish::kRename, nullptr, error);
+}
+
+ExclusiveWrite WriteFileExclusively(std::string_view cp932Path, std::string_view bytes, std::string* error) {
+  bool existed = false;
+  if (WriteThroughTemporary(cp932Path, bytes, Finish::kLink, &existed, error)) return ExclusiveWrite::kWritten;
+  return existed ? ExclusiveWrite::kExists : ExclusiveWrite::kFailed;
 }
 
 }  // namespace zk

@@ -24,4 +24,9 @@ WholeFile ReadWholeFile(std::string_view cp932Path, std::size_t maxBytes = std::
 // was and no temporary file is left behind. A replaced file keeps its permission bits.
 bool WriteFileAtomically(std::string_view cp932Path, std::string_view bytes, std::string* error);
 
+// Writes bytes as a new file at path and never replaces anything: the complete temporary file is
+// linked under the name, which fails when an entry of that name exists (a link included).
+enum class ExclusiveWrite { kWritten, kExists, kFailed };
+ExclusiveWrite WriteFileExclusively(std::string_view cp932Path, std::string_view bytes, std::string* error);
+
 }  // namespace zk

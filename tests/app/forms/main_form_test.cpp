@@ -206,6 +206,17 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
   for (const char* name : {"ISeisekiTourokuBtn", "STourokuBtn", "UTourokuBtn", "KTourokuBtn", "CTourokuBtn"}) {
     acting.emplace(name, tells("設定ページにてJRA-VANセットアップ完了後に"));
   }
+  // The leading pages' search with an empty name finds nothing, and their clear button empties
+  // the name: neither shows a box.
+  for (const char* name : {"KKensakuBtn", "KClearBtn", "CKensakuBtn", "CClearBtn"}) {
+    acting.emplace(name, Acting{[] {}, [&] { return dialogs.shown().size() == boxesBefore; }});
+  }
+  // The conversion of the previous edition asks first (declined here).
+  acting.emplace("Zerka2Btn", Acting{[&] { dialogs.Answer(2); }, [&] {
+                                       return dialogs.shown().size() == boxesBefore + 1 &&
+                                              dialogs.shown().back().lines[0] ==
+                                                  J("前作「翠駆２」で入力した、ユーザー予想・コメント・メモを");
+                                     }});
   // The voting account opens its window (here cancelled).
   MemorySecretStore accountStore;
   InitSettingsPage(form, &accountStore);
@@ -328,6 +339,16 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
                                   return racesAsked == askedBefore + 1 && dialogs.shown().size() == boxesBefore;
                                 }});
   }
+  // The horse page without a cohort chosen: "更新" does nothing; the search with an empty key
+  // fills the list with blank items; "消去" empties the edit.
+  acting.emplace("UKoushinBtn", Acting{[] {}, [&] { return dialogs.shown().size() == boxesBefore; }});
+  acting.emplace("UKensakuBtn", Acting{[] {}, [&] {
+                                         return dialogs.shown().size() == boxesBefore &&
+                                                form.UBameiLst->Items().Count() == 36;
+                                       }});
+  acting.emplace("UClearBtn", Acting{[&] { form.UBameiEdit->SetText("x"); }, [&] {
+                                       return dialogs.shown().size() == boxesBefore && form.UBameiEdit->Text().empty();
+                                     }});
   std::vector<TButton*> buttons;
   CollectButtons(form.MainPage, buttons);
   ASSERT_FALSE(buttons.empty());
@@ -406,7 +427,7 @@ TEST_F(MainWindow, EveryMenuEntryActsAndTheGuardedOnesWaitForTheReadyFlag) {
       {"設定", "ウィンドウの位置を初期化", true, 1},
       {"設定", "JRA-VANデータ取り込み状況確認", true, 1},
       {"設定", "JV-Linkキャッシュデータの削除", true, 1},
-      {"設定", "「翠駆２」のデータをコンバート", true},
+      {"設定", "「翠駆２」のデータをコンバート", true, 1},
       {"ＩＰＡＴ", "ＩＰＡＴ照会を開く", true},
       {"ＩＰＡＴ", "「即ＰＡＴ」入出金", true},
       {"ＩＰＡＴ", "ＩＰＡＴ情報を開く", true},
