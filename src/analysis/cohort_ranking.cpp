@@ -8,6 +8,7 @@
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
+#include "core/horse_codes.h"
 #include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
@@ -45,27 +46,19 @@ std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
 }  // namespace
 
-const std::vector<std::string>& CohortBucketOrder() {
-  static const std::vector<std::string> order = [] {
-    std::vector<std::string> keys{"ZZ", "AA", "II", "UU", "EE", "OO", "VV"};
-    for (const char* row : {"K", "G", "S", "Z", "T", "D", "N", "H", "B", "P", "M"}) {
-      for (const char* vowel : {"A", "I", "U", "E", "O"}) keys.push_back(std::string(row) + vowel);
-    }
-    for (const char* k : {"YA", "YU", "YO", "RA", "RI", "RU", "RE", "RO", "WA", "WO", "NN"}) keys.emplace_back(k);
-    for (char c = 'A'; c <= 'Z'; ++c) keys.push_back(std::string("0") + c);
-    return keys;
-  }();
-  return order;
+int RankingRunIndex(std::string_view ra, std::string_view se) {
+  BaseTimeMemo baseTimes;
+  return RankingRunIndex(ra, se, baseTimes);
 }
 
-int RankingRunIndex(std::string_view ra, std::string_view se) {
+int RankingRunIndex(std::string_view ra, std::string_view se, BaseTimeMemo& baseTimes) {
   const std::string_view track = Read(ra, RA.track);
   const std::string surface = SurfaceOfTrackCode(track);
   const bool dirtGoing = track == "23" || track == "24" || track == "52";
   const std::string going = GoingText(Read(ra, dirtGoing ? RA.dirtGoing : RA.turfGoing));
   const int last = NumberOrZero(Read(se, SE.last3f)) == 999 ? 0 : NumberOrZero(Read(se, SE.last3f));
   if (last <= 0) return 0;
-  const int base = ComputeBaseTime(Read(ra, RA.raceKey).substr(0, 14), surface, track, going);
+  const int base = baseTimes(Read(ra, RA.raceKey).substr(0, 14), surface, track, going);
   if (base <= 0) return 0;
   const std::string& style = RunningStyleFromCorners(Read(se, SE.corners), Read(ra, RA.starters));
   return RunSpeedIndex(Read(se, SE.time), last, surface, NumberOrZero(Read(ra, RA.distance)), style, base);
@@ -75,7 +68,52 @@ bool LoadRankingHorse(RankingEntry& entry, std::string_view horseId, std::string
   std::string path;
   const std::int64_t at = IsDigitField(horseId, 10) ? FindHorseRecord(name18, horseId, path) : -1;
   const std::string um = at >= 0 ? ReadFileBytes(path, at, kHorseRecordLength) : std::string();
-  if (um.size() < UM.runningStyles.End()) {
+  RankingReads reads;
+  return LoadRankingHorse(entry, um, horseId, name18, reads);
+}
+
+namespace {
+
+// A race as the race finder compares it: date, racecourse and race number.
+std::string RaceMatchKey(std::string_view raceKey) {
+  return std::string(raceKey.substr(0, 10)) + std::string(raceKey.substr(14, 2));
+}
+
+}  // namespace
+
+const RankingReads::DayFile& RankingReads::File(const std::string& path, bool runners) {
+  const auto found = files_.find(path);
+  if (found != files_.end()) return found->second;
+  DayFile& f = files_[path];
+  if (path.empty() || !ReadWholeFile(path, f.bytes)) return f;
+  const std::size_t length = runners ? kRunnerRecordLength : kRaceRecordLength;
+  for (std::size_t at = 0; at + length <= f.bytes.size(); at += length) {
+    const std::string_view r = std::string_view(f.bytes).substr(at, length);
+    if (IsDeletedRecord(r)) continue;
+    std::string key = RaceMatchKey(Read(r, runners ? SE.raceKey : RA.raceKey));
+    if (runners) key += Read(r, SE.horseId);
+    f.at.emplace(std::move(key), at);
+  }
+  return f;
+}
+
+std::string_view RankingReads::Race(std::string_view raceKey) {
+  if (raceKey.size() != 16) return {};
+  const DayFile& f = File(RaceRecordFile(raceKey), false);
+  const auto it = f.at.find(RaceMatchKey(raceKey));
+  return it == f.at.end() ? std::string_view() : std::string_view(f.bytes).substr(it->second, kRaceRecordLength);
+}
+
+std::string_view RankingReads::Runner(std::string_view raceKey, std::string_view horseId) {
+  if (raceKey.size() != 16) return {};
+  const DayFile& f = File(RunnerRecordFile(raceKey), true);
+  const auto it = f.at.find(RaceMatchKey(raceKey) + std::string(horseId));
+  return it == f.at.end() ? std::string_view() : std::string_view(f.bytes).substr(it->second, kRunnerRecordLength);
+}
+
+bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view horseId, std::string_view name18,
+                      RankingReads& reads) {
+  if (!IsDigitField(horseId, 10) || um.size() < UM.runningStyles.End()) {
     for (RankingRun& r : entry.runs) r.index = 0;
     return false;
   }
@@ -84,7 +122,7 @@ bool LoadRankingHorse(RankingEntry& entry, std::string_view horseId, std::string
   entry.horseId = std::string(horseId);
   PumpWait();
   entry.retired = std::string(Read(um, UM.retired));
-  entry.sexAge = std::string(LeftBytes(SexTextOfCode(Read(um, UM.sex)) +
+  entry.sexAge = std::string(LeftBytes(HorseSexText(Read(um, UM.sex)) +
                                            AgeText(Core.TodayYear - NumberOrZero(horseId.substr(0, 4))),
                                        4));
   entry.affiliation = std::string(Read(um, UM.trainerRegion));
@@ -111,20 +149,15 @@ bool LoadRankingHorse(RankingEntry& entry, std::string_view horseId, std::string
     const std::string key(it->RaceKey());
     const std::string_view course = Read(key, layout::RaceKey.course);
     if (course < "01" || course > "10") continue;
-    std::string raPath;
-    const std::int64_t raAt = FindRaceRecord(key, raPath);
-    if (raAt < 0) continue;
-    const std::string ra = ReadFileBytes(raPath, raAt, kRaceRecordLength);
-    if (Read(ra, RA.dataKind) != "7") continue;
+    const std::string_view ra = reads.Race(key);
+    if (ra.empty() || Read(ra, RA.dataKind) != "7") continue;
     RankingRun& run = entry.runs[n++];
     run.date = key.substr(0, 8);
     run.distance = NumberOrZero(Read(ra, RA.distance));
     run.surface = SurfaceOfTrackCode(Read(ra, RA.track));
     if (n == 1 && run.date > Ranking.RankingPeriodTo) Ranking.RankingPeriodTo = run.date;
-    std::string sePath;
-    const std::int64_t seAt = FindRecord(RunnerRecordFile(key), kRunnerRecordLength,
-                                         {{SE.raceKey.offset, Read(ra, RA.raceKey)}, {SE.horseId.offset, horseId}});
-    if (seAt >= 0) run.index = RankingRunIndex(ra, ReadFileBytes(RunnerRecordFile(key), seAt, kRunnerRecordLength));
+    const std::string_view se = reads.Runner(key, horseId);
+    if (!se.empty()) run.index = RankingRunIndex(ra, se, reads.baseTimes);
   }
   AdvanceRankingDate();
   return true;
@@ -150,11 +183,11 @@ bool ComputeCohortRanking(int birthYear) {
     Ranking.ShownRows.clear();
     Ranking.RankingPeriodTo = Ranking.RankingPeriodNext = kNoDate;
     // Each race and runner file a cohort's runs touch is read once, whole.
-    const RecordFileCache cache;
-    const BaseTimeScope baseTimes;
+    const BaseTimeScope baseTimeScope;
+    RankingReads reads;
     RecordReader reader;
     bool full = false;
-    for (const std::string& bucket : CohortBucketOrder()) {
+    for (const std::string& bucket : NameBucketKeys()) {
       if (full || !reader.Open(HorseRecordFile(year, bucket), kHorseRecordLength)) continue;
       PumpWait();
       for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
@@ -162,6 +195,7 @@ bool ComputeCohortRanking(int birthYear) {
           table.clear();
           return false;
         }
+        if (IsDeletedRecord(r)) continue;
         if (static_cast<int>(table.size()) >= kMaxCohortHorses) {
           ShowLines({J("競走馬の頭数が多すぎるエラー")});
           full = true;
@@ -170,7 +204,7 @@ bool ComputeCohortRanking(int birthYear) {
         const std::string id(Read(r, UM.horseId));
         const std::string name(Read(r, UM.name).substr(0, layout::RankingLine.name.width));
         RankingEntry& entry = table.emplace_back();
-        LoadRankingHorse(entry, id, name);
+        LoadRankingHorse(entry, r, id, name, reads);
         if (std::all_of(entry.runs.begin(), entry.runs.end(), [](const RankingRun& run) { return run.index == 0; })) {
           table.pop_back();
         }

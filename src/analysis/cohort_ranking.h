@@ -6,25 +6,49 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/horse_ranking.h"
+#include "predict/base_times.h"
 
 namespace zk {
-
-// The bucket keys of a year's horse record files in the order the cohort reads them; the order
-// decides which horses remain at the limit and the order of equal-scoring horses.
-const std::vector<std::string>& CohortBucketOrder();
 
 // The speed index of a runner's run (its RA and SE records, a race with final results): the
 // going of the race's surface, the base time of its day, the style from the corners. 0 without
 // a last-600 m time ("999" counts as none) or a base time.
 int RankingRunIndex(std::string_view ra, std::string_view se);
+// The same with base times remembered across the runs of one piece of work.
+int RankingRunIndex(std::string_view ra, std::string_view se, BaseTimeMemo& baseTimes);
 
 // Fills entry from the horse's record and its last five JRA runs with final results (the
 // newest first) and moves Ranking.RankingPeriodTo / RankingPeriodNext. False when the id is
 // not ten digits or the horse record is not found; then only the five indices are cleared.
 bool LoadRankingHorse(RankingEntry& entry, std::string_view horseId, std::string_view name18);
+// What one piece of ranking work keeps from horse to horse: the base times and the store's race
+// and runner files, each read once, whole, and indexed by race (and horse). The store must not
+// change meanwhile.
+class RankingReads {
+ public:
+  // The race record of the race (date, racecourse and race number as FindRaceRecord compares),
+  // or empty.
+  std::string_view Race(std::string_view raceKey);
+  // The horse's runner record in that race, or empty.
+  std::string_view Runner(std::string_view raceKey, std::string_view horseId);
+  BaseTimeMemo baseTimes;
+
+ private:
+  struct DayFile {
+    std::string bytes;
+    std::unordered_map<std::string, std::size_t> at;  // key -> offset of the first live record
+  };
+  const DayFile& File(const std::string& path, bool runners);
+  std::unordered_map<std::string, DayFile> files_;
+};
+
+// The same from the horse's record in hand (um; empty: not found).
+bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view horseId, std::string_view name18,
+                      RankingReads& reads);
 
 // RankingPeriodNext from RankingPeriodTo: the later of the next two days that has a race file,
 // else RankingPeriodTo itself; never past today.

@@ -41,8 +41,13 @@ bool AllDigits(std::string_view s) {
 // A field that must be digits; -1 when it is not.
 long long Number(std::string_view line, const Field& f) {
   const std::string_view s = Read(line, f);
-  if (s.size() != f.width || !AllDigits(s)) return -1;
-  return std::stoll(std::string(s));
+  if (s.size() != f.width || s.empty()) return -1;
+  long long value = 0;
+  for (const char c : s) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
 }
 
 void Remove(const std::string& path) {
@@ -53,6 +58,13 @@ void Remove(const std::string& path) {
 }
 
 bool IsDate(std::string_view s) { return s.size() == 8 && AllDigits(s); }
+
+// A header of this version: the two versions and the count, each followed by CR LF.
+bool HeaderCurrent(std::string_view bytes) {
+  return bytes.size() >= RankingHeader.kLength && Number(bytes, RankingHeader.version) == RankingVersion % 1000 &&
+         Number(bytes, RankingHeader.indexVersion) == IndexVersion % 1000 && Number(bytes, RankingHeader.lines) >= 0 &&
+         bytes.substr(3, 2) == kCrLf && bytes.substr(8, 2) == kCrLf && bytes.substr(15, 2) == kCrLf;
+}
 
 // The lines of a small text file; nothing when it is missing.
 std::optional<std::vector<std::string>> TextLines(const std::string& path) {
@@ -78,13 +90,6 @@ bool WriteText(const std::string& path, const std::string& bytes, std::string* e
 std::string AgeText(int age) {
   const std::string digits = std::to_string(age);
   return age >= 0 && age < 10 ? ToFullWidth(digits) : digits;
-}
-
-std::string SexTextOfCode(std::string_view code) {
-  if (code == "1") return J("牡");
-  if (code == "2") return J("牝");
-  if (code == "3") return J("ｾﾝ");
-  return J("？");
 }
 
 std::string SurfaceOfTrackCode(std::string_view trackCode) {
@@ -139,14 +144,16 @@ std::optional<RankingEntry> ParseRankingLine(std::string_view line, std::string_
   const long long prize = Number(line, RankingLine.prize), earnings = Number(line, RankingLine.earnings);
   e.trainerCode = std::string(Read(line, RankingLine.trainerCode));
   e.retired = std::string(Read(line, RankingLine.retired));
-  if (prize < 0 || earnings < 0) return std::nullopt;
+  // The id names the horse's files when the line is opened: ten digits, or the line is garbled.
+  if (prize < 0 || earnings < 0 || !AllDigits(e.horseId) || e.horseId.size() != 10) return std::nullopt;
   e.prize = static_cast<std::int32_t>(prize);
   e.earnings = static_cast<std::int32_t>(earnings);
   for (std::size_t n = 0; n < kRankingRuns; ++n) {
     RankingRun& r = e.runs[n];
     r.date = std::string(Read(line, RankingLine.runDate.At(n)));
-    const std::string surface(Read(line, RankingLine.runSurface.At(n)));
-    r.surface = surface == J("　") ? std::string() : surface;
+    static const std::string& blank = J("　");
+    const std::string_view surface = Read(line, RankingLine.runSurface.At(n));
+    r.surface = surface == blank ? std::string() : std::string(surface);
     const long long distance = Number(line, RankingLine.runDistance.At(n));
     const long long index = Number(line, RankingLine.runIndex.At(n));
     if (!IsDate(r.date) || distance < 0 || index < 0) return std::nullopt;
@@ -177,11 +184,7 @@ RankingFileState CheckRankingFile(std::string_view year) {
   DataFile file;
   if (!file.Open(path, FileAccess::Read)) return RankingFileState::kMissing;
   const std::string header = file.Read(0, RankingHeader.kLength);
-  const bool current = header.size() == RankingHeader.kLength &&
-                       Number(header, RankingHeader.version) == RankingVersion % 1000 &&
-                       Number(header, RankingHeader.indexVersion) == IndexVersion % 1000 &&
-                       Number(header, RankingHeader.lines) >= 0 && header.substr(3, 2) == kCrLf &&
-                       header.substr(8, 2) == kCrLf && header.substr(15, 2) == kCrLf;
+  const bool current = HeaderCurrent(header);
   // A period file beside it that is there but garbled makes the pair outdated too.
   const std::string period = RankingPeriodFile(year);
   if (current && FileExists(period) && !ReadRankingPeriod(year)) return RankingFileState::kOutdated;
@@ -198,8 +201,11 @@ std::optional<std::vector<RankingEntry>> ReadRankingFile(std::string_view year, 
   if (CheckRankingFile(year) != RankingFileState::kCurrent) return std::nullopt;
   const WholeFile file = ReadWholeFile(RankingFile(year));
   if (!file.error.empty()) throw FileError(EIO, file.error);
-  const std::string_view bytes = file.bytes;
-  const long long count = Number(bytes, RankingHeader.lines);
+  return ParseRankingFile(file.bytes, ageText);
+}
+
+std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes, std::string_view ageText) {
+  const long long count = HeaderCurrent(bytes) ? Number(bytes, RankingHeader.lines) : -1;
   if (count < 0 || bytes.size() < RankingHeader.kLength + static_cast<std::size_t>(count) * RankingLine.kLength) {
     return std::nullopt;
   }

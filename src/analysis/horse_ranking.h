@@ -74,8 +74,6 @@ extern RankingState Ranking;
 
 // The age as the tab writes it: full-width below 10 ("４"), else half-width ("10").
 std::string AgeText(int age);
-// "牡" for "1", "牝" for "2", "ｾﾝ" for "3", else "？".
-std::string SexTextOfCode(std::string_view code);
 // The surface of a track code: "ダ" for 23 and 24, "障" above 50, else "芝".
 std::string SurfaceOfTrackCode(std::string_view trackCode);
 
@@ -104,6 +102,8 @@ void DeleteCohortRanking(std::string_view year);
 // The lines of the cohort's ranking file, each sex text followed by ageText. Nothing when
 // the file is missing, outdated, short or garbled (the caller deletes it).
 std::optional<std::vector<RankingEntry>> ReadRankingFile(std::string_view year, std::string_view ageText);
+// The same from the bytes of a ranking file.
+std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes, std::string_view ageText);
 // Writes the cohort's ranking file whole (through a temporary file), creating its folder.
 // False (with the reason in *error) when it cannot be written.
 bool WriteRankingFile(std::string_view year, const std::vector<RankingEntry>& entries, std::string* error);

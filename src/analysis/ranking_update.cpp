@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
+#include <set>
 #include <unordered_map>
 
 #include "analysis/analysis_state.h"
@@ -12,6 +14,7 @@
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
+#include "core/horse_codes.h"
 #include "core/race_rules.h"
 #include "core/record_cache.h"
 #include "core/record_layouts.h"
@@ -57,17 +60,25 @@ std::size_t SurfaceSlot(const std::string& surface) {
   return 0;
 }
 
-// One cohort file in memory while a day is applied to it.
+// One cohort's ranking file in memory while the update runs; written back in place at the end:
+// the changed lines, then the appended ones, then the count (the authority for readers), so
+// that work cut short leaves a file the next update applies the same days to again.
 class CohortFile {
  public:
   explicit CohortFile(std::string bytes) : bytes_(std::move(bytes)) {
     // The header's count is the authority, bounded by the whole lines the file holds.
     const auto whole = static_cast<int>((bytes_.size() - std::min(bytes_.size(), RankingHeader.kLength)) / RankingLine.kLength);
-    lines_ = std::clamp(NumberOrZero(Read(bytes_, RankingHeader.lines)), 0, whole);
-    bytes_.resize(RankingHeader.kLength + static_cast<std::size_t>(lines_) * RankingLine.kLength);
-    for (int l = lines_ - 1; l >= 0; --l) index_[std::string(Line(l).substr(0, kLineKey))] = l;
+    stored_ = std::clamp(NumberOrZero(Read(bytes_, RankingHeader.lines)), 0, whole);
+    bytes_.resize(RankingHeader.kLength + static_cast<std::size_t>(stored_) * RankingLine.kLength);
+    StartDay();
   }
-  // The first line of the horse among those the file held when the day began; -1 none.
+  // A day begins: the lines appended so far are searched from now on.
+  void StartDay() {
+    const int lines = Lines();
+    for (int l = indexed_; l < lines; ++l) index_.emplace(std::string(Line(l).substr(0, kLineKey)), l);
+    indexed_ = lines;
+  }
+  // The first line of the horse among those held when the day began; -1 none.
   int Find(std::string_view key28) const {
     const auto it = index_.find(std::string(key28));
     return it == index_.end() ? -1 : it->second;
@@ -79,26 +90,35 @@ class CohortFile {
   void Replace(int l, const std::string& line) {
     bytes_.replace(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength, RankingLine.kLength - 2,
                    line, 0, RankingLine.kLength - 2);
-    changed_ = true;
+    if (l < stored_) changed_.insert(l);
   }
-  void Append(const std::string& line) {
-    bytes_ += line;
-    const std::size_t lines = (bytes_.size() - RankingHeader.kLength) / RankingLine.kLength;
-    bytes_.replace(0, RankingHeader.kLength, RankingHeaderText(static_cast<int>(lines)));
-    changed_ = true;
+  void Append(const std::string& line) { bytes_ += line; }
+  bool Changed() const { return !changed_.empty() || Lines() > stored_; }
+  void Save(const std::string& path) {
+    if (!Changed()) return;
+    DataFile file;
+    if (!file.Open(path, FileAccess::ReadWrite)) throw FileError(ENOENT, "cannot open " + Cp932ToUtf8(path));
+    for (const int l : changed_) {
+      file.Write(static_cast<std::int64_t>(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength),
+                 Line(l).substr(0, RankingLine.kLength - 2));
+    }
+    const std::size_t tail = RankingHeader.kLength + static_cast<std::size_t>(stored_) * RankingLine.kLength;
+    if (bytes_.size() > tail) file.Write(static_cast<std::int64_t>(tail), std::string_view(bytes_).substr(tail));
+    file.Write(static_cast<std::int64_t>(RankingHeader.lines.offset), RankingHeaderText(Lines()).substr(RankingHeader.lines.offset, RankingHeader.lines.width));
   }
-  bool changed() const { return changed_; }
-  const std::string& bytes() const { return bytes_; }
 
  private:
+  int Lines() const { return static_cast<int>((bytes_.size() - RankingHeader.kLength) / RankingLine.kLength); }
+
   std::string bytes_;
-  int lines_ = 0;
+  int stored_ = 0;   // lines of the file on disk
+  int indexed_ = 0;  // lines searched
   std::unordered_map<std::string, int> index_;
-  bool changed_ = false;
+  std::set<int> changed_;
 };
 
 // Applies runner record se (of the day's runner file) to the cohort file.
-void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se) {
+void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se, RankingReads& reads) {
   const std::string key(Read(se, SE.raceKey));
   std::string raPath;
   const std::int64_t raAt = FindRaceRecord(key, raPath);
@@ -119,10 +139,13 @@ void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se)
   RankingEntry entry;
   bool write = false;
   if (!line || line->trainerCode != Read(se, SE.trainerCode)) {
-    write = LoadRankingHorse(entry, id, name);
+    std::string umPath;
+    const std::int64_t umAt = FindHorseRecord(name, id, umPath);
+    const std::string um = umAt >= 0 ? ReadFileBytes(umPath, umAt, kHorseRecordLength) : std::string();
+    write = LoadRankingHorse(entry, um, id, name, reads);
   } else {
     entry = std::move(*line);
-    const int index = RankingRunIndex(ra, se);
+    const int index = RankingRunIndex(ra, se, reads.baseTimes);
     AdvanceRankingDate();
     RankingRun& first = entry.runs[0];
     if (date == first.date) {
@@ -131,7 +154,7 @@ void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se)
     } else if (date > first.date) {
       entry.name = name;
       entry.horseId = id;
-      entry.sexAge = SexTextOfCode(Read(se, SE.sex)) + cohort.ageText;
+      entry.sexAge = HorseSexText(Read(se, SE.sex)) + cohort.ageText;
       std::move_backward(entry.runs.begin(), entry.runs.end() - 1, entry.runs.end());
       first = RankingRun{date, surface, distance, index};
       entry.prize += NumberOrZero(Read(se, SE.prize)) + NumberOrZero(Read(se, SE.addedPrize));
@@ -164,11 +187,6 @@ std::vector<Cohort> CohortsOf(const std::vector<std::string>& items) {
   return cohorts;
 }
 
-void Save(const std::string& path, const std::string& bytes) {
-  std::string error;
-  if (!WriteFileAtomically(path, bytes, &error)) throw FileError(EIO, error);
-}
-
 }  // namespace
 
 bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
@@ -193,21 +211,32 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
     for (int k = 0; k < 2 && !FileExists(DayRaceFile(c)); ++k) c = DateForwardDays(c, 1);
   }
 
-  bool processed = true, toldOutdated = false;
+  // The cohorts' files and periods stay in memory for the whole run and are written at its end,
+  // the stamp last: a run cut short leaves the stamp where it was, and the next run applies the
+  // same days again, which changes nothing twice (a run of an applied day only replaces the
+  // index, an older one changes nothing).
+  struct Touched {
+    std::optional<CohortFile> file;
+    RankingPeriod period;
+    bool periodChanged = false;
+  };
+  std::map<int, Touched> touched;
+  bool toldOutdated = false;
+  const BaseTimeScope baseTimeScope;
+  RankingReads reads;
+  bool processed = true;
   for (int day = 1; processed; ++day) {
     processed = false;
     {
       WaitScope wait(J("ランキングを更新しています"));
-      const RecordFileCache cache;  // the day's race and runner files, read once
-      const BaseTimeScope baseTimes;
+      RecordFileCache cache;  // the day's race and runner files, read once
       const std::string ra = ReadFileBytes(DayRaceFile(c), 0, kRaceRecordLength);
       const std::string_view kind = Read(ra, RA.dataKind);
       std::vector<Cohort> cohorts = (kind == "7" || kind == "9") ? CohortsOf(cohortItems) : std::vector<Cohort>{};
-      std::string runners;
-      const std::string runnerPath = RunnerRecordFile(c + "01");
-      if (!cohorts.empty() && ReadWholeFile(runnerPath, runners)) {
-        for (std::size_t at = 0; at + kRunnerRecordLength <= runners.size(); at += kRunnerRecordLength) {
-          const std::string_view se = std::string_view(runners).substr(at, kRunnerRecordLength);
+      const std::string* runners = cohorts.empty() ? nullptr : cache.File(RunnerRecordFile(c + "01"));
+      if (runners) {
+        for (std::size_t at = 0; at + kRunnerRecordLength <= runners->size(); at += kRunnerRecordLength) {
+          const std::string_view se = std::string_view(*runners).substr(at, kRunnerRecordLength);
           if (Read(se, SE.dataKind) != "7") continue;
           const int year = NumberOrZero(Read(se, SE.horseId).substr(0, 4));
           for (Cohort& h : cohorts) {
@@ -220,39 +249,39 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
           PumpWait();
           WaitScope cohortWait(ToFullWidth(std::to_string(day)) + J("日目の") + h.ageText + J("歳馬を更新中です"));
           const std::string year = std::to_string(h.birthYear);
-          if (CheckRankingFile(year) == RankingFileState::kOutdated) {
-            DeleteCohortRanking(year);
-            if (!toldOutdated) {
-              ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"), J("したランキングは削除されました。"),
-                         J("お手数ですが、改めて算出してください。")});
-              toldOutdated = true;
+          Touched& t = touched[h.birthYear];
+          if (!t.file) {
+            if (CheckRankingFile(year) == RankingFileState::kOutdated) {
+              DeleteCohortRanking(year);
+              if (!toldOutdated) {
+                ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"), J("したランキングは削除されました。"),
+                           J("お手数ですが、改めて算出してください。")});
+                toldOutdated = true;
+              }
             }
+            const WholeFile whole = ReadWholeFile(RankingFile(year));
+            if (whole.missing) {
+              touched.erase(h.birthYear);
+              continue;
+            }
+            if (!whole.error.empty()) throw FileError(EIO, whole.error);
+            t.file.emplace(whole.bytes);
+            t.period = ReadRankingPeriod(year).value_or(RankingPeriod{});
           }
-          const WholeFile whole = ReadWholeFile(RankingFile(year));
-          if (whole.missing) continue;
-          if (!whole.error.empty()) throw FileError(EIO, whole.error);
-          CohortFile file(whole.bytes);
+          t.file->StartDay();
           for (const std::int64_t at : h.runners) {
             PumpWait();
-            UpdateOneHorse(file, h, std::string_view(runners).substr(static_cast<std::size_t>(at), kRunnerRecordLength));
+            UpdateOneHorse(*t.file, h, std::string_view(*runners).substr(static_cast<std::size_t>(at), kRunnerRecordLength),
+                           reads);
           }
-          if (file.changed()) Save(RankingFile(year), file.bytes());
-          RankingPeriod period = ReadRankingPeriod(year).value_or(RankingPeriod{});
-          if (period.to < Ranking.RankingPeriodTo || period.next < Ranking.RankingPeriodNext) {
-            period.to = std::max(period.to, Ranking.RankingPeriodTo);
-            period.next = std::max(period.next, Ranking.RankingPeriodNext);
-            std::string error;
-            if (!WriteRankingPeriod(year, period, &error)) throw FileError(EIO, error);
+          if (t.period.to < Ranking.RankingPeriodTo || t.period.next < Ranking.RankingPeriodNext) {
+            t.period.to = std::max(t.period.to, Ranking.RankingPeriodTo);
+            t.period.next = std::max(t.period.next, Ranking.RankingPeriodNext);
+            t.periodChanged = true;
           }
           a2 = std::max(a2, Ranking.RankingPeriodTo);
           b2 = std::max(b2, Ranking.RankingPeriodNext);
           processed = true;
-        }
-        if (a2 > a || b2 > b) {
-          std::string error;
-          if (!WriteRankingStamp({a2, b2}, &error)) throw FileError(EIO, error);
-          a = a2;
-          b = b2;
         }
       }
     }
@@ -261,6 +290,16 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
       c = FindNextRaceDay(c);
       processed = !c.empty();
     }
+  }
+  {
+    WaitScope wait(J("ランキングを保存しています"));
+    std::string error;
+    for (auto& [birthYear, t] : touched) {
+      const std::string year = std::to_string(birthYear);
+      t.file->Save(RankingFile(year));
+      if (t.periodChanged && !WriteRankingPeriod(year, t.period, &error)) throw FileError(EIO, error);
+    }
+    if ((a2 > a || b2 > b) && !WriteRankingStamp({a2, b2}, &error)) throw FileError(EIO, error);
   }
   Analysis.RankingCohort = -1;
   return true;

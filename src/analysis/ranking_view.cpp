@@ -1,6 +1,7 @@
 #include "analysis/ranking_view.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
 #include <set>
 
@@ -8,11 +9,14 @@
 #include "analysis/cohort_ranking.h"
 #include "analysis/rank_texts.h"
 #include "core/data_store.h"
+#include "core/horse_codes.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
 #include "core/wait.h"
+#include "core/data_file.h"
 #include "platform/system/file_system.h"
+#include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
@@ -20,7 +24,9 @@ namespace zk {
 namespace {
 
 bool Counts(const RankingRun& r, int surface, int band) {
-  if (r.index <= 0 || r.surface != (surface == 2 ? J("ダ") : J("芝"))) return false;
+  static const std::string& turf = J("芝");
+  static const std::string& dirt = J("ダ");
+  if (r.index <= 0 || r.surface != (surface == 2 ? dirt : turf)) return false;
   return band == 2 ? r.distance <= 1600 : r.distance >= 1600;
 }
 
@@ -48,8 +54,10 @@ bool Ahead(const SortKeys& a, const SortKeys& b) {
   return a.runs > b.runs;
 }
 
-// The order of entries for surface and band (indices), stable.
-std::vector<std::size_t> RankOrder(const std::vector<RankingEntry>& entries, int surface, int band) {
+// The first `limit` entries in ranking order for surface and band (indices); equal entries keep
+// their order.
+std::vector<std::size_t> RankOrder(const std::vector<RankingEntry>& entries, int surface, int band,
+                                   std::size_t limit = std::string::npos) {
   std::vector<SortKeys> keys;
   keys.reserve(entries.size());
   for (const RankingEntry& e : entries) {
@@ -57,13 +65,20 @@ std::vector<std::size_t> RankOrder(const std::vector<RankingEntry>& entries, int
   }
   std::vector<std::size_t> order(entries.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return Ahead(keys[a], keys[b]); });
+  if (limit < order.size()) {
+    // Only the best are wanted: the file order breaks ties, as a stable sort keeps it.
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(limit), order.end(),
+                      [&](std::size_t a, std::size_t b) { return Ahead(keys[a], keys[b]) || (!Ahead(keys[b], keys[a]) && a < b); });
+    order.resize(limit);
+  } else {
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return Ahead(keys[a], keys[b]); });
+  }
   return order;
 }
 
 bool AnyBucketFile(int year) {
   const std::string y = std::to_string(year);
-  return std::any_of(CohortBucketOrder().begin(), CohortBucketOrder().end(),
+  return std::any_of(NameBucketKeys().begin(), NameBucketKeys().end(),
                      [&](const std::string& k) { return FileExists(HorseRecordFile(y, k)); });
 }
 
@@ -72,12 +87,17 @@ bool AnyBucketFile(int year) {
 std::optional<std::vector<RankingEntry>> ReadCohort(const std::string& year, std::string_view ageText,
                                                     bool& outdated) {
   outdated = false;
-  const RankingFileState state = CheckRankingFile(year);
-  if (state == RankingFileState::kMissing) return std::nullopt;
-  if (state == RankingFileState::kCurrent) {
-    ReadCohortRankingDates(year);
+  const WholeFile file = ReadWholeFile(RankingFile(year));
+  if (file.missing || RankingFile(year).empty()) return std::nullopt;
+  if (!file.error.empty()) throw FileError(EIO, file.error);
+  const std::optional<RankingPeriod> period = ReadRankingPeriod(year);
+  const bool periodGarbled = !period && FileExists(RankingPeriodFile(year));
+  if (!periodGarbled) {
     PumpWait();
-    if (auto entries = ReadRankingFile(year, ageText)) return entries;
+    if (auto entries = ParseRankingFile(file.bytes, ageText)) {
+      if (period) Ranking.RankingPeriodTo = period->next;
+      return entries;
+    }
   }
   DeleteCohortRanking(year);
   outdated = true;
@@ -182,8 +202,7 @@ void SortRanking() {
 std::vector<RankingEntry> SelectGroupEntries(const std::vector<RankingEntry>& cohort, std::size_t n) {
   std::array<std::vector<std::size_t>, 4> lists;
   for (std::size_t q = 0; q < 4; ++q) {
-    lists[q] = RankOrder(cohort, q < 2 ? 1 : 2, q % 2 == 0 ? 1 : 2);
-    lists[q].resize(std::min(lists[q].size(), n));
+    lists[q] = RankOrder(cohort, q < 2 ? 1 : 2, q % 2 == 0 ? 1 : 2, n);
   }
   std::vector<RankingEntry> taken;
   std::set<std::string> ids;

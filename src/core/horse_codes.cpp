@@ -137,6 +137,13 @@ std::string NameInitialKey(std::string_view name) {
   return it == keys.end() ? "ZZ" : it->second;
 }
 
+std::string HorseSexText(std::string_view code) {
+  if (code == "1") return J("牡");
+  if (code == "2") return J("牝");
+  if (code == "3") return J("ｾﾝ");
+  return J("？");
+}
+
 const std::vector<std::string>& NameBucketKeys() {
   static const auto keys = [] {
     std::vector<std::string> k{"ZZ"};

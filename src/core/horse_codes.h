@@ -21,6 +21,8 @@ const std::string& OriginMarkText(std::string_view code);
 // The bucket key of a horse name from its first character: "AA".."NN" for katakana, "0A".."0Z"
 // for a Latin letter, "ZZ" for anything else, empty text for an empty name.
 std::string NameInitialKey(std::string_view name);
+// The sex of a horse by its sex code: "牡" for "1", "牝" for "2", "ｾﾝ" for "3", else "？".
+std::string HorseSexText(std::string_view code);
 // The 99 bucket keys: "ZZ", the katakana keys in kana order (AA II UU EE OO VV KA ... WO NN),
 // then "0A".."0Z".
 const std::vector<std::string>& NameBucketKeys();

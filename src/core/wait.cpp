@@ -142,4 +142,7 @@ HourglassScope::~HourglassScope() {
   if (gBackend) gBackend->SetScreenCursor(saved_);
 }
 
+NotReadyScope::NotReadyScope() : saved_(Core.UiReady) { Core.UiReady = 0; }
+NotReadyScope::~NotReadyScope() { Core.UiReady = saved_; }
+
 }  // namespace zk

@@ -103,4 +103,17 @@ class HourglassScope {
   int saved_ = 0;
 };
 
+// Clears Core.UiReady for the life of the object (a handler at work: other handlers drop their
+// events) and puts back the value it found, however the work ends.
+class NotReadyScope {
+ public:
+  NotReadyScope();
+  ~NotReadyScope();
+  NotReadyScope(const NotReadyScope&) = delete;
+  NotReadyScope& operator=(const NotReadyScope&) = delete;
+
+ private:
+  std::uint8_t saved_ = 0;
+};
+
 }  // namespace zk

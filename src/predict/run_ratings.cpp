@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "card/run_fields.h"
 #include "core/text_helpers.h"
 #include "platform/text/cp932.h"
 #include "predict/engine_numbers.h"
@@ -21,14 +22,10 @@ int EarlyPaceValue(int time10, int last10, int distance, bool jump) {
 
 int RunSpeedIndex(std::string_view timeText, int last10, std::string_view surface, int distance,
                   std::string_view style, int base) {
-  if (last10 <= 0 || base <= 0 || timeText.size() != 4) return 0;
-  std::int32_t minuteError = 0, tenthError = 0;
-  const int minutes = ParseIntAt(timeText.substr(0, 1), &minuteError);
-  const int tenths = ParseIntAt(timeText.substr(1, 3), &tenthError);
-  const int time10 = minuteError == 0 && tenthError == 0 ? minutes * 600 + tenths : 0;
-  const int early = EarlyPaceValue(time10, last10, distance, surface == J("障"));
-  const std::string earlyText = early > 0 ? std::to_string(early) : std::string();
-  return std::clamp(base - ComputeRunTimeRating(timeText, last10, surface, distance, earlyText, style) + 500, 10, 990);
+  if (last10 <= 0 || base <= 0) return 0;
+  // The early pace as the card gives it to the engine's runs, so that the index is the engine's.
+  const std::string early = EarlyPace(timeText, last10, distance, surface == J("障"));
+  return std::clamp(base - ComputeRunTimeRating(timeText, last10, surface, distance, early, style) + 500, 10, 990);
 }
 
 int CollectorRunRating(int time10, int last10, int distance) {

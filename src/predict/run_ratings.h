@@ -19,8 +19,8 @@ int EarlyPaceValue(int time10, int last10, int distance, bool jump = false);
 
 // The speed index of a stored run (10..990) from its time text ("1345" = 1:34.5), its last
 // 600 m in tenths, surface, distance, running style and the base time of its race: base −
-// rating + 500 with the early pace from the time and the last 600 m. 0 without a last-600 m
-// time or a base time.
+// rating + 500 with the early pace from the time and the last 600 m, as the engine rates the
+// card's past runs. 0 without a last-600 m time or a base time.
 int RunSpeedIndex(std::string_view timeText, int last10, std::string_view surface, int distance,
                   std::string_view style, int base);
 

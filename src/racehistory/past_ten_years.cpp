@@ -12,6 +12,7 @@
 #include "core/course_codes.h"
 #include "racehistory/course_races.h"
 #include "core/data_store.h"
+#include "core/horse_codes.h"
 #include "core/race_rules.h"
 #include "core/record_cache.h"
 #include "core/record_layouts.h"
@@ -149,13 +150,6 @@ std::string Weather(std::string_view code) {
   }
 }
 
-std::string SexText(std::string_view code) {
-  if (code == "1") return J("牡");
-  if (code == "2") return J("牝");
-  if (code == "3") return J("ｾﾝ");
-  return J("？");
-}
-
 std::string WeightText(std::string_view digits) {
   if (digits.size() < 3) return {};
   if (digits[2] == '5') return std::string(digits.substr(0, 2)) + ".5";
@@ -178,7 +172,7 @@ PastTenYearsLine MakeLine(std::string_view se, int place, int raceYear) {
   l.name = Read(se, layout::SE.horseName);
   const int birthYear = NumberOrZero(Read(se, layout::SE.horseId).substr(0, 4));
   const int age = raceYear - birthYear;
-  l.sexAge = SexText(Read(se, layout::SE.sex)) +
+  l.sexAge = HorseSexText(Read(se, layout::SE.sex)) +
              (age >= 0 && age < 10 ? ToFullWidth(std::to_string(age)) : std::to_string(age));
   const std::string_view time = Read(se, layout::SE.time);
   if (place == 1 && time.size() == 4) {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "card/run_fields.h"
 #include "platform/text/cp932.h"
+#include "predict/engine_card.h"
 
 namespace zk {
 namespace {
@@ -134,6 +136,43 @@ TEST(RunRatings, SpeedIndicesOfTheCard) {
   EXPECT_EQ(out.early[1][2], 990);
   // The run without a last 600 m and the one of unknown distance never asked for a base time.
   EXPECT_EQ(asked.size(), 4u);
+}
+
+// A stored run's speed index is the engine's index of the same run on a card, for the same
+// base time and style; it is clamped to 10..990 and needs a last 600 m and a base time.
+TEST(RunRatings, RunSpeedIndexIsTheEnginesIndexOfTheRun) {
+  struct Case {
+    const char* time;
+    int last;
+    const char* surface;
+    int distance;
+    const char* style;
+    int base;
+  };
+  const Case cases[] = {{"1345", 345, "芝", 1600, "差", 3300}, {"2045", 372, "ダ", 2000, "先", 3200},
+                        {"1100", 350, "芝", 1200, "", 3250},   {"3200", 380, "障", 3000, "追", 3400},
+                        {"0360", 350, "芝", 600, "逃", 3300}};  // no early section: no pace figure
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    EngineCard card;
+    card.runnerCount = 1;
+    EnginePastRun& run = card.runners[0].runs[0];
+    run.courseName = J("東京");
+    run.raceKey = "2024060105020101";
+    run.surface = J(c.surface);
+    run.distance = c.distance;
+    run.time = c.time;
+    run.last600 = std::to_string(c.last);
+    run.earlyPace = EarlyPace(c.time, c.last, c.distance, run.surface == J("障"));
+    run.style = J(c.style);
+    RunIndices engine;
+    ComputeRunIndices(card, [&](auto, auto, auto, auto) { return c.base; }, engine);
+    EXPECT_EQ(RunSpeedIndex(c.time, c.last, J(c.surface), c.distance, J(c.style), c.base), engine.speed[0][0]);
+  }
+  EXPECT_EQ(RunSpeedIndex("1345", 345, J("芝"), 1600, J("差"), 99999), 990);
+  EXPECT_EQ(RunSpeedIndex("1345", 345, J("芝"), 1600, J("差"), 1), 10);
+  EXPECT_EQ(RunSpeedIndex("1345", 0, J("芝"), 1600, J("差"), 3300), 0);
+  EXPECT_EQ(RunSpeedIndex("1345", 345, J("芝"), 1600, J("差"), 0), 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "settings/settings.h"
 #include "app/startup.h"
 #include "analysis/analysis_state.h"
+#include "analysis/forms/horse_tab.h"
 #include "analysis/forms/analysis_handlers.h"
 #include "betting/balance_state.h"
 #include "betting/forms/balance_tab.h"
@@ -143,6 +144,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
   BuildBalancePage(*this, ShuushiSht);
   ConnectBalancePage(*this);
   BuildDatabasePages(*this, {SeisekiSht, UmaSht, KishuSht, ChouSht, BunsekiSht});
+  ConnectHorseTab(*this, MainPage);
   BuildGamePage(*this, GameSht);
   ConnectGamePage(*this, SaveDlg, MainPage);
   BuildSettingsPage(*this, SetteiSht);
@@ -336,7 +338,7 @@ void RefreshMainTab() {
   if (f.MainPage->ActivePage() == f.AllYosouSht) ShowDayPredictionTab();
   if (f.MainPage->ActivePage() == f.ShuushiSht) InitBalanceTab(f);
   if (f.MainPage->ActivePage() == f.SeisekiSht) InitResultsTab();
-  if (f.MainPage->ActivePage() == f.UmaSht) InitHorseTab();
+  if (f.MainPage->ActivePage() == f.UmaSht) InitHorseTab(f);
   if (f.MainPage->ActivePage() == f.KishuSht) InitJockeyTab();
   if (f.MainPage->ActivePage() == f.ChouSht) InitTrainerTab();
   if (f.MainPage->ActivePage() == f.BunsekiSht) {

@@ -18,7 +18,6 @@ void OpenBettingInformation() { ShowLines(VotingSiteNotConnectedLines(J("ＩＰ�
 void OpenBettingPractice() { ShowLines(VotingSiteNotConnectedLines(J("ＩＰＡＴ馬券道場"))); }
 
 void InitResultsTab() {}
-void InitHorseTab() {}
 void InitJockeyTab() {}
 void InitTrainerTab() {}
 

@@ -18,7 +18,6 @@ void OpenBettingPractice();
 
 // Database tabs and the analysis.
 void InitResultsTab();
-void InitHorseTab();
 void InitJockeyTab();
 void InitTrainerTab();
 

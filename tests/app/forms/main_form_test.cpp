@@ -306,6 +306,16 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
                                   return racesAsked == askedBefore + 1 && dialogs.shown().size() == boxesBefore;
                                 }});
   }
+  // The horse page without a cohort chosen: "更新" does nothing; the search with an empty key
+  // fills the list with blank items; "消去" empties the edit.
+  acting.emplace("UKoushinBtn", Acting{[] {}, [&] { return dialogs.shown().size() == boxesBefore; }});
+  acting.emplace("UKensakuBtn", Acting{[] {}, [&] {
+                                         return dialogs.shown().size() == boxesBefore &&
+                                                form.UBameiLst->Items().Count() == 36;
+                                       }});
+  acting.emplace("UClearBtn", Acting{[&] { form.UBameiEdit->SetText("x"); }, [&] {
+                                       return dialogs.shown().size() == boxesBefore && form.UBameiEdit->Text().empty();
+                                     }});
   std::vector<TButton*> buttons;
   CollectButtons(form.MainPage, buttons);
   ASSERT_FALSE(buttons.empty());

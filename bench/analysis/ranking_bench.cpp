@@ -1,0 +1,194 @@
+// The horse rankings on a generated store with warm base-time files, each next to reading once,
+// whole, the files the work needs (every ratio must stay within 2):
+// - a three-year-old cohort computed, next to the cohort's horse record files, each horse's race
+//   index and the race and runner files of the runs it counts;
+// - the "全馬齢" group loaded from its stored files, next to those files;
+// - one week's incremental update, next to the week's race and runner files and the touched
+//   ranking files.
+//
+// ZERKA_BENCH_YEARS sets the years of results (10 for the figures of a ten-year store); with
+// ZERKA_BENCH_SMOKE set the service holds a month.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+#include "analysis/analysis_state.h"
+#include "analysis/cohort_ranking.h"
+#include "analysis/horse_ranking.h"
+#include "analysis/ranking_files.h"
+#include "analysis/ranking_update.h"
+#include "analysis/ranking_view.h"
+#include "core/data_file.h"
+#include "core/data_store.h"
+#include "core/horse_codes.h"
+#include "core/dialogs.h"
+#include "core/record_layouts.h"
+#include "core/state.h"
+#include "core/text_helpers.h"
+#include "predict/base_times.h"
+#include "support/generated_store.h"
+#include "tools/gen/service.h"
+
+namespace zk {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Questions answered "yes" (1) or "no" (2).
+struct Answering : DialogBackend {
+  int answer = 1;
+  int RunBox(BoxKind) override { return answer; }
+};
+
+struct Store {
+  fs::path root;
+  bool ok = false;
+  CohortChoices cohorts;
+  Answering dialogs;
+
+  Store() {
+    root = fs::temp_directory_path() / ("zk_ranking_bench_" + std::to_string(::getpid()));
+    Core.Reset();
+    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    ok = testing::MakeBenchStore(root, end);
+    Core.SetToday((end + 1).Text());  // the day after the store's last race day
+    Core.RankingFolder = (root / "own").string();
+    fs::create_directories(root / "own");
+    SetDialogBackend(&dialogs);
+    cohorts = StartCohortChoices(Core.TodayYear, Core.TodayMonth);
+    // Every cohort computed once: the base-time files are warm and the group's files stored.
+    for (int year : RankedBirthYears(Core.TodayYear)) ComputeCohortRanking(year);
+  }
+  ~Store() {
+    SetDialogBackend(nullptr);
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+Store& TheStore() {
+  static Store s;
+  return s;
+}
+
+// The files a cohort's computation reads: its horse record files, each horse's race index and
+// the race and runner files of the (at most five) JRA runs it counts.
+std::set<std::string> CohortFiles(int year) {
+  std::set<std::string> files;
+  const std::string y = std::to_string(year);
+  for (const std::string& bucket : NameBucketKeys()) {
+    const std::string path = HorseRecordFile(y, bucket);
+    RecordReader reader;
+    if (!reader.Open(path, kHorseRecordLength)) continue;
+    files.insert(path);
+    for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
+      const std::string index = HorseRaceIndex(Read(r, layout::UM.horseId));
+      files.insert(index);
+      const std::vector<TRaceIndexEntry> runs = ReadRaceIndexFile(index);
+      int n = 0;
+      for (auto it = runs.rbegin(); it != runs.rend() && n < kRankingRuns; ++it) {
+        const std::string key(it->RaceKey());
+        const std::string_view course = Read(key, layout::RaceKey.course);
+        if (course < "01" || course > "10") continue;
+        files.insert(RaceRecordFile(key));
+        files.insert(RunnerRecordFile(key));
+        ++n;
+      }
+    }
+  }
+  return files;
+}
+
+// The stored ranking and period files of every cohort.
+std::set<std::string> RankingFiles() {
+  std::set<std::string> files;
+  for (int year : RankedBirthYears(Core.TodayYear)) {
+    for (const std::string& p : {RankingFile(std::to_string(year)), RankingPeriodFile(std::to_string(year))}) {
+      if (FileExists(p)) files.insert(p);
+    }
+  }
+  return files;
+}
+
+// Times `work` in each iteration next to reading `files` once (before: what runs first, untimed);
+// reports the ratio.
+template <class Before, class Work>
+void Measure(benchmark::State& state, const std::set<std::string>& files, Before before, Work work) {
+  double worked = 0, once = 0;
+  for (auto _ : state) {
+    before();
+    const auto t0 = Clock::now();
+    work();
+    const auto t1 = Clock::now();
+    testing::ReadFilesOnce(files);
+    const auto t2 = Clock::now();
+    worked += std::chrono::duration<double>(t1 - t0).count();
+    once += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["read_once_ms"] = once / n * 1e3;
+  state.counters["ratio"] = once > 0 ? worked / once : 0;
+}
+
+void BM_CohortCompute(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store could not be made");
+    return;
+  }
+  const int year = Core.TodayYear - 3;
+  Measure(state, CohortFiles(year), [] {}, [year] { ComputeCohortRanking(year); });
+  state.counters["horses"] = static_cast<double>(Ranking.Entries.size());
+}
+BENCHMARK(BM_CohortCompute)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AllAgesGroupLoad(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store could not be made");
+    return;
+  }
+  // A cohort without a file (none of its horses has an index) is not computed again: the user
+  // declines.
+  s.dialogs.answer = 2;
+  Measure(state, RankingFiles(), [] {}, [&s] { LoadRanking(s.cohorts.Items, 2); });  // " 全馬齢 "
+  s.dialogs.answer = 1;
+  state.counters["horses"] = static_cast<double>(Ranking.Entries.size());
+}
+BENCHMARK(BM_AllAgesGroupLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_WeekUpdate(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store could not be made");
+    return;
+  }
+  // A week back from today: the update walks that week's race days.
+  const std::string from = DateBackDays(Core.TodayDate, 8);
+  std::set<std::string> files;
+  for (std::string d = DateForwardDays(from, 1); d <= Core.TodayDate; d = DateForwardDays(d, 1)) {
+    for (const std::string& p : {RaceRecordFile(d + "01"), RunnerRecordFile(d + "01")}) {
+      if (FileExists(p)) files.insert(p);
+    }
+  }
+  files.merge(RankingFiles());
+  Measure(
+      state, files,
+      [&from] {
+        std::string error;
+        WriteRankingStamp({from, from}, &error);
+      },
+      [&s] { UpdateRankingsIncrementally(s.cohorts.Items); });
+}
+BENCHMARK(BM_WeekUpdate)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zk

@@ -1,0 +1,259 @@
+// The ranking line codec and files, scores and order, the group's selection and the grid texts.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "analysis/analysis_state.h"
+#include "analysis/horse_ranking.h"
+#include "analysis/ranking_view.h"
+#include "core/data_store.h"
+#include "core/state.h"
+#include "platform/system/file_system.h"
+#include "platform/text/cp932.h"
+#include "support/temp_folder.h"
+
+namespace zk {
+namespace {
+
+RankingEntry Horse(const char* id, std::initializer_list<RankingRun> runs, std::int32_t prize = 0) {
+  RankingEntry e;
+  e.name = J("テストウマ") + J("　　　　");
+  e.horseId = id;
+  e.affiliation = "1";
+  e.sexAge = J("牡３");
+  e.prize = prize;
+  e.trainerCode = "01234";
+  std::size_t n = 0;
+  for (const RankingRun& r : runs) e.runs[n++] = r;
+  return e;
+}
+
+RankingRun Turf(int distance, int index) { return {"20240601", J("芝"), distance, index}; }
+RankingRun Dirt(int distance, int index) { return {"20240601", J("ダ"), distance, index}; }
+
+TEST(RankingCodec, LineByteForByteAndBack) {
+  RankingEntry e = Horse("2021104567", {{"20240526", J("芝"), 2400, 612}, {"20240407", J("ダ"), 1800, 0},
+                                        {"20240303", J("障"), 3000, 10}},
+                         123456789);
+  e.affiliation = "2";
+  e.sexAge = J("ｾﾝ３");
+  e.earnings = 42000;
+  e.retired = "1";
+  e.runCounts = {7, 3, 1};
+  e.winCounts = {2, 0, 1};
+  const std::string line = FormatRankingLine(e);
+  const std::string expected = e.name + "2021104567" + "2" + J("ｾﾝ") + "123456789" + "000042000" + "01234" + "1" +
+                               "20240526" + J("芝") + "2400" + "612" + "20240407" + J("ダ") + "1800" + "000" +
+                               "20240303" + J("障") + "3000" + "010" + "00000000" + J("　") + "0000" + "000" +
+                               "00000000" + J("　") + "0000" + "000" + "007003001" + "002000001" + "\r\n";
+  ASSERT_EQ(line.size(), 160u);
+  EXPECT_EQ(line, expected);
+  const auto back = ParseRankingLine(line, J("５"));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->sexAge, J("ｾﾝ５"));
+  EXPECT_EQ(FormatRankingLine(*back), line);
+  EXPECT_EQ(back->runs[3].surface, "");
+  EXPECT_EQ(back->runs[2].index, 10);
+  // Garbled or short lines are never read as figures.
+  std::string garbled = line;
+  garbled[35] = 'x';
+  EXPECT_FALSE(ParseRankingLine(garbled, ""));
+  EXPECT_FALSE(ParseRankingLine(line.substr(0, 150), ""));
+  std::string badId = line;
+  badId.replace(18, 10, "../../x/..");  // an id names files: ten digits only
+  EXPECT_FALSE(ParseRankingLine(badId, ""));
+  EXPECT_EQ(RankingHeaderText(3), "125\r\n121\r\n00003\r\n");
+}
+
+class RankingFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Core.Reset();
+    Ranking.Reset();
+    Core.RankingFolder = temp_.str();
+  }
+  void TearDown() override {
+    Core.Reset();
+    Ranking.Reset();
+  }
+  void Put(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(ToFsPath(path).path().parent_path());
+    std::ofstream(ToFsPath(path).path(), std::ios::binary) << bytes;
+  }
+  testing::TempFolder temp_;
+};
+
+TEST_F(RankingFiles, WrittenFilesReadBackAndBadOnesAreOutdated) {
+  const std::vector<RankingEntry> entries{Horse("2021100001", {Turf(1800, 500)}), Horse("2021100002", {Dirt(1200, 400)})};
+  std::string error;
+  ASSERT_TRUE(WriteRankingFile("2021", entries, &error)) << error;
+  ASSERT_TRUE(WriteRankingPeriod("2021", {"20240601", "20240602"}, &error));
+  EXPECT_EQ(CheckRankingFile("2021"), RankingFileState::kCurrent);
+  const auto read = ReadRankingFile("2021", J("３"));
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->size(), 2u);
+  EXPECT_EQ((*read)[1].horseId, "2021100002");
+  EXPECT_EQ(ReadRankingPeriod("2021")->next, "20240602");
+
+  struct Case {
+    const char* what;
+    std::string ranking, period;
+  };
+  const std::string line = FormatRankingLine(entries[0]);
+  const Case cases[] = {
+      {"another version", "124\r\n121\r\n00001\r\n" + line, "20240601\r\n20240602\r\n"},
+      {"another index version", "125\r\n120\r\n00001\r\n" + line, "20240601\r\n20240602\r\n"},
+      {"short header", "125\r\n121", "20240601\r\n20240602\r\n"},
+      {"garbled period", "125\r\n121\r\n00001\r\n" + line, "2024\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(RankingFile("2020"), c.ranking);
+    Put(RankingPeriodFile("2020"), c.period);
+    EXPECT_EQ(CheckRankingFile("2020"), RankingFileState::kOutdated);
+    EXPECT_FALSE(ReadRankingFile("2020", ""));
+    DeleteCohortRanking("2020");
+    EXPECT_FALSE(FileExists(RankingFile("2020")));
+    EXPECT_FALSE(FileExists(RankingPeriodFile("2020")));
+  }
+  // A count beyond the lines held, or a garbled line: nothing is read.
+  Put(RankingFile("2020"), "125\r\n121\r\n00002\r\n" + line);
+  EXPECT_FALSE(ReadRankingFile("2020", ""));
+  Put(RankingFile("2020"), "125\r\n121\r\n00001\r\n" + line.substr(0, 40) + "x" + line.substr(41));
+  EXPECT_FALSE(ReadRankingFile("2020", ""));
+
+  // The stamp: written, read, and deleted when of another version.
+  ASSERT_TRUE(WriteRankingStamp({"20240601", "20240602"}, &error));
+  EXPECT_EQ(ReadRankingStamp()->to, "20240601");
+  Put(RankingStampFile(), "124\r\n20240601\r\n20240602\r\n");
+  EXPECT_FALSE(ReadRankingStamp());
+  EXPECT_FALSE(FileExists(RankingStampFile()));
+}
+
+TEST(RankingScores, TwoBestMeanRoundedHalfUp) {
+  struct Case {
+    const char* what;
+    RankingEntry entry;
+    int surface, band, twoBest, best;
+  };
+  const Case cases[] = {
+      {"one run of 620 pairs with 500", Horse("1", {Turf(2000, 620)}), 1, 1, 560, 620},
+      {"one run of 430 pairs with itself", Horse("1", {Turf(2000, 430)}), 1, 1, 430, 430},
+      {"601 and 600 round up", Horse("1", {Turf(2000, 600), Turf(1800, 601), Turf(2000, 300)}), 1, 1, 601, 601},
+      {"two equal bests", Horse("1", {Turf(2000, 550), Turf(2000, 550)}), 1, 1, 550, 550},
+      {"1600 m counts as middle", Horse("1", {Turf(1600, 520)}), 1, 1, 510, 520},
+      {"1600 m counts as short", Horse("1", {Turf(1600, 520)}), 1, 2, 510, 520},
+      {"1800 m is not short", Horse("1", {Turf(1800, 520)}), 1, 2, 0, 0},
+      {"dirt only for dirt", Horse("1", {Dirt(1800, 520), Turf(1800, 400)}), 2, 1, 510, 520},
+      {"jump never counts", Horse("1", {{"20240601", J("障"), 3000, 700}}), 1, 1, 0, 0},
+      {"no index no count", Horse("1", {Turf(2000, 0)}), 1, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RankScoreTwoBest(c.entry, c.surface, c.band), c.twoBest);
+    EXPECT_EQ(RankScoreBest(c.entry, c.surface, c.band), c.best);
+  }
+}
+
+TEST(RankingScores, OrderByFiveKeysKeepsTheFileOrderOfTies) {
+  std::vector<RankingEntry> e{Horse("a", {Turf(2000, 500)}, 100), Horse("b", {Turf(2000, 500)}, 100),
+                              Horse("c", {Turf(2000, 500)}, 200), Horse("d", {Turf(2000, 600)}, 0),
+                              Horse("e", {Turf(2000, 500)}, 100), Horse("f", {Turf(2000, 500)}, 100)};
+  e[4].earnings = 1;                             // class earnings next
+  e[5].winCounts = {1, 0, 0};                    // wins next, before b
+  e[1].runCounts = {3, 0, 0};                    // runs last
+  SortRankingEntries(e, 1, 1);
+  std::string order;
+  for (const RankingEntry& x : e) order += x.horseId;
+  EXPECT_EQ(order, "dcefba");
+}
+
+TEST(RankingScores, GroupTakesEachHorseOnceByRankAcrossTheLists) {
+  // a: best on turf middle; b: best on turf short; c: best on dirt; a is also second on dirt.
+  const std::vector<RankingEntry> cohort{
+      Horse("c", {Dirt(1800, 600), Dirt(1200, 600)}), Horse("a", {Turf(2000, 700), Dirt(1800, 550)}),
+      Horse("b", {Turf(1200, 650)}), Horse("d", {Turf(2000, 400)})};
+  std::string taken;
+  for (const RankingEntry& x : SelectGroupEntries(cohort, 3)) taken += x.horseId;
+  // Rank 1 of turf middle (a), turf short (b), dirt middle (c); the limit of 3 stops there.
+  EXPECT_EQ(taken, "abc");
+  taken.clear();
+  for (const RankingEntry& x : SelectGroupEntries(cohort, 10)) taken += x.horseId;
+  EXPECT_EQ(taken, "abcd");  // every horse once
+}
+
+TEST(RankingItems, GroupsAndAges) {
+  EXPECT_EQ(GroupOfItem(J(" 2～6歳 "))->perCohort, 500u);
+  EXPECT_EQ(GroupOfItem(J(" 全馬齢 "))->maxAge, 99);
+  EXPECT_FALSE(GroupOfItem(J(" ２歳馬 ")));
+  EXPECT_EQ(AgeOfItem(J(" ２歳馬 ")), 2);
+  EXPECT_EQ(AgeOfItem(J(" 12歳馬 ")), 12);
+  EXPECT_EQ(AgeOfItem(J(" 2～9歳 ")), -1);  // a group is never read as an age
+  EXPECT_EQ(Cp932ToUtf8(RankingDateLabel("20231224")), "（２０２３年１２月２４日現在）");
+  EXPECT_EQ(Cp932ToUtf8(RankingDateLabel("20240105")), "（２０２４年１月５日現在）");
+}
+
+class RankingGrid : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Analysis.Reset();
+    Ranking.Reset();
+  }
+  void TearDown() override {
+    Analysis.Reset();
+    Ranking.Reset();
+  }
+};
+
+TEST_F(RankingGrid, TiedRanksFiltersAndTexts) {
+  const int indices[] = {700, 650, 600, 550, 550, 550, 500};
+  int k = 0;
+  for (int index : indices) {
+    RankingEntry e = Horse(std::to_string(k++).c_str(), {Turf(2000, index), Turf(2000, index)}, 123456);
+    e.earnings = 12350;
+    Ranking.Entries.push_back(e);
+  }
+  Ranking.Entries[6].affiliation = "3";
+  Ranking.Entries[6].retired = "1";  // a local horse: no retired mark
+  Ranking.Entries[5].affiliation = "4";
+  Ranking.Entries[2].retired = "1";
+  Ranking.Entries[1].sexAge = J("牝４");
+  Ranking.Entries[0].sexAge = J("ｾﾝ10");
+  Ranking.Entries.push_back(Horse("x", {Dirt(2000, 800)}));  // no turf run: never listed
+  const auto rows = RankingGridRows();
+  ASSERT_EQ(rows.size(), 7u);
+  std::vector<std::string> ranks;
+  for (const auto& r : rows) ranks.push_back(Cp932ToUtf8(r[0]));
+  EXPECT_EQ(ranks, (std::vector<std::string>{"  １", "  ２", "  ３", "  ４", "  ４", "  ４", "  ７"}));
+  EXPECT_EQ(Cp932ToUtf8(rows[0][1]), " テストウマ　　　　(ｾﾝ10)");
+  EXPECT_EQ(rows[0][2], " 70.0(70)");
+  EXPECT_EQ(rows[3][2], " 55.0(55)");
+  EXPECT_EQ(rows[0][3], "  0");
+  EXPECT_EQ(rows[0][5], "   124");
+  EXPECT_EQ(rows[0][6], "  1234.6");
+  EXPECT_EQ(Cp932ToUtf8(rows[0][7]), " 美浦");
+  EXPECT_EQ(Cp932ToUtf8(rows[5][7]), " 外国");
+  EXPECT_EQ(Cp932ToUtf8(rows[6][7]), " 地方");
+  EXPECT_EQ(Cp932ToUtf8(rows[2][8]), " 引退");
+  EXPECT_EQ(Cp932ToUtf8(rows[6][8]), " 　　");
+  ASSERT_EQ(Ranking.ShownRows.size(), 7u);
+  EXPECT_EQ(Ranking.ShownRows[6].horseId, "6");
+
+  struct Filter {
+    int sex;
+    bool jra, active;
+    std::size_t shown;
+  };
+  for (const Filter& f : {Filter{2, false, false, 6}, Filter{3, false, false, 1}, Filter{1, true, false, 5},
+                          Filter{1, false, true, 5}, Filter{1, true, true, 4}}) {
+    Analysis.RankingSex = f.sex;
+    Analysis.RankingJraOnly = f.jra;
+    Analysis.RankingActiveOnly = f.active;
+    EXPECT_EQ(RankingGridRows().size(), f.shown) << f.sex << f.jra << f.active;
+  }
+}
+
+}  // namespace
+}  // namespace zk

@@ -1,0 +1,266 @@
+// The cohort computation and the incremental update over a small store built record by record:
+// which runs count, what a horse's line gets, and how a race day moves the lines and the stamp.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "analysis/analysis_state.h"
+#include "analysis/cohort_ranking.h"
+#include "analysis/horse_ranking.h"
+#include "analysis/ranking_update.h"
+#include "core/data_store.h"
+#include "core/state.h"
+#include "core/wait.h"
+#include "platform/system/file_system.h"
+#include "platform/system/whole_file.h"
+#include "platform/text/cp932.h"
+#include "support/scripted_dialogs.h"
+#include "support/store_builder.h"
+#include "support/temp_folder.h"
+
+namespace zk {
+namespace {
+
+using testing::AddHorseRun;
+using testing::AddRecord;
+using testing::ServiceRecord;
+
+struct RaceSpec {
+  const char* key;
+  char dataKind;
+  const char* track;
+  const char* distance;
+};
+
+struct RunSpec {
+  const char* key;
+  const char* id;
+  const char* name;
+  const char* trainer;
+  const char* place;
+  const char* prize;
+  const char* added;
+  const char* last3f;
+};
+
+class RankingStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Core.Reset();
+    Ranking.Reset();
+    Analysis.Reset();
+    Wait.Reset();
+    Core.DataFolder = (temp_.path() / "data").string();
+    Core.RankingFolder = (temp_.path() / "own").string();
+    std::filesystem::create_directories(temp_.path() / "data");
+    Core.SetToday("20240610");
+  }
+  void TearDown() override {
+    Core.Reset();
+    Ranking.Reset();
+    Analysis.Reset();
+    Wait.Reset();
+  }
+  static void Race(const RaceSpec& r) {
+    AddRecord(ServiceRecord("RA", r.dataKind,
+                            {{layout::RA.raceKey, r.key}, {layout::RA.track, r.track}, {layout::RA.distance, r.distance},
+                             {layout::RA.starters, "12"}, {layout::RA.going, "11"}, {layout::RA.youngestCondition, "701"},
+                             {layout::RA.raceKind, "12"}}));
+  }
+  static void Run(const RunSpec& r) {
+    AddRecord(ServiceRecord("SE", '7',
+                            {{layout::SE.raceKey, r.key}, {layout::SE.horseId, r.id}, {layout::SE.horseName, J(r.name)},
+                             {layout::SE.sex, "1"}, {layout::SE.trainerCode, r.trainer}, {layout::SE.place, r.place},
+                             {layout::SE.deadHeat, "0"}, {layout::SE.time, "1480"}, {layout::SE.prize, r.prize},
+                             {layout::SE.addedPrize, r.added}, {layout::SE.last3f, r.last3f}}));
+  }
+  static void HorseRecord(const char* id, const char* name, const char* trainer, const char* sex = "1") {
+    AddRecord(ServiceRecord("UM", '1',
+                            {{layout::UM.horseId, id}, {layout::UM.name, J(name)}, {layout::UM.sex, sex},
+                             {layout::UM.trainerRegion, "1"}, {layout::UM.trainerCode, trainer},
+                             {layout::UM.flatPrize, "000001000"}, {layout::UM.jumpAdded, "000000050"},
+                             {layout::UM.flatEarnings, "000000400"},
+                             {layout::UM.turfDistanceCounts, "001002000000000003"},
+                             {layout::UM.jumpCounts, "000001000000000000"}}));
+  }
+  static RankingEntry Line(const char* id, const char* name, const char* trainer, const char* run1) {
+    RankingEntry e;
+    e.name = std::string(LeftBytes(J(name) + J("　　　　　　　　　"), 18));
+    e.horseId = id;
+    e.affiliation = "1";
+    e.sexAge = J("牡３");
+    e.prize = 1000;
+    e.earnings = 200;
+    e.trainerCode = trainer;
+    e.runs[0] = {run1, J("ダ"), 1400, 480};
+    e.runs[1] = {"20240301", J("芝"), 1600, 450};
+    e.runCounts = {1, 1, 0};
+    return e;
+  }
+  const RankingEntry& LineOf(const std::vector<RankingEntry>& lines, const char* id, std::size_t at) {
+    EXPECT_LT(at, lines.size());
+    EXPECT_EQ(lines[at].horseId, id);
+    return lines[at];
+  }
+
+  testing::TempFolder temp_;
+  testing::ScriptedDialogs dialogs_;
+};
+
+TEST_F(RankingStore, HorseLoadCountsOnlyFinalJraRunsNewestFirst) {
+  HorseRecord("2020100001", "アイウマ", "01111");
+  Race({"2024052605020101", '7', "11", "1800"});  // final, JRA
+  Race({"2024051930020101", '7', "23", "1400"});  // a local racecourse: skipped
+  Race({"2024050505020101", '5', "11", "2000"});  // not final: skipped
+  Race({"2024042805020101", '7', "24", "1200"});  // final, dirt, no last 600 m
+  for (const char* key : {"2024042805020101", "2024050505020101", "2024051930020101", "2024052605020101"}) {
+    AddHorseRun("2020100001", key, "01");
+  }
+  Run({"2024052605020101", "2020100001", "アイウマ", "01111", "01", "00005000", "00000000", "999"});
+  RankingEntry e;
+  ASSERT_TRUE(LoadRankingHorse(e, "2020100001", LeftBytes(J("アイウマ") + J("　　　　　　　"), 18)));
+  EXPECT_EQ(e.sexAge, J("牡４"));
+  EXPECT_EQ(e.prize, 1050);
+  EXPECT_EQ(e.earnings, 400);
+  EXPECT_EQ(e.runCounts, (std::array<std::uint8_t, 3>{6, 0, 1}));
+  EXPECT_EQ(e.winCounts, (std::array<std::uint8_t, 3>{1, 0, 0}));
+  EXPECT_EQ(e.runs[0].date, "20240526");
+  EXPECT_EQ(e.runs[0].surface, J("芝"));
+  EXPECT_EQ(e.runs[0].index, 0);  // "999": no last 600 m, the run still counts
+  EXPECT_EQ(e.runs[1].date, "20240428");
+  EXPECT_EQ(e.runs[1].surface, J("ダ"));
+  EXPECT_EQ(e.runs[2].date, kNoDate);
+  EXPECT_EQ(Ranking.RankingPeriodTo, "20240526");
+
+  RankingEntry older;
+  HorseRecord("2014100002", "アオウマ", "01111", "3");
+  ASSERT_TRUE(LoadRankingHorse(older, "2014100002", LeftBytes(J("アオウマ") + J("　　　　　　　"), 18)));
+  EXPECT_EQ(older.sexAge, J("ｾﾝ10"));
+  // An id that is not ten digits names no file; a horse not in the master is not loaded.
+  EXPECT_FALSE(LoadRankingHorse(older, "../../etc/", "x"));
+  EXPECT_FALSE(LoadRankingHorse(older, "2020100009", J("アイウマ")));
+}
+
+TEST_F(RankingStore, CohortWithoutAnIndexWritesNothingAndACancelWritesNothing) {
+  HorseRecord("2021100001", "アイウマ", "01111");
+  Race({"2024052605020101", '7', "11", "1800"});
+  AddHorseRun("2021100001", "2024052605020101", "01");
+  Run({"2024052605020101", "2021100001", "アイウマ", "01111", "01", "00005000", "00000000", "000"});
+  EXPECT_TRUE(ComputeCohortRanking(2021));
+  EXPECT_TRUE(Ranking.Entries.empty());
+  EXPECT_FALSE(FileExists(RankingFile("2021")));
+
+  // The user closes the wait window during the scan.
+  struct CancellingWait : WaitBackend {
+    void SetWaitText(const std::string&) override {}
+    void SetWaitCaption(const std::string&) override {}
+    void ShowWaitWindow() override {}
+    void CloseWaitWindow() override {}
+    bool WaitWindowVisible() override { return true; }
+    bool WaitWindowMinimised() override { return false; }
+    void RestoreProgramWindows() override {}
+    void RepaintWaitWindow() override {}
+    void RepaintOpenWindows() override {}
+    void RepaintActiveWindow(bool) override {}
+    void ProcessMessages() override { Wait.WaitCancelRequested = 1; }
+    int ScreenCursor() override { return 0; }
+    void SetScreenCursor(int) override {}
+    void CloseMainWindow() override {}
+  } cancelling;
+  SetWaitBackend(&cancelling);
+  EXPECT_FALSE(ComputeCohortRanking(2021));
+  SetWaitBackend(nullptr);
+  EXPECT_FALSE(FileExists(RankingFile("2021")));
+  EXPECT_FALSE(FileExists(RankingStampFile()));
+  EXPECT_EQ(Wait.WaitDepth, 0);
+}
+
+TEST_F(RankingStore, IncrementalUpdateOverTwoDays) {
+  // Day 1 (2nd June): a turf race and a jump race; day 2 (8th June): the turf winner again.
+  Race({"2024060205020101", '7', "11", "1800"});
+  Race({"2024060205020102", '7', "51", "3000"});
+  Race({"2024060805020101", '7', "11", "2000"});
+  // In the file: A wins, J runs the jump race, D's day was applied already, T changed trainer,
+  // and the twins share their name's first 18 bytes (9 characters).
+  const char* twin = "フタゴノウマアイウエオ";
+  Run({"2024060205020101", "2021100001", "アカウマ", "01111", "01", "00005000", "00000100", "000"});
+  Run({"2024060205020102", "2021100002", "ジャンプ", "01111", "01", "00003000", "00000000", "000"});
+  Run({"2024060205020101", "2021100003", "デイウマ", "01111", "02", "00002000", "00000000", "000"});
+  Run({"2024060205020101", "2021100004", "テンキュウ", "02222", "03", "00001000", "00000000", "000"});
+  Run({"2024060205020101", "2021100006", twin, "01111", "04", "00000500", "00000000", "000"});
+  Run({"2024060205020101", "2021100009", "ニューウマ", "01111", "05", "00000200", "00000000", "000"});
+  Run({"2024060805020101", "2021100001", "アカウマ", "01111", "10", "00000000", "00000000", "000"});
+  HorseRecord("2021100004", "テンキュウ", "02222");
+  HorseRecord("2021100009", "ニューウマ", "01111");
+  AddHorseRun("2021100009", "2024060205020101", "06");
+
+  std::vector<RankingEntry> lines{Line("2021100001", "アカウマ", "01111", "20240501"),
+                                  Line("2021100002", "ジャンプ", "01111", "20240501"),
+                                  Line("2021100003", "デイウマ", "01111", "20240602"),
+                                  Line("2021100004", "テンキュウ", "01111", "20240501"),
+                                  Line("2021100005", twin, "01111", "20240501"),
+                                  Line("2021100006", twin, "01111", "20240501")};
+  lines[2].runs[0].index = 777;
+  std::string error;
+  ASSERT_TRUE(WriteRankingFile("2021", lines, &error));
+  ASSERT_TRUE(WriteRankingPeriod("2021", {"20240526", "20240526"}, &error));
+  ASSERT_TRUE(WriteRankingStamp({"20240601", "20240601"}, &error));
+  Analysis.RankingCohort = 4;
+
+  dialogs_.Answer(1);
+  const std::vector<std::string> items{J(" 2～6歳 "), J(" 2～9歳 "), J(" 全馬齢 "), J(" ２歳馬 "), J(" ３歳馬 ")};
+  ASSERT_TRUE(UpdateRankingsIncrementally(items));
+  EXPECT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_EQ(Analysis.RankingCohort, -1);
+
+  const auto after = ReadRankingFile("2021", J("３"));
+  ASSERT_TRUE(after);
+  ASSERT_EQ(after->size(), 7u);  // the new horse appended
+  const RankingEntry& a = LineOf(*after, "2021100001", 0);
+  EXPECT_EQ(a.runs[0].date, "20240608");  // each day's run entered first, in day order
+  EXPECT_EQ(a.runs[1].date, "20240602");
+  EXPECT_EQ(a.runs[2].date, "20240501");
+  EXPECT_EQ(a.runs[3].date, "20240301");
+  EXPECT_EQ(a.runs[1].distance, 1800);
+  EXPECT_EQ(a.prize, 1000 + 5000 + 100);
+  EXPECT_EQ(a.earnings, 200 + 40000);  // a newcomer race's win
+  EXPECT_EQ(a.runCounts, (std::array<std::uint8_t, 3>{3, 1, 0}));
+  EXPECT_EQ(a.winCounts, (std::array<std::uint8_t, 3>{1, 0, 0}));
+
+  const RankingEntry& j = LineOf(*after, "2021100002", 1);
+  EXPECT_EQ(j.runs[0].surface, J("障"));
+  EXPECT_EQ(j.prize, 4000);
+  EXPECT_EQ(j.earnings, 200);  // a jump race adds no class earnings
+  EXPECT_EQ(j.runCounts[2], 1);
+  EXPECT_EQ(j.winCounts[2], 1);
+
+  const RankingEntry& d = LineOf(*after, "2021100003", 2);
+  EXPECT_EQ(d.runs[0].index, 0);  // only the index replaced
+  EXPECT_EQ(d.prize, 1000);
+  EXPECT_EQ(d.runCounts, lines[2].runCounts);
+
+  const RankingEntry& t = LineOf(*after, "2021100004", 3);  // rebuilt from its horse record
+  EXPECT_EQ(t.trainerCode, "02222");
+  EXPECT_EQ(t.prize, 1050);
+  EXPECT_EQ(t.runs[0].date, kNoDate);  // its index file holds no run
+
+  EXPECT_EQ(LineOf(*after, "2021100005", 4).runs[0].date, "20240501");  // the other twin untouched
+  EXPECT_EQ(LineOf(*after, "2021100006", 5).runs[0].date, "20240602");
+  const RankingEntry& n = LineOf(*after, "2021100009", 6);
+  EXPECT_EQ(n.runs[0].date, "20240602");
+  EXPECT_EQ(n.prize, 1050);
+
+  const auto stamp = ReadRankingStamp();
+  ASSERT_TRUE(stamp);
+  EXPECT_EQ(stamp->to, "20240608");
+  EXPECT_EQ(stamp->next, "20240608");
+  EXPECT_EQ(ReadRankingPeriod("2021")->to, "20240608");
+
+  // Nothing newer: nothing is asked.
+  EXPECT_FALSE(UpdateRankingsIncrementally(items));
+  EXPECT_EQ(dialogs_.shown().size(), 1u);
+}
+
+}  // namespace
+}  // namespace zk
