@@ -586,6 +586,7 @@ void ConnectAnalysisPage(DatabasePages& f) {
     };
     c.BRaceNameEdit->OnChange = [&c](TObject*) { Paint(c.BRaceNameEdit, !c.BRaceNameEdit->Text().empty()); };
     c.BRaceNameClearBtn->OnClick = [&c](TObject*) {
+      if (!Core.UiReady) return;
       c.BRaceNameEdit->SetText("");
       Paint(c.BRaceNameEdit, false);
       c.BRaceNameEdit->SetFocus();
@@ -593,7 +594,7 @@ void ConnectAnalysisPage(DatabasePages& f) {
     for (TCheckBox* check : {c.BRaceChk, c.BUmaChk}) {
       check->OnClick = [&c, check](TObject*) {
         check->SetChecked(true);
-        FocusAnalyse(c);
+        if (Core.UiReady) FocusAnalyse(c);
       };
     }
     auto pick = [&f, set](void (*fn)(DatabasePages&, int)) {

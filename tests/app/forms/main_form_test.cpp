@@ -298,6 +298,21 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
                                               dialogs.shown().back().lines[0] ==
                                                   J("「ヴァントル」がインストールされているフォルダ");
                                      }});
+  // The analysis page: clear and copy buttons reset or copy conditions without a word; the
+  // "選択" buttons open their pick dialogs (closed here without a pick).
+  for (const std::string name :
+       {"BRAllClearBtn", "BUAllClearBtn", "BRaceNameClearBtn", "BClearBtn1", "BClearBtn2", "BClearBtn3",
+        "BClearBtn4", "BClearBtn5", "BClearBtn6", "BClearBtn7", "BRAllClearBtn2", "BUAllClearBtn2",
+        "BRaceNameClearBtn2", "BClearBtn21", "BClearBtn22", "BClearBtn23", "BClearBtn24", "BClearBtn25",
+        "BClearBtn26", "BClearBtn27", "DoujouBtn"}) {
+    acting.emplace(name, Acting{[] {}, [&] { return dialogs.shown().size() == boxesBefore; }});
+  }
+  for (const std::string set : {"", "2"}) {
+    for (const char* button : {"BKishuBtn", "BChouBtn", "BKettouBtn", "BZKishuBtn"}) {
+      acting.emplace(button + set, Acting{[&] { driver.Answer().Click("TojiruBtn"); },
+                                          [&] { return driver.Pending() == 0 && dialogs.shown().size() == boxesBefore; }});
+    }
+  }
   // The prediction buttons ask the engine for the open race (none is open here).
   int racesAsked = 0, askedBefore = 0;
   EngineHooks.PredictionCard = [&](EngineRace&) { return ++racesAsked, false; };
