@@ -32,7 +32,7 @@ std::int64_t RunnerPrize(std::string_view r) { return Number(Read(r, SE.prize)) 
 
 // What the period walk credits: for each key, the (team, member) of the first matching member
 // of each team. Horses are found by their 18-byte name, then told apart by birth year; jockeys
-// and trainers by their five-character code packed into a number.
+// and trainers by their five-character code.
 struct Credit {
   int team;
   int member;
@@ -44,17 +44,48 @@ struct NameHash {
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 using HorseCredits = std::unordered_map<std::string, std::vector<Credit>, NameHash, std::equal_to<>>;
-using CodeCredits = std::unordered_map<std::uint64_t, std::vector<Credit>>;
+// Jockey and trainer codes are five digits: each has its slot in a table of 100,000; a code of
+// other characters is looked up by its bytes.
+class CodeCredits {
+ public:
+  std::vector<Credit>& operator[](std::string_view code) {
+    if (const int n = Digits(code); n >= 0) {
+      if (slots_.empty()) slots_.assign(100000, -1);
+      if (slots_[static_cast<std::size_t>(n)] < 0) {
+        slots_[static_cast<std::size_t>(n)] = static_cast<std::int32_t>(lists_.size());
+        lists_.emplace_back();
+      }
+      return lists_[static_cast<std::size_t>(slots_[static_cast<std::size_t>(n)])];
+    }
+    return other_[std::string(code)];
+  }
+  const std::vector<Credit>* Find(std::string_view code) const {
+    if (const int n = Digits(code); n >= 0) {
+      if (slots_.empty() || slots_[static_cast<std::size_t>(n)] < 0) return nullptr;
+      return &lists_[static_cast<std::size_t>(slots_[static_cast<std::size_t>(n)])];
+    }
+    const auto it = other_.find(code);
+    return it == other_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  static int Digits(std::string_view code) {
+    if (code.size() != 5) return -1;
+    int n = 0;
+    for (char c : code) {
+      if (c < '0' || c > '9') return -1;
+      n = n * 10 + (c - '0');
+    }
+    return n;
+  }
+  std::vector<std::int32_t> slots_;
+  std::vector<std::vector<Credit>> lists_;
+  std::unordered_map<std::string, std::vector<Credit>, NameHash, std::equal_to<>> other_;
+};
 
 std::uint32_t Pack4(std::string_view s) {
   std::uint32_t v = 0;
   for (std::size_t i = 0; i < 4 && i < s.size(); ++i) v = (v << 8) | static_cast<unsigned char>(s[i]);
-  return v;
-}
-
-std::uint64_t Pack5(std::string_view s) {
-  std::uint64_t v = 0;
-  for (std::size_t i = 0; i < 5 && i < s.size(); ++i) v = (v << 8) | static_cast<unsigned char>(s[i]);
   return v;
 }
 
@@ -74,7 +105,7 @@ template <std::size_t N>
 void IndexCodes(CodeCredits& index, const std::array<std::string, N>& codes, int team) {
   for (std::size_t i = 0; i < N; ++i) {
     if (codes[i].size() != 5) continue;
-    auto& credits = index[Pack5(codes[i])];
+    auto& credits = index[codes[i]];
     if (credits.empty() || credits.back().team != team) credits.push_back({team, static_cast<int>(i)});
   }
 }
@@ -254,11 +285,11 @@ std::vector<TeamScores> ScorePeriod(const std::vector<TeamRoster>& teams, std::s
           if (c.year == year) CountRun(scores[static_cast<std::size_t>(c.team)].horses[static_cast<std::size_t>(c.member)], r);
         }
       }
-      if (auto it = jockeys.find(Pack5(Read(r, SE.jockeyCode))); it != jockeys.end()) {
-        for (const Credit& c : it->second) CountRun(scores[static_cast<std::size_t>(c.team)].jockeys[static_cast<std::size_t>(c.member)], r);
+      if (const std::vector<Credit>* credits = jockeys.Find(Read(r, SE.jockeyCode))) {
+        for (const Credit& c : *credits) CountRun(scores[static_cast<std::size_t>(c.team)].jockeys[static_cast<std::size_t>(c.member)], r);
       }
-      if (auto it = trainers.find(Pack5(Read(r, SE.trainerCode))); it != trainers.end()) {
-        for (const Credit& c : it->second) CountRun(scores[static_cast<std::size_t>(c.team)].trainers[static_cast<std::size_t>(c.member)], r);
+      if (const std::vector<Credit>* credits = trainers.Find(Read(r, SE.trainerCode))) {
+        for (const Credit& c : *credits) CountRun(scores[static_cast<std::size_t>(c.team)].trainers[static_cast<std::size_t>(c.member)], r);
       }
     }
   }

@@ -85,7 +85,7 @@ TEST_F(MainWindow, EveryCommandLetterReachesItsPageOrAction) {
       {'K', &TMainForm::KishuSht, nullptr, nullptr},
       {'C', &TMainForm::ChouSht, nullptr, nullptr},
       {'B', &TMainForm::BunsekiSht, nullptr, nullptr},
-      {'G', &TMainForm::GameSht, nullptr, nullptr},
+      {'G', &TMainForm::GameSht, nullptr, "翠駆３ゲームページへようこそおいでくださいました。"},  // no game yet
       {'Y', &TMainForm::ShutsuSht, &TMainForm::YosouSht, nullptr},
       {'N', &TMainForm::ShutsuSht, &TMainForm::ShisuSht, nullptr},
       {'D', &TMainForm::ShutsuSht, &TMainForm::OddsSht, nullptr},
@@ -349,6 +349,32 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
   acting.emplace("UClearBtn", Acting{[&] { form.UBameiEdit->SetText("x"); }, [&] {
                                        return dialogs.shown().size() == boxesBefore && form.UBameiEdit->Text().empty();
                                      }});
+  // The game page without a game: a new game asks for its name (closed here); the buttons that
+  // need a game say so; moves, removals and the settings of a game do nothing.
+  acting.emplace("NewGameBtn", Acting{[&] { driver.Answer("GameInForm").Click("TojiruBtn"); }, [&] {
+                                        return driver.Pending() == 0 && dialogs.shown().size() == boxesBefore;
+                                      }});
+  const std::pair<const char*, const char*> gameMessages[] = {
+      {"GTeamAddBtn", "まだ、ゲームファイルが作成されていません。"},
+      {"GTeamOutputBtn", "このボタンは、チームを抽出して圧縮ファイル化"},
+      {"GTeamInputBtn", "このボタンは、他の方の「翠駆」「翠駆２」から"},
+      {"GUmaAddBtn", "まだ、ゲームファイルが作成されていません。"},
+      {"GShubobaAddBtn", "まだ、ゲームファイルが作成されていません。"},
+      {"GKishuAddBtn", "まだ、ゲームファイルが作成されていません。"},
+      {"GChouAddBtn", "まだ、ゲームファイルが作成されていません。"},
+  };
+  for (const auto& [name, line] : gameMessages) {
+    acting.emplace(name, Acting{[] {}, [&, line = line] {
+                                  return dialogs.shown().size() == boxesBefore + 1 &&
+                                         dialogs.shown().back().lines[0] == J(line);
+                                }});
+  }
+  for (const char* name : {"GFileUpBtn", "GFileDownBtn", "GFileDelBtn", "GTeamUpBtn", "GTeamDownBtn", "GTeamDelBtn",
+                           "GKikanBtn", "GRankingBtn", "GUmaUpBtn", "GUmaDownBtn", "GUmaDelBtn", "GShubobaUpBtn",
+                           "GShubobaDownBtn", "GShubobaDelBtn", "GKishuUpBtn", "GKishuDownBtn", "GKishuDelBtn",
+                           "GChouUpBtn", "GChouDownBtn", "GChouDelBtn"}) {
+    acting.emplace(name, Acting{[] {}, [&] { return dialogs.shown().size() == boxesBefore; }});
+  }
   std::vector<TButton*> buttons;
   CollectButtons(form.MainPage, buttons);
   ASSERT_FALSE(buttons.empty());
