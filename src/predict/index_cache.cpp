@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "card/user_marks.h"
+#include "core/text_helpers.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
@@ -187,22 +188,7 @@ std::string RunnerLine(const RunnerValues& bestRuns, const std::array<std::strin
 }
 
 // The name as the virtual numbers sort it: ウ inserted before every ヴ.
-std::string NameSortKey(std::string_view name) {
-  std::string key;
-  const std::string& vu = J("ヴ");
-  for (std::size_t k = 0; k < name.size();) {
-    if (name.compare(k, vu.size(), vu) == 0) {
-      key += J("ウ") + vu;
-      k += vu.size();
-      continue;
-    }
-    const unsigned char c = static_cast<unsigned char>(name[k]);
-    const std::size_t width = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
-    key += name.substr(k, width);
-    k += width;
-  }
-  return key;
-}
+std::string NameSortKey(std::string_view name) { return VuSortKey(name); }
 
 // The sort keys of the race's runner records in the day file, sorted: position j is virtual
 // horse number j + 1 of a card whose draw was not fixed.

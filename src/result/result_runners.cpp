@@ -175,17 +175,7 @@ std::string SpeedIndex(const ResultRunner& r, const ResultRaceHeader& h) {
   return (shown < 10 ? " " : "") + std::to_string(shown);
 }
 
-bool BeforeByName(const std::string& a, const std::string& b) {
-  auto key = [](const std::string& s) {
-    std::string out = s;
-    const std::string vu = J("ヴ"), u = J("ウ");
-    for (std::size_t p = FindChars(out, vu); p != std::string::npos; p = FindChars(out, vu, p + u.size() + vu.size())) {
-      out.insert(p, u);
-    }
-    return out;
-  };
-  return key(a) < key(b);
-}
+bool BeforeByName(const std::string& a, const std::string& b) { return VuSortKey(a) < VuSortKey(b); }
 
 std::string TrimmedName(std::string_view name) { return TrimName(name); }
 
