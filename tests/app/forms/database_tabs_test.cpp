@@ -65,7 +65,7 @@ class DatabaseTabs : public ::testing::Test {
   }
   void Snapshot(const char* name) {
     testing::SavePng(form, testing::TempDir() + "/" + name + ".png");
-    if (const char* dir = std::getenv("ZK_KEEP_PNG_DIR")) testing::SavePng(form, std::string(dir) + "/" + name + ".png");
+    if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) testing::SavePng(form, std::string(dir) + "/" + name + ".png");
   }
 
   static testing::SuiteStore* store_;

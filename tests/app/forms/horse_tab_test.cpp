@@ -1,6 +1,6 @@
 // The 競走馬 page of the main window on a generated store: a cohort computed on the user's word
 // and shown, a group on dirt with JRA horses only, the name search, and rows that open the
-// horse window. Saves the page as PNG files when ZERKA_SHOTS names a folder.
+// horse window. Saves the page as PNG files when ZERKA_SNAPSHOT_DIR names a folder.
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ class HorseTab : public ::testing::Test {
     RefreshMainTab();
   }
   void Shot(const char* name) {
-    if (const char* folder = std::getenv("ZERKA_SHOTS")) testing::SavePng(*form_->UmaSht, std::string(folder) + "/" + name);
+    if (const char* folder = std::getenv("ZERKA_SNAPSHOT_DIR")) testing::SavePng(*form_->UmaSht, std::string(folder) + "/" + name);
   }
   std::string Cell(int col, int row) const { return Cp932ToUtf8(form_->URankGrid->Cells(col, row)); }
 

@@ -142,7 +142,7 @@ TEST_F(ResultWindow, OpensFromThePastTenYearsTabAndStepsThroughTheDay) {
   EXPECT_NE(result.SeiGrid->Cells(16, 1), J("　　"));
   EXPECT_EQ(result.HaitouMemo->Lines()[3].substr(0, 5), J(" 単勝"));
   testing::SavePng(result, testing::TempDir() + "/result_window.png");
-  if (const char* keep = std::getenv("ZK_KEEP_PNG")) testing::SavePng(result, keep);
+  if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) testing::SavePng(result, std::string(dir) + "/result_window.png");
 
   // F12 through the racecourse's races back to the first one; each step restarts the history.
   const std::string start = Shown();
@@ -208,7 +208,7 @@ TEST_F(ResultWindow, ViewsByKeysAndMemosSavedOnTheWayOut) {
   EXPECT_TRUE(result.KaimeMemo->Visible());
   EXPECT_EQ(result.KaimeMemo->Lines()[0].substr(0, 5), J(" ｢＝｣"));
   testing::SavePng(result, testing::TempDir() + "/result_corners.png");
-  if (const char* keep = std::getenv("ZK_KEEP_PNG_CORNERS")) testing::SavePng(result, keep);
+  if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) testing::SavePng(result, std::string(dir) + "/result_corners.png");
   testing::PressKey(result, 'K');
   EXPECT_TRUE(result.KaimeBtn->Checked());
   EXPECT_EQ(result.KaimeMemo->Lines()[0], J(" (買い目は入力されていません)"));
@@ -222,7 +222,7 @@ TEST_F(ResultWindow, ViewsByKeysAndMemosSavedOnTheWayOut) {
   testing::PressKey(result, 'C');
   EXPECT_TRUE(result.CommentMemo->Visible());
   EXPECT_EQ(result.CommentMemo->Lines()[1], J("(データ未登録)"));
-  if (const char* keep = std::getenv("ZK_KEEP_PNG_COMMENTS")) testing::SavePng(result, keep);
+  if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) testing::SavePng(result, std::string(dir) + "/result_comments.png");
   testing::PressKey(result, 'H');
   EXPECT_TRUE(result.HaitouMemo->Visible());
 

@@ -128,10 +128,10 @@ class PeopleWindows : public test::TempStore {
     gSettings.Reset();
     TempStore::TearDown();
   }
-  // The window as a picture, for a look by eye (ZERKA_SCREENSHOT_DIR chooses where).
+  // The window as a picture, for a look by eye (ZERKA_SNAPSHOT_DIR chooses where).
   void Save(TForm& form, const std::string& name) {
     form.Repaint();
-    const char* dir = std::getenv("ZERKA_SCREENSHOT_DIR");
+    const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR");
     zk::testing::SavePng(form, (dir ? std::string(dir) : zk::testing::TempDir()) + "/" + name);
   }
 
