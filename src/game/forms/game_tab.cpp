@@ -444,11 +444,11 @@ void ImportClick(GamePage& p) {
   dialog->SetTitle(J("チーム取込"));
   dialog->SetFilter(J("「チームデータ」圧縮ファイル|*.lzh"));
   dialog->SetInitialDir(Core.DesktopFolder);
-  dialog->SetOptions(ofFileMustExist);
+  dialog->SetOptions(ofFileMustExist | ofAllowMultiSelect);
   const bool ok = dialog->Execute();
-  const std::string path = dialog->FileName();
+  const std::vector<std::string> paths = dialog->Files();
   delete dialog;
-  if (ok && !path.empty()) ImportTeamArchives(p, {path});
+  if (ok && !paths.empty()) ImportTeamArchives(p, paths);
 }
 
 }  // namespace

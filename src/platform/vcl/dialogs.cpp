@@ -63,14 +63,20 @@ std::string TOpenDialog::WithDefaultExt(const std::string& path) const {
 
 bool TOpenDialog::Execute() {
   if (auto answer = AskHook(save_ ? qt::ModalRequest::SaveFile : qt::ModalRequest::OpenFile, this)) {
-    if (*answer != 0) fileName_ = WithDefaultExt(fileName_);
+    files_.clear();
+    if (*answer != 0) {
+      fileName_ = WithDefaultExt(fileName_);
+      files_.push_back(fileName_);
+    }
     return *answer != 0;
   }
   QFileDialog dialog(nullptr, qt::ToQ(Title()));
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(save_ ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save_ ? QFileDialog::AnyFile
-                           : (options_ & ofFileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
+  dialog.setFileMode(save_                           ? QFileDialog::AnyFile
+                     : options_ & ofAllowMultiSelect ? QFileDialog::ExistingFiles
+                     : options_ & ofFileMustExist    ? QFileDialog::ExistingFile
+                                                     : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !(options_ & ofOverwritePrompt));
   QString dir = initialDir_.empty() ? QFileInfo(FromNative(fileName_)).absolutePath() : FromNative(initialDir_);
   dialog.setDirectory(dir);
@@ -85,9 +91,13 @@ bool TOpenDialog::Execute() {
     dialog.setSizeGripEnabled(false);
     dialog.setFixedSize(dialog.sizeHint());
   }
+  files_.clear();
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  QByteArray path = dialog.selectedFiles().first().toUtf8();
-  fileName_ = Utf8ToCp932(std::string_view(path.constData(), static_cast<std::size_t>(path.size())));
+  for (const QString& chosen : dialog.selectedFiles()) {
+    const QByteArray path = chosen.toUtf8();
+    files_.push_back(Utf8ToCp932(std::string_view(path.constData(), static_cast<std::size_t>(path.size()))));
+  }
+  fileName_ = files_.front();
   filterIndex_ = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   if (filterIndex_ < 1) filterIndex_ = 1;
   return true;

@@ -5,6 +5,7 @@
 // Paths are CP932 like every text.
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/vcl/controls.h"
@@ -43,6 +44,8 @@ class TOpenDialog : public TCommonDialog {
   void SetOptions(TOpenOptions options) { options_ = options; }
 
   bool Execute() override;
+  // Every path chosen by the last Execute, FileName() first (one path without ofAllowMultiSelect).
+  const std::vector<std::string>& Files() const { return files_; }
   // The name the dialog returns for a chosen path (DefaultExt added when it has none).
   std::string WithDefaultExt(const std::string& path) const;
 
@@ -52,6 +55,7 @@ class TOpenDialog : public TCommonDialog {
  private:
   bool save_;
   std::string fileName_;
+  std::vector<std::string> files_;
   std::string initialDir_;
   std::string defaultExt_;
   std::string filter_;

@@ -287,6 +287,8 @@ constexpr TOpenOptions ofNoChangeDir = 8;
 constexpr TOpenOptions ofHideReadOnly = 16;
 // The user may resize the dialog; without it the dialog keeps the size it opens with.
 constexpr TOpenOptions ofEnableSizing = 32;
+// The user may choose several files (TOpenDialog::Files).
+constexpr TOpenOptions ofAllowMultiSelect = 64;
 
 // ---------------------------------------------------------------------------------------
 // Events. Every handler receives the component that raised it as Sender.

@@ -388,8 +388,10 @@ TEST(Dialogs, FileFolderPrintAndMessageBoxesGoThroughTheDriver) {
   EXPECT_EQ(save->FileName(), "/tmp/" + J("新聞") + ".bmp");  // the default extension added
   ASSERT_TRUE(save->Execute());
   EXPECT_EQ(save->FileName(), "/tmp/report.txt");
+  EXPECT_EQ(save->Files(), std::vector<std::string>{"/tmp/report.txt"});
   EXPECT_FALSE(save->Execute());
   EXPECT_EQ(save->FileName(), "/tmp/report.txt");
+  EXPECT_TRUE(save->Files().empty());  // a cancelled choice chooses nothing
   ASSERT_TRUE(folder->Execute());
   EXPECT_EQ(folder->Directory(), "/tmp/export");
   EXPECT_TRUE(print->Execute());
