@@ -1,6 +1,7 @@
 // A set-up import of a generated local data service (tools/gen) into an empty store, through
 // the import window's state machine as the window drives it (time slices of ticks, a window
-// that only pumps). Reports the records routed, records per second and the whole time.
+// that only pumps). Reports the records routed, records per second, the whole time and its ratio
+// to reading the service once and writing the store's files once (vs_copy, reference_s).
 //
 // ZERKA_BENCH_YEARS sets the years of results (default 10; the generator races two more years
 // before them without writing them); ZERKA_BENCH_FULL_ODDS=1 keeps the odds records of every
@@ -8,8 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include "core/state.h"
@@ -98,9 +102,41 @@ struct Service {
   }
 };
 
+// The physical reference of an import: reading every file of the service once and writing every
+// file of the store once (a copy into a new folder), warm, in seconds.
+double CopyReferenceSeconds(const std::filesystem::path& service, const std::filesystem::path& store,
+                            const std::filesystem::path& copy) {
+  namespace fs = std::filesystem;
+  fs::remove_all(copy);
+  const auto start = std::chrono::steady_clock::now();
+  long long bytes = 0;
+  for (const auto& f : fs::recursive_directory_iterator(service)) {
+    if (!f.is_regular_file()) continue;
+    std::ifstream in(f.path(), std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes += static_cast<long long>(data.size());
+  }
+  for (const auto& f : fs::recursive_directory_iterator(store)) {
+    const fs::path target = copy / fs::relative(f.path(), store);
+    if (f.is_directory()) {
+      fs::create_directories(target);
+      continue;
+    }
+    std::ifstream in(f.path(), std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::create_directories(target.parent_path());
+    std::ofstream(target, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  benchmark::DoNotOptimize(bytes);
+  fs::remove_all(copy);
+  return seconds;
+}
+
 void BM_SetUpImport(benchmark::State& state) {
   static Service service;
   long long records = 0;
+  double importSeconds = 0, referenceSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(service.root / "JraData");
@@ -121,17 +157,25 @@ void BM_SetUpImport(benchmark::State& state) {
     window.controller = &controller;
     state.ResumeTiming();
 
+    const auto start = std::chrono::steady_clock::now();
     controller.OnShow();
     controller.OnActivate();
     while (controller.TimerEnabled()) controller.RunFor(20);
+    importSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (controller.ModalResult() != ImportModalResult::kOk) state.SkipWithError("the import did not finish");
     records = link.records;
+    state.PauseTiming();
+    referenceSeconds = CopyReferenceSeconds(service.root / "service", service.root / "JraData", service.root / "copy");
+    std::filesystem::remove_all(service.root / "JraData");
+    state.ResumeTiming();
   }
   state.counters["records"] = static_cast<double>(records);
   state.counters["MB"] = static_cast<double>(service.summary.bytes) / 1e6;
   state.counters["races"] = static_cast<double>(service.summary.races);
   state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
   state.counters["years"] = service.years;
+  state.counters["reference_s"] = referenceSeconds;
+  state.counters["vs_copy"] = referenceSeconds > 0 ? importSeconds / referenceSeconds : 0;
 }
 BENCHMARK(BM_SetUpImport)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
