@@ -12,8 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "core/state.h"
@@ -102,19 +101,29 @@ struct Service {
   }
 };
 
+// Bytes of a whole file into buffer (reused), as a copying tool reads it.
+void ReadWhole(const std::filesystem::path& path, std::string& buffer) {
+  buffer.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return;
+  char block[1 << 16];
+  for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;) buffer.append(block, static_cast<std::size_t>(n));
+  ::close(fd);
+}
+
 // The physical reference of an import: reading every file of the service once and writing every
-// file of the store once (a copy into a new folder), warm, in seconds.
+// file of the store once (a copy into a new folder, as tar would), warm, in seconds.
 double CopyReferenceSeconds(const std::filesystem::path& service, const std::filesystem::path& store,
                             const std::filesystem::path& copy) {
   namespace fs = std::filesystem;
   fs::remove_all(copy);
   const auto start = std::chrono::steady_clock::now();
+  std::string buffer;
   long long bytes = 0;
   for (const auto& f : fs::recursive_directory_iterator(service)) {
     if (!f.is_regular_file()) continue;
-    std::ifstream in(f.path(), std::ios::binary);
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    bytes += static_cast<long long>(data.size());
+    ReadWhole(f.path(), buffer);
+    bytes += static_cast<long long>(buffer.size());
   }
   for (const auto& f : fs::recursive_directory_iterator(store)) {
     const fs::path target = copy / fs::relative(f.path(), store);
@@ -122,10 +131,15 @@ double CopyReferenceSeconds(const std::filesystem::path& service, const std::fil
       fs::create_directories(target);
       continue;
     }
-    std::ifstream in(f.path(), std::ios::binary);
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    fs::create_directories(target.parent_path());
-    std::ofstream(target, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+    ReadWhole(f.path(), buffer);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) continue;
+    for (std::size_t done = 0; done < buffer.size();) {
+      const ssize_t n = ::write(fd, buffer.data() + done, buffer.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   benchmark::DoNotOptimize(bytes);
