@@ -202,6 +202,7 @@ void RecordRouter::QueueCornerJob(std::string_view rec, const WriteOutcome& stor
   std::string runners;
   DataFile file;
   const std::string_view key = Read(race, layout::RA.raceKey);
+  store_.Flush(RunnerRecordFile(key));
   if (file.Open(RunnerRecordFile(key), FileAccess::Read)) {
     runners = file.Read(0, static_cast<std::size_t>(file.Size()));
   }
@@ -252,6 +253,7 @@ void RecordRouter::EnsureHorseIndexFolders() {
 const RecordRouter::Pedigree* RecordRouter::FindPedigree(const std::string& bucketPath, std::string_view horseId) {
   auto bucket = pedigrees_.find(bucketPath);
   if (bucket == pedigrees_.end()) {
+    store_.Flush(bucketPath);
     bucket = pedigrees_.emplace(bucketPath, Bucket{}).first;
     RecordReader reader;
     if (reader.Open(bucketPath, kHorseRecordLength)) {
@@ -308,6 +310,7 @@ void RecordRouter::RoutePayout(std::string_view rec) {
   if (Import.CurrentSpec != "0B12") return;
   const std::string_view key = Read(rec, layout::HR.raceKey);
   const std::string odds = OddsRecordFile(1, key);
+  store_.Flush(odds);
   if (!Exists(odds)) return;
   const std::int64_t at = FindRecord(odds, kOddsRecordLengths[1], {{layout::O1.raceKey.offset, key}}, true);
   const std::string kind = at < 0 ? std::string() : ReadFileBytes(odds, at + 2, 1);
@@ -499,6 +502,7 @@ void RecordRouter::RouteChange(std::string_view kind, std::string_view rec) {
     Import.SkipRecord(kind, SkipReason::kBadName);
     return;
   }
+  store_.Flush();  // the patches read and write the day files and read the jockeys' files
   if (kind == "WE") PatchWeather(rec);
   else if (kind == "TC" || kind == "CC") PatchRace(kind, rec);
   else if (kind == "WH") PatchWeights(rec);
@@ -642,6 +646,7 @@ void RecordRouter::ApplyCornerJob(std::string_view entry) {
   if (path != cornerPath_) {
     cornerPath_.clear();
     cornerFile_.Close();
+    if (!path.empty()) store_.Flush(path);
     if (path.empty() || !cornerFile_.Open(path, FileAccess::ReadWrite)) return;
     cornerContent_ = cornerFile_.Read(0, static_cast<std::size_t>(cornerFile_.Size()));
     cornerContent_.resize(cornerContent_.size() / kRunnerRecordLength * kRunnerRecordLength);
@@ -655,11 +660,13 @@ void RecordRouter::ApplyCornerJob(std::string_view entry) {
 // Flushing
 
 void RecordRouter::Flush() {
+  store_.Flush();
   index_.Flush(keepAlive_);
   lists_.Flush(keepAlive_);
 }
 
 void RecordRouter::FlushQuietly() {
+  store_.Flush();
   index_.Flush();
   lists_.Flush();
 }
