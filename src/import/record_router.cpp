@@ -415,8 +415,12 @@ void RecordRouter::MarkRetired(std::string_view rec) {
   const std::string& folder = Core.RankingFolder.empty() ? Core.DataFolder : Core.RankingFolder;
   if (!IsDigitField(year, 4) || folder.empty()) return;
   const std::string path = folder + "/" + std::string(year) + "/RankUma" + std::string(year) + ".dat";
+  if (missingRankings_.count(path)) return;  // no run makes one
   DataFile file;
-  if (!file.Open(path, FileAccess::ReadWrite)) return;
+  if (!file.Open(path, FileAccess::ReadWrite)) {
+    missingRankings_.insert(path);
+    return;
+  }
   std::int32_t error = 0;
   const std::string header = file.Read(0, layout::RankingHeader.kLength);
   if (ParseIntAt(Text(header, layout::RankingHeader.version), &error) != kRankingVersion ||
@@ -676,6 +680,7 @@ void RecordRouter::Clear() {
   index_.Discard();
   lists_.Clear();
   pedigrees_.clear();
+  missingRankings_.clear();
   cornerPath_.clear();
   cornerFile_.Close();
   status_ = {};

@@ -65,8 +65,7 @@ void RecordStore::EnsureParentFolder(const std::string& path) { EnsureFolder(Par
 
 void RecordStore::Load(Entry& entry) {
   entry.keys.clear();
-  pendingBytes_ -= entry.pending.size();
-  entry.pending.clear();
+  DiscardPending(entry);
   entry.check = false;
   entry.size = entry.file.Size();
   entry.count = entry.size / static_cast<std::int64_t>(entry.length);
@@ -82,15 +81,36 @@ void RecordStore::Load(Entry& entry) {
   }
 }
 
+void RecordStore::DiscardPending(Entry& e) {
+  pendingBytes_ -= e.pending.size() + e.overwrites.size() * e.length;
+  e.pending.clear();
+  e.overwrites.clear();
+}
+
 void RecordStore::FlushEntry(Entry& e) {
-  if (e.pending.empty()) return;
+  if (e.pending.empty() && e.overwrites.empty()) return;
   if (!e.file.IsOpen()) {
     if (!e.file.Open(e.path, FileAccess::ReadWrite)) {
       throw FileError(ENOENT, "cannot open " + Cp932ToUtf8(e.path));
     }
     ++openFiles_;
   }
-  e.file.Write(e.written * static_cast<std::int64_t>(e.length), e.pending);
+  const auto length = static_cast<std::int64_t>(e.length);
+  // Records written over, neighbours in one block.
+  std::string block;
+  std::int64_t blockStart = 0;
+  for (auto it = e.overwrites.begin(); it != e.overwrites.end(); ++it) {
+    if (block.empty()) blockStart = it->first;
+    block += it->second;
+    const auto next = std::next(it);
+    if (next == e.overwrites.end() || next->first != it->first + 1) {
+      e.file.Write(blockStart * length, block);
+      block.clear();
+    }
+  }
+  pendingBytes_ -= e.overwrites.size() * e.length;
+  e.overwrites.clear();
+  if (!e.pending.empty()) e.file.Write(e.written * length, e.pending);
   pendingBytes_ -= e.pending.size();
   e.pending.clear();
   e.written = e.count;
@@ -172,7 +192,7 @@ void RecordStore::Drop(std::list<Entry>::iterator entry) {
     RecordStore& store;
     std::list<Entry>::iterator entry;
     ~Erase() {
-      store.pendingBytes_ -= entry->pending.size();
+      store.DiscardPending(*entry);
       if (entry->file.IsOpen()) --store.openFiles_;
       store.byPath_.erase(entry->path);
       store.entries_.erase(entry);
@@ -207,12 +227,15 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
     if (StoredRecordWins(precedence, kind, it->second.kind)) return out;
     if (beforeWrite_) beforeWrite_();
     if (it->second.index < e.written) {
-      e.file.Write(it->second.index * static_cast<std::int64_t>(length), bytes);
+      auto [slot, added] = e.overwrites.try_emplace(it->second.index);
+      slot->second.assign(bytes);
+      if (added) pendingBytes_ += length;
     } else {
       e.pending.replace(static_cast<std::size_t>(it->second.index - e.written) * length, length, bytes);
     }
     it->second.kind = kind;
     out.written = true;
+    if (pendingBytes_ > kPendingLimit) Flush();
     return out;
   }
   if (kind == '0') return out;

@@ -7,10 +7,11 @@
 // open file, its size and record count and the first record of every key with its data kind),
 // so a run of records for the same files costs one scan of each file, not one per record.
 //
-// Records appended to a file wait in memory and are written in one block (Flush, a file leaving
-// the store's memory, or many bytes waiting); a record already in the file is written over at
-// once. What is written is therefore, file by file, the earlier part of what was routed, so an
-// import killed anywhere and routed again gives the same files. Code that reads or changes the
+// Records wait in memory and are written in large blocks (Flush, a file leaving the store's
+// memory or being closed, or many bytes waiting): the records written over, then the records
+// appended. Every key's record in a file is therefore always one it held in the course of the
+// routing, and the appended records are written in their order, so an import killed anywhere
+// and routed again gives the same files. Code that reads or changes the
 // store's files by other means flushes first; a file changed behind the store is read again the
 // first time the store takes it up after a Flush.
 
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -115,6 +117,7 @@ class RecordStore {
     std::int64_t size = 0;     // bytes of the file, as last seen or written
     bool check = false;        // the file's size is compared with size when the entry is next used
     std::string pending;       // the records from written on
+    std::map<std::int64_t, std::string> overwrites;  // new bytes of records below written
     KeyMap keys;               // first record of each key
   };
 
@@ -123,6 +126,7 @@ class RecordStore {
   Entry* Find(const std::string& path, std::size_t length, RecordKeyRule rule, bool create);
   void Load(Entry& entry);
   void FlushEntry(Entry& entry);
+  void DiscardPending(Entry& entry);
   void Drop(std::list<Entry>::iterator entry);
   // Closes the files used longest ago until half the open limit remain open.
   void CloseIdleFiles();
