@@ -222,8 +222,7 @@ void RecordRouter::AddIndex(const std::string& path, std::string_view entry, boo
     ++Import.SkippedIndexEntries;
     return;
   }
-  store_.EnsureParentFolder(path);
-  index_.Add(path, entry, replace);
+  index_.Add(path, entry, replace);  // its folder is made when it is written
 }
 
 void RecordRouter::RunnerAdditions(std::string_view rec) {
@@ -246,6 +245,8 @@ void RecordRouter::RunnerAdditions(std::string_view rec) {
 }
 
 void RecordRouter::EnsureHorseIndexFolders() {
+  if (horseIndexFolders_) return;
+  horseIndexFolders_ = true;
   const std::string& d = Core.DataFolder;
   for (const char* family : {"/BRSE", "/HNSE1", "/HNSE2", "/HNSE3", "/HNSE5"}) store_.EnsureFolder(d + family);
 }
@@ -681,6 +682,7 @@ void RecordRouter::Clear() {
   lists_.Clear();
   pedigrees_.clear();
   missingRankings_.clear();
+  horseIndexFolders_ = false;
   cornerPath_.clear();
   cornerFile_.Close();
   status_ = {};

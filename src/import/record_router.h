@@ -112,6 +112,7 @@ class RecordRouter {
   StoreLists lists_;
   std::unordered_map<std::string, Bucket> pedigrees_;
   std::unordered_set<std::string> missingRankings_;  // ranking files found missing in this run
+  bool horseIndexFolders_ = false;                   // made in this run
   StatusLine status_;
 
   // The runner file the corner job is patching, as it stands (valid while the job runs).
