@@ -1,6 +1,7 @@
 // A set-up import of a generated local data service (tools/gen) into an empty store, through
 // the import window's state machine as the window drives it (time slices of ticks, a window
-// that only pumps). Reports the records routed, records per second and the whole time.
+// that only pumps). Reports the records routed, records per second, the whole time and its ratio
+// to reading the service once and writing the store's files once (vs_copy, reference_s).
 //
 // ZERKA_BENCH_YEARS sets the years of results (default 10; the generator races two more years
 // before them without writing them); ZERKA_BENCH_FULL_ODDS=1 keeps the odds records of every
@@ -8,8 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "core/state.h"
@@ -98,9 +101,56 @@ struct Service {
   }
 };
 
+// Bytes of a whole file into buffer (reused), as a copying tool reads it.
+void ReadWhole(const std::filesystem::path& path, std::string& buffer) {
+  buffer.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return;
+  char block[1 << 16];
+  for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;) buffer.append(block, static_cast<std::size_t>(n));
+  ::close(fd);
+}
+
+// The physical reference of an import: reading every file of the service once and writing every
+// file of the store once (a copy into a new folder, as tar would), warm, in seconds.
+double CopyReferenceSeconds(const std::filesystem::path& service, const std::filesystem::path& store,
+                            const std::filesystem::path& copy) {
+  namespace fs = std::filesystem;
+  fs::remove_all(copy);
+  const auto start = std::chrono::steady_clock::now();
+  std::string buffer;
+  long long bytes = 0;
+  for (const auto& f : fs::recursive_directory_iterator(service)) {
+    if (!f.is_regular_file()) continue;
+    ReadWhole(f.path(), buffer);
+    bytes += static_cast<long long>(buffer.size());
+  }
+  for (const auto& f : fs::recursive_directory_iterator(store)) {
+    const fs::path target = copy / fs::relative(f.path(), store);
+    if (f.is_directory()) {
+      fs::create_directories(target);
+      continue;
+    }
+    ReadWhole(f.path(), buffer);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) continue;
+    for (std::size_t done = 0; done < buffer.size();) {
+      const ssize_t n = ::write(fd, buffer.data() + done, buffer.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  benchmark::DoNotOptimize(bytes);
+  fs::remove_all(copy);
+  return seconds;
+}
+
 void BM_SetUpImport(benchmark::State& state) {
   static Service service;
   long long records = 0;
+  double importSeconds = 0, referenceSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(service.root / "JraData");
@@ -121,17 +171,25 @@ void BM_SetUpImport(benchmark::State& state) {
     window.controller = &controller;
     state.ResumeTiming();
 
+    const auto start = std::chrono::steady_clock::now();
     controller.OnShow();
     controller.OnActivate();
     while (controller.TimerEnabled()) controller.RunFor(20);
+    importSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (controller.ModalResult() != ImportModalResult::kOk) state.SkipWithError("the import did not finish");
     records = link.records;
+    state.PauseTiming();
+    referenceSeconds = CopyReferenceSeconds(service.root / "service", service.root / "JraData", service.root / "copy");
+    std::filesystem::remove_all(service.root / "JraData");
+    state.ResumeTiming();
   }
   state.counters["records"] = static_cast<double>(records);
   state.counters["MB"] = static_cast<double>(service.summary.bytes) / 1e6;
   state.counters["races"] = static_cast<double>(service.summary.races);
   state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
   state.counters["years"] = service.years;
+  state.counters["reference_s"] = referenceSeconds;
+  state.counters["vs_copy"] = referenceSeconds > 0 ? importSeconds / referenceSeconds : 0;
 }
 BENCHMARK(BM_SetUpImport)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -202,6 +202,7 @@ void RecordRouter::QueueCornerJob(std::string_view rec, const WriteOutcome& stor
   std::string runners;
   DataFile file;
   const std::string_view key = Read(race, layout::RA.raceKey);
+  store_.Flush(RunnerRecordFile(key));
   if (file.Open(RunnerRecordFile(key), FileAccess::Read)) {
     runners = file.Read(0, static_cast<std::size_t>(file.Size()));
   }
@@ -221,8 +222,7 @@ void RecordRouter::AddIndex(const std::string& path, std::string_view entry, boo
     ++Import.SkippedIndexEntries;
     return;
   }
-  store_.EnsureParentFolder(path);
-  index_.Add(path, entry, replace);
+  index_.Add(path, entry, replace);  // its folder is made when it is written
 }
 
 void RecordRouter::RunnerAdditions(std::string_view rec) {
@@ -245,6 +245,8 @@ void RecordRouter::RunnerAdditions(std::string_view rec) {
 }
 
 void RecordRouter::EnsureHorseIndexFolders() {
+  if (horseIndexFolders_) return;
+  horseIndexFolders_ = true;
   const std::string& d = Core.DataFolder;
   for (const char* family : {"/BRSE", "/HNSE1", "/HNSE2", "/HNSE3", "/HNSE5"}) store_.EnsureFolder(d + family);
 }
@@ -252,6 +254,7 @@ void RecordRouter::EnsureHorseIndexFolders() {
 const RecordRouter::Pedigree* RecordRouter::FindPedigree(const std::string& bucketPath, std::string_view horseId) {
   auto bucket = pedigrees_.find(bucketPath);
   if (bucket == pedigrees_.end()) {
+    store_.Flush(bucketPath);
     bucket = pedigrees_.emplace(bucketPath, Bucket{}).first;
     RecordReader reader;
     if (reader.Open(bucketPath, kHorseRecordLength)) {
@@ -308,6 +311,7 @@ void RecordRouter::RoutePayout(std::string_view rec) {
   if (Import.CurrentSpec != "0B12") return;
   const std::string_view key = Read(rec, layout::HR.raceKey);
   const std::string odds = OddsRecordFile(1, key);
+  store_.Flush(odds);
   if (!Exists(odds)) return;
   const std::int64_t at = FindRecord(odds, kOddsRecordLengths[1], {{layout::O1.raceKey.offset, key}}, true);
   const std::string kind = at < 0 ? std::string() : ReadFileBytes(odds, at + 2, 1);
@@ -412,8 +416,12 @@ void RecordRouter::MarkRetired(std::string_view rec) {
   const std::string& folder = Core.RankingFolder.empty() ? Core.DataFolder : Core.RankingFolder;
   if (!IsDigitField(year, 4) || folder.empty()) return;
   const std::string path = folder + "/" + std::string(year) + "/RankUma" + std::string(year) + ".dat";
+  if (missingRankings_.count(path)) return;  // no run makes one
   DataFile file;
-  if (!file.Open(path, FileAccess::ReadWrite)) return;
+  if (!file.Open(path, FileAccess::ReadWrite)) {
+    missingRankings_.insert(path);
+    return;
+  }
   std::int32_t error = 0;
   const std::string header = file.Read(0, layout::RankingHeader.kLength);
   if (ParseIntAt(Text(header, layout::RankingHeader.version), &error) != kRankingVersion ||
@@ -502,6 +510,7 @@ void RecordRouter::RouteChange(std::string_view kind, std::string_view rec) {
     Import.SkipRecord(kind, SkipReason::kBadName);
     return;
   }
+  store_.Flush();  // the patches read and write the day files and read the jockeys' files
   if (kind == "WE") PatchWeather(rec);
   else if (kind == "TC" || kind == "CC") PatchRace(kind, rec);
   else if (kind == "WH") PatchWeights(rec);
@@ -645,6 +654,7 @@ void RecordRouter::ApplyCornerJob(std::string_view entry) {
   if (path != cornerPath_) {
     cornerPath_.clear();
     cornerFile_.Close();
+    if (!path.empty()) store_.Flush(path);
     if (path.empty() || !cornerFile_.Open(path, FileAccess::ReadWrite)) return;
     cornerContent_ = cornerFile_.Read(0, static_cast<std::size_t>(cornerFile_.Size()));
     cornerContent_.resize(cornerContent_.size() / kRunnerRecordLength * kRunnerRecordLength);
@@ -658,11 +668,13 @@ void RecordRouter::ApplyCornerJob(std::string_view entry) {
 // Flushing
 
 void RecordRouter::Flush() {
+  store_.Flush();
   index_.Flush(keepAlive_);
   lists_.Flush(keepAlive_);
 }
 
 void RecordRouter::FlushQuietly() {
+  store_.Flush();
   index_.Flush();
   lists_.Flush();
 }
@@ -672,6 +684,8 @@ void RecordRouter::Clear() {
   index_.Discard();
   lists_.Clear();
   pedigrees_.clear();
+  missingRankings_.clear();
+  horseIndexFolders_ = false;
   cornerPath_.clear();
   cornerFile_.Close();
   status_ = {};

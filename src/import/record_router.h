@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/data_file.h"
 #include "import/race_index.h"
@@ -110,6 +111,8 @@ class RecordRouter {
   RaceIndexWriter index_;
   StoreLists lists_;
   std::unordered_map<std::string, Bucket> pedigrees_;
+  std::unordered_set<std::string> missingRankings_;  // ranking files found missing in this run
+  bool horseIndexFolders_ = false;                   // made in this run
   StatusLine status_;
 
   // The runner file the corner job is patching, as it stands (valid while the job runs).

@@ -11,14 +11,22 @@
 
 namespace zk {
 
-std::string RecordKey(std::string_view record, RecordKeyRule rule) {
-  if (!rule.runner) return std::string(record.substr(layout::RA.raceKey.offset, rule.width));  // at 11 in every kind
+std::string_view RecordKeyView(std::string_view record, RecordKeyRule rule, char (&buffer)[32]) {
+  if (!rule.runner) return record.substr(layout::RA.raceKey.offset, rule.width);  // at 11 in every kind
+  const std::string_view raceKey = Read(record, layout::SE.raceKey);
   const std::string_view horseId = Read(record, layout::SE.horseId);
-  std::string key;
-  key.reserve(layout::SE.raceKey.width + horseId.size() + layout::SE.horseNumber.width);
-  key.append(Read(record, layout::SE.raceKey)).append(horseId);
-  if (horseId == "0000000000") key.append(Read(record, layout::SE.horseNumber));
-  return key;
+  std::size_t n = raceKey.copy(buffer, raceKey.size());
+  n += horseId.copy(buffer + n, horseId.size());
+  if (horseId == "0000000000") {
+    const std::string_view number = Read(record, layout::SE.horseNumber);
+    n += number.copy(buffer + n, number.size());
+  }
+  return {buffer, n};
+}
+
+std::string RecordKey(std::string_view record, RecordKeyRule rule) {
+  char buffer[32];
+  return std::string(RecordKeyView(record, rule, buffer));
 }
 
 bool StoredRecordWins(Precedence precedence, char newKind, char storedKind) {
@@ -57,36 +65,103 @@ void RecordStore::EnsureParentFolder(const std::string& path) { EnsureFolder(Par
 
 void RecordStore::Load(Entry& entry) {
   entry.keys.clear();
+  DiscardPending(entry);
+  entry.check = false;
   entry.size = entry.file.Size();
   entry.count = entry.size / static_cast<std::int64_t>(entry.length);
+  entry.written = entry.count;
   if (entry.count == 0) return;
   RecordReader reader;
   if (!reader.Open(entry.path, entry.length)) return;
   entry.keys.reserve(static_cast<std::size_t>(entry.count));
+  char buffer[32];
   for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) {
-    entry.keys.emplace(RecordKey(rec, entry.rule), Slot{reader.Index(), zk::Read(rec, layout::Head.dataKind)[0]});
+    entry.keys.emplace(RecordKeyView(rec, entry.rule, buffer),
+                       Slot{reader.Index(), zk::Read(rec, layout::Head.dataKind)[0]});
   }
+}
+
+void RecordStore::DiscardPending(Entry& e) {
+  pendingBytes_ -= e.pending.size() + e.overwrites.size() * e.length;
+  e.pending.clear();
+  e.overwrites.clear();
+}
+
+void RecordStore::FlushEntry(Entry& e) {
+  if (e.pending.empty() && e.overwrites.empty()) return;
+  if (!e.file.IsOpen()) {
+    if (!e.file.Open(e.path, FileAccess::ReadWrite)) {
+      throw FileError(ENOENT, "cannot open " + Cp932ToUtf8(e.path));
+    }
+    ++openFiles_;
+  }
+  const auto length = static_cast<std::int64_t>(e.length);
+  // Records written over, neighbours in one block.
+  std::string block;
+  std::int64_t blockStart = 0;
+  for (auto it = e.overwrites.begin(); it != e.overwrites.end(); ++it) {
+    if (block.empty()) blockStart = it->first;
+    block += it->second;
+    const auto next = std::next(it);
+    if (next == e.overwrites.end() || next->first != it->first + 1) {
+      e.file.Write(blockStart * length, block);
+      block.clear();
+    }
+  }
+  pendingBytes_ -= e.overwrites.size() * e.length;
+  e.overwrites.clear();
+  if (!e.pending.empty()) e.file.Write(e.written * length, e.pending);
+  pendingBytes_ -= e.pending.size();
+  e.pending.clear();
+  e.written = e.count;
+  e.size = std::max(e.size, e.count * static_cast<std::int64_t>(e.length));
+}
+
+void RecordStore::Flush() {
+  for (Entry& e : entries_) {
+    FlushEntry(e);
+    e.check = true;  // other code may change the files before the store uses them again
+  }
+  if (openFiles_ > openLimit_) CloseIdleFiles();
+}
+
+void RecordStore::Flush(const std::string& path) {
+  auto found = byPath_.find(std::string_view(path));
+  if (found == byPath_.end()) return;
+  FlushEntry(*found->second);
+  found->second->check = true;
 }
 
 RecordStore::Entry* RecordStore::Find(const std::string& path, std::size_t length, RecordKeyRule rule,
                                       bool create) {
-  auto found = byPath_.find(path);
-  if (found != byPath_.end()) {
-    entries_.splice(entries_.begin(), entries_, found->second);
+  // Records come in runs for the same file: the file used last is found without a look-up.
+  bool known = !entries_.empty() && entries_.front().path == path;
+  if (!known) {
+    auto found = byPath_.find(std::string_view(path));
+    if (found != byPath_.end()) {
+      entries_.splice(entries_.begin(), entries_, found->second);
+      known = true;
+    }
+  }
+  if (known) {
     Entry& e = entries_.front();
     if (!e.file.IsOpen()) {
-      // Closed while idle: open it again (what is known holds while its size is the same).
+      // Closed while idle (with nothing waiting): open it again; what is known holds while its
+      // size is the same.
       if (!e.file.Open(path, FileAccess::ReadWrite)) {
         Drop(entries_.begin());
         return Find(path, length, rule, create);
       }
+      e.check = true;
       if (++openFiles_ > openLimit_) CloseIdleFiles();
     }
-    if (e.length != length || !(e.rule == rule) || e.file.Size() != e.size) {
+    if (e.length != length || !(e.rule == rule) || (e.check && e.file.Size() != e.size)) {
+      FlushEntry(e);
       e.length = length;
       e.rule = rule;
       Load(e);
     }
+    e.check = false;
     return &e;
   }
   DataFile file;
@@ -98,12 +173,12 @@ RecordStore::Entry* RecordStore::Find(const std::string& path, std::size_t lengt
   e.file = std::move(file);
   e.length = length;
   e.rule = rule;
-  byPath_[path] = entries_.begin();
+  byPath_.emplace(path, entries_.begin());
   ++openFiles_;
   try {
     Load(e);
   } catch (...) {
-    Forget(path);
+    Drop(entries_.begin());
     throw;
   }
   while (entries_.size() > capacity_) Drop(std::prev(entries_.end()));
@@ -112,14 +187,24 @@ RecordStore::Entry* RecordStore::Find(const std::string& path, std::size_t lengt
 }
 
 void RecordStore::Drop(std::list<Entry>::iterator entry) {
-  if (entry->file.IsOpen()) --openFiles_;
-  byPath_.erase(entry->path);
-  entries_.erase(entry);
+  // What waits is written first; the entry goes even when that fails (the error is thrown on).
+  struct Erase {
+    RecordStore& store;
+    std::list<Entry>::iterator entry;
+    ~Erase() {
+      store.DiscardPending(*entry);
+      if (entry->file.IsOpen()) --store.openFiles_;
+      store.byPath_.erase(entry->path);
+      store.entries_.erase(entry);
+    }
+  } erase{*this, entry};
+  FlushEntry(*entry);
 }
 
 void RecordStore::CloseIdleFiles() {
   for (auto it = entries_.rbegin(); it != entries_.rend() && openFiles_ > openLimit_ / 2; ++it) {
     if (it->file.IsOpen()) {
+      FlushEntry(*it);
       it->file.Close();
       --openFiles_;
     }
@@ -132,32 +217,44 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
   Entry& e = *Find(path, length, rule, true);
   const std::string_view bytes = record.substr(0, length);
   const char kind = zk::Read(bytes, layout::Head.dataKind)[0];
-  auto it = e.keys.find(RecordKey(bytes, rule));
+  char buffer[32];
+  const std::string_view key = RecordKeyView(bytes, rule, buffer);
+  auto it = e.keys.find(key);
   if (it != e.keys.end()) {
     out.matched = true;
     out.storedKind = it->second.kind;
     out.storedIndex = it->second.index;
     if (StoredRecordWins(precedence, kind, it->second.kind)) return out;
     if (beforeWrite_) beforeWrite_();
-    e.file.Write(it->second.index * static_cast<std::int64_t>(length), bytes);
+    if (it->second.index < e.written) {
+      auto [slot, added] = e.overwrites.try_emplace(it->second.index);
+      slot->second.assign(bytes);
+      if (added) pendingBytes_ += length;
+    } else {
+      e.pending.replace(static_cast<std::size_t>(it->second.index - e.written) * length, length, bytes);
+    }
     it->second.kind = kind;
     out.written = true;
+    if (pendingBytes_ > kPendingLimit) Flush();
     return out;
   }
   if (kind == '0') return out;
   if (beforeWrite_) beforeWrite_();
-  e.file.Write(e.count * static_cast<std::int64_t>(length), bytes);
-  e.keys.emplace(RecordKey(bytes, rule), Slot{e.count, kind});
+  e.pending.append(bytes);
+  pendingBytes_ += bytes.size();
+  e.keys.emplace(key, Slot{e.count, kind});
   ++e.count;
-  e.size = std::max(e.size, e.count * static_cast<std::int64_t>(length));
   out.written = true;
+  if (pendingBytes_ > kPendingLimit) Flush();
   return out;
 }
 
 std::string RecordStore::Read(const std::string& path, std::size_t length, RecordKeyRule rule,
                               std::int64_t offset, std::size_t count) {
   Entry* e = Find(path, length, rule, false);
-  return e ? e->file.Read(offset, count) : std::string();
+  if (!e) return {};
+  FlushEntry(*e);
+  return e->file.Read(offset, count);
 }
 
 std::int64_t RecordStore::RecordCount(const std::string& path, std::size_t length, RecordKeyRule rule) {
@@ -166,11 +263,12 @@ std::int64_t RecordStore::RecordCount(const std::string& path, std::size_t lengt
 }
 
 void RecordStore::Forget(const std::string& path) {
-  auto found = byPath_.find(path);
+  auto found = byPath_.find(std::string_view(path));
   if (found != byPath_.end()) Drop(found->second);
 }
 
 void RecordStore::Clear() {
+  pendingBytes_ = 0;
   byPath_.clear();
   entries_.clear();
   folders_.clear();

@@ -4,13 +4,22 @@
 // A record is written over the first stored record with the same key, unless the stored one
 // wins by its kind's precedence; a record with a new key is appended unless it is a deletion
 // (data kind "0"). The store keeps, for the files written lately, what it knows of them (the
-// open file, its record count and the first record of every key with its data kind), so a run
-// of records for the same files costs one scan of each file, not one per record.
+// open file, its size and record count and the first record of every key with its data kind),
+// so a run of records for the same files costs one scan of each file, not one per record.
+//
+// Records wait in memory and are written in large blocks (Flush, a file leaving the store's
+// memory or being closed, or many bytes waiting): the records written over, then the records
+// appended. Every key's record in a file is therefore always one it held in the course of the
+// routing, and the appended records are written in their order, so an import killed anywhere
+// and routed again gives the same files. Code that reads or changes the
+// store's files by other means flushes first; a file changed behind the store is read again the
+// first time the store takes it up after a Flush.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,6 +40,8 @@ struct RecordKeyRule {
 inline constexpr RecordKeyRule kRunnerKeyRule{26, true};
 
 std::string RecordKey(std::string_view record, RecordKeyRule rule);
+// The same key as a view: of the record itself, or of buffer for a runner.
+std::string_view RecordKeyView(std::string_view record, RecordKeyRule rule, char (&buffer)[32]);
 
 // Which stored records win over a new record of the same key.
 enum class Precedence {
@@ -68,9 +79,16 @@ class RecordStore {
   // Whole records of the file; 0 when it is missing.
   std::int64_t RecordCount(const std::string& path, std::size_t length, RecordKeyRule rule);
 
-  // Drops what is known of a file (before it is changed or removed by other means).
+  // Writes the records waiting in memory (of every file, or of one file). Throws FileError.
+  void Flush();
+  void Flush(const std::string& path);
+  // Bytes of records waiting in memory above which every file is flushed.
+  static constexpr std::size_t kPendingLimit = std::size_t{64} << 20;
+
+  // Writes what waits for the file and drops what is known of it (before it is changed or
+  // removed by other means).
   void Forget(const std::string& path);
-  // Drops everything (closes every file).
+  // Drops everything (closes every file) and what waits unwritten, as a crash would.
   void Clear();
 
   // Creates the folder (and its parents) when missing; remembers folders known to exist.
@@ -83,20 +101,32 @@ class RecordStore {
     std::int64_t index;
     char kind;
   };
+  // Keys are looked up by views of the record (no string is made for a look-up).
+  struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  using KeyMap = std::unordered_map<std::string, Slot, ViewHash, std::equal_to<>>;
   struct Entry {
     std::string path;
     DataFile file;
     std::size_t length = 0;
     RecordKeyRule rule;
-    std::int64_t count = 0;  // whole records
-    std::int64_t size = 0;   // bytes, as last seen or written
-    std::unordered_map<std::string, Slot> keys;  // first record of each key
+    std::int64_t count = 0;    // whole records, written or waiting
+    std::int64_t written = 0;  // whole records in the file; those from here to count wait in pending
+    std::int64_t size = 0;     // bytes of the file, as last seen or written
+    bool check = false;        // the file's size is compared with size when the entry is next used
+    std::string pending;       // the records from written on
+    std::map<std::int64_t, std::string> overwrites;  // new bytes of records below written
+    KeyMap keys;               // first record of each key
   };
 
   // The entry of a file, loaded (or reloaded when the file changed size behind it); nullptr
   // when the file is missing and create is false.
   Entry* Find(const std::string& path, std::size_t length, RecordKeyRule rule, bool create);
   void Load(Entry& entry);
+  void FlushEntry(Entry& entry);
+  void DiscardPending(Entry& entry);
   void Drop(std::list<Entry>::iterator entry);
   // Closes the files used longest ago until half the open limit remain open.
   void CloseIdleFiles();
@@ -105,8 +135,9 @@ class RecordStore {
   std::size_t capacity_;
   std::size_t openLimit_;
   std::size_t openFiles_ = 0;
+  std::size_t pendingBytes_ = 0;
   std::list<Entry> entries_;  // most recent first
-  std::unordered_map<std::string, std::list<Entry>::iterator> byPath_;
+  std::unordered_map<std::string, std::list<Entry>::iterator, ViewHash, std::equal_to<>> byPath_;
   std::unordered_set<std::string> folders_;
 };
 

@@ -207,6 +207,7 @@ TEST_F(Routing, SpecialRegistrationsKeepOneWeek) {
     router_.Clear();
     Route(Tk(Key("20240106", "05", "11")), "TOKU");
     Route(Tk(Key(c.date, "06", "11"), '1', c.grade), "TOKU");
+    router_.Flush();
     EXPECT_EQ(Records("TK/TK.dat", kSpecialRegistrationLength).size(), c.keepsWeek ? 2u : 1u) << c.date << c.grade;
   }
 }
@@ -402,6 +403,7 @@ TEST_F(Routing, RecordsOfAnotherLengthAreSkippedAndCountedByKind) {
       MakeRecord("WE", 40, '1', {{11, "20240106050101"}}), Um("2019100003"),
   };
   for (const std::string& rec : records) Route(rec, "DIFN");
+  router_.Flush();
   EXPECT_EQ(Import.SkippedRecords, 7);
   EXPECT_EQ(Import.SkippedByKind, (decltype(Import.SkippedByKind){{{SkipReason::kOtherLength, "BR"}, 1},
                                                                    {{SkipReason::kOtherLength, "HN"}, 1},

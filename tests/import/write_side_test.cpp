@@ -62,6 +62,7 @@ TEST_F(WriteSide, WriteRuleOverwritesTheFirstMatchAppendsNewKeysAndNeverAppendsA
   out = store.Write(path, Ra(a, '7'), kRaceRecordLength, {16}, Precedence::kRaceOrRunner);
   EXPECT_EQ(out.storedKind, '5');
   EXPECT_FALSE(store.Write(path, Ra(a, '5'), kRaceRecordLength, {16}, Precedence::kRaceOrRunner).written);
+  store.Flush();
   EXPECT_THAT(Records("2024/RA/RA20240106.dat", kRaceRecordLength),
               ElementsAre(Ra(a, '7'), Ra(a, '2'), Ra(b, '1')));
 }
@@ -75,6 +76,7 @@ TEST_F(WriteSide, RunnersWithoutHorseIdAreToldApartByNumber) {
                                 Se(k, "05", "2019100001", '2')}) {
     store.Write(path, se, kRunnerRecordLength, kRunnerKeyRule, Precedence::kRaceOrRunner);
   }
+  store.Flush();
   EXPECT_THAT(Records("2024/SE/SE20240106.dat", kRunnerRecordLength),
               ElementsAre(Se(k, "01", "0000000000", '1'), Se(k, "02", "0000000000", '2'),
                           Se(k, "05", "2019100001", '2')));
@@ -85,8 +87,10 @@ TEST_F(WriteSide, AFileChangedBehindTheStoreIsReadAgain) {
   RecordStore store;
   const std::string path = PayoutRecordFile(a);
   store.Write(path, Hr(a, '1'), kPayoutRecordLength, {16}, Precedence::kPayout);
+  store.Flush();  // another writer may change the file from here
   Put("2024/HR/HR20240106.dat", Hr(a, '1') + Hr(b, '1'));  // another writer added race b
   store.Write(path, Hr(b, '2'), kPayoutRecordLength, {16}, Precedence::kPayout);
+  store.Flush();
   EXPECT_THAT(Records("2024/HR/HR20240106.dat", kPayoutRecordLength), ElementsAre(Hr(a, '1'), Hr(b, '2')));
 }
 
