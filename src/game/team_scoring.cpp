@@ -1,5 +1,6 @@
 #include "game/team_scoring.h"
 
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -279,17 +280,25 @@ std::vector<TeamScores> ScorePeriod(const std::vector<TeamRoster>& teams, std::s
       const std::string_view r = std::string_view(bytes).substr(at, kRunnerRecordLength);
       const std::string_view kind = Read(r, SE.dataKind);
       if (kind != "5" && kind != "6" && kind != "7") continue;
+      // The record's run is counted once, when a first member matches, and added to each.
+      std::optional<RunCounts> run;
+      auto credit = [&](RunCounts& counts) {
+        if (!run) CountRun(run.emplace(), r);
+        counts.runs += run->runs;
+        counts.wins += run->wins;
+        counts.prize += run->prize;
+      };
       if (auto it = horses.find(Read(r, SE.horseName).substr(0, 18)); it != horses.end()) {
         const std::uint32_t year = Pack4(Read(r, SE.horseId));
         for (const Credit& c : it->second) {
-          if (c.year == year) CountRun(scores[static_cast<std::size_t>(c.team)].horses[static_cast<std::size_t>(c.member)], r);
+          if (c.year == year) credit(scores[static_cast<std::size_t>(c.team)].horses[static_cast<std::size_t>(c.member)]);
         }
       }
       if (const std::vector<Credit>* credits = jockeys.Find(Read(r, SE.jockeyCode))) {
-        for (const Credit& c : *credits) CountRun(scores[static_cast<std::size_t>(c.team)].jockeys[static_cast<std::size_t>(c.member)], r);
+        for (const Credit& c : *credits) credit(scores[static_cast<std::size_t>(c.team)].jockeys[static_cast<std::size_t>(c.member)]);
       }
       if (const std::vector<Credit>* credits = trainers.Find(Read(r, SE.trainerCode))) {
-        for (const Credit& c : *credits) CountRun(scores[static_cast<std::size_t>(c.team)].trainers[static_cast<std::size_t>(c.member)], r);
+        for (const Credit& c : *credits) credit(scores[static_cast<std::size_t>(c.team)].trainers[static_cast<std::size_t>(c.member)]);
       }
     }
   }
