@@ -42,15 +42,25 @@ const std::string* RecordFileCache::Held(const std::string& path) const {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  bytes.clear();
   if (RecordFileCache* cache = RecordFileCache::Active()) {
     const std::string* file = cache->File(path);
-    if (file) bytes = *file;
+    if (file) {
+      bytes = *file;
+    } else {
+      bytes.clear();
+    }
     return file != nullptr;
   }
   DataFile f;
-  if (path.empty() || !f.Open(path, FileAccess::Read)) return false;
-  bytes = f.Read(0, static_cast<std::size_t>(f.Size()));
+  if (path.empty() || !f.Open(path, FileAccess::Read)) {
+    bytes.clear();
+    return false;
+  }
+  // Read into the caller's buffer: a loop over many files of about one size reuses its storage
+  // and fills no bytes that the read overwrites anyway.
+  const auto size = static_cast<std::size_t>(f.Size());
+  bytes.resize(size);
+  bytes.resize(f.ReadInto(0, bytes.data(), size));
   return true;
 }
 

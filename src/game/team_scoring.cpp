@@ -1,5 +1,8 @@
 #include "game/team_scoring.h"
 
+#include <bitset>
+#include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -43,7 +46,42 @@ struct NameHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
-using HorseCredits = std::unordered_map<std::string, std::vector<Credit>, NameHash, std::equal_to<>>;
+// Horses by their 18-byte name. Most runners of a period are in no team: a bit for each hash of
+// the names held turns them away before the map is looked at.
+class HorseCredits {
+ public:
+  std::vector<Credit>& operator[](std::string_view name) {
+    seen_.set(Bit(name));
+    return map_[std::string(name)];
+  }
+  const std::vector<Credit>* Find(std::string_view name) const {
+    if (!seen_.test(Bit(name))) return nullptr;
+    const auto it = map_.find(name);
+    return it == map_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  static constexpr std::size_t kBits = std::size_t{1} << 16;
+  static std::uint64_t Word(std::string_view s, std::size_t at) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, s.data() + at, sizeof w);
+    return w;
+  }
+  static std::size_t Bit(std::string_view name) {
+    std::uint64_t h = 0;
+    if (name.size() >= 16) {  // three words: the front, the middle and the back
+      h = Word(name, 0) * 0x9e3779b97f4a7c15ULL ^ Word(name, 8) * 0xc2b2ae3d27d4eb4fULL ^
+          Word(name, name.size() - 8) * 0x165667b19e3779f9ULL;
+    } else {
+      for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    }
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ULL;
+    return static_cast<std::size_t>(h >> 48) & (kBits - 1);
+  }
+  std::bitset<kBits> seen_;
+  std::unordered_map<std::string, std::vector<Credit>, NameHash, std::equal_to<>> map_;
+};
 // Jockey and trainer codes are five digits: each has its slot in a table of 100,000; a code of
 // other characters is looked up by its bytes.
 class CodeCredits {
@@ -94,7 +132,7 @@ void IndexHorses(HorseCredits& index, const TeamRoster& roster, int team) {
     const std::string& key = roster.horses[i];  // name 18 + birth year 4
     if (key.size() != 22) continue;
     const std::uint32_t year = Pack4(std::string_view(key).substr(18));
-    auto& credits = index[key.substr(0, 18)];
+    auto& credits = index[std::string_view(key).substr(0, 18)];
     bool earlier = false;
     for (const Credit& c : credits) earlier = earlier || (c.team == team && c.year == year);
     if (!earlier) credits.push_back({team, static_cast<int>(i), year});
@@ -279,17 +317,25 @@ std::vector<TeamScores> ScorePeriod(const std::vector<TeamRoster>& teams, std::s
       const std::string_view r = std::string_view(bytes).substr(at, kRunnerRecordLength);
       const std::string_view kind = Read(r, SE.dataKind);
       if (kind != "5" && kind != "6" && kind != "7") continue;
-      if (auto it = horses.find(Read(r, SE.horseName).substr(0, 18)); it != horses.end()) {
+      // The record's run is counted once, when a first member matches, and added to each.
+      std::optional<RunCounts> run;
+      auto credit = [&](RunCounts& counts) {
+        if (!run) CountRun(run.emplace(), r);
+        counts.runs += run->runs;
+        counts.wins += run->wins;
+        counts.prize += run->prize;
+      };
+      if (const std::vector<Credit>* credits = horses.Find(Read(r, SE.horseName).substr(0, 18))) {
         const std::uint32_t year = Pack4(Read(r, SE.horseId));
-        for (const Credit& c : it->second) {
-          if (c.year == year) CountRun(scores[static_cast<std::size_t>(c.team)].horses[static_cast<std::size_t>(c.member)], r);
+        for (const Credit& c : *credits) {
+          if (c.year == year) credit(scores[static_cast<std::size_t>(c.team)].horses[static_cast<std::size_t>(c.member)]);
         }
       }
       if (const std::vector<Credit>* credits = jockeys.Find(Read(r, SE.jockeyCode))) {
-        for (const Credit& c : *credits) CountRun(scores[static_cast<std::size_t>(c.team)].jockeys[static_cast<std::size_t>(c.member)], r);
+        for (const Credit& c : *credits) credit(scores[static_cast<std::size_t>(c.team)].jockeys[static_cast<std::size_t>(c.member)]);
       }
       if (const std::vector<Credit>* credits = trainers.Find(Read(r, SE.trainerCode))) {
-        for (const Credit& c : *credits) CountRun(scores[static_cast<std::size_t>(c.team)].trainers[static_cast<std::size_t>(c.member)], r);
+        for (const Credit& c : *credits) credit(scores[static_cast<std::size_t>(c.team)].trainers[static_cast<std::size_t>(c.member)]);
       }
     }
   }

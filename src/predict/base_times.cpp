@@ -210,12 +210,30 @@ std::string FirstRaceOfDay(std::string_view date, std::string_view course, std::
     auto found = g_scope->raceDays.find(std::string(date));
     if (found != g_scope->raceDays.end()) races = &found->second;
   }
+  auto counts = [](std::string_view rec) {
+    const std::string_view kind = Read(rec, layout::RA.dataKind);
+    return kind != "9" && kind != "0";
+  };
+  auto raceOf = [](std::string_view rec) {
+    return std::string(Read(rec, layout::RA.course)) + std::string(Read(rec, layout::RA.meeting)) +
+           std::string(Read(rec, layout::RA.day));
+  };
+  if (!races && !g_scope && course.empty() && !RecordFileCache::Active()) {
+    // Nothing keeps the day's races and any racecourse will do: the file is read record by
+    // record up to the first race that counts (the first record, as a rule), not whole.
+    DataFile f;
+    if (!f.Open(RaceFileOfDate(date), FileAccess::Read)) return {};
+    const std::int64_t n = f.RecordCount(kRaceRecordLength);
+    for (std::int64_t i = 0; i < n; ++i) {
+      const std::string rec = f.ReadRecord(i, kRaceRecordLength);
+      if (rec.size() < kRaceRecordLength) break;
+      if (counts(rec)) return raceOf(rec);
+    }
+    return {};
+  }
   if (!races) {
-    auto take = [&read](std::string_view rec) {
-      const std::string_view kind = Read(rec, layout::RA.dataKind);
-      if (kind == "9" || kind == "0") return;
-      read.push_back(std::string(Read(rec, layout::RA.course)) + std::string(Read(rec, layout::RA.meeting)) +
-                     std::string(Read(rec, layout::RA.day)));
+    auto take = [&](std::string_view rec) {
+      if (counts(rec)) read.push_back(raceOf(rec));
     };
     if (RecordFileCache* cache = RecordFileCache::Active()) {
       // Work that walks the days through a cache reads each race file once.

@@ -340,5 +340,28 @@ TEST_F(BaseTimes, RaceDayFinders) {
   EXPECT_EQ(FindPreviousRaceDay("x"), "");
 }
 
+// Without a course the next race day is the first whose race file holds a race that counts,
+// wherever in the file it stands.
+TEST_F(BaseTimes, NextRaceDayOfAnyCourseSkipsCancelledRaces) {
+  RaceSpec allCancelled;
+  allCancelled.date = "20240227";
+  allCancelled.dataKind = '9';
+  store_.Race(allCancelled);
+  for (int number : {1, 2, 3}) {
+    RaceSpec r;
+    r.date = "20240301";
+    r.number = number;
+    r.dataKind = number == 1 ? '9' : number == 2 ? '0' : '7';
+    store_.Race(r);
+  }
+  RaceSpec later;
+  later.date = "20240310";
+  store_.Race(later);
+  store_.Write();
+  EXPECT_EQ(FindNextRaceDay("20240225"), "20240301");
+  EXPECT_EQ(FindNextRaceDay("20240301"), "20240310");
+  EXPECT_EQ(FindNextRaceDay("20240310"), "");
+}
+
 }  // namespace
 }  // namespace zk
