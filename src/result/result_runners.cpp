@@ -69,7 +69,7 @@ std::string JockeyName(std::string_view field) {
 
 std::string TimeText(std::string_view digits) {
   if (digits.size() != 4) return "0.00.0";
-  return std::string(digits.substr(0, 1)) + "." + std::string(digits.substr(1, 2)) + "." + std::string(digits.substr(3, 1));
+  return {digits[0], '.', digits[1], digits[2], '.', digits[3]};
 }
 
 std::string LastFurlongsText(std::string_view digits) {
@@ -162,7 +162,8 @@ std::string SpeedIndex(const ResultRunner& r, const ResultRaceHeader& h) {
   const int ss = NumberOrZero(r.timeDigits.substr(1, 2));
   const int d = NumberOrZero(r.timeDigits.substr(3, 1));
   const int time = m * 600 + ss * 10 + d;
-  const bool jump = h.surface == J("障");
+  static const std::string& jumpSurface = J("障");
+  const bool jump = h.surface == jumpSurface;
   // No distance before the last stretch (a divisor of zero or less) gives no index.
   const int average = EarlyPaceValue(time, t, h.distance, jump);
   if (average <= 0) return "  ";
@@ -256,15 +257,19 @@ std::string ResultPrizeText(int hundreds, int addedHundreds) {
 
 std::string ResultCornersText(std::string_view digits8) {
   std::string out;
+  out.reserve(11);
   for (std::size_t p = 0; p < 8; p += 2) {
-    std::string pos(Cut(digits8, p, 2));
-    if (pos.size() < 2) pos = "00";
-    if (pos == "00") {
-      pos = "  ";
-    } else if (pos[0] == '0') {
-      pos[0] = ' ';
+    const std::string_view pos = Cut(digits8, p, 2);
+    char tens = pos.size() < 2 ? '0' : pos[0];
+    char units = pos.size() < 2 ? '0' : pos[1];
+    if (tens == '0' && units == '0') {
+      tens = units = ' ';
+    } else if (tens == '0') {
+      tens = ' ';
     }
-    out += (p > 0 ? "-" : "") + pos;
+    if (p > 0) out += '-';
+    out += tens;
+    out += units;
   }
   return out;
 }
@@ -291,7 +296,7 @@ void ReadResultRunners(const std::string& raceKey) {
     const std::string_view wanted = std::string_view(raceKey).substr(8, 8);
     for (std::size_t at = 0; at + SE.kLength <= day->size(); at += SE.kLength) {
       const std::string_view se = std::string_view(*day).substr(at, SE.kLength);
-      if (!IsDeletedRecord(se) && Cut(se, SE.course.offset, 8) == wanted) records.push_back(se);
+      if (Cut(se, SE.course.offset, 8) == wanted && !IsDeletedRecord(se)) records.push_back(se);
     }
   } else {
     res.NumbersUnassigned = false;
