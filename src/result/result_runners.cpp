@@ -1,6 +1,7 @@
 #include "result/result_runners.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <numeric>
 
@@ -198,23 +199,30 @@ std::string ResultPopularityText(std::string_view popularity) {
 
 std::string ResultBodyWeightText(std::string_view f) {
   if (f.size() != 7) return {};
-  std::string digits(f.substr(5, 2));
-  if (f[4] == '1') digits = "99";
-  const std::string change = std::string(1, f[3]) + digits;
-  std::string shown;
-  if (change == "   " || change == " 99") {
-    shown = "---";
-  } else if (change == " 00") {
+  // The change: its sign and two digits ("99" when the weight was not taken).
+  const char sign = f[3];
+  const char tens = f[4] == '1' ? '9' : f[5];
+  const char units = f[4] == '1' ? '9' : f[6];
+  std::string out(f.substr(0, 3));
+  out.reserve(12);
+  out += '(';
+  if (sign == ' ' && ((tens == ' ' && units == ' ') || (tens == '9' && units == '9'))) {
+    out += "---";
+  } else if (sign == ' ' && tens == '0' && units == '0') {
     static const std::string& even = J("±0");
-    shown = even;
-  } else if (change[1] == '0') {
+    out += even;
+  } else if (tens == '0') {
     static const std::string& plus = J("＋");
     static const std::string& minus = J("－");
-    shown = (change[0] == '+' ? plus : minus) + change.substr(2, 1);
+    out += sign == '+' ? plus : minus;
+    out += units;
   } else {
-    shown = change;
+    out += sign;
+    out += tens;
+    out += units;
   }
-  return std::string(f.substr(0, 3)) + "(" + shown + ")";
+  out += ')';
+  return out;
 }
 
 std::string ResultMarginText(std::string_view code) {
@@ -293,10 +301,15 @@ void ReadResultRunners(const std::string& raceKey) {
   const std::string path = RunnerRecordFile(raceKey);
   if (!path.empty()) day = WholeFileBytes(path, own);
   if (day) {
+    // The whole day is walked: its racecourse, meeting, day and race number compared first, as
+    // eight bytes in place.
     const std::string_view wanted = std::string_view(raceKey).substr(8, 8);
+    const bool fullKey = wanted.size() == 8;
     for (std::size_t at = 0; at + SE.kLength <= day->size(); at += SE.kLength) {
       const std::string_view se = std::string_view(*day).substr(at, SE.kLength);
-      if (Cut(se, SE.course.offset, 8) == wanted && !IsDeletedRecord(se)) records.push_back(se);
+      const bool same = fullKey ? std::memcmp(se.data() + SE.course.offset, wanted.data(), 8) == 0
+                                : Cut(se, SE.course.offset, 8) == wanted;
+      if (same && !IsDeletedRecord(se)) records.push_back(se);
     }
   } else {
     res.NumbersUnassigned = false;
