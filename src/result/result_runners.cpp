@@ -448,7 +448,15 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
   const int count = static_cast<int>(res.RowOrder.size()) - 1;
   const int rows = std::max(count + 2, kResultMinRows);
   res.Grid.resize(Slot(rows));
-  for (std::vector<std::string>& cells : res.Grid) cells.assign(kResultColumns, " ");
+  // The heading and runner rows set every cell below; the rows after them are blank.
+  for (int row = 0; row < rows; ++row) {
+    std::vector<std::string>& cells = res.Grid[Slot(row)];
+    if (row == 0 || row > count) {
+      cells.assign(kResultColumns, " ");
+    } else {
+      cells.resize(kResultColumns);
+    }
+  }
   for (int c = 0; c < kResultColumns; ++c) res.Grid[0][Slot(c)] = J(kHeadings[c]);
   res.Grid[0][6] = res.Header.furlongHeading.empty() ? J(kHeadings[6]) : res.Header.furlongHeading;
   res.MarkNumber1 = res.MarkNumber2 = 0;
@@ -515,7 +523,10 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
     static const std::string& pointer = J("＞");
     static const std::string& open = J("（");
     static const std::string& close = J("）");
-    cells[2] = (marked ? pointer : Wide()) + LeftText(r.name, 18) + open + r.sexAge + close;
+    std::string& name = cells[2];
+    name.assign(marked ? pointer : Wide());
+    name.append(LeftBytes(r.name, 18));
+    name.append(open).append(r.sexAge).append(close);
     cells[3] = r.time == "0.00.0" ? "" : " " + r.time;
     const int time = NumberOrZero(Cut(r.timeDigits, 0, 1)) * 600 + NumberOrZero(Cut(r.timeDigits, 1, 2)) * 10 +
                      NumberOrZero(Cut(r.timeDigits, 3, 1));
