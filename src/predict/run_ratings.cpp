@@ -40,10 +40,14 @@ int CollectorRunRating(int time10, int last10, int distance) {
 namespace {
 
 int StyleAddend(std::string_view style) {
-  if (style == J("先")) return 5;
-  if (style == J("好")) return 10;
-  if (style == J("差")) return 15;
-  if (style == J("追")) return 20;
+  static const std::string& front = J("先");  // called for every run rated
+  static const std::string& mid = J("好");
+  static const std::string& behind = J("差");
+  static const std::string& farBack = J("追");
+  if (style == front) return 5;
+  if (style == mid) return 10;
+  if (style == behind) return 15;
+  if (style == farBack) return 20;
   return 0;
 }
 
