@@ -233,6 +233,17 @@ int CourseRecord(std::string_view raceDate, std::string_view courseCode, std::st
     std::string distanceText = std::to_string(std::clamp(distance, 0, 9999));
     distanceText.insert(0, 4 - distanceText.size(), '0');
     const std::string wanted = std::string(courseCode) + distanceText + std::string(trackCode);
+    // The record's course, distance and track joined equal wanted (compared in place: the file
+    // holds many records).
+    auto sameKey = [&wanted](std::string_view rc) {
+      const std::string_view parts[] = {Read(rc, RC.course), Read(rc, RC.distance), Read(rc, RC.track)};
+      std::string_view rest = wanted;
+      for (const std::string_view part : parts) {
+        if (rest.substr(0, part.size()) != part) return false;
+        rest.remove_prefix(std::min(part.size(), rest.size()));
+      }
+      return rest.empty();
+    };
     auto breed = [](std::string_view type) { return Cut(type, 0, 1) == "2" ? 2 : 1; };
     auto twoYearOld = [](std::string_view type) { return Cut(type, 1, 1) == "1"; };
     out.header = twoYearOld(raceType) ? J("コース２歳レコード ") : J("コースレコード ");
@@ -241,10 +252,8 @@ int CourseRecord(std::string_view raceDate, std::string_view courseCode, std::st
     for (std::size_t i = records; i-- > 0;) {
       const std::string_view rc = std::string_view(file).substr(i * kCourseRecordLength, kCourseRecordLength);
       if (Read(rc, RC.recordClass) != "1") continue;
-      const std::string key =
-          std::string(Read(rc, RC.course)) + std::string(Read(rc, RC.distance)) + std::string(Read(rc, RC.track));
       const std::string_view type = Read(rc, RC.raceKind);
-      if (key != wanted || breed(type) != breed(raceType) || twoYearOld(type) != twoYearOld(raceType)) continue;
+      if (!sameKey(rc) || breed(type) != breed(raceType) || twoYearOld(type) != twoYearOld(raceType)) continue;
       if (!(Read(rc, RC.date) < raceDate)) continue;
 
       const std::int64_t sortValue =

@@ -41,13 +41,20 @@ void FillDayPredictionRow(int courseSlot, int raceRow) {
 }
 
 const std::string& PaceClassText(int firstHalf, int secondHalf) {
-  const std::string* text = &J("Ｍ");
+  // Looked up once: called for every runner of a result.
+  static const std::string& middle = J("Ｍ");
+  static const std::string& slowMiddle = J("遅Ｍ");
+  static const std::string& slow = J("Ｓ");
+  static const std::string& verySlow = J("超Ｓ");
+  static const std::string& fastMiddle = J("速Ｍ");
+  static const std::string& high = J("Ｈ");
+  const std::string* text = &middle;
   const int slower = firstHalf - secondHalf;
-  if (slower > 0) text = &J("遅Ｍ");
-  if (slower > 7) text = &J("Ｓ");
-  if (slower > 23) text = &J("超Ｓ");
-  if (-slower > 7) text = &J("速Ｍ");
-  if (-slower > 15) text = &J("Ｈ");
+  if (slower > 0) text = &slowMiddle;
+  if (slower > 7) text = &slow;
+  if (slower > 23) text = &verySlow;
+  if (-slower > 7) text = &fastMiddle;
+  if (-slower > 15) text = &high;
   return *text;
 }
 

@@ -40,10 +40,14 @@ int CollectorRunRating(int time10, int last10, int distance) {
 namespace {
 
 int StyleAddend(std::string_view style) {
-  if (style == J("先")) return 5;
-  if (style == J("好")) return 10;
-  if (style == J("差")) return 15;
-  if (style == J("追")) return 20;
+  static const std::string& front = J("先");  // called for every run rated
+  static const std::string& mid = J("好");
+  static const std::string& behind = J("差");
+  static const std::string& farBack = J("追");
+  if (style == front) return 5;
+  if (style == mid) return 10;
+  if (style == behind) return 15;
+  if (style == farBack) return 20;
   return 0;
 }
 
@@ -60,7 +64,9 @@ int ComputeRunTimeRating(std::string_view timeText, int last10, std::string_view
   const int d = distance;
   if (d <= 0) return 0;
   int rating = 0;
-  if ((surface == J("芝") || surface == J("ダ")) && d < 1300) {
+  static const std::string& turf = J("芝");  // called for every runner of every race rated
+  static const std::string& dirt = J("ダ");
+  if ((surface == turf || surface == dirt) && d < 1300) {
     const int t = TimeTenths(timeText);
     const int p = static_cast<int>(std::trunc(static_cast<double>(t) / d * 600 * 10 + 0.5));
     const int k = static_cast<int>(std::trunc(p * ((d / 100) * 1.3 / 2) / 100 + 0.5));
@@ -68,7 +74,7 @@ int ComputeRunTimeRating(std::string_view timeText, int last10, std::string_view
     return std::max(rating, 1) * 10;
   }
   const int e = 3 * ReadNumber(earlyPaceText);
-  const int n = std::min(d / 100, surface == J("芝") ? 22 : 18);
+  const int n = std::min(d / 100, surface == turf ? 22 : 18);
   const int l10 = last10 * 10;
   const int k = static_cast<int>(std::trunc(l10 * n * 1.3 / 100 + 0.5));
   const int r = (e + l10 - k) / 2;

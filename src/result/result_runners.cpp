@@ -1,6 +1,7 @@
 #include "result/result_runners.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <numeric>
 
@@ -69,7 +70,7 @@ std::string JockeyName(std::string_view field) {
 
 std::string TimeText(std::string_view digits) {
   if (digits.size() != 4) return "0.00.0";
-  return std::string(digits.substr(0, 1)) + "." + std::string(digits.substr(1, 2)) + "." + std::string(digits.substr(3, 1));
+  return {digits[0], '.', digits[1], digits[2], '.', digits[3]};
 }
 
 std::string LastFurlongsText(std::string_view digits) {
@@ -162,7 +163,8 @@ std::string SpeedIndex(const ResultRunner& r, const ResultRaceHeader& h) {
   const int ss = NumberOrZero(r.timeDigits.substr(1, 2));
   const int d = NumberOrZero(r.timeDigits.substr(3, 1));
   const int time = m * 600 + ss * 10 + d;
-  const bool jump = h.surface == J("障");
+  static const std::string& jumpSurface = J("障");
+  const bool jump = h.surface == jumpSurface;
   // No distance before the last stretch (a divisor of zero or less) gives no index.
   const int average = EarlyPaceValue(time, t, h.distance, jump);
   if (average <= 0) return "  ";
@@ -197,23 +199,30 @@ std::string ResultPopularityText(std::string_view popularity) {
 
 std::string ResultBodyWeightText(std::string_view f) {
   if (f.size() != 7) return {};
-  std::string digits(f.substr(5, 2));
-  if (f[4] == '1') digits = "99";
-  const std::string change = std::string(1, f[3]) + digits;
-  std::string shown;
-  if (change == "   " || change == " 99") {
-    shown = "---";
-  } else if (change == " 00") {
+  // The change: its sign and two digits ("99" when the weight was not taken).
+  const char sign = f[3];
+  const char tens = f[4] == '1' ? '9' : f[5];
+  const char units = f[4] == '1' ? '9' : f[6];
+  std::string out(f.substr(0, 3));
+  out.reserve(12);
+  out += '(';
+  if (sign == ' ' && ((tens == ' ' && units == ' ') || (tens == '9' && units == '9'))) {
+    out += "---";
+  } else if (sign == ' ' && tens == '0' && units == '0') {
     static const std::string& even = J("±0");
-    shown = even;
-  } else if (change[1] == '0') {
+    out += even;
+  } else if (tens == '0') {
     static const std::string& plus = J("＋");
     static const std::string& minus = J("－");
-    shown = (change[0] == '+' ? plus : minus) + change.substr(2, 1);
+    out += sign == '+' ? plus : minus;
+    out += units;
   } else {
-    shown = change;
+    out += sign;
+    out += tens;
+    out += units;
   }
-  return std::string(f.substr(0, 3)) + "(" + shown + ")";
+  out += ')';
+  return out;
 }
 
 std::string ResultMarginText(std::string_view code) {
@@ -256,15 +265,19 @@ std::string ResultPrizeText(int hundreds, int addedHundreds) {
 
 std::string ResultCornersText(std::string_view digits8) {
   std::string out;
+  out.reserve(11);
   for (std::size_t p = 0; p < 8; p += 2) {
-    std::string pos(Cut(digits8, p, 2));
-    if (pos.size() < 2) pos = "00";
-    if (pos == "00") {
-      pos = "  ";
-    } else if (pos[0] == '0') {
-      pos[0] = ' ';
+    const std::string_view pos = Cut(digits8, p, 2);
+    char tens = pos.size() < 2 ? '0' : pos[0];
+    char units = pos.size() < 2 ? '0' : pos[1];
+    if (tens == '0' && units == '0') {
+      tens = units = ' ';
+    } else if (tens == '0') {
+      tens = ' ';
     }
-    out += (p > 0 ? "-" : "") + pos;
+    if (p > 0) out += '-';
+    out += tens;
+    out += units;
   }
   return out;
 }
@@ -288,10 +301,15 @@ void ReadResultRunners(const std::string& raceKey) {
   const std::string path = RunnerRecordFile(raceKey);
   if (!path.empty()) day = WholeFileBytes(path, own);
   if (day) {
+    // The whole day is walked: its racecourse, meeting, day and race number compared first, as
+    // eight bytes in place.
     const std::string_view wanted = std::string_view(raceKey).substr(8, 8);
+    const bool fullKey = wanted.size() == 8;
     for (std::size_t at = 0; at + SE.kLength <= day->size(); at += SE.kLength) {
       const std::string_view se = std::string_view(*day).substr(at, SE.kLength);
-      if (!IsDeletedRecord(se) && Cut(se, SE.course.offset, 8) == wanted) records.push_back(se);
+      const bool same = fullKey ? std::memcmp(se.data() + SE.course.offset, wanted.data(), 8) == 0
+                                : Cut(se, SE.course.offset, 8) == wanted;
+      if (same && !IsDeletedRecord(se)) records.push_back(se);
     }
   } else {
     res.NumbersUnassigned = false;
@@ -430,7 +448,15 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
   const int count = static_cast<int>(res.RowOrder.size()) - 1;
   const int rows = std::max(count + 2, kResultMinRows);
   res.Grid.resize(Slot(rows));
-  for (std::vector<std::string>& cells : res.Grid) cells.assign(kResultColumns, " ");
+  // The heading and runner rows set every cell below; the rows after them are blank.
+  for (int row = 0; row < rows; ++row) {
+    std::vector<std::string>& cells = res.Grid[Slot(row)];
+    if (row == 0 || row > count) {
+      cells.assign(kResultColumns, " ");
+    } else {
+      cells.resize(kResultColumns);
+    }
+  }
   for (int c = 0; c < kResultColumns; ++c) res.Grid[0][Slot(c)] = J(kHeadings[c]);
   res.Grid[0][6] = res.Header.furlongHeading.empty() ? J(kHeadings[6]) : res.Header.furlongHeading;
   res.MarkNumber1 = res.MarkNumber2 = 0;
@@ -497,7 +523,10 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
     static const std::string& pointer = J("＞");
     static const std::string& open = J("（");
     static const std::string& close = J("）");
-    cells[2] = (marked ? pointer : Wide()) + LeftText(r.name, 18) + open + r.sexAge + close;
+    std::string& name = cells[2];
+    name.assign(marked ? pointer : Wide());
+    name.append(LeftBytes(r.name, 18));
+    name.append(open).append(r.sexAge).append(close);
     cells[3] = r.time == "0.00.0" ? "" : " " + r.time;
     const int time = NumberOrZero(Cut(r.timeDigits, 0, 1)) * 600 + NumberOrZero(Cut(r.timeDigits, 1, 2)) * 10 +
                      NumberOrZero(Cut(r.timeDigits, 3, 1));

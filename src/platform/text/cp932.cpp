@@ -139,8 +139,11 @@ const std::string& J(std::string_view utf8) {
     const std::string* key = nullptr;
     const std::string* text = nullptr;
   };
-  thread_local std::array<Recent, 256> recent{};
-  Recent& r = recent[((reinterpret_cast<std::uintptr_t>(utf8.data()) >> 3) ^ utf8.size()) & 255];
+  // The address is mixed before it picks a slot: literals lie close together, and work such as
+  // a result's rows calls on many of them in turn.
+  thread_local std::array<Recent, 1024> recent{};
+  const std::uintptr_t mixed = (reinterpret_cast<std::uintptr_t>(utf8.data()) ^ utf8.size()) * 0x9E3779B97F4A7C15ULL;
+  Recent& r = recent[static_cast<std::size_t>(mixed >> 54) & 1023];
   if (r.data == utf8.data() && r.key && *r.key == utf8) return *r.text;
 
   static std::mutex mutex;
