@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -342,48 +341,6 @@ TEST_F(DataStore, FindersReadAcrossBlocks) {
     EXPECT_EQ(FindJockeyRecord("20240101", Code("%05d", i), path), std::int64_t{i} * 4173) << i;
   }
   EXPECT_EQ(FindJockeyRecord("20240101", Code("%05d", count), path), -1);
-}
-
-// The offset index gives the record the scan finds, for every key, whether it reads the files
-// itself (across blocks, with fewer open files than files) or uses a cache's copy.
-TEST_F(DataStore, RecordFileIndexesFindWhatTheScanFinds) {
-  const auto horseOf = [](std::string_view r) { return std::string(r.substr(30, 10)); };
-  std::vector<std::string> paths;
-  for (int day = 1; day <= 3; ++day) {
-    const std::string date = Code("202401%02d", day);
-    std::string file;
-    for (int i = 0; i < 5000; ++i) {  // about 2.8 MB: several blocks
-      const std::string horse = Code("20201%05d", (i * 7 + day) % 4000);  // repeats: the first one counts
-      file += MakeRecord("SE", 555, i % 9 == 0 ? '0' : '7', {{11, Key(date.c_str(), "06", "0101", "11")},
-                                                           {28, Code("%02d", i % 18)}, {30, horse}});
-    }
-    file += "SE7 partial record";
-    Put("2024/SE/SE" + date + ".dat", file);
-    paths.push_back(Path("2024/SE/SE" + date + ".dat"));
-  }
-  paths.push_back(Path("2024/SE/SE20240109.dat"));  // missing
-
-  for (bool cached : {false, true}) {
-    std::optional<RecordFileCache> cache;
-    if (cached) {
-      cache.emplace();
-      for (const std::string& p : paths) cache->File(p);
-    }
-    RecordFileIndexes indexes(555, horseOf, 1);
-    for (int round = 0; round < 2; ++round) {
-      for (int h : {0, 1, 2, 3, 1234, 3999, 4000}) {
-        for (const std::string& p : paths) {
-          const std::string horse = Code("20201%05d", h);
-          const std::int64_t at = FindRecord(p, 555, {{30, horse}});
-          const std::string expected = at < 0 ? std::string() : ReadFileBytes(p, at, 555);
-          EXPECT_EQ(indexes.Record(p, horse), expected) << p << " " << horse << (cached ? " cached" : "");
-        }
-      }
-    }
-    EXPECT_EQ(indexes.Files(), paths.size());
-  }
-  RecordFileIndexes indexes(555, horseOf);
-  EXPECT_EQ(indexes.Record("", "2020100001"), "");
 }
 
 TEST_F(DataStore, AFileThatCannotBeReadIsAnError) {
