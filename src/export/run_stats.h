@@ -23,9 +23,8 @@ struct RunFacts {
 };
 
 // The race and runner records of the runs the export looks up. While a RunFinder lives (the
-// export makes one per day), each day file is scanned once for the offsets of its records
-// (RecordFileIndex: the file is not kept) and a lookup costs no scan; without one the store's
-// finders are used. Both give the same record: the first one not
+// export makes one per day), each day file is read once and indexed, so a lookup costs no scan;
+// without one the store's finders are used. Both give the same record: the first one not
 // deleted that matches.
 class RunFinder {
  public:
