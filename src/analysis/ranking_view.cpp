@@ -26,7 +26,9 @@ namespace {
 bool Counts(const RankingRun& r, int surface, int band) {
   static const std::string& turf = J("芝");
   static const std::string& dirt = J("ダ");
-  if (r.index <= 0 || r.surface != (surface == 2 ? dirt : turf)) return false;
+  const std::string& want = surface == 2 ? dirt : turf;
+  // Two bytes compared in place: this runs for every run of every horse in each ordering.
+  if (r.index <= 0 || r.surface.size() != 2 || r.surface[0] != want[0] || r.surface[1] != want[1]) return false;
   return band == 2 ? r.distance <= 1600 : r.distance >= 1600;
 }
 
@@ -159,9 +161,9 @@ void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) 
       }
     }
     if (staged) {
-      const std::vector<RankingEntry> taken =
+      std::vector<RankingEntry> taken =
           staged->size() > 1 ? SelectGroupEntries(*staged, group.perCohort) : std::move(*staged);
-      merged.insert(merged.end(), taken.begin(), taken.end());
+      merged.insert(merged.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
     }
     if (Ranking.RankingPeriodTo > date) date = Ranking.RankingPeriodTo;
   }
