@@ -105,14 +105,19 @@ class CohortFile {
     if (!Changed()) return;
     DataFile file;
     if (!file.Open(path, FileAccess::ReadWrite)) throw FileError(ENOENT, "cannot open " + Cp932ToUtf8(path));
-    // The changed and appended lines in one write: the lines between them are as read.
+    // Changed lines a few lines apart go in one write, the lines between them as read; the
+    // appended lines follow in one.
+    constexpr int kNear = 16;
+    const auto at = [](int l) { return static_cast<std::int64_t>(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength); };
+    for (auto it = changed_.begin(); it != changed_.end();) {
+      const int first = *it;
+      int last = first;
+      for (++it; it != changed_.end() && *it - last <= kNear; ++it) last = *it;
+      const std::size_t length = static_cast<std::size_t>(at(last) - at(first)) + RankingLine.kLength - 2;
+      file.Write(at(first), std::string_view(bytes_).substr(static_cast<std::size_t>(at(first)), length));
+    }
     const std::size_t tail = RankingHeader.kLength + static_cast<std::size_t>(stored_) * RankingLine.kLength;
-    const std::size_t from =
-        changed_.empty() ? tail : RankingHeader.kLength + static_cast<std::size_t>(*changed_.begin()) * RankingLine.kLength;
-    const std::size_t to = bytes_.size() > tail ? bytes_.size()
-                                                : RankingHeader.kLength + static_cast<std::size_t>(*changed_.rbegin()) *
-                                                                              RankingLine.kLength + RankingLine.kLength - 2;
-    file.Write(static_cast<std::int64_t>(from), std::string_view(bytes_).substr(from, to - from));
+    if (bytes_.size() > tail) file.Write(static_cast<std::int64_t>(tail), std::string_view(bytes_).substr(tail));
     file.Write(static_cast<std::int64_t>(RankingHeader.lines.offset), RankingHeaderText(Lines()).substr(RankingHeader.lines.offset, RankingHeader.lines.width));
   }
 
@@ -267,13 +272,13 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
                 toldOutdated = true;
               }
             }
-            const WholeFile whole = ReadWholeFile(RankingFile(year));
+            WholeFile whole = ReadWholeFile(RankingFile(year));
             if (whole.missing) {
               touched.erase(h.birthYear);
               continue;
             }
             if (!whole.error.empty()) throw FileError(EIO, whole.error);
-            t.file.emplace(whole.bytes);
+            t.file.emplace(std::move(whole.bytes));
             t.period = ReadRankingPeriod(year).value_or(RankingPeriod{});
           }
           t.file->StartDay();

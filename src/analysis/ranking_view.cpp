@@ -56,16 +56,14 @@ bool Ahead(const SortKeys& a, const SortKeys& b) {
   return a.runs > b.runs;
 }
 
-// The first `limit` entries in ranking order for surface and band (indices); equal entries keep
-// their order.
-std::vector<std::size_t> RankOrder(const std::vector<RankingEntry>& entries, int surface, int band,
-                                   std::size_t limit = std::string::npos) {
-  std::vector<SortKeys> keys;
-  keys.reserve(entries.size());
-  for (const RankingEntry& e : entries) {
-    keys.push_back({RankScoreTwoBest(e, surface, band), e.prize, e.earnings, e.TotalWins(), e.TotalRuns()});
-  }
-  std::vector<std::size_t> order(entries.size());
+SortKeys KeysOf(const RankingEntry& e, int surface, int band) {
+  return {RankScoreTwoBest(e, surface, band), e.prize, e.earnings, e.TotalWins(), e.TotalRuns()};
+}
+
+// The first `limit` entries in ranking order by their keys (indices); equal entries keep their
+// order.
+std::vector<std::size_t> RankOrder(const std::vector<SortKeys>& keys, std::size_t limit = std::string::npos) {
+  std::vector<std::size_t> order(keys.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   if (limit < order.size()) {
     // Only the best are wanted: the file order breaks ties, as a stable sort keeps it.
@@ -188,7 +186,10 @@ int RankScoreTwoBest(const RankingEntry& entry, int surface, int band) {
 }
 
 void SortRankingEntries(std::vector<RankingEntry>& entries, int surface, int band) {
-  const std::vector<std::size_t> order = RankOrder(entries, surface, band);
+  std::vector<SortKeys> keys;
+  keys.reserve(entries.size());
+  for (const RankingEntry& e : entries) keys.push_back(KeysOf(e, surface, band));
+  const std::vector<std::size_t> order = RankOrder(keys);
   std::vector<RankingEntry> sorted;
   sorted.reserve(entries.size());
   for (std::size_t i : order) sorted.push_back(std::move(entries[i]));
@@ -202,10 +203,14 @@ void SortRanking() {
 }
 
 std::vector<RankingEntry> SelectGroupEntries(const std::vector<RankingEntry>& cohort, std::size_t n) {
-  std::array<std::vector<std::size_t>, 4> lists;
-  for (std::size_t q = 0; q < 4; ++q) {
-    lists[q] = RankOrder(cohort, q < 2 ? 1 : 2, q % 2 == 0 ? 1 : 2, n);
+  // The four orderings (turf and dirt, each band) from one pass over the cohort.
+  std::array<std::vector<SortKeys>, 4> keys;
+  for (std::vector<SortKeys>& k : keys) k.reserve(cohort.size());
+  for (const RankingEntry& e : cohort) {
+    for (std::size_t q = 0; q < 4; ++q) keys[q].push_back(KeysOf(e, q < 2 ? 1 : 2, q % 2 == 0 ? 1 : 2));
   }
+  std::array<std::vector<std::size_t>, 4> lists;
+  for (std::size_t q = 0; q < 4; ++q) lists[q] = RankOrder(keys[q], n);
   std::vector<RankingEntry> taken;
   std::set<std::string> ids;
   for (std::size_t k = 0; k < n && taken.size() < n; ++k) {
