@@ -132,7 +132,7 @@ std::string FormatRankingLine(const RankingEntry& e) {
 
 namespace {
 
-// Parses line into e (a fresh entry); false when the line is short, lacks its line end or is
+// Parses line into e, every field set; false when the line is short, lacks its line end or is
 // garbled (e is then partly filled).
 bool ParseRankingLineInto(std::string_view line, std::string_view ageText, RankingEntry& e) {
   if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf) return false;
@@ -215,19 +215,45 @@ std::optional<std::vector<RankingEntry>> ReadRankingFile(std::string_view year, 
   return ParseRankingFile(file.bytes, ageText);
 }
 
-std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes, std::string_view ageText) {
+namespace {
+
+// The line count of the bytes of a ranking file; -1 when the file is outdated or short.
+long long RankingLineCount(std::string_view bytes) {
   const long long count = HeaderCurrent(bytes) ? Number(bytes, RankingHeader.lines) : -1;
   if (count < 0 || bytes.size() < RankingHeader.kLength + static_cast<std::size_t>(count) * RankingLine.kLength) {
-    return std::nullopt;
+    return -1;
   }
+  return count;
+}
+
+}  // namespace
+
+std::string_view RankingLineAt(std::string_view bytes, std::size_t i) {
+  return bytes.substr(RankingHeader.kLength + i * RankingLine.kLength, RankingLine.kLength);
+}
+
+std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes, std::string_view ageText) {
+  const long long count = RankingLineCount(bytes);
+  if (count < 0) return std::nullopt;
   std::vector<RankingEntry> entries;
   // Each line parsed in place: a table of thousands of lines is not copied line by line.
   entries.resize(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::string_view line = bytes.substr(RankingHeader.kLength + i * RankingLine.kLength, RankingLine.kLength);
-    if (!ParseRankingLineInto(line, ageText, entries[i])) return std::nullopt;
+    if (!ParseRankingLineInto(RankingLineAt(bytes, i), ageText, entries[i])) return std::nullopt;
   }
   return entries;
+}
+
+bool ForEachRankingLine(std::string_view bytes, std::string_view ageText,
+                        const std::function<void(std::size_t, const RankingEntry&)>& visit) {
+  const long long count = RankingLineCount(bytes);
+  if (count < 0) return false;
+  RankingEntry e;  // its strings keep their room from line to line
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    if (!ParseRankingLineInto(RankingLineAt(bytes, i), ageText, e)) return false;
+    visit(i, e);
+  }
+  return true;
 }
 
 bool WriteRankingFile(std::string_view year, const std::vector<RankingEntry>& entries, std::string* error) {

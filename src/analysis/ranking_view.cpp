@@ -10,6 +10,7 @@
 #include "analysis/rank_texts.h"
 #include "core/data_store.h"
 #include "core/horse_codes.h"
+#include "core/record_layouts.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
@@ -76,6 +77,51 @@ std::vector<std::size_t> RankOrder(const std::vector<SortKeys>& keys, std::size_
   return order;
 }
 
+// The four orderings of a cohort for a group (turf and dirt, each band), from one pass over it.
+class GroupKeys {
+ public:
+  void Add(const RankingEntry& e) {
+    for (std::size_t q = 0; q < 4; ++q) keys_[q].push_back(KeysOf(e, q < 2 ? 1 : 2, q % 2 == 0 ? 1 : 2));
+  }
+  std::size_t Size() const { return keys_[0].size(); }
+  // The (at most n) entries taken: the best of each ordering in turn, each horse once.
+  template <class IdOf>
+  std::vector<std::size_t> Taken(std::size_t n, IdOf idOf) const {
+    std::array<std::vector<std::size_t>, 4> lists;
+    for (std::size_t q = 0; q < 4; ++q) lists[q] = RankOrder(keys_[q], n);
+    std::vector<std::size_t> taken;
+    std::set<std::string, std::less<>> ids;
+    for (std::size_t k = 0; k < n && taken.size() < n; ++k) {
+      for (std::size_t q = 0; q < 4 && taken.size() < n; ++q) {
+        if (k >= lists[q].size()) continue;
+        const std::size_t i = lists[q][k];
+        if (ids.emplace(idOf(i)).second) taken.push_back(i);
+      }
+    }
+    return taken;
+  }
+
+ private:
+  std::array<std::vector<SortKeys>, 4> keys_;
+};
+
+// The entries a group takes of a cohort from the bytes of its ranking file: every line parsed
+// in turn for its keys, only the lines taken kept. Nothing when a line is garbled or the file
+// outdated or short.
+std::optional<std::vector<RankingEntry>> GroupEntriesOfFile(std::string_view bytes, std::string_view ageText,
+                                                            std::size_t n) {
+  GroupKeys keys;
+  if (!ForEachRankingLine(bytes, ageText, [&keys](std::size_t, const RankingEntry& e) { keys.Add(e); })) {
+    return std::nullopt;
+  }
+  if (keys.Size() <= 1) return ParseRankingFile(bytes, ageText);
+  std::vector<RankingEntry> taken;
+  for (const std::size_t i : keys.Taken(n, [&](std::size_t k) { return Read(RankingLineAt(bytes, k), layout::RankingLine.horseId); })) {
+    taken.push_back(*ParseRankingLine(RankingLineAt(bytes, i), ageText));
+  }
+  return taken;
+}
+
 bool AnyBucketFile(int year) {
   const std::string y = std::to_string(year);
   return std::any_of(NameBucketKeys().begin(), NameBucketKeys().end(),
@@ -84,8 +130,9 @@ bool AnyBucketFile(int year) {
 
 // The cohort's entries from its files; an outdated, short or garbled file is deleted with its
 // period file (outdated set) and reads as nothing.
+// With groupTake set, only the entries a group takes of the cohort (SelectGroupEntries).
 std::optional<std::vector<RankingEntry>> ReadCohort(const std::string& year, std::string_view ageText,
-                                                    bool& outdated) {
+                                                    bool& outdated, std::optional<std::size_t> groupTake = std::nullopt) {
   outdated = false;
   const WholeFile file = ReadWholeFile(RankingFile(year));
   if (file.missing || RankingFile(year).empty()) return std::nullopt;
@@ -94,7 +141,8 @@ std::optional<std::vector<RankingEntry>> ReadCohort(const std::string& year, std
   const bool periodGarbled = !period && FileExists(RankingPeriodFile(year));
   if (!periodGarbled) {
     PumpWait();
-    if (auto entries = ParseRankingFile(file.bytes, ageText)) {
+    if (auto entries = groupTake ? GroupEntriesOfFile(file.bytes, ageText, *groupTake)
+                                 : ParseRankingFile(file.bytes, ageText)) {
       if (period) Ranking.RankingPeriodTo = period->next;
       return entries;
     }
@@ -136,7 +184,8 @@ void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) 
     const std::string year = std::to_string(birthYear);
     const std::string ageText = AgeTextOfItem(items[i]);
     bool outdated = false;
-    std::optional<std::vector<RankingEntry>> staged = ReadCohort(year, ageText, outdated);
+    std::optional<std::vector<RankingEntry>> staged = ReadCohort(year, ageText, outdated, group.perCohort);
+    const bool selected = staged.has_value();
     if (outdated && messagePending) {
       ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"), J("したランキングは削除されました。"),
                  J("お手数ですが、改めて算出してください。")});
@@ -160,7 +209,7 @@ void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) 
     }
     if (staged) {
       std::vector<RankingEntry> taken =
-          staged->size() > 1 ? SelectGroupEntries(*staged, group.perCohort) : std::move(*staged);
+          !selected && staged->size() > 1 ? SelectGroupEntries(*staged, group.perCohort) : std::move(*staged);
       merged.insert(merged.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
     }
     if (Ranking.RankingPeriodTo > date) date = Ranking.RankingPeriodTo;
@@ -203,22 +252,11 @@ void SortRanking() {
 }
 
 std::vector<RankingEntry> SelectGroupEntries(const std::vector<RankingEntry>& cohort, std::size_t n) {
-  // The four orderings (turf and dirt, each band) from one pass over the cohort.
-  std::array<std::vector<SortKeys>, 4> keys;
-  for (std::vector<SortKeys>& k : keys) k.reserve(cohort.size());
-  for (const RankingEntry& e : cohort) {
-    for (std::size_t q = 0; q < 4; ++q) keys[q].push_back(KeysOf(e, q < 2 ? 1 : 2, q % 2 == 0 ? 1 : 2));
-  }
-  std::array<std::vector<std::size_t>, 4> lists;
-  for (std::size_t q = 0; q < 4; ++q) lists[q] = RankOrder(keys[q], n);
+  GroupKeys keys;
+  for (const RankingEntry& e : cohort) keys.Add(e);
   std::vector<RankingEntry> taken;
-  std::set<std::string> ids;
-  for (std::size_t k = 0; k < n && taken.size() < n; ++k) {
-    for (std::size_t q = 0; q < 4 && taken.size() < n; ++q) {
-      if (k >= lists[q].size()) continue;
-      const RankingEntry& e = cohort[lists[q][k]];
-      if (ids.insert(e.horseId).second) taken.push_back(e);
-    }
+  for (const std::size_t i : keys.Taken(n, [&](std::size_t k) { return std::string_view(cohort[k].horseId); })) {
+    taken.push_back(cohort[i]);
   }
   return taken;
 }
