@@ -74,41 +74,85 @@ bool LoadRankingHorse(RankingEntry& entry, std::string_view horseId, std::string
 
 namespace {
 
-// A race as the race finder compares it: date, racecourse and race number.
-std::string RaceMatchKey(std::string_view raceKey) {
-  return std::string(raceKey.substr(0, 10)) + std::string(raceKey.substr(14, 2));
+// A race as the race finder compares it: date, racecourse and race number; a runner adds the
+// horse id.
+struct MatchKey {
+  std::string_view dateAndCourse, raceNumber, horseId;
+
+  static MatchKey Of(std::string_view raceKey, std::string_view horseId = {}) {
+    return {raceKey.substr(0, 10), raceKey.substr(14, 2), horseId};
+  }
+  bool operator==(const MatchKey&) const = default;
+  std::uint64_t Hash() const {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (const std::string_view part : {dateAndCourse, raceNumber, horseId}) {
+      for (const char c : part) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+      h = (h ^ 0xFF) * 1099511628211ull;  // parts never run into each other
+    }
+    return h;
+  }
+};
+
+MatchKey RecordKey(std::string_view record, bool runners) {
+  return runners ? MatchKey::Of(Read(record, SE.raceKey), Read(record, SE.horseId)) : MatchKey::Of(Read(record, RA.raceKey));
 }
 
 }  // namespace
 
-const RankingReads::DayFile& RankingReads::File(const std::string& path, bool runners) {
-  const auto found = files_.find(path);
-  if (found != files_.end()) return found->second;
-  DayFile& f = files_[path];
-  if (path.empty() || !ReadWholeFile(path, f.bytes)) return f;
+const RankingReads::DayFile& RankingReads::File(std::string_view raceKey, bool runners) {
+  std::string day(raceKey.substr(0, 10));
+  day += runners ? 'S' : 'R';
+  if (const auto known = byDay_.find(day); known != byDay_.end()) return *known->second;
+  const std::string path = runners ? RunnerRecordFile(raceKey) : RaceRecordFile(raceKey);
+  const auto [found, added] = files_.try_emplace(path);
+  DayFile& f = found->second;
+  byDay_.emplace(std::move(day), &f);
+  if (!added || path.empty() || !ReadWholeFile(path, f.bytes)) return f;
   const std::size_t length = runners ? kRunnerRecordLength : kRaceRecordLength;
   for (std::size_t at = 0; at + length <= f.bytes.size(); at += length) {
     const std::string_view r = std::string_view(f.bytes).substr(at, length);
     if (IsDeletedRecord(r)) continue;
-    std::string key = RaceMatchKey(Read(r, runners ? SE.raceKey : RA.raceKey));
-    if (runners) key += Read(r, SE.horseId);
-    f.at.emplace(std::move(key), at);
+    f.at.emplace_back(RecordKey(r, runners).Hash(), static_cast<std::uint32_t>(at));
   }
+  std::sort(f.at.begin(), f.at.end());
   return f;
 }
 
+namespace {
+
+// The first live record of f (in file order) whose key is key; empty when none.
+std::string_view FindRecordIn(const std::string& bytes, const std::vector<std::pair<std::uint64_t, std::uint32_t>>& at,
+                              const MatchKey& key, bool runners) {
+  const std::size_t length = runners ? kRunnerRecordLength : kRaceRecordLength;
+  const std::uint64_t h = key.Hash();
+  for (auto it = std::lower_bound(at.begin(), at.end(), std::make_pair(h, std::uint32_t{0}));
+       it != at.end() && it->first == h; ++it) {
+    const std::string_view r = std::string_view(bytes).substr(it->second, length);
+    if (RecordKey(r, runners) == key) return r;
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string_view RankingReads::Race(std::string_view raceKey) {
   if (raceKey.size() != 16) return {};
-  const DayFile& f = File(RaceRecordFile(raceKey), false);
-  const auto it = f.at.find(RaceMatchKey(raceKey));
-  return it == f.at.end() ? std::string_view() : std::string_view(f.bytes).substr(it->second, kRaceRecordLength);
+  const DayFile& f = File(raceKey, false);
+  return FindRecordIn(f.bytes, f.at, MatchKey::Of(raceKey), false);
 }
 
 std::string_view RankingReads::Runner(std::string_view raceKey, std::string_view horseId) {
   if (raceKey.size() != 16) return {};
-  const DayFile& f = File(RunnerRecordFile(raceKey), true);
-  const auto it = f.at.find(RaceMatchKey(raceKey) + std::string(horseId));
-  return it == f.at.end() ? std::string_view() : std::string_view(f.bytes).substr(it->second, kRunnerRecordLength);
+  const DayFile& f = File(raceKey, true);
+  return FindRecordIn(f.bytes, f.at, MatchKey::Of(raceKey, horseId), true);
+}
+
+bool RankingReads::RaceDayFileExists(const std::string& date) {
+  const auto found = dayFiles_.find(date);
+  if (found != dayFiles_.end()) return found->second;
+  const bool exists = FileExists(RaceRecordFile(date + "01"));
+  dayFiles_.emplace(date, exists);
+  return exists;
 }
 
 bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view horseId, std::string_view name18,
@@ -159,17 +203,17 @@ bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view
     const std::string_view se = reads.Runner(key, horseId);
     if (!se.empty()) run.index = RankingRunIndex(ra, se, reads.baseTimes);
   }
-  AdvanceRankingDate();
+  AdvanceRankingDate(reads);
   return true;
 }
 
-void AdvanceRankingDate() {
+void AdvanceRankingDate(RankingReads& reads) {
   Ranking.RankingPeriodNext = Ranking.RankingPeriodTo;
   std::string d = Ranking.RankingPeriodTo;
   if (d == kNoDate || d >= Core.TodayDate) return;
   for (int k = 0; k < 2; ++k) {
     d = DateForwardDays(d, 1);
-    if (FileExists(RaceRecordFile(d + "01"))) Ranking.RankingPeriodNext = d;
+    if (reads.RaceDayFileExists(d)) Ranking.RankingPeriodNext = d;
     if (d == Core.TodayDate) break;
   }
 }

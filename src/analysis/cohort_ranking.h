@@ -6,7 +6,9 @@
 
 #include <string>
 #include <string_view>
+#include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "analysis/horse_ranking.h"
@@ -35,15 +37,21 @@ class RankingReads {
   std::string_view Race(std::string_view raceKey);
   // The horse's runner record in that race, or empty.
   std::string_view Runner(std::string_view raceKey, std::string_view horseId);
+  // Whether the day (YYYYMMDD) has a race file, looked at once.
+  bool RaceDayFileExists(const std::string& date);
   BaseTimeMemo baseTimes;
 
  private:
   struct DayFile {
     std::string bytes;
-    std::unordered_map<std::string, std::size_t> at;  // key -> offset of the first live record
+    // (hash of the key, offset) of each live record, sorted: equal keys in file order.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> at;
   };
-  const DayFile& File(const std::string& path, bool runners);
-  std::unordered_map<std::string, DayFile> files_;
+  const DayFile& File(std::string_view raceKey, bool runners);
+  std::unordered_map<std::string, DayFile> files_;  // by path
+  // By the race key's date and racecourse and the kind: the file of files_ it names.
+  std::unordered_map<std::string, const DayFile*> byDay_;
+  std::unordered_map<std::string, bool> dayFiles_;
 };
 
 // The same from the horse's record in hand (um; empty: not found).
@@ -51,8 +59,9 @@ bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view
                       RankingReads& reads);
 
 // RankingPeriodNext from RankingPeriodTo: the later of the next two days that has a race file,
-// else RankingPeriodTo itself; never past today.
-void AdvanceRankingDate();
+// else RankingPeriodTo itself; never past today. The race files are looked at once for a piece
+// of work.
+void AdvanceRankingDate(RankingReads& reads);
 
 // Computes the cohort of the birth year into the ranking table (unsorted, file order) and
 // saves it when it holds a horse. False when the user cancelled (nothing written, the table

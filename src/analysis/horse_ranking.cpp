@@ -130,38 +130,53 @@ std::string FormatRankingLine(const RankingEntry& e) {
   return line;
 }
 
-std::optional<RankingEntry> ParseRankingLine(std::string_view line, std::string_view ageText) {
-  if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf) return std::nullopt;
-  RankingEntry e;
-  e.name = std::string(Read(line, RankingLine.name));
-  e.horseId = std::string(Read(line, RankingLine.horseId));
-  e.affiliation = std::string(Read(line, RankingLine.affiliation));
-  e.sexAge = std::string(Read(line, RankingLine.sex)) + std::string(ageText);
+namespace {
+
+// Parses line into e, every field set; false when the line is short, lacks its line end or is
+// garbled (e is then partly filled).
+bool ParseRankingLineInto(std::string_view line, std::string_view ageText, RankingEntry& e) {
+  if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf) return false;
+  e.name.assign(Read(line, RankingLine.name));
+  e.horseId.assign(Read(line, RankingLine.horseId));
+  e.affiliation.assign(Read(line, RankingLine.affiliation));
+  e.sexAge.assign(Read(line, RankingLine.sex)).append(ageText);
   const long long prize = Number(line, RankingLine.prize), earnings = Number(line, RankingLine.earnings);
-  e.trainerCode = std::string(Read(line, RankingLine.trainerCode));
-  e.retired = std::string(Read(line, RankingLine.retired));
+  e.trainerCode.assign(Read(line, RankingLine.trainerCode));
+  e.retired.assign(Read(line, RankingLine.retired));
   // The id names the horse's files when the line is opened: ten digits, or the line is garbled.
-  if (prize < 0 || earnings < 0 || !AllDigits(e.horseId) || e.horseId.size() != 10) return std::nullopt;
+  if (prize < 0 || earnings < 0 || !AllDigits(e.horseId) || e.horseId.size() != 10) return false;
   e.prize = static_cast<std::int32_t>(prize);
   e.earnings = static_cast<std::int32_t>(earnings);
   for (std::size_t n = 0; n < kRankingRuns; ++n) {
     RankingRun& r = e.runs[n];
-    r.date = std::string(Read(line, RankingLine.runDate.At(n)));
+    r.date.assign(Read(line, RankingLine.runDate.At(n)));
     static const std::string& blank = J("　");
     const std::string_view surface = Read(line, RankingLine.runSurface.At(n));
-    r.surface = surface == blank ? std::string() : std::string(surface);
+    if (surface == blank) {
+      r.surface.clear();
+    } else {
+      r.surface.assign(surface);
+    }
     const long long distance = Number(line, RankingLine.runDistance.At(n));
     const long long index = Number(line, RankingLine.runIndex.At(n));
-    if (!IsDate(r.date) || distance < 0 || index < 0) return std::nullopt;
+    if (!IsDate(r.date) || distance < 0 || index < 0) return false;
     r.distance = static_cast<std::int32_t>(distance);
     r.index = static_cast<std::int32_t>(index);
   }
   for (std::size_t k = 0; k < 3; ++k) {
     const long long runs = Number(line, RankingLine.runs.At(k)), wins = Number(line, RankingLine.wins.At(k));
-    if (runs < 0 || wins < 0) return std::nullopt;
+    if (runs < 0 || wins < 0) return false;
     e.runCounts[k] = static_cast<std::uint8_t>(runs);
     e.winCounts[k] = static_cast<std::uint8_t>(wins);
   }
+  return true;
+}
+
+}  // namespace
+
+std::optional<RankingEntry> ParseRankingLine(std::string_view line, std::string_view ageText) {
+  RankingEntry e;
+  if (!ParseRankingLineInto(line, ageText, e)) return std::nullopt;
   return e;
 }
 
@@ -200,21 +215,45 @@ std::optional<std::vector<RankingEntry>> ReadRankingFile(std::string_view year, 
   return ParseRankingFile(file.bytes, ageText);
 }
 
-std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes, std::string_view ageText) {
+namespace {
+
+// The line count of the bytes of a ranking file; -1 when the file is outdated or short.
+long long RankingLineCount(std::string_view bytes) {
   const long long count = HeaderCurrent(bytes) ? Number(bytes, RankingHeader.lines) : -1;
   if (count < 0 || bytes.size() < RankingHeader.kLength + static_cast<std::size_t>(count) * RankingLine.kLength) {
-    return std::nullopt;
+    return -1;
   }
+  return count;
+}
+
+}  // namespace
+
+std::string_view RankingLineAt(std::string_view bytes, std::size_t i) {
+  return bytes.substr(RankingHeader.kLength + i * RankingLine.kLength, RankingLine.kLength);
+}
+
+std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes, std::string_view ageText) {
+  const long long count = RankingLineCount(bytes);
+  if (count < 0) return std::nullopt;
   std::vector<RankingEntry> entries;
-  entries.reserve(static_cast<std::size_t>(count));
-  for (long long i = 0; i < count; ++i) {
-    auto e = ParseRankingLine(bytes.substr(RankingHeader.kLength + static_cast<std::size_t>(i) * RankingLine.kLength,
-                                           RankingLine.kLength),
-                              ageText);
-    if (!e) return std::nullopt;
-    entries.push_back(std::move(*e));
+  // Each line parsed in place: a table of thousands of lines is not copied line by line.
+  entries.resize(static_cast<std::size_t>(count));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!ParseRankingLineInto(RankingLineAt(bytes, i), ageText, entries[i])) return std::nullopt;
   }
   return entries;
+}
+
+bool ForEachRankingLine(std::string_view bytes, std::string_view ageText,
+                        const std::function<void(std::size_t, const RankingEntry&)>& visit) {
+  const long long count = RankingLineCount(bytes);
+  if (count < 0) return false;
+  RankingEntry e;  // its strings keep their room from line to line
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    if (!ParseRankingLineInto(RankingLineAt(bytes, i), ageText, e)) return false;
+    visit(i, e);
+  }
+  return true;
 }
 
 bool WriteRankingFile(std::string_view year, const std::vector<RankingEntry>& entries, std::string* error) {

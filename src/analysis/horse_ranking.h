@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,6 +105,13 @@ void DeleteCohortRanking(std::string_view year);
 std::optional<std::vector<RankingEntry>> ReadRankingFile(std::string_view year, std::string_view ageText);
 // The same from the bytes of a ranking file.
 std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes, std::string_view ageText);
+// Calls visit(i, entry) for each line i of the bytes of a ranking file, each parsed in turn into
+// one entry (for a pass that keeps little of each line); false, after visiting the lines before
+// it, at the first line that is garbled, or when the file is outdated or short.
+bool ForEachRankingLine(std::string_view bytes, std::string_view ageText,
+                        const std::function<void(std::size_t, const RankingEntry&)>& visit);
+// Line i of the bytes of a ranking file (as ForEachRankingLine visited it).
+std::string_view RankingLineAt(std::string_view bytes, std::size_t i);
 // Writes the cohort's ranking file whole (through a temporary file), creating its folder.
 // False (with the reason in *error) when it cannot be written.
 bool WriteRankingFile(std::string_view year, const std::vector<RankingEntry>& entries, std::string* error);

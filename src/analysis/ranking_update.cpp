@@ -75,13 +75,20 @@ class CohortFile {
   // A day begins: the lines appended so far are searched from now on.
   void StartDay() {
     const int lines = Lines();
-    for (int l = indexed_; l < lines; ++l) index_.emplace(std::string(Line(l).substr(0, kLineKey)), l);
+    const auto old = static_cast<std::ptrdiff_t>(index_.size());
+    for (int l = indexed_; l < lines; ++l) index_.emplace_back(KeyHash(Line(l).substr(0, kLineKey)), l);
+    std::sort(index_.begin() + old, index_.end());
+    std::inplace_merge(index_.begin(), index_.begin() + old, index_.end());
     indexed_ = lines;
   }
   // The first line of the horse among those held when the day began; -1 none.
   int Find(std::string_view key28) const {
-    const auto it = index_.find(std::string(key28));
-    return it == index_.end() ? -1 : it->second;
+    const std::size_t h = KeyHash(key28);
+    for (auto it = std::lower_bound(index_.begin(), index_.end(), std::make_pair(h, 0)); it != index_.end() && it->first == h;
+         ++it) {
+      if (Line(it->second).substr(0, kLineKey) == key28) return it->second;
+    }
+    return -1;
   }
   std::string_view Line(int l) const {
     return std::string_view(bytes_).substr(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength,
@@ -98,9 +105,16 @@ class CohortFile {
     if (!Changed()) return;
     DataFile file;
     if (!file.Open(path, FileAccess::ReadWrite)) throw FileError(ENOENT, "cannot open " + Cp932ToUtf8(path));
-    for (const int l : changed_) {
-      file.Write(static_cast<std::int64_t>(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength),
-                 Line(l).substr(0, RankingLine.kLength - 2));
+    // Changed lines a few lines apart go in one write, the lines between them as read; the
+    // appended lines follow in one.
+    constexpr int kNear = 16;
+    const auto at = [](int l) { return static_cast<std::int64_t>(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength); };
+    for (auto it = changed_.begin(); it != changed_.end();) {
+      const int first = *it;
+      int last = first;
+      for (++it; it != changed_.end() && *it - last <= kNear; ++it) last = *it;
+      const std::size_t length = static_cast<std::size_t>(at(last) - at(first)) + RankingLine.kLength - 2;
+      file.Write(at(first), std::string_view(bytes_).substr(static_cast<std::size_t>(at(first)), length));
     }
     const std::size_t tail = RankingHeader.kLength + static_cast<std::size_t>(stored_) * RankingLine.kLength;
     if (bytes_.size() > tail) file.Write(static_cast<std::int64_t>(tail), std::string_view(bytes_).substr(tail));
@@ -113,18 +127,17 @@ class CohortFile {
   std::string bytes_;
   int stored_ = 0;   // lines of the file on disk
   int indexed_ = 0;  // lines searched
-  std::unordered_map<std::string, int> index_;
+  static std::size_t KeyHash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+  std::vector<std::pair<std::size_t, int>> index_;  // (hash of the key, line), sorted
   std::set<int> changed_;
 };
 
 // Applies runner record se (of the day's runner file) to the cohort file.
 void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se, RankingReads& reads) {
   const std::string key(Read(se, SE.raceKey));
-  std::string raPath;
-  const std::int64_t raAt = FindRaceRecord(key, raPath);
-  if (raAt < 0) return;
-  const std::string ra = ReadFileBytes(raPath, raAt, kRaceRecordLength);
-  if (Read(ra, RA.dataKind) != "7") return;
+  const std::string_view ra = reads.Race(key);
+  if (ra.empty() || Read(ra, RA.dataKind) != "7") return;
   const std::string date = key.substr(0, 8);
   if (date > Ranking.RankingPeriodTo) Ranking.RankingPeriodTo = date;
   const std::string surface = SurfaceOfTrackCode(Read(ra, RA.track));
@@ -146,7 +159,7 @@ void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se,
   } else {
     entry = std::move(*line);
     const int index = RankingRunIndex(ra, se, reads.baseTimes);
-    AdvanceRankingDate();
+    AdvanceRankingDate(reads);
     RankingRun& first = entry.runs[0];
     if (date == first.date) {
       first.index = index;
@@ -259,13 +272,13 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
                 toldOutdated = true;
               }
             }
-            const WholeFile whole = ReadWholeFile(RankingFile(year));
+            WholeFile whole = ReadWholeFile(RankingFile(year));
             if (whole.missing) {
               touched.erase(h.birthYear);
               continue;
             }
             if (!whole.error.empty()) throw FileError(EIO, whole.error);
-            t.file.emplace(whole.bytes);
+            t.file.emplace(std::move(whole.bytes));
             t.period = ReadRankingPeriod(year).value_or(RankingPeriod{});
           }
           t.file->StartDay();

@@ -10,6 +10,7 @@
 #include "analysis/rank_texts.h"
 #include "core/data_store.h"
 #include "core/horse_codes.h"
+#include "core/record_layouts.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
@@ -26,7 +27,9 @@ namespace {
 bool Counts(const RankingRun& r, int surface, int band) {
   static const std::string& turf = J("芝");
   static const std::string& dirt = J("ダ");
-  if (r.index <= 0 || r.surface != (surface == 2 ? dirt : turf)) return false;
+  const std::string& want = surface == 2 ? dirt : turf;
+  // Two bytes compared in place: this runs for every run of every horse in each ordering.
+  if (r.index <= 0 || r.surface.size() != 2 || r.surface[0] != want[0] || r.surface[1] != want[1]) return false;
   return band == 2 ? r.distance <= 1600 : r.distance >= 1600;
 }
 
@@ -54,16 +57,14 @@ bool Ahead(const SortKeys& a, const SortKeys& b) {
   return a.runs > b.runs;
 }
 
-// The first `limit` entries in ranking order for surface and band (indices); equal entries keep
-// their order.
-std::vector<std::size_t> RankOrder(const std::vector<RankingEntry>& entries, int surface, int band,
-                                   std::size_t limit = std::string::npos) {
-  std::vector<SortKeys> keys;
-  keys.reserve(entries.size());
-  for (const RankingEntry& e : entries) {
-    keys.push_back({RankScoreTwoBest(e, surface, band), e.prize, e.earnings, e.TotalWins(), e.TotalRuns()});
-  }
-  std::vector<std::size_t> order(entries.size());
+SortKeys KeysOf(const RankingEntry& e, int surface, int band) {
+  return {RankScoreTwoBest(e, surface, band), e.prize, e.earnings, e.TotalWins(), e.TotalRuns()};
+}
+
+// The first `limit` entries in ranking order by their keys (indices); equal entries keep their
+// order.
+std::vector<std::size_t> RankOrder(const std::vector<SortKeys>& keys, std::size_t limit = std::string::npos) {
+  std::vector<std::size_t> order(keys.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   if (limit < order.size()) {
     // Only the best are wanted: the file order breaks ties, as a stable sort keeps it.
@@ -76,6 +77,51 @@ std::vector<std::size_t> RankOrder(const std::vector<RankingEntry>& entries, int
   return order;
 }
 
+// The four orderings of a cohort for a group (turf and dirt, each band), from one pass over it.
+class GroupKeys {
+ public:
+  void Add(const RankingEntry& e) {
+    for (std::size_t q = 0; q < 4; ++q) keys_[q].push_back(KeysOf(e, q < 2 ? 1 : 2, q % 2 == 0 ? 1 : 2));
+  }
+  std::size_t Size() const { return keys_[0].size(); }
+  // The (at most n) entries taken: the best of each ordering in turn, each horse once.
+  template <class IdOf>
+  std::vector<std::size_t> Taken(std::size_t n, IdOf idOf) const {
+    std::array<std::vector<std::size_t>, 4> lists;
+    for (std::size_t q = 0; q < 4; ++q) lists[q] = RankOrder(keys_[q], n);
+    std::vector<std::size_t> taken;
+    std::set<std::string, std::less<>> ids;
+    for (std::size_t k = 0; k < n && taken.size() < n; ++k) {
+      for (std::size_t q = 0; q < 4 && taken.size() < n; ++q) {
+        if (k >= lists[q].size()) continue;
+        const std::size_t i = lists[q][k];
+        if (ids.emplace(idOf(i)).second) taken.push_back(i);
+      }
+    }
+    return taken;
+  }
+
+ private:
+  std::array<std::vector<SortKeys>, 4> keys_;
+};
+
+// The entries a group takes of a cohort from the bytes of its ranking file: every line parsed
+// in turn for its keys, only the lines taken kept. Nothing when a line is garbled or the file
+// outdated or short.
+std::optional<std::vector<RankingEntry>> GroupEntriesOfFile(std::string_view bytes, std::string_view ageText,
+                                                            std::size_t n) {
+  GroupKeys keys;
+  if (!ForEachRankingLine(bytes, ageText, [&keys](std::size_t, const RankingEntry& e) { keys.Add(e); })) {
+    return std::nullopt;
+  }
+  if (keys.Size() <= 1) return ParseRankingFile(bytes, ageText);
+  std::vector<RankingEntry> taken;
+  for (const std::size_t i : keys.Taken(n, [&](std::size_t k) { return Read(RankingLineAt(bytes, k), layout::RankingLine.horseId); })) {
+    taken.push_back(*ParseRankingLine(RankingLineAt(bytes, i), ageText));
+  }
+  return taken;
+}
+
 bool AnyBucketFile(int year) {
   const std::string y = std::to_string(year);
   return std::any_of(NameBucketKeys().begin(), NameBucketKeys().end(),
@@ -84,8 +130,9 @@ bool AnyBucketFile(int year) {
 
 // The cohort's entries from its files; an outdated, short or garbled file is deleted with its
 // period file (outdated set) and reads as nothing.
+// With groupTake set, only the entries a group takes of the cohort (SelectGroupEntries).
 std::optional<std::vector<RankingEntry>> ReadCohort(const std::string& year, std::string_view ageText,
-                                                    bool& outdated) {
+                                                    bool& outdated, std::optional<std::size_t> groupTake = std::nullopt) {
   outdated = false;
   const WholeFile file = ReadWholeFile(RankingFile(year));
   if (file.missing || RankingFile(year).empty()) return std::nullopt;
@@ -94,7 +141,8 @@ std::optional<std::vector<RankingEntry>> ReadCohort(const std::string& year, std
   const bool periodGarbled = !period && FileExists(RankingPeriodFile(year));
   if (!periodGarbled) {
     PumpWait();
-    if (auto entries = ParseRankingFile(file.bytes, ageText)) {
+    if (auto entries = groupTake ? GroupEntriesOfFile(file.bytes, ageText, *groupTake)
+                                 : ParseRankingFile(file.bytes, ageText)) {
       if (period) Ranking.RankingPeriodTo = period->next;
       return entries;
     }
@@ -136,7 +184,8 @@ void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) 
     const std::string year = std::to_string(birthYear);
     const std::string ageText = AgeTextOfItem(items[i]);
     bool outdated = false;
-    std::optional<std::vector<RankingEntry>> staged = ReadCohort(year, ageText, outdated);
+    std::optional<std::vector<RankingEntry>> staged = ReadCohort(year, ageText, outdated, group.perCohort);
+    const bool selected = staged.has_value();
     if (outdated && messagePending) {
       ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"), J("したランキングは削除されました。"),
                  J("お手数ですが、改めて算出してください。")});
@@ -159,9 +208,9 @@ void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) 
       }
     }
     if (staged) {
-      const std::vector<RankingEntry> taken =
-          staged->size() > 1 ? SelectGroupEntries(*staged, group.perCohort) : std::move(*staged);
-      merged.insert(merged.end(), taken.begin(), taken.end());
+      std::vector<RankingEntry> taken =
+          !selected && staged->size() > 1 ? SelectGroupEntries(*staged, group.perCohort) : std::move(*staged);
+      merged.insert(merged.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
     }
     if (Ranking.RankingPeriodTo > date) date = Ranking.RankingPeriodTo;
   }
@@ -186,7 +235,10 @@ int RankScoreTwoBest(const RankingEntry& entry, int surface, int band) {
 }
 
 void SortRankingEntries(std::vector<RankingEntry>& entries, int surface, int band) {
-  const std::vector<std::size_t> order = RankOrder(entries, surface, band);
+  std::vector<SortKeys> keys;
+  keys.reserve(entries.size());
+  for (const RankingEntry& e : entries) keys.push_back(KeysOf(e, surface, band));
+  const std::vector<std::size_t> order = RankOrder(keys);
   std::vector<RankingEntry> sorted;
   sorted.reserve(entries.size());
   for (std::size_t i : order) sorted.push_back(std::move(entries[i]));
@@ -200,18 +252,11 @@ void SortRanking() {
 }
 
 std::vector<RankingEntry> SelectGroupEntries(const std::vector<RankingEntry>& cohort, std::size_t n) {
-  std::array<std::vector<std::size_t>, 4> lists;
-  for (std::size_t q = 0; q < 4; ++q) {
-    lists[q] = RankOrder(cohort, q < 2 ? 1 : 2, q % 2 == 0 ? 1 : 2, n);
-  }
+  GroupKeys keys;
+  for (const RankingEntry& e : cohort) keys.Add(e);
   std::vector<RankingEntry> taken;
-  std::set<std::string> ids;
-  for (std::size_t k = 0; k < n && taken.size() < n; ++k) {
-    for (std::size_t q = 0; q < 4 && taken.size() < n; ++q) {
-      if (k >= lists[q].size()) continue;
-      const RankingEntry& e = cohort[lists[q][k]];
-      if (ids.insert(e.horseId).second) taken.push_back(e);
-    }
+  for (const std::size_t i : keys.Taken(n, [&](std::size_t k) { return std::string_view(cohort[k].horseId); })) {
+    taken.push_back(cohort[i]);
   }
   return taken;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -130,6 +131,43 @@ TEST_F(RankingFiles, WrittenFilesReadBackAndBadOnesAreOutdated) {
   Put(RankingStampFile(), "124\r\n20240601\r\n20240602\r\n");
   EXPECT_FALSE(ReadRankingStamp());
   EXPECT_FALSE(FileExists(RankingStampFile()));
+}
+
+TEST_F(RankingFiles, GroupFromFilesTakesWhatTheSelectionTakes) {
+  Core.SetToday("20240610");
+  // A cohort larger than the group takes (100 a cohort), scores spread over both surfaces and
+  // bands with ties; and a cohort of one horse, taken whole.
+  std::vector<RankingEntry> three;
+  for (int i = 0; i < 150; ++i) {
+    char id[11];
+    std::snprintf(id, sizeof id, "2021%06d", i);
+    three.push_back(Horse(id, {i % 2 ? Turf(i % 3 ? 1200 : 2000, 10 + (i * 37) % 700) : Dirt(1800, 10 + (i * 53) % 700),
+                               Turf(1600, (i * 11) % 5 * 100)},
+                          (i % 7) * 100));
+  }
+  const std::vector<RankingEntry> two{Horse("2022000001", {Turf(1600, 420)})};
+  std::string error;
+  ASSERT_TRUE(WriteRankingFile("2021", three, &error)) << error;
+  ASSERT_TRUE(WriteRankingFile("2022", two, &error)) << error;
+  const std::vector<std::string> items{J(" 2～6歳 "), J(" 2～9歳 "), J(" 全馬齢 "), J(" ２歳馬 "), J(" ３歳馬 ")};
+
+  std::vector<RankingEntry> expected = *ReadRankingFile("2022", J("２"));
+  for (RankingEntry& e : SelectGroupEntries(*ReadRankingFile("2021", J("３")), 100)) expected.push_back(std::move(e));
+  SortRankingEntries(expected, Analysis.RankingSurface, Analysis.RankingDistance);
+  LoadRanking(items, 2);  // " 全馬齢 "
+  ASSERT_EQ(Ranking.Entries.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(FormatRankingLine(Ranking.Entries[i]) + Ranking.Entries[i].sexAge,
+              FormatRankingLine(expected[i]) + expected[i].sexAge)
+        << i;
+  }
+
+  // A garbled line anywhere in a cohort's file: the cohort is dropped and its files deleted.
+  Put(RankingFile("2021"), RankingHeaderText(2) + FormatRankingLine(three[0]) + FormatRankingLine(three[1]).replace(40, 1, "x"));
+  LoadRanking(items, 2);
+  ASSERT_EQ(Ranking.Entries.size(), 1u);
+  EXPECT_EQ(Ranking.Entries[0].horseId, "2022000001");
+  EXPECT_FALSE(FileExists(RankingFile("2021")));
 }
 
 TEST(RankingScores, TwoBestMeanRoundedHalfUp) {
