@@ -225,9 +225,11 @@ TEST_F(ImportWindow, EscPausesAndTheQuestionResumesOrStops) {
   gSettings.DataSourceMode = 0;
   // Esc once the first file has been read.
   bool pressed = false;
+  int filesAtEsc = 0;
   onTick_ = [&] {
     if (pressed || Import.ImportState != kImportReading || Import.FilesRead < 1) return;
     pressed = true;
+    filesAtEsc = Import.FilesRead;
     testing::PressKey(*form_, VK_ESCAPE);
   };
 
@@ -263,7 +265,11 @@ TEST_F(ImportWindow, EscPausesAndTheQuestionResumesOrStops) {
   ASSERT_EQ(dialogs_.shown().size(), 3u);
   EXPECT_THAT(dialogs_.ShownUtf8()[2], ::testing::StartsWith("JRA-VANデータの取り込みを中止しました。\n"));
   EXPECT_EQ(link_.Calls().back(), "LinkClose() = 0");
-  EXPECT_LT(Records("2024/RA/RA20240106.dat", kRaceRecordLength).size(), 9u);
+  // A fast machine may read all three files in the first time slice: only a stop before the last
+  // file leaves the day's file short.
+  if (filesAtEsc < 3) {
+    EXPECT_LT(Records("2024/RA/RA20240106.dat", kRaceRecordLength).size(), 9u);
+  }
   EXPECT_EQ(gSettings.LastReadStamps[kRace], "00000000000000");
 }
 
