@@ -171,14 +171,34 @@ class RaceCardWindow : public ::testing::Test {
     testing::Click(*form.HirakuBtn);
   }
 
+  // The card, the engine and the views given installed, with the store's folders the engine
+  // reads (base times) and writes (the user's files).
+  void InstallCardAndEngine(void (*installViews)() = InstallCardViewHooks) {
+    InstallCardHooks();
+    InstallPredictionWiring();
+    installViews();
+    Core.RankingFolder = Core.DataFolder;
+    Core.UserFolder = (store_->root / "Yosou").string();
+  }
+  // Takes the card's, the views' and the engine's hooks and state back to the start when it goes.
+  struct Unwire {
+    ~Unwire() {
+      ResetCardViews();
+      ResetCardHooks();
+      Predict.Reset();
+      DayRun.Reset();
+      EngineHooks.Reset();
+      PredictionHooks.Reset();
+    }
+  };
+  [[nodiscard]] Unwire WireCardAndEngine(void (*installViews)() = InstallCardViewHooks) {
+    InstallCardAndEngine(installViews);
+    return {};
+  }
   // The card, the engine and the card views installed, a user folder for the bets and the bet
   // window connected to the race loader.
   void InstallForBets(TKaimeForm& kaime) {
-    InstallCardHooks();
-    InstallPredictionWiring();
-    InstallCardViewHooks();
-    Core.RankingFolder = Core.DataFolder;
-    Core.UserFolder = (store_->root / "Yosou").string();
+    InstallCardAndEngine();
     InstallBetEntryWiring(&kaime);
   }
   // After a test of the bet window: the user folder's bets removed, the card's and the
@@ -348,19 +368,7 @@ TEST_F(RaceCardWindow, ExpectedRunnersOfAProjectedCardComeBackAfterTheChoice) {
 // The 展開 and オッズ・調教 tabs of an opened race with its indices computed: the pace tab's
 // rows and groups, the odds tab's grids and the selection a click on the runner grid moves.
 TEST_F(RaceCardWindow, PaceAndOddsTabsOfTheOpenedRace) {
-  InstallCardHooks();
-  InstallPredictionWiring();
-  InstallCardTabViewHooks();
-  struct Uninstall {
-    ~Uninstall() {
-      ResetCardHooks();
-      Predict.Reset();
-      EngineHooks.Reset();
-      PredictionHooks.Reset();
-    }
-  } uninstall;
-  Core.RankingFolder = Core.DataFolder;  // the base times' files
-  Core.UserFolder = (store_->root / "Yosou").string();
+  const Unwire unwire = WireCardAndEngine(InstallCardTabViewHooks);
   InitCardPages(form);  // the grids' headings
   OpenDay(false, "20240616");  // a day of results, whose races kept their odds
   ASSERT_EQ(Card.CardLoaded, 1);
@@ -432,21 +440,7 @@ TEST_F(RaceCardWindow, ARaceOpenedFromTheOneDayGridShowsItsRacecourseAndRacesInT
 }
 
 TEST_F(RaceCardWindow, UserDataEnteredOnTheOpenRaceOutlivesAWholeDayRun) {
-  InstallCardHooks();
-  InstallPredictionWiring();
-  InstallCardViewHooks();
-  struct Uninstall {
-    ~Uninstall() {
-      ResetCardViews();
-      ResetCardHooks();
-      Predict.Reset();
-      DayRun.Reset();
-      EngineHooks.Reset();
-      PredictionHooks.Reset();
-    }
-  } uninstall;
-  Core.RankingFolder = Core.DataFolder;
-  Core.UserFolder = (store_->root / "Yosou").string();
+  const Unwire unwire = WireCardAndEngine();
   OpenDay(false, "20240616");
   ASSERT_EQ(Card.CardLoaded, 1);
   // Entered on the open race and not saved yet.
@@ -465,21 +459,7 @@ TEST_F(RaceCardWindow, UserDataEnteredOnTheOpenRaceOutlivesAWholeDayRun) {
 }
 
 TEST_F(RaceCardWindow, StudyOfTheDayHandsARaceBackToTheCard) {
-  InstallCardHooks();
-  InstallPredictionWiring();
-  InstallCardViewHooks();
-  struct Uninstall {
-    ~Uninstall() {
-      ResetCardViews();
-      ResetCardHooks();
-      Predict.Reset();
-      DayRun.Reset();
-      EngineHooks.Reset();
-      PredictionHooks.Reset();
-    }
-  } uninstall;
-  Core.RankingFolder = Core.DataFolder;
-  Core.UserFolder = (store_->root / "Yosou").string();
+  const Unwire unwire = WireCardAndEngine();
   OpenDay(false, "20240616");
   ASSERT_EQ(Card.CardLoaded, 1);
   // The first race of the last racecourse, which the run does not open last.
@@ -721,21 +701,7 @@ TEST_F(RaceCardWindow, DistributionAndBracketDialogAddTheirBetsToTheRace) {
 // races predicted on that racecourse's grid and shows a hit where its list names one, whatever
 // order the card keeps its racecourses in.
 TEST_F(RaceCardWindow, StudyRowsAgreeWithThePageAndTheHitLists) {
-  InstallCardHooks();
-  InstallPredictionWiring();
-  InstallCardViewHooks();
-  struct Uninstall {
-    ~Uninstall() {
-      ResetCardViews();
-      ResetCardHooks();
-      Predict.Reset();
-      DayRun.Reset();
-      EngineHooks.Reset();
-      PredictionHooks.Reset();
-    }
-  } uninstall;
-  Core.RankingFolder = Core.DataFolder;
-  Core.UserFolder = (store_->root / "Yosou").string();
+  const Unwire unwire = WireCardAndEngine();
   OpenDay(false, "20240616");
   ASSERT_EQ(Card.CardLoaded, 1);
   ASSERT_GE(Card.DayCourseCount, 2);
@@ -784,20 +750,7 @@ TEST_F(RaceCardWindow, StudyRowsAgreeWithThePageAndTheHitLists) {
 // Every card page and the newspaper of a predicted race, painted with the shipped fonts: no
 // text leaves its cell.
 TEST_F(RaceCardWindow, CardPagesAndTheNewspaperKeepEveryTextInItsCell) {
-  InstallCardHooks();
-  InstallPredictionWiring();
-  InstallCardViewHooks();
-  struct Uninstall {
-    ~Uninstall() {
-      ResetCardViews();
-      ResetCardHooks();
-      Predict.Reset();
-      EngineHooks.Reset();
-      PredictionHooks.Reset();
-    }
-  } uninstall;
-  Core.RankingFolder = Core.DataFolder;
-  Core.UserFolder = (store_->root / "Yosou").string();
+  const Unwire unwire = WireCardAndEngine();
   OpenDay(false, "20240616");
   ASSERT_EQ(Card.CardLoaded, 1);
   const struct {
