@@ -6,11 +6,15 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include <unistd.h>
 
+#include "card/card_state.h"
+#include "card/day_loader.h"
 #include "core/data_file.h"
+#include "core/data_store.h"
 #include "core/state.h"
 #include "import/import_controller.h"
 #include "import/import_state.h"
@@ -61,6 +65,19 @@ inline bool MakeGeneratedStore(const std::filesystem::path& root, gen::Date star
   Core.DataFolder = (root / "JraData").string();
   Core.SetToday((end + 1).Text());
   return ImportGeneratedService(root / "service");
+}
+
+// Loads the first race day listed for `year` (the store's newest of that year) as the race-day
+// list's 決定 does: its first racecourse and key race. False when the list or the day cannot be read.
+inline bool OpenFirstListedRaceDay(std::string_view year) {
+  TextFile days;
+  std::string line;
+  if (!days.OpenRead(RaceDayListFile(year)) || !days.ReadLine(line)) return false;
+  Card.ChosenRaceDay = line.substr(0, 8);
+  Card.CardKind = 1;
+  Card.SelectedCourse = 1;
+  Card.SelectedRace = 0;
+  return OpenRaceDay(0);
 }
 
 // A generated store made once for a test suite, in a temporary folder of its own that goes with

@@ -54,16 +54,7 @@ class HistoryTabs : public ::testing::Test {
     form.Show();
     InstallCardHooks();
     InstallHistoryTabHooks();
-    // The newest race day of the store, its first racecourse's key race.
-    TextFile days;
-    ASSERT_TRUE(days.OpenRead(RaceDayListFile("2024")));
-    std::string line;
-    ASSERT_TRUE(days.ReadLine(line));
-    Card.ChosenRaceDay = line.substr(0, 8);
-    Card.CardKind = 1;
-    Card.SelectedCourse = 1;
-    Card.SelectedRace = 0;
-    ASSERT_TRUE(OpenRaceDay(0));
+    ASSERT_TRUE(testing::OpenFirstListedRaceDay("2024"));  // the newest race day of the store
   }
   void TearDown() override {
     ResetCardHooks();

@@ -68,15 +68,7 @@ class ResultWindow : public ::testing::Test {
     InstallCardHooks();
     InstallResultWiring();
     InstallHistoryTabHooks();
-    TextFile days;
-    ASSERT_TRUE(days.OpenRead(RaceDayListFile("2024")));
-    std::string line;
-    ASSERT_TRUE(days.ReadLine(line));
-    Card.ChosenRaceDay = line.substr(0, 8);
-    Card.CardKind = 1;
-    Card.SelectedCourse = 1;
-    Card.SelectedRace = 0;
-    ASSERT_TRUE(OpenRaceDay(0));
+    ASSERT_TRUE(testing::OpenFirstListedRaceDay("2024"));  // the newest race day of the store
   }
   void TearDown() override {
     result.Hide();
