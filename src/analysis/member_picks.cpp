@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "card/race_day_list.h"
+#include "core/horse_codes.h"
 #include "core/data_store.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
@@ -14,13 +15,8 @@ namespace zk {
 std::string HorseSexText(std::string_view name, std::string_view horseId) {
   std::string path;
   const std::int64_t at = FindHorseRecord(name, horseId, path);
-  if (at >= 0) {
-    const std::string sex = ReadFileBytes(path, at + static_cast<std::int64_t>(layout::UM.sex.offset), 1);
-    if (sex == "1") return J("牡");
-    if (sex == "2") return J("牝");
-    if (sex == "3") return J("ｾﾝ");
-  }
-  return J("？");
+  if (at < 0) return J("？");
+  return HorseSexText(ReadFileBytes(path, at + static_cast<std::int64_t>(layout::UM.sex.offset), 1));
 }
 
 std::optional<int> OldestListedYear() {
