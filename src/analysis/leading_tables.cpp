@@ -293,31 +293,9 @@ LeadingGridRows LeadingGrid(const LeadingTable& table, int region, bool jraOnly)
 }
 
 LeadingSearch SearchLeadingNames(LeadingKind kind, std::string_view key, int scope, int todayYear) {
-  LeadingSearch search;
-  const std::string cut(LeftBytes(key, 18));
-  if (cut.empty()) return search;
   const LeadingKindInfo& info = LeadingKindOf(kind);
-  std::string path = info.file(std::to_string(todayYear));
-  if (path.empty() || !FileExists(path)) path = info.file(std::to_string(todayYear - 1));
-  if (path.empty()) return search;
-  const std::optional<std::string> file = ReadRecordFile(path);
-  if (!file) return search;
-  const std::string_view bytes = *file;
-  for (std::size_t at = 0; at + info.recordLength <= bytes.size(); at += info.recordLength) {
-    const std::string_view record = bytes.substr(at, info.recordLength);
-    const std::string name = TrimFullWidthRight(Read(record, layout::KS.name));
-    if (FindChars(name, cut) == std::string::npos) continue;
-    if (search.results.size() >= kSearchLimit) {
-      search.tooMany = true;
-      break;
-    }
-    if (scope == 0 && Read(record, layout::KS.retired) == "1") continue;
-    std::string padded(LeftBytes(name, 18));
-    padded.resize(18, ' ');
-    search.results.push_back({padded, std::string(Read(record, layout::KS.code))});
-  }
-  SortNameHits(search.results);
-  return search;
+  NameSearchResult found = SearchPersonNames(key, scope == 0, todayYear, info.recordLength, info.file, 18, kSearchLimit);
+  return {std::move(found.hits), found.tooMany};
 }
 
 std::vector<std::string> LeadingSearchItems(const std::vector<NameHit>& results) {

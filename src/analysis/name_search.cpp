@@ -98,32 +98,6 @@ std::string FitBytes(std::string_view text, std::size_t n) {
   return out;
 }
 
-NameSearchResult SearchPersonNames(std::string_view key, bool activeOnly, int todayYear, std::size_t recordLength,
-                                   std::string (*fileOf)(std::string_view), std::size_t limit) {
-  NameSearchResult out;
-  key = LeftBytes(key, 20);
-  if (key.empty()) return out;
-  std::string bytes;
-  if (!ReadWholeFile(fileOf(std::to_string(todayYear)), bytes) &&
-      !ReadWholeFile(fileOf(std::to_string(todayYear - 1)), bytes)) {
-    return out;
-  }
-  const layout::PersonHead person;
-  for (std::size_t at = 0; at + recordLength <= bytes.size(); at += recordLength) {
-    const std::string_view r = std::string_view(bytes).substr(at, recordLength);
-    if (IsDeletedRecord(r)) continue;
-    const std::string name = TrimFullWidthRight(Read(r, person.name));
-    if (!NameContains(name, key)) continue;
-    if (out.hits.size() >= limit) {
-      out.tooMany = true;
-      break;
-    }
-    if (activeOnly && Read(r, person.retired) == "1") continue;
-    out.hits.push_back({FitBytes(name, 20), std::string(Read(r, person.code))});
-  }
-  SortNameHits(out.hits);
-  return out;
-}
 
 }  // namespace
 
@@ -167,12 +141,39 @@ bool NameContains(std::string_view name, std::string_view key) {
   return !key.empty() && FindChars(name, key) != std::string_view::npos;
 }
 
+NameSearchResult SearchPersonNames(std::string_view key, bool activeOnly, int todayYear, std::size_t recordLength,
+                                   std::string (*fileOf)(std::string_view), std::size_t width, std::size_t limit) {
+  NameSearchResult out;
+  key = LeftBytes(key, width);
+  if (key.empty()) return out;
+  std::string bytes;
+  if (!ReadWholeFile(fileOf(std::to_string(todayYear)), bytes) &&
+      !ReadWholeFile(fileOf(std::to_string(todayYear - 1)), bytes)) {
+    return out;
+  }
+  const layout::PersonHead person;
+  for (std::size_t at = 0; at + recordLength <= bytes.size(); at += recordLength) {
+    const std::string_view r = std::string_view(bytes).substr(at, recordLength);
+    if (IsDeletedRecord(r)) continue;
+    const std::string name = TrimFullWidthRight(Read(r, person.name));
+    if (!NameContains(name, key)) continue;
+    if (out.hits.size() >= limit) {
+      out.tooMany = true;
+      break;
+    }
+    if (activeOnly && Read(r, person.retired) == "1") continue;
+    out.hits.push_back({FitBytes(name, width), std::string(Read(r, person.code))});
+  }
+  SortNameHits(out.hits);
+  return out;
+}
+
 NameSearchResult SearchJockeyNames(std::string_view key, bool activeOnly, int todayYear, std::size_t limit) {
-  return SearchPersonNames(key, activeOnly, todayYear, layout::KS.kLength, &JockeyRecordFile, limit);
+  return SearchPersonNames(key, activeOnly, todayYear, layout::KS.kLength, &JockeyRecordFile, 20, limit);
 }
 
 NameSearchResult SearchTrainerNames(std::string_view key, bool activeOnly, int todayYear, std::size_t limit) {
-  return SearchPersonNames(key, activeOnly, todayYear, layout::CH.kLength, &TrainerRecordFile, limit);
+  return SearchPersonNames(key, activeOnly, todayYear, layout::CH.kLength, &TrainerRecordFile, 20, limit);
 }
 
 }  // namespace zk

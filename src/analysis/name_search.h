@@ -80,6 +80,10 @@ bool NameContains(std::string_view name, std::string_view key);
 // full-width blanks removed) contains key (at most 20 bytes); activeOnly skips the retired. A
 // hit keeps the name padded or cut to 20 bytes and the 5-character code. A name match met while
 // the limit is held sets tooMany and ends the search (before the retired are skipped).
+// The search behind both: the records of recordLength bytes in fileOf(this year), else
+// fileOf(last year); key and the hits' names cut or padded to `width` bytes; deleted records skipped.
+NameSearchResult SearchPersonNames(std::string_view key, bool activeOnly, int todayYear, std::size_t recordLength,
+                                   std::string (*fileOf)(std::string_view), std::size_t width, std::size_t limit);
 NameSearchResult SearchJockeyNames(std::string_view key, bool activeOnly, int todayYear,
                                    std::size_t limit = kMaxPersonHits);
 NameSearchResult SearchTrainerNames(std::string_view key, bool activeOnly, int todayYear,
