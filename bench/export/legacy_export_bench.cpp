@@ -62,7 +62,6 @@ struct Store {
     BeginExportRun();
     Export.OverwriteAllYes = true;
     const RecordFileCache cache;  // as the window's runs keep them
-    const RunFinder finder;
     for (const std::string* day : {&saturday, &sunday}) {
       const int courses = ExportLineCourses(BuildRaceDayLine(*day).value_or(std::string()));
       ExportLegacyArchives(*day, courses, "0", day == &saturday, day == &sunday);

@@ -270,6 +270,8 @@ void TextFile::Close() {
 
 std::string ReadFileBytes(const std::string& path, std::int64_t offset, std::size_t count) {
   if (RecordFileCache* cache = RecordFileCache::Active()) {
+    // Bytes of a part a finder read are taken from it; else the file is read whole, once.
+    if (const char* held = cache->HeldBytes(path, offset, count)) return std::string(held, count);
     const std::string* bytes = cache->File(path);
     if (!bytes || offset < 0 || static_cast<std::size_t>(offset) >= bytes->size()) return {};
     return bytes->substr(static_cast<std::size_t>(offset), count);

@@ -345,6 +345,42 @@ std::int64_t FindRunnerByHorse(std::string_view raceKey, std::string_view horseI
   return FindRecord(path, kRunnerRecordLength, {{layout::SE.horseId.offset, horseId}});
 }
 
+std::int64_t FindRaceRunner(std::string_view raceKey, std::string_view horseId, std::string& path) {
+  path = RunnerRecordFile(raceKey);
+  if (horseId.size() != layout::SE.horseId.width) return -1;
+  if (IsRaceKey(raceKey) && !path.empty()) {
+    using layout::RA;
+    using layout::SE;
+    const std::string_view dayAndCourse = Read(raceKey, layout::RaceKey.dateAndCourse);
+    const std::string_view number = Read(raceKey, layout::RaceKey.raceNumber);
+    std::string own;
+    const std::string* races = WholeFileBytes(RaceRecordFile(raceKey), own);
+    std::size_t before = 0;  // runners of the races before it
+    for (std::size_t at = 0; races && at + kRaceRecordLength <= races->size(); at += kRaceRecordLength) {
+      const std::string_view ra = std::string_view(*races).substr(at, kRaceRecordLength);
+      const std::string_view registered = Read(ra, RA.registered);
+      if (!IsDigitField(registered, 2)) break;
+      const std::size_t count = static_cast<std::size_t>((registered[0] - '0') * 10 + (registered[1] - '0'));
+      if (ra.substr(RA.raceKey.offset, dayAndCourse.size()) == dayAndCourse && Read(ra, RA.raceNumber) == number &&
+          !IsDeletedRecord(ra)) {
+        std::string ownPart;
+        const std::string* part = FilePartBytes(path, static_cast<std::int64_t>(before * kRunnerRecordLength),
+                                                count * kRunnerRecordLength, ownPart);
+        for (std::size_t i = 0; part && i + kRunnerRecordLength <= part->size(); i += kRunnerRecordLength) {
+          const std::string_view se = std::string_view(*part).substr(i, kRunnerRecordLength);
+          if (Read(se, SE.horseId) == horseId && se.substr(SE.raceKey.offset, dayAndCourse.size()) == dayAndCourse &&
+              Read(se, SE.raceNumber) == number && !IsDeletedRecord(se)) {
+            return static_cast<std::int64_t>(before * kRunnerRecordLength + i);
+          }
+        }
+        break;
+      }
+      before += count;
+    }
+  }
+  return FindRecord(path, kRunnerRecordLength, {{layout::SE.horseId.offset, horseId}});
+}
+
 std::string StoredRaceDataKind(std::string_view raceKey) {
   std::string path;
   const std::int64_t at = FindRaceRecord(raceKey, path);

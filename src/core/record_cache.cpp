@@ -36,6 +36,43 @@ const std::string* RecordFileCache::File(const std::string& path) {
   return e.exists ? &e.bytes : nullptr;
 }
 
+const std::string* RecordFileCache::Part(const std::string& path, std::int64_t offset, std::size_t count) {
+  if (path.empty() || offset < 0) return nullptr;
+  const auto file = files_.find(path);
+  if (file != files_.end() && !file->second.exists) return nullptr;
+  std::deque<Piece>& pieces = parts_[path];
+  for (const Piece& p : pieces) {
+    if (p.offset == offset && p.bytes.size() == count) return &p.bytes;
+  }
+  if (file != files_.end()) {
+    const std::string& whole = file->second.bytes;
+    const auto at = static_cast<std::size_t>(offset);
+    return &pieces.emplace_back(Piece{offset, at < whole.size() ? whole.substr(at, count) : std::string()}).bytes;
+  }
+  DataFile f;
+  if (!f.Open(path, FileAccess::Read)) {
+    parts_.erase(path);
+    files_.try_emplace(path);  // known to be missing
+    return nullptr;
+  }
+  return &pieces.emplace_back(Piece{offset, f.Read(offset, count)}).bytes;
+}
+
+const char* RecordFileCache::HeldBytes(const std::string& path, std::int64_t offset, std::size_t count) const {
+  if (offset < 0) return nullptr;
+  if (const std::string* whole = Held(path)) {
+    return static_cast<std::size_t>(offset) + count <= whole->size() ? whole->data() + offset : nullptr;
+  }
+  const auto it = parts_.find(path);
+  if (it == parts_.end()) return nullptr;
+  for (const Piece& p : it->second) {
+    if (p.offset <= offset && offset + static_cast<std::int64_t>(count) <= p.offset + static_cast<std::int64_t>(p.bytes.size())) {
+      return p.bytes.data() + (offset - p.offset);
+    }
+  }
+  return nullptr;
+}
+
 const std::string* RecordFileCache::Held(const std::string& path) const {
   const auto it = files_.find(path);
   return it != files_.end() && it->second.exists ? &it->second.bytes : nullptr;
@@ -67,6 +104,15 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
 const std::string* WholeFileBytes(const std::string& path, std::string& own) {
   if (RecordFileCache* cache = RecordFileCache::Active()) return cache->File(path);
   return ReadWholeFile(path, own) ? &own : nullptr;
+}
+
+const std::string* FilePartBytes(const std::string& path, std::int64_t offset, std::size_t count,
+                                 std::string& own) {
+  if (RecordFileCache* cache = RecordFileCache::Active()) return cache->Part(path, offset, count);
+  DataFile f;
+  if (path.empty() || offset < 0 || !f.Open(path, FileAccess::Read)) return nullptr;
+  own = f.Read(offset, count);
+  return &own;
 }
 
 }  // namespace zk

@@ -4,8 +4,14 @@
 // finders (FindRecord and the finders built on it) and ReadFileBytes of the same thread read
 // each file once, whole, and then search it in memory. The files must not change while the
 // cache lives; writers never use one. Caches nest: the innermost is the one used.
+//
+// A finder that knows where a record must lie reads just that part of a file (Part), by one
+// positioned read, and the cache keeps it: the next look-up of the same part, and ReadFileBytes
+// of bytes inside it, read nothing more.
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +30,12 @@ class RecordFileCache {
   const std::string* File(const std::string& path);
   // The whole file when this cache has already read it, else nullptr; nothing is read.
   const std::string* Held(const std::string& path) const;
+  // count bytes at offset of the file (fewer at its end), by one positioned read the first
+  // time, or out of the whole file when the cache holds it; nullptr when the file is missing.
+  // Throws FileError when it exists but cannot be read.
+  const std::string* Part(const std::string& path, std::int64_t offset, std::size_t count);
+  // count bytes at offset out of a part or the whole file already held, else nullptr.
+  const char* HeldBytes(const std::string& path, std::int64_t offset, std::size_t count) const;
   // Files read from disk so far (a missing file counts once too), and their paths.
   std::size_t FilesRead() const { return files_.size(); }
   std::vector<std::string> FilePaths() const;
@@ -36,7 +48,12 @@ class RecordFileCache {
     bool exists = false;
     std::string bytes;
   };
+  struct Piece {
+    std::int64_t offset;
+    std::string bytes;
+  };
   std::unordered_map<std::string, Entry> files_;
+  std::unordered_map<std::string, std::deque<Piece>> parts_;  // parts read of files not held whole
   RecordFileCache* outer_ = nullptr;
 };
 
@@ -48,5 +65,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // else the file read into own; nullptr when it is missing. Throws FileError when it cannot be
 // read.
 const std::string* WholeFileBytes(const std::string& path, std::string& own);
+
+// count bytes at offset of the file (fewer at its end): the active cache's part when there is a
+// cache, else read into own; nullptr when the file is missing. Throws FileError when it cannot
+// be read.
+const std::string* FilePartBytes(const std::string& path, std::int64_t offset, std::size_t count,
+                                 std::string& own);
 
 }  // namespace zk

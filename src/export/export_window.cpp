@@ -188,7 +188,6 @@ void ExportThisWeek(ExportDays& days, const ShowExportResultFn& showResult) {
     BeginWait(J("データを生成しています"));
     BeginExportRun();
     const RecordFileCache cache;  // the store files of the year's run, each read once
-    const RunFinder finder;
     if (from >= 0) {
       const int r = FirstOfNewestRun(list, 0);
       bool advancing = true;
@@ -234,7 +233,6 @@ void ExportDayRange(ExportDays& days, int last, int first, const ShowExportResul
   BeginWait(J("データを生成しています"));
   BeginExportRun();
   const RecordFileCache cache;  // the store files of the run, each read once
-  const RunFinder finder;
   const std::string year = days.Year();
   const int newest = Export.ExportSpecialRow == 0 ? 1 : 0;
   const int r = FirstOfNewestRun(days.lines, newest);

@@ -329,12 +329,10 @@ std::string ExportVerdict() {
 
 int ExportLegacyArchives(std::string_view day, int dayCourses, std::string_view stage, bool opensBlock,
                          bool closesBlock) {
-  // Every store file is read once, and the day files of the runs indexed once: for the day, or
-  // for the whole run when the caller keeps a cache and a finder for it.
+  // Every store file (or the part of a day's runner file that a run's race takes) is read once:
+  // for the day, or for the whole run when the caller keeps a cache for it.
   std::optional<RecordFileCache> cache;
   if (!RecordFileCache::Active()) cache.emplace();
-  std::optional<RunFinder> finder;
-  if (!RunFinder::Active()) finder.emplace();
   if (day == "00000000") {
     if (gSettings.ExportSpecialCard == 1) ExportSpecialRegistrations();
     return 0;

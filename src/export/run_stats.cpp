@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_map>
 
 #include "card/card_numbers.h"
 #include "core/data_store.h"
@@ -79,106 +78,28 @@ void ChangeStats(LegacyStats& stats, const RunFacts& run, int step) {
   stats.added = std::max(0LL, stats.added + step * NumberOrZero(run.added));
 }
 
-thread_local RunFinder* gActiveFinder = nullptr;
-
 bool RaceKeyText(std::string_view key) { return key.size() >= 16 && IsDigitField(key.substr(0, 16), 16); }
 
 }  // namespace
 
-// Each day file once, whole, with the offsets of its records by the keys the lookups use. A key
-// that is one field of the record (the horse's id) is a view of the file's bytes, which stay
-// where they are while the finder lives.
-struct RunFinder::Index {
-  template <class Key>
-  struct File {
-    std::string own;                  // the file when no record cache holds it
-    const std::string* bytes = &own;  // the file's bytes
-    std::unordered_map<Key, std::size_t> at;  // first record not deleted of each key
-  };
-  template <class Key>
-  using Files = std::unordered_map<std::string, File<Key>>;
-  Files<std::string> races, runnersByNumber;
-  Files<std::string_view> runnersByHorse;
-
-  template <class Key, class KeyOf>
-  const File<Key>& Load(Files<Key>& files, const std::string& path, std::size_t length, KeyOf keyOf) {
-    auto [it, added] = files.try_emplace(path);
-    if (added) {
-      File<Key>& f = it->second;
-      const std::string* cached = RecordFileCache::Active() ? RecordFileCache::Active()->File(path) : nullptr;
-      if (cached) {
-        f.bytes = cached;
-      } else {
-        ReadWholeFile(path, f.own);
-      }
-      const std::string_view all = *f.bytes;
-      f.at.reserve(all.size() / length);
-      for (std::size_t at = 0; at + length <= all.size(); at += length) {
-        const std::string_view rec = all.substr(at, length);
-        if (!IsDeletedRecord(rec)) it->second.at.try_emplace(keyOf(rec), at);
-      }
-    }
-    return it->second;
-  }
-  template <class Key>
-  static std::string Get(const File<Key>& f, const Key& key, std::size_t length) {
-    const auto hit = f.at.find(key);
-    return hit == f.at.end() ? std::string() : f.bytes->substr(hit->second, length);
-  }
-};
-
-RunFinder::RunFinder() : outer_(gActiveFinder), index_(new Index) { gActiveFinder = this; }
-RunFinder::~RunFinder() {
-  gActiveFinder = outer_;
-  delete index_;
-}
-RunFinder* RunFinder::Active() { return gActiveFinder; }
-
 std::string FoundRace(std::string_view raceKey) {
   if (!RaceKeyText(raceKey)) return {};
-  raceKey = raceKey.substr(0, 16);
-  if (RunFinder* f = RunFinder::Active()) {
-    const auto& file = f->index_->Load(f->index_->races, RaceRecordFile(raceKey), kRaceRecordLength, [](std::string_view r) {
-      return std::string(Read(r, RA.date)) + std::string(Read(r, RA.course)) + std::string(Read(r, RA.raceNumber));
-    });
-    return RunFinder::Index::Get(file, std::string(Read(raceKey, layout::RaceKey.dateAndCourse)) +
-                                           std::string(Read(raceKey, layout::RaceKey.raceNumber)),
-                                 kRaceRecordLength);
-  }
   std::string path;
-  const std::int64_t at = FindRaceRecord(raceKey, path);
+  const std::int64_t at = FindRaceRecord(raceKey.substr(0, 16), path);
   return at < 0 ? std::string() : RecordAt(path, at, kRaceRecordLength);
 }
 
 std::string FoundRunnerByHorse(std::string_view raceKey, std::string_view horseId) {
   if (horseId.size() != SE.horseId.width || !RaceKeyText(raceKey)) return {};
-  raceKey = raceKey.substr(0, 16);
-  if (RunFinder* f = RunFinder::Active()) {
-    const auto& file = f->index_->Load(f->index_->runnersByHorse, RunnerRecordFile(raceKey), kRunnerRecordLength,
-                                       [](std::string_view r) { return Read(r, SE.horseId); });
-    return RunFinder::Index::Get(file, horseId, kRunnerRecordLength);
-  }
   std::string path;
-  const std::int64_t at = FindRunnerByHorse(raceKey, horseId, path);
+  const std::int64_t at = FindRaceRunner(raceKey.substr(0, 16), horseId, path);
   return at < 0 ? std::string() : RecordAt(path, at, kRunnerRecordLength);
 }
 
 std::string FoundRunnerByNumber(std::string_view raceKey, std::string_view horseNumber) {
   if (horseNumber.size() != SE.horseNumber.width || !RaceKeyText(raceKey)) return {};
-  raceKey = raceKey.substr(0, 16);
-  if (RunFinder* f = RunFinder::Active()) {
-    const auto& file =
-        f->index_->Load(f->index_->runnersByNumber, RunnerRecordFile(raceKey), kRunnerRecordLength, [](std::string_view r) {
-          return std::string(Read(r, SE.date)) + std::string(Read(r, SE.course)) + std::string(Read(r, SE.raceNumber)) +
-                 std::string(Read(r, SE.horseNumber));
-        });
-    return RunFinder::Index::Get(file,
-                                 std::string(Read(raceKey, layout::RaceKey.dateAndCourse)) +
-                                     std::string(Read(raceKey, layout::RaceKey.raceNumber)) + std::string(horseNumber),
-                                 kRunnerRecordLength);
-  }
   std::string path;
-  const std::int64_t at = FindRunnerByNumber(raceKey, horseNumber, path);
+  const std::int64_t at = FindRunnerByNumber(raceKey.substr(0, 16), horseNumber, path);
   return at < 0 ? std::string() : RecordAt(path, at, kRunnerRecordLength);
 }
 

@@ -22,31 +22,10 @@ struct RunFacts {
   std::string prize, added, classMoney;  // 8-digit texts
 };
 
-// The race and runner records of the runs the export looks up. While a RunFinder lives (the
-// export makes one per day), each day file is read once and indexed, so a lookup costs no scan;
-// without one the store's finders are used. Both give the same record: the first one not
-// deleted that matches.
-class RunFinder {
- public:
-  RunFinder();
-  ~RunFinder();
-  RunFinder(const RunFinder&) = delete;
-  RunFinder& operator=(const RunFinder&) = delete;
-  static RunFinder* Active();
-
-  struct Index;
-
- private:
-  RunFinder* outer_ = nullptr;
-  friend std::string FoundRace(std::string_view raceKey);
-  friend std::string FoundRunnerByHorse(std::string_view raceKey, std::string_view horseId);
-  friend std::string FoundRunnerByNumber(std::string_view raceKey, std::string_view horseNumber);
-  Index* index_ = nullptr;
-};
-
-// The race record of the key (FindRaceRecord), the day's first runner record of the horse
-// (FindRunnerByHorse), the runner of the race with that horse number (FindRunnerByNumber); empty
-// when there is none.
+// The race record of the key (FindRaceRecord), the horse's runner record of the race
+// (FindRaceRunner), the runner of the race with that horse number (FindRunnerByNumber); empty
+// when there is none. Under the export's RecordFileCache a runner is read from the part of its
+// day file where the race lies, not with the whole file.
 std::string FoundRace(std::string_view raceKey);
 std::string FoundRunnerByHorse(std::string_view raceKey, std::string_view horseId);
 std::string FoundRunnerByNumber(std::string_view raceKey, std::string_view horseNumber);

@@ -279,6 +279,65 @@ TEST_F(DataStore, FindersInsideARecordCacheReadEachFileOnce) {
   EXPECT_EQ(FindRunnerByNumber(race, "05", path), -1);
 }
 
+// A day of two racecourses whose races lie in the race file out of key order (racecourse 06
+// before 05), with the runners in the same order, each race as many as it registered; then
+// runners added later (appended) and a race whose registered count is short of its runners.
+TEST_F(DataStore, FindRaceRunnerReadsTheRacesPartAndAgreesWithTheScan) {
+  const char* date = "20240106";
+  const std::string a = Key(date, "06", "0101", "01"), b = Key(date, "05", "0303", "11");
+  const std::string c = Key(date, "05", "0303", "12"), gone = Key(date, "05", "0303", "10");
+  auto ra = [](const std::string& key, const char* registered, char kind = '7') {
+    return MakeRecord("RA", 1272, kind, {{11, key}, {881, registered}});
+  };
+  Put("2024/RA/RA20240106.dat", ra(a, "02") + ra(gone, "01", '0') + ra(b, "03") + ra(c, "01"));
+  auto se = [](const std::string& key, const char* number, const char* id, char kind = '7') {
+    return MakeRecord("SE", 555, kind, {{11, key}, {28, number}, {30, id}});
+  };
+  Put("2024/SE/SE20240106.dat", se(a, "01", "2020100001") + se(a, "02", "2020100002") +  //
+                                    se(gone, "01", "2020100009") +                         //
+                                    se(b, "01", "2020100003") + se(b, "02", "2020100004", '0') +
+                                    se(b, "03", "2020100005") +                            //
+                                    se(c, "01", "2020100006") + se(c, "02", "2020100007") +  // 2 of 1 registered
+                                    se(b, "04", "2020100008") + se(b, "02", "2020100004"));  // added later
+  struct Case {
+    std::string key;
+    const char* id;
+    std::int64_t at;  // record index, -1 none
+    bool inPlace;     // found without the whole runner file
+  } cases[] = {
+      {a, "2020100001", 0, true},       {a, "2020100002", 1, true},  {b, "2020100003", 3, true},
+      {b, "2020100005", 5, true},       {c, "2020100006", 6, true},
+      {b, "2020100004", 9, false},      // deleted in place, stored again at the end
+      {b, "2020100008", 8, false},      // appended after the day's races
+      {c, "2020100007", 7, false},      // beyond the race's registered count
+      {b, "2020100001", 0, false},      // the horse ran in another race: the day's scan decides
+      {gone, "2020100009", 2, false},   // its race is deleted
+      {a, "2020100099", -1, false},     // not on the day
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.key + " " + t.id);
+    const std::int64_t expected = t.at < 0 ? -1 : t.at * 555;
+    std::string path, scanPath;
+    EXPECT_EQ(FindRaceRunner(t.key, t.id, path), expected);
+    EXPECT_EQ(FindRunnerByHorse(t.key, t.id, scanPath), expected);
+    EXPECT_EQ(path, scanPath);
+    RecordFileCache cache;
+    EXPECT_EQ(FindRaceRunner(t.key, t.id, path), expected);
+    EXPECT_EQ(cache.Held(path) == nullptr, t.inPlace);
+    if (t.at >= 0) {
+      EXPECT_EQ(ReadFileBytes(path, expected + 30, 10), t.id);
+    }
+    EXPECT_EQ(cache.Held(path) == nullptr, t.inPlace);  // read out of the part
+  }
+  std::string path;
+  EXPECT_EQ(FindRaceRunner(a, "202010000", path), -1);  // a short id
+  EXPECT_EQ(FindRaceRunner(Key("20240107", "06", "0101", "01"), "2020100001", path), -1);  // no day files
+  EXPECT_EQ(path, Path("2024/SE/SE20240107.dat"));
+  // Without a race file the day's scan finds it all the same.
+  Put("2024/RA/RA20240106.dat", "");
+  EXPECT_EQ(FindRaceRunner(b, "2020100005", path), 5 * 555);
+}
+
 TEST_F(DataStore, FindHorseAndBreedingRecords) {
   Put("2009/UM/UM2009ZI.dat", MakeRecord("UM", 1609, '1', {{11, "2009100001"}, {46, J("ジーワン")}}) +
                                   MakeRecord("UM", 1609, '0', {{11, "2009105678"}}) +
