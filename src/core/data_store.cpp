@@ -1,5 +1,6 @@
 #include "core/data_store.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/data_file.h"
@@ -93,6 +94,64 @@ std::int64_t FindInYearFiles(std::string_view date, std::string_view code, std::
     found = FindRecord(path, recordLength, {{codeField.offset, code}});
   }
   return found;
+}
+
+// The races of a day's race file (RA or RAb) in file order, for the finders under a record cache:
+// where the record of each race (date, racecourse and race number: the race finders' key) lies,
+// and where its runners lie in the day's runner file if that holds the races in the same order,
+// each with as many runners as it registered (the order in which the import appends them).
+struct DayRaces {
+  struct Race {
+    std::string key;                // date and racecourse (10), race number (2)
+    std::int64_t at = 0;            // offset of its first record not deleted
+    std::int64_t firstRunner = -1;  // record index; -1 when a registered count up to it is no number
+    std::size_t runners = 0;
+  };
+  std::vector<Race> races;
+
+  // The key of a race key, or of a race or runner record.
+  static std::string KeyOfRace(std::string_view raceKey) {
+    return std::string(Read(raceKey, layout::RaceKey.dateAndCourse)) +
+           std::string(Read(raceKey, layout::RaceKey.raceNumber));
+  }
+  static std::string KeyOf(std::string_view record) {
+    return KeyOfRace(record.substr(layout::RA.raceKey.offset, layout::RaceKey.kLength));
+  }
+  const Race* Find(std::string_view key) const {
+    for (const Race& r : races) {
+      if (r.key == key) return &r;
+    }
+    return nullptr;
+  }
+};
+
+DayRaces ReadDayRaces(const std::string* bytes) {
+  DayRaces day;
+  std::int64_t before = 0;  // runners of the races before, -1 once a count is no number
+  for (std::size_t at = 0; bytes && at + kRaceRecordLength <= bytes->size(); at += kRaceRecordLength) {
+    const std::string_view ra = std::string_view(*bytes).substr(at, kRaceRecordLength);
+    const std::string_view registered = Read(ra, layout::RA.registered);
+    const int count = IsDigitField(registered, 2) ? (registered[0] - '0') * 10 + (registered[1] - '0') : -1;
+    if (count < 0) before = -1;
+    std::string key = DayRaces::KeyOf(ra);
+    if (!IsDeletedRecord(ra) && !day.Find(key)) {
+      day.races.push_back({std::move(key), static_cast<std::int64_t>(at), before,
+                           static_cast<std::size_t>(std::max(count, 0))});
+    }
+    if (before >= 0) before += count;
+  }
+  return day;
+}
+
+// The race day of the key's race file: the active cache's, made once, else read into own.
+const DayRaces& DayRacesOf(std::string_view raceKey, DayRaces& own) {
+  const std::string path = RaceRecordFile(raceKey);
+  if (RecordFileCache* cache = RecordFileCache::Active()) {
+    return cache->Derived<DayRaces>("DayRaces\n" + path, [&] { return ReadDayRaces(cache->File(path)); });
+  }
+  std::string bytes;
+  own = ReadDayRaces(WholeFileBytes(path, bytes));
+  return own;
 }
 
 }  // namespace
@@ -326,6 +385,11 @@ std::int64_t FindRecord(const std::string& path, std::size_t recordLength,
 std::int64_t FindRaceRecord(std::string_view raceKey, std::string& path) {
   path = RaceRecordFile(raceKey);
   if (!IsRaceKey(raceKey)) return -1;
+  if (RecordFileCache::Active() && !path.empty()) {
+    DayRaces own;
+    const DayRaces::Race* race = DayRacesOf(raceKey, own).Find(DayRaces::KeyOfRace(raceKey));
+    return race ? race->at : -1;
+  }
   return FindRecord(path, kRaceRecordLength,
                     {{layout::RA.raceKey.offset, Read(raceKey, layout::RaceKey.dateAndCourse)},
                      {layout::RA.raceNumber.offset, Read(raceKey, layout::RaceKey.raceNumber)}});
@@ -345,37 +409,27 @@ std::int64_t FindRunnerByHorse(std::string_view raceKey, std::string_view horseI
   return FindRecord(path, kRunnerRecordLength, {{layout::SE.horseId.offset, horseId}});
 }
 
-std::int64_t FindRaceRunner(std::string_view raceKey, std::string_view horseId, std::string& path) {
+std::int64_t FindRaceRunner(std::string_view raceKey, std::string_view horseId, std::string& path,
+                            std::string_view horseNumber) {
   path = RunnerRecordFile(raceKey);
   if (horseId.size() != layout::SE.horseId.width) return -1;
-  if (IsRaceKey(raceKey) && !path.empty()) {
-    using layout::RA;
-    using layout::SE;
-    const std::string_view dayAndCourse = Read(raceKey, layout::RaceKey.dateAndCourse);
-    const std::string_view number = Read(raceKey, layout::RaceKey.raceNumber);
-    std::string own;
-    const std::string* races = WholeFileBytes(RaceRecordFile(raceKey), own);
-    std::size_t before = 0;  // runners of the races before it
-    for (std::size_t at = 0; races && at + kRaceRecordLength <= races->size(); at += kRaceRecordLength) {
-      const std::string_view ra = std::string_view(*races).substr(at, kRaceRecordLength);
-      const std::string_view registered = Read(ra, RA.registered);
-      if (!IsDigitField(registered, 2)) break;
-      const std::size_t count = static_cast<std::size_t>((registered[0] - '0') * 10 + (registered[1] - '0'));
-      if (ra.substr(RA.raceKey.offset, dayAndCourse.size()) == dayAndCourse && Read(ra, RA.raceNumber) == number &&
-          !IsDeletedRecord(ra)) {
-        std::string ownPart;
-        const std::string* part = FilePartBytes(path, static_cast<std::int64_t>(before * kRunnerRecordLength),
-                                                count * kRunnerRecordLength, ownPart);
-        for (std::size_t i = 0; part && i + kRunnerRecordLength <= part->size(); i += kRunnerRecordLength) {
-          const std::string_view se = std::string_view(*part).substr(i, kRunnerRecordLength);
-          if (Read(se, SE.horseId) == horseId && se.substr(SE.raceKey.offset, dayAndCourse.size()) == dayAndCourse &&
-              Read(se, SE.raceNumber) == number && !IsDeletedRecord(se)) {
-            return static_cast<std::int64_t>(before * kRunnerRecordLength + i);
-          }
+  DayRaces own;
+  const DayRaces::Race* race = IsRaceKey(raceKey) && !path.empty() ? DayRacesOf(raceKey, own).Find(DayRaces::KeyOfRace(raceKey)) : nullptr;
+  if (race && race->firstRunner >= 0) {
+    // The horse's own record first when its number is known, else (or when it is not there) the race's.
+    const int number = IsDigitField(horseNumber, 2) ? (horseNumber[0] - '0') * 10 + (horseNumber[1] - '0') : 0;
+    const bool one = number >= 1 && static_cast<std::size_t>(number) <= race->runners;
+    for (int pass = one ? 0 : 1; pass < 2; ++pass) {
+      const std::int64_t first = race->firstRunner + (pass == 0 ? number - 1 : 0);
+      std::string ownPart;
+      const std::string* part = FilePartBytes(path, first * static_cast<std::int64_t>(kRunnerRecordLength),
+                                              (pass == 0 ? 1 : race->runners) * kRunnerRecordLength, ownPart);
+      for (std::size_t i = 0; part && i + kRunnerRecordLength <= part->size(); i += kRunnerRecordLength) {
+        const std::string_view se = std::string_view(*part).substr(i, kRunnerRecordLength);
+        if (Read(se, layout::SE.horseId) == horseId && DayRaces::KeyOf(se) == race->key && !IsDeletedRecord(se)) {
+          return first * static_cast<std::int64_t>(kRunnerRecordLength) + static_cast<std::int64_t>(i);
         }
-        break;
       }
-      before += count;
     }
   }
   return FindRecord(path, kRunnerRecordLength, {{layout::SE.horseId.offset, horseId}});

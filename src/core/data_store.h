@@ -162,10 +162,12 @@ std::int64_t FindRunnerByHorse(std::string_view raceKey, std::string_view horseI
 // The runner record of horseId in the race of the key (date, racecourse and race number), not
 // deleted. It is first looked for where the day's race file places the race's runners (the
 // races in that file's order, each with its registered count: the order in which the import
-// appends them), by reading that part of the runner file alone; when it is not there,
-// FindRunnerByHorse's scan of the day decides. The two agree while a horse has one runner
-// record a day: the import keeps one record per race key and horse and never changes a key.
-std::int64_t FindRaceRunner(std::string_view raceKey, std::string_view horseId, std::string& path);
+// appends them), by reading that part of the runner file alone (the one record, when the
+// horse's number is given); when it is not there, FindRunnerByHorse's scan of the day decides.
+// The two agree while a horse has one runner record a day: the import keeps one record per race
+// key and horse and never changes a key.
+std::int64_t FindRaceRunner(std::string_view raceKey, std::string_view horseId, std::string& path,
+                            std::string_view horseNumber = {});
 // The runner of the race (as FindRaceRecord) whose horse number (2 at 28) equals horseNumber.
 std::int64_t FindRunnerByNumber(std::string_view raceKey, std::string_view horseNumber, std::string& path);
 // The horse record in the bucket file of the id's birth year and the name's first character.

@@ -1,5 +1,7 @@
 #include "core/record_cache.h"
 
+#include <algorithm>
+
 #include "core/data_file.h"
 
 namespace zk {
@@ -49,13 +51,24 @@ const std::string* RecordFileCache::Part(const std::string& path, std::int64_t o
     const auto at = static_cast<std::size_t>(offset);
     return &pieces.emplace_back(Piece{offset, at < whole.size() ? whole.substr(at, count) : std::string()}).bytes;
   }
-  DataFile f;
-  if (!f.Open(path, FileAccess::Read)) {
-    parts_.erase(path);
-    files_.try_emplace(path);  // known to be missing
-    return nullptr;
+  auto open = open_.find(path);
+  if (open == open_.end()) {
+    DataFile f;
+    if (!f.Open(path, FileAccess::Read)) {
+      parts_.erase(path);
+      files_.try_emplace(path);  // known to be missing
+      return nullptr;
+    }
+    if (open_.size() >= kOpenLimit) {
+      std::vector<std::uint64_t> used;
+      for (const auto& [p, o] : open_) used.push_back(o.used);
+      std::nth_element(used.begin(), used.begin() + used.size() / 2, used.end());
+      std::erase_if(open_, [median = used[used.size() / 2]](const auto& o) { return o.second.used < median; });
+    }
+    open = open_.emplace(path, OpenFile{std::move(f)}).first;
   }
-  return &pieces.emplace_back(Piece{offset, f.Read(offset, count)}).bytes;
+  open->second.used = ++uses_;
+  return &pieces.emplace_back(Piece{offset, open->second.file.Read(offset, count)}).bytes;
 }
 
 const char* RecordFileCache::HeldBytes(const std::string& path, std::int64_t offset, std::size_t count) const {

@@ -12,9 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "core/data_file.h"
 
 namespace zk {
 
@@ -36,6 +39,21 @@ class RecordFileCache {
   const std::string* Part(const std::string& path, std::int64_t offset, std::size_t count);
   // count bytes at offset out of a part or the whole file already held, else nullptr.
   const char* HeldBytes(const std::string& path, std::int64_t offset, std::size_t count) const;
+  // What a finder derived from files it read through this cache (a directory of a file), made by
+  // make() at the first call for key and kept while the cache lives. Keys name their kind.
+  template <class T, class Make>
+  const T& Derived(const std::string& key, Make make) {
+    auto [it, added] = derived_.try_emplace(key);
+    if (added) {
+      try {
+        it->second = std::make_shared<const T>(make());
+      } catch (...) {
+        derived_.erase(it);
+        throw;
+      }
+    }
+    return *static_cast<const T*>(it->second.get());
+  }
   // Files read from disk so far (a missing file counts once too), and their paths.
   std::size_t FilesRead() const { return files_.size(); }
   std::vector<std::string> FilePaths() const;
@@ -54,6 +72,16 @@ class RecordFileCache {
   };
   std::unordered_map<std::string, Entry> files_;
   std::unordered_map<std::string, std::deque<Piece>> parts_;  // parts read of files not held whole
+  // Files that parts were read from, kept open for the next part: at most kOpenLimit at once,
+  // the half used longest ago closed when more are needed.
+  static constexpr std::size_t kOpenLimit = 512;
+  struct OpenFile {
+    DataFile file;
+    std::uint64_t used = 0;
+  };
+  std::unordered_map<std::string, OpenFile> open_;
+  std::uint64_t uses_ = 0;
+  std::unordered_map<std::string, std::shared_ptr<const void>> derived_;
   RecordFileCache* outer_ = nullptr;
 };
 

@@ -102,6 +102,20 @@ std::vector<std::string> ReadRecords(const std::string& path, std::size_t length
   return records;
 }
 
+// Each whole record of the file in turn: out of the run's cache when it holds the file, else
+// read through in blocks and not kept (a pass over every file of a kind reads each once).
+template <class Each>
+void ForEachRecord(const std::string& path, std::size_t length, Each each) {
+  const RecordFileCache* cache = RecordFileCache::Active();
+  if (const std::string* held = cache ? cache->Held(path) : nullptr) {
+    for (std::size_t at = 0; at + length <= held->size(); at += length) each(std::string_view(*held).substr(at, length));
+    return;
+  }
+  RecordReader reader;
+  if (!reader.Open(path, length)) return;
+  for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) each(rec);
+}
+
 std::string Kind(std::string_view record) { return std::string(Read(record, layout::Head.dataKind)); }
 
 char CourseLetter(int dayCourses, const char* letters) { return letters[dayCourses == 1 ? 0 : dayCourses == 2 ? 1 : 2]; }
@@ -387,11 +401,11 @@ void ExportRetiredHorses(std::string_view year) {
       for (std::size_t i = 0; i < files.size(); ++i) {
         if (i > 0 && Cancelled()) return;  // no work file is left, and no line
         PumpWait();
-        for (const std::string& um : ReadRecords(folder + "/" + files[i], kHorseRecordLength)) {
+        ForEachRecord(folder + "/" + files[i], kHorseRecordLength, [&](std::string_view um) {
           if (Read(um, UM.retired) == "1" && Read(um, UM.cancelDate).substr(0, 4) == year) {
             lines += BuildRetiredHorseLine(um);
           }
-        }
+        });
       }
     }
   }

@@ -317,6 +317,7 @@ int BuildLegacyHorseRecord(LegacyBuild& build, const LegacyHorseArgs& a, std::st
   const std::vector<TRaceIndexEntry> runs = HorseRuns(a.horseId);  // oldest first
   const int total = static_cast<int>(runs.size());
   auto key = [&](int p) { return runs[total - p].RaceKey(); };  // p = 1: the newest
+  auto number = [&](int p) { return runs[total - p].HorseNumber(); };
   int missing = 0;
   if (runs.empty()) {
     WriteStats(r, s);
@@ -330,7 +331,7 @@ int BuildLegacyHorseRecord(LegacyBuild& build, const LegacyHorseArgs& a, std::st
   int p = 1, unmatched = 0, newestKind = 0, newestYear = 0;
   const int raceDate = NumberOrZero(a.raceDate);
   for (; p <= total && NumberOrZero(Read(key(p), RaceKey.date)) >= raceDate; ++p) {
-    const bool result = LookUpRun(key(p), a.horseId, run);
+    const bool result = LookUpRun(key(p), a.horseId, run, number(p));
     if (p == 1) {
       newestKind = NumberOrZero(run.raceKind);
       newestYear = NumberOrZero(Cut(run.date, 0, 4));
@@ -344,7 +345,7 @@ int BuildLegacyHorseRecord(LegacyBuild& build, const LegacyHorseArgs& a, std::st
   }
   // Runs the master does not count yet are put back.
   for (int h = 1; unmatched > 0 && h <= total; ++h) {
-    if (!LookUpRun(key(h), a.horseId, run) || !(run.dataKind == "7" || run.dataKind == "A" || run.dataKind == "B")) {
+    if (!LookUpRun(key(h), a.horseId, run, number(h)) || !(run.dataKind == "7" || run.dataKind == "A" || run.dataKind == "B")) {
       continue;
     }
     AddRunToStats(s, run);
@@ -384,7 +385,7 @@ int BuildLegacyHorseRecord(LegacyBuild& build, const LegacyHorseArgs& a, std::st
   int slot = 1;
   for (; slot <= 55 && p <= total; ++p) {
     const std::string_view k = key(p);
-    if (!LookUpRun(k, a.horseId, run)) continue;
+    if (!LookUpRun(k, a.horseId, run, number(p))) continue;
     PumpWait();
     if (slot <= 5) {
       if (slot == 1 && run.dataKind == "6") AddRunToStats(s, run);

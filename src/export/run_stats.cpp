@@ -89,10 +89,10 @@ std::string FoundRace(std::string_view raceKey) {
   return at < 0 ? std::string() : RecordAt(path, at, kRaceRecordLength);
 }
 
-std::string FoundRunnerByHorse(std::string_view raceKey, std::string_view horseId) {
+std::string FoundRunnerByHorse(std::string_view raceKey, std::string_view horseId, std::string_view horseNumber) {
   if (horseId.size() != SE.horseId.width || !RaceKeyText(raceKey)) return {};
   std::string path;
-  const std::int64_t at = FindRaceRunner(raceKey.substr(0, 16), horseId, path);
+  const std::int64_t at = FindRaceRunner(raceKey.substr(0, 16), horseId, path, horseNumber);
   return at < 0 ? std::string() : RecordAt(path, at, kRunnerRecordLength);
 }
 
@@ -110,7 +110,7 @@ std::string ZeroPad(long long value, int n) {
   return std::string(n - digits.size(), '0') + digits;
 }
 
-bool LookUpRun(std::string_view raceKey, std::string_view horseId, RunFacts& run) {
+bool LookUpRun(std::string_view raceKey, std::string_view horseId, RunFacts& run, std::string_view horseNumber) {
   run.finish.clear();
   run.date = std::string(Read(raceKey, layout::RaceKey.date));
   run.course = std::string(Read(raceKey, layout::RaceKey.course));
@@ -127,7 +127,7 @@ bool LookUpRun(std::string_view raceKey, std::string_view horseId, RunFacts& run
   const std::string_view goingCode = Read(run.race, dirtGoing ? RA.dirtGoing : RA.turfGoing);
   run.going = goingCode == "1" ? J("良") : goingCode == "2" ? J("稍") : goingCode == "3" ? J("重")
             : goingCode == "4" ? J("不") : std::string();
-  run.runner = FoundRunnerByHorse(raceKey, horseId);
+  run.runner = FoundRunnerByHorse(raceKey, horseId, horseNumber);
   if (run.runner.empty()) return false;
   run.dataKind = Read(run.runner, SE.dataKind);
   if (run.dataKind == "9" || run.dataKind == "0") return false;

@@ -27,7 +27,7 @@ struct RunFacts {
 // when there is none. Under the export's RecordFileCache a runner is read from the part of its
 // day file where the race lies, not with the whole file.
 std::string FoundRace(std::string_view raceKey);
-std::string FoundRunnerByHorse(std::string_view raceKey, std::string_view horseId);
+std::string FoundRunnerByHorse(std::string_view raceKey, std::string_view horseId, std::string_view horseNumber = {});
 std::string FoundRunnerByNumber(std::string_view raceKey, std::string_view horseNumber);
 
 // Index of the count texts (the order of the export's horse record).
@@ -51,8 +51,9 @@ struct LegacyStats {
 };
 
 // Looks up the run of horseId in the race raceKey; true when it has a result (runner data
-// kind "6", "7", "A" or "B"). Facts are filled as far as the lookup got.
-bool LookUpRun(std::string_view raceKey, std::string_view horseId, RunFacts& run);
+// kind "6", "7", "A" or "B"). Facts are filled as far as the lookup got. horseNumber, when the
+// caller knows it (a race index entry's), only tells where to read first.
+bool LookUpRun(std::string_view raceKey, std::string_view horseId, RunFacts& run, std::string_view horseNumber = {});
 
 // The run taken out of / put into the counts and money totals (class money only by Add).
 void RemoveRunFromStats(LegacyStats& stats, const RunFacts& run);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,16 +188,21 @@ TEST_F(DataStore, FindRaceRecord) {
   Put("2024/RA/RA20240106.dat", file);
 
   std::string path;
-  // Meeting and day are not compared.
-  EXPECT_EQ(FindRaceRecord(Key(date, "06", "0101", "11"), path), 2 * 1272);
-  EXPECT_EQ(path, Path("2024/RA/RA20240106.dat"));
-  EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "01"), path), 0);
-  EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "12"), path), 4 * 1272);  // last record
-  EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "13"), path), -1);        // deleted only
-  EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "10"), path), -1);        // partial tail
-  EXPECT_EQ(FindRaceRecord(Key(date, "05", "0305", "11"), path), -1);        // other racecourse
-  EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "1"), path), -1);         // short key
-  EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "111"), path), -1);       // long key
+  for (const bool cached : {false, true}) {  // scanned, or through a record cache's directory
+    SCOPED_TRACE(cached ? "cached" : "scanned");
+    std::optional<RecordFileCache> cache;
+    if (cached) cache.emplace();
+    // Meeting and day are not compared.
+    EXPECT_EQ(FindRaceRecord(Key(date, "06", "0101", "11"), path), 2 * 1272);
+    EXPECT_EQ(path, Path("2024/RA/RA20240106.dat"));
+    EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "01"), path), 0);
+    EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "12"), path), 4 * 1272);  // last record
+    EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "13"), path), -1);        // deleted only
+    EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "10"), path), -1);        // partial tail
+    EXPECT_EQ(FindRaceRecord(Key(date, "05", "0305", "11"), path), -1);        // other racecourse
+    EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "1"), path), -1);         // short key
+    EXPECT_EQ(FindRaceRecord(Key(date, "06", "0305", "111"), path), -1);       // long key
+  }
 
   // A missing file: -1, the path still named, nothing created.
   EXPECT_EQ(FindRaceRecord(Key("20240107", "06", "0305", "11"), path), -1);
@@ -302,32 +308,39 @@ TEST_F(DataStore, FindRaceRunnerReadsTheRacesPartAndAgreesWithTheScan) {
   struct Case {
     std::string key;
     const char* id;
-    std::int64_t at;  // record index, -1 none
-    bool inPlace;     // found without the whole runner file
+    const char* number;  // the horse number a race index gives
+    std::int64_t at;     // record index, -1 none
+    bool inPlace;        // found without the whole runner file
   } cases[] = {
-      {a, "2020100001", 0, true},       {a, "2020100002", 1, true},  {b, "2020100003", 3, true},
-      {b, "2020100005", 5, true},       {c, "2020100006", 6, true},
-      {b, "2020100004", 9, false},      // deleted in place, stored again at the end
-      {b, "2020100008", 8, false},      // appended after the day's races
-      {c, "2020100007", 7, false},      // beyond the race's registered count
-      {b, "2020100001", 0, false},      // the horse ran in another race: the day's scan decides
-      {gone, "2020100009", 2, false},   // its race is deleted
-      {a, "2020100099", -1, false},     // not on the day
+      {a, "2020100001", "01", 0, true},      {a, "2020100002", "02", 1, true},
+      {b, "2020100003", "01", 3, true},      {b, "2020100005", "03", 5, true},
+      {b, "2020100005", "02", 5, true},      // a wrong number: the race's part
+      {b, "2020100005", "00", 5, true},      {c, "2020100006", "01", 6, true},
+      {b, "2020100004", "02", 9, false},     // deleted in place, stored again at the end
+      {b, "2020100008", "04", 8, false},     // appended after the day's races
+      {c, "2020100007", "02", 7, false},     // beyond the race's registered count
+      {b, "2020100001", "01", 0, false},     // the horse ran in another race: the day's scan decides
+      {gone, "2020100009", "01", 2, false},  // its race is deleted
+      {a, "2020100099", "01", -1, false},    // not on the day
   };
   for (const Case& t : cases) {
-    SCOPED_TRACE(t.key + " " + t.id);
-    const std::int64_t expected = t.at < 0 ? -1 : t.at * 555;
-    std::string path, scanPath;
-    EXPECT_EQ(FindRaceRunner(t.key, t.id, path), expected);
-    EXPECT_EQ(FindRunnerByHorse(t.key, t.id, scanPath), expected);
-    EXPECT_EQ(path, scanPath);
-    RecordFileCache cache;
-    EXPECT_EQ(FindRaceRunner(t.key, t.id, path), expected);
-    EXPECT_EQ(cache.Held(path) == nullptr, t.inPlace);
-    if (t.at >= 0) {
-      EXPECT_EQ(ReadFileBytes(path, expected + 30, 10), t.id);
+    for (const std::string_view number : {std::string_view(), std::string_view(t.number)}) {
+      SCOPED_TRACE(t.key + " " + t.id + " " + std::string(number));
+      const std::int64_t expected = t.at < 0 ? -1 : t.at * 555;
+      std::string path, scanPath;
+      EXPECT_EQ(FindRaceRunner(t.key, t.id, path, number), expected);
+      EXPECT_EQ(FindRunnerByHorse(t.key, t.id, scanPath), expected);
+      EXPECT_EQ(path, scanPath);
+      RecordFileCache cache;
+      EXPECT_EQ(FindRaceRunner(t.key, t.id, path, number), expected);
+      EXPECT_EQ(cache.Held(path) == nullptr, t.inPlace);
+      if (t.at >= 0) {
+        EXPECT_EQ(ReadFileBytes(path, expected + 30, 10), t.id);
+      }
+      EXPECT_EQ(cache.Held(path) == nullptr, t.inPlace);  // read out of the part
+      // The race records, through the cache's directory of the race file.
+      EXPECT_EQ(FindRaceRecord(t.key, path), t.key == a ? 0 : t.key == b ? 2 * 1272 : t.key == c ? 3 * 1272 : -1);
     }
-    EXPECT_EQ(cache.Held(path) == nullptr, t.inPlace);  // read out of the part
   }
   std::string path;
   EXPECT_EQ(FindRaceRunner(a, "202010000", path), -1);  // a short id
