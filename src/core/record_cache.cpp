@@ -42,14 +42,14 @@ const std::string* RecordFileCache::Part(const std::string& path, std::int64_t o
   if (path.empty() || offset < 0) return nullptr;
   const auto file = files_.find(path);
   if (file != files_.end() && !file->second.exists) return nullptr;
-  std::deque<Piece>& pieces = parts_[path];
-  for (const Piece& p : pieces) {
-    if (p.offset == offset && p.bytes.size() == count) return &p.bytes;
+  auto& pieces = parts_[path];
+  for (auto [p, end] = pieces.equal_range(offset); p != end; ++p) {
+    if (p->second.count == count) return &p->second.bytes;
   }
   if (file != files_.end()) {
     const std::string& whole = file->second.bytes;
     const auto at = static_cast<std::size_t>(offset);
-    return &pieces.emplace_back(Piece{offset, at < whole.size() ? whole.substr(at, count) : std::string()}).bytes;
+    return &pieces.emplace(offset, Piece{count, at < whole.size() ? whole.substr(at, count) : std::string()})->second.bytes;
   }
   auto open = open_.find(path);
   if (open == open_.end()) {
@@ -68,7 +68,7 @@ const std::string* RecordFileCache::Part(const std::string& path, std::int64_t o
     open = open_.emplace(path, OpenFile{std::move(f)}).first;
   }
   open->second.used = ++uses_;
-  return &pieces.emplace_back(Piece{offset, open->second.file.Read(offset, count)}).bytes;
+  return &pieces.emplace(offset, Piece{count, open->second.file.Read(offset, count)})->second.bytes;
 }
 
 const char* RecordFileCache::HeldBytes(const std::string& path, std::int64_t offset, std::size_t count) const {
@@ -78,9 +78,12 @@ const char* RecordFileCache::HeldBytes(const std::string& path, std::int64_t off
   }
   const auto it = parts_.find(path);
   if (it == parts_.end()) return nullptr;
-  for (const Piece& p : it->second) {
-    if (p.offset <= offset && offset + static_cast<std::int64_t>(count) <= p.offset + static_cast<std::int64_t>(p.bytes.size())) {
-      return p.bytes.data() + (offset - p.offset);
+  // The parts that start at or before offset, nearest first.
+  for (auto p = it->second.upper_bound(offset); p != it->second.begin();) {
+    --p;
+    const std::string& bytes = p->second.bytes;
+    if (offset + static_cast<std::int64_t>(count) <= p->first + static_cast<std::int64_t>(bytes.size())) {
+      return bytes.data() + (offset - p->first);
     }
   }
   return nullptr;

@@ -11,7 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -67,11 +67,12 @@ class RecordFileCache {
     std::string bytes;
   };
   struct Piece {
-    std::int64_t offset;
+    std::size_t count;  // as asked; bytes holds fewer at the end of the file
     std::string bytes;
   };
   std::unordered_map<std::string, Entry> files_;
-  std::unordered_map<std::string, std::deque<Piece>> parts_;  // parts read of files not held whole
+  // Parts read of files not held whole, by offset.
+  std::unordered_map<std::string, std::multimap<std::int64_t, Piece>> parts_;
   // Files that parts were read from, kept open for the next part: at most kOpenLimit at once,
   // the half used longest ago closed when more are needed.
   static constexpr std::size_t kOpenLimit = 512;
