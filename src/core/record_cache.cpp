@@ -54,7 +54,15 @@ const std::string* RecordFileCache::Part(const std::string& path, std::int64_t o
   auto open = open_.find(path);
   if (open == open_.end()) {
     DataFile f;
-    if (!f.Open(path, FileAccess::Read)) {
+    bool exists = false;
+    try {
+      exists = f.Open(path, FileAccess::Read);
+    } catch (const FileError&) {
+      if (open_.empty()) throw;
+      open_.clear();  // the process may be out of file handles: give back the ones kept, once
+      exists = f.Open(path, FileAccess::Read);
+    }
+    if (!exists) {
       parts_.erase(path);
       files_.try_emplace(path);  // known to be missing
       return nullptr;

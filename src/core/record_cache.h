@@ -74,7 +74,7 @@ class RecordFileCache {
   // Parts read of files not held whole, by offset.
   std::unordered_map<std::string, std::multimap<std::int64_t, Piece>> parts_;
   // Files that parts were read from, kept open for the next part: at most kOpenLimit at once,
-  // the half used longest ago closed when more are needed.
+  // the half used longest ago closed when more are needed (all of them when an open fails).
   static constexpr std::size_t kOpenLimit = 512;
   struct OpenFile {
     DataFile file;

@@ -351,6 +351,25 @@ TEST_F(DataStore, FindRaceRunnerReadsTheRacesPartAndAgreesWithTheScan) {
   EXPECT_EQ(FindRaceRunner(b, "2020100005", path), 5 * 555);
 }
 
+// Parts of more files than the cache keeps open, asked twice in turn: each read once, right.
+TEST_F(DataStore, RecordCachePartsOfManyFiles) {
+  constexpr int kFiles = 1100;
+  for (int i = 0; i < kFiles; ++i) Put("parts/" + std::to_string(i), "P" + Code("%05d", i));
+  RecordFileCache cache;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string path = Path("parts/" + std::to_string(i));
+      const std::string* part = cache.Part(path, 1, 5);
+      ASSERT_NE(part, nullptr);
+      ASSERT_EQ(*part, Code("%05d", i));
+      ASSERT_EQ(ReadFileBytes(path, 3, 3), Code("%05d", i).substr(2, 3));  // out of the part
+    }
+  }
+  EXPECT_EQ(cache.FilesRead(), 0u);  // no file read whole
+  EXPECT_EQ(cache.Part(Path("parts/missing"), 0, 1), nullptr);
+  EXPECT_EQ(*cache.Part(Path("parts/7"), 4, 9), "07");  // fewer bytes at the end
+}
+
 TEST_F(DataStore, FindHorseAndBreedingRecords) {
   Put("2009/UM/UM2009ZI.dat", MakeRecord("UM", 1609, '1', {{11, "2009100001"}, {46, J("ジーワン")}}) +
                                   MakeRecord("UM", 1609, '0', {{11, "2009105678"}}) +
