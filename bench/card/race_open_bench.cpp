@@ -47,15 +47,14 @@ struct Store {
   int runners = 0;
 
   Store() {
-    root = fs::temp_directory_path() / ("zk_race_open_bench_" + std::to_string(::getpid()));
     const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    root = testing::BenchStoreRoot("zk_race_open_bench", end);
     Core.Reset();
     gSettings.DataSourceMode = 14;
     ok = testing::MakeBenchStore(root, end) && ChooseRace(end.Text());
   }
   ~Store() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    testing::RemoveBenchStore(root);
   }
 
   bool ChooseRace(const std::string& date) {

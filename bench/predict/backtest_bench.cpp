@@ -46,7 +46,7 @@ namespace fs = std::filesystem;
 const std::string kYear = "2024";
 
 struct Store {
-  fs::path root = fs::temp_directory_path() / ("zk_backtest_bench_" + std::to_string(::getpid()));
+  fs::path root = testing::BenchStoreRoot("zk_backtest_bench", gen::Date::FromYmd(2024, 12, 28));
   bool ok = false;
 
   Store() {
@@ -57,8 +57,7 @@ struct Store {
     Core.UserFolder = (root / "Yosou").string();
   }
   ~Store() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    testing::RemoveBenchStore(root);
   }
 };
 

@@ -3,9 +3,8 @@
 // its meetings already written (warm) and with none (every meeting evaluated from its race and
 // runner records), next to the time to read, once and whole, every file the computation reads.
 //
-// The store is a generated service imported as the program's set-up does it: ZERKA_BENCH_YEARS
-// years of results (default 2, after a year raced unwritten); with ZERKA_BENCH_SMOKE set it
-// holds a month.
+// The store is a generated service imported as the program's set-up does it (MakeBenchStore:
+// ZERKA_BENCH_YEARS years of results after two raced unwritten; a month under ZERKA_BENCH_SMOKE).
 
 #include <benchmark/benchmark.h>
 
@@ -18,18 +17,12 @@
 #include "predict/base_times.h"
 #include "predict/engine_store.h"
 #include "predict/predict_engine.h"
+#include "support/generated_store.h"
 
 namespace zk {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Smoke() { return std::getenv("ZERKA_BENCH_SMOKE") != nullptr; }
-
-int EnvInt(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::atoi(v) : fallback;
-}
 
 struct Store {
   fs::path root;
@@ -37,11 +30,12 @@ struct Store {
   EngineRace race;
 
   Store() {
-    root = fs::temp_directory_path() / ("zk_predict_bench_" + std::to_string(::getpid()));
     const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
-    const int years = EnvInt("ZERKA_BENCH_YEARS", 2);
-    const gen::Date start = Smoke() ? end - 30 : end - (365 * years + years / 4) + 1;
-    ok = test::MakeGeneratedStore(root, start, end, Smoke() ? 0 : 1);
+    root = testing::BenchStoreRoot("zk_predict_bench", end);
+    Core.Reset();
+    ok = testing::MakeBenchStore(root, end);
+    Core.RankingFolder = Core.DataFolder;  // base times beside the records, as in the program
+    Core.UserFolder = (root / "Yosou").string();
     if (!ok) return;
     std::string best;
     int most = 0;
@@ -55,8 +49,7 @@ struct Store {
     ok = most > 0;
   }
   ~Store() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    testing::RemoveBenchStore(root);
   }
 };
 
