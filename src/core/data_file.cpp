@@ -270,9 +270,9 @@ void TextFile::Close() {
 
 std::string ReadFileBytes(const std::string& path, std::int64_t offset, std::size_t count) {
   if (RecordFileCache* cache = RecordFileCache::Active()) {
-    const std::string* bytes = cache->File(path);
+    const std::string_view* bytes = cache->Bytes(path);
     if (!bytes || offset < 0 || static_cast<std::size_t>(offset) >= bytes->size()) return {};
-    return bytes->substr(static_cast<std::size_t>(offset), count);
+    return std::string(bytes->substr(static_cast<std::size_t>(offset), count));
   }
   DataFile f;
   if (!f.Open(path, FileAccess::Read)) return {};

@@ -303,10 +303,10 @@ std::int64_t FindRecord(const std::string& path, std::size_t recordLength,
     return includeDeleted || !IsDeletedRecord(rec);
   };
   if (RecordFileCache* cache = RecordFileCache::Active()) {
-    const std::string* file = cache->File(path);
+    const std::string_view* file = cache->Bytes(path);
     if (!file) return -1;
     for (std::size_t at = 0; at + recordLength <= file->size(); at += recordLength) {
-      if (matches(std::string_view(*file).substr(at, recordLength))) return static_cast<std::int64_t>(at);
+      if (matches(file->substr(at, recordLength))) return static_cast<std::int64_t>(at);
     }
     return -1;
   }

@@ -6,7 +6,9 @@
 // cache lives; writers never use one. Caches nest: the innermost is the one used.
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -22,8 +24,11 @@ class RecordFileCache {
   // The whole file, read at the first call; nullptr when it is missing. Throws FileError when
   // it exists but cannot be read.
   const std::string* File(const std::string& path);
+  // The whole file as Bytes gives it, read at the first call of either; nullptr when it is
+  // missing. Throws FileError when it exists but cannot be read.
+  const std::string_view* Bytes(const std::string& path);
   // The whole file when this cache has already read it, else nullptr; nothing is read.
-  const std::string* Held(const std::string& path) const;
+  const std::string_view* Held(const std::string& path) const;
   // Files read from disk so far (a missing file counts once too), and their paths.
   std::size_t FilesRead() const { return files_.size(); }
   std::vector<std::string> FilePaths() const;
@@ -32,10 +37,16 @@ class RecordFileCache {
   static RecordFileCache* Active();
 
  private:
+  // A file read through Bytes is held in a buffer that is not filled before the read (the
+  // finders read many whole day files of a few hundred kilobytes); File makes its text on demand.
   struct Entry {
     bool exists = false;
-    std::string bytes;
+    std::string_view view;  // the whole file, in raw or in text
+    std::unique_ptr<char[]> raw;
+    std::unique_ptr<std::string> text;
   };
+  // The entry of path, read at the first call: into raw, or into text when asText.
+  Entry& Load(const std::string& path, bool asText);
   std::unordered_map<std::string, Entry> files_;
   RecordFileCache* outer_ = nullptr;
 };

@@ -186,9 +186,9 @@ class StoreCache {
     };
     // A file the races' loading has read already is not read again.
     const RecordFileCache* files = RecordFileCache::Active();
-    if (const std::string* held = files ? files->Held(path) : nullptr) {
+    if (const std::string_view* held = files ? files->Held(path) : nullptr) {
       for (std::size_t at = 0; at + kRunnerRecordLength <= held->size(); at += kRunnerRecordLength)
-        add(std::string_view(*held).substr(at, kRunnerRecordLength));
+        add(held->substr(at, kRunnerRecordLength));
     } else if (reader_.Open(path, kRunnerRecordLength)) {
       for (std::string_view r = reader_.Next(); !r.empty(); r = reader_.Next()) add(r);
       reader_.Close();
