@@ -1,13 +1,15 @@
 // The prediction engine on one race of a generated store: the largest field of the store's
 // last day (18 runners on a full store), computed from the store with the base-time files of
 // its meetings already written (warm) and with none (every meeting evaluated from its race and
-// runner records), next to the time to read, once and whole, every file the computation reads.
+// runner records). Next to the warm computation, the time to read once, whole, every file it
+// opens (read_once_ms); BM_ReadRaceFilesOnce reads the race's own files alone.
 //
 // The store is a generated service imported as the program's set-up does it (MakeBenchStore:
 // ZERKA_BENCH_YEARS years of results after two raced unwritten; a month under ZERKA_BENCH_SMOKE).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -71,8 +73,25 @@ void BM_ComputeRaceWarm(benchmark::State& state) {
     return;
   }
   ComputeOnce(s.race);  // writes the base-time files
+  std::set<std::string> files;  // what a warm computation opens
+  {
+    const FileReadLog log;
+    ComputeOnce(s.race);
+    files = log.Paths();
+    state.counters["opens"] = static_cast<double>(log.Opens());
+  }
   for (auto _ : state) ComputeOnce(s.race);
+  // The reference: those files read once, whole, one after another (warm), as many times.
+  using Clock = std::chrono::steady_clock;
+  std::size_t bytes = 0;
+  const auto t0 = Clock::now();
+  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) bytes = testing::ReadFilesOnce(files);
+  const double readMs = 1000 * std::chrono::duration<double>(Clock::now() - t0).count() /
+                        static_cast<double>(state.iterations());
   state.counters["runners"] = s.race.card.runnerCount;
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["read_once_ms"] = readMs;
 }
 BENCHMARK(BM_ComputeRaceWarm)->Unit(benchmark::kMillisecond);
 
