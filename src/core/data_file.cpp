@@ -184,9 +184,12 @@ void RecordReader::Fill() {
   std::size_t perBlock = std::max<std::size_t>(1, kBlockBytes / length_);
   std::size_t want = static_cast<std::size_t>(
       std::min<std::int64_t>(static_cast<std::int64_t>(perBlock), count_ - loaded_));
-  if (buffer_.size() < want * length_) buffer_.resize(want * length_);
+  if (capacity_ < want * length_) {
+    buffer_.reset(new char[want * length_]);
+    capacity_ = want * length_;
+  }
   std::size_t got =
-      PreadFull(fd_, buffer_.data(), want * length_, loaded_ * static_cast<std::int64_t>(length_), path_);
+      PreadFull(fd_, buffer_.get(), want * length_, loaded_ * static_cast<std::int64_t>(length_), path_);
   inBuffer_ = got / length_;  // a file cut short meanwhile ends at its last whole record
   if (inBuffer_ < want) count_ = loaded_ + static_cast<std::int64_t>(inBuffer_);
   loaded_ += static_cast<std::int64_t>(inBuffer_);
@@ -200,7 +203,7 @@ std::string_view RecordReader::Next() {
     if (inBuffer_ == 0) return {};
   }
   ++index_;
-  return std::string_view(buffer_.data() + (position_++) * length_, length_);
+  return std::string_view(buffer_.get() + (position_++) * length_, length_);
 }
 
 // ---------------------------------------------------------------------------------------------

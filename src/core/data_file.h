@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -113,7 +114,8 @@ class RecordReader {
   std::int64_t loaded_ = 0;     // records read into the buffer so far
   std::size_t inBuffer_ = 0;    // records in the buffer
   std::size_t position_ = 0;    // next record in the buffer
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // not filled before a read: each read overwrites what it hands out
+  std::size_t capacity_ = 0;
 };
 
 // A text file of CP932 lines ending CR LF. Reading never creates a file; writing goes to a

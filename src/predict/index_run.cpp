@@ -68,6 +68,7 @@ struct RaceRow {
 class DayRunners {
  public:
   void Add(const RunnerRow& row) {
+    sorted_ = false;
     const std::uint32_t race = RaceCode(row.key[8], row.key[9], row.key[14], row.key[15]);
     if (current_ >= races_.size() || races_[current_].race != race) {
       current_ = static_cast<std::size_t>(
@@ -83,8 +84,6 @@ class DayRunners {
     rows.push_back(row);
   }
 
-  // After the last Add.
-  void Index() { std::sort(horses_.begin(), horses_.end()); }
 
   // The rows of the race run at the racecourse under the number, in file order.
   std::span<const RunnerRow> Race(std::string_view course, std::string_view raceNumber) const {
@@ -95,8 +94,13 @@ class DayRunners {
     return {};
   }
 
-  // The horse's first row of the day that is not a deleted record, nullptr when none.
+  // The horse's first row of the day that is not a deleted record, nullptr when none. (The
+  // rows are ordered by horse at the first call: most day files are asked for races alone.)
   const RunnerRow* Horse(const std::array<char, 10>& horseId) const {
+    if (!sorted_) {
+      std::sort(horses_.begin(), horses_.end());
+      sorted_ = true;
+    }
     const std::uint64_t print = Fingerprint(horseId);
     for (auto at = std::lower_bound(horses_.begin(), horses_.end(), HorseAt{print, 0, 0, 0});
          at != horses_.end() && at->print == print; ++at) {
@@ -128,7 +132,8 @@ class DayRunners {
 
   std::vector<RaceRows> races_;
   std::size_t current_ = 0;  // the race of the last row added
-  std::vector<HorseAt> horses_;
+  mutable std::vector<HorseAt> horses_;
+  mutable bool sorted_ = false;
 };
 
 // The store's day files as the comparisons need them, each read once per computation and found
@@ -193,7 +198,6 @@ class StoreCache {
       for (std::string_view r = reader_.Next(); !r.empty(); r = reader_.Next()) add(r);
       reader_.Close();
     }
-    day.Index();
     return day;
   }
 
