@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,13 @@ double MegabytesRead() {
   return 0;
 }
 
+// This process's processor time: steadier than the clock on a loaded machine.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_WholeDayNextToOpeningItsRaces(benchmark::State& state) {
   Store& s = TheStore();
   if (!s.ok) {
@@ -117,13 +125,14 @@ void BM_WholeDayNextToOpeningItsRaces(benchmark::State& state) {
     int status = 0;
     ::waitpid(child, &status, 0);
   }
-  double openSeconds = 0, runSeconds = 0, firstOpen = 0, firstRun = 0, megabytes = 0;
+  double openSeconds = 0, runSeconds = 0, firstOpen = 0, firstRun = 0, megabytes = 0, openCpu = 0, runCpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     s.Open();
     ConnectDayRunToCard();
     state.ResumeTiming();
     const auto t0 = Clock::now();
+    const double c0 = CpuSeconds();
     for (int v = 1; v <= 3; ++v) {
       for (int r = 1; r <= Card.CourseRaceCounts[static_cast<std::size_t>(v)]; ++r) {
         Card.CurrentCourseIndex = v;
@@ -133,10 +142,13 @@ void BM_WholeDayNextToOpeningItsRaces(benchmark::State& state) {
       }
     }
     const auto t1 = Clock::now();
+    const double c1 = CpuSeconds();
     const double read0 = MegabytesRead();
     predictDay();
     megabytes = MegabytesRead() - read0;
     const auto t2 = Clock::now();
+    openCpu += c1 - c0;
+    runCpu += CpuSeconds() - c1;
     const double open = std::chrono::duration<double>(t1 - t0).count();
     const double run = std::chrono::duration<double>(t2 - t1).count();
     if (firstOpen == 0) {
@@ -153,6 +165,9 @@ void BM_WholeDayNextToOpeningItsRaces(benchmark::State& state) {
   state.counters["first_day_ms"] = 1000 * firstRun;
   state.counters["ratio"] = openSeconds > 0 ? runSeconds / openSeconds : 0;  // the first run included
   state.counters["first_ratio"] = firstOpen > 0 ? firstRun / firstOpen : 0;
+  state.counters["cpu_ratio"] = openCpu > 0 ? runCpu / openCpu : 0;  // the same in processor time
+  state.counters["open_cpu_ms"] = 1000 * openCpu / n;
+  state.counters["day_cpu_ms"] = 1000 * runCpu / n;
   state.counters["day_read_MB"] = megabytes;
   state.counters["store_MB"] = testing::FolderMegabytes(s.root / "JraData");
 }
