@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -94,14 +95,23 @@ class DayRunners {
     return {};
   }
 
-  // The horse's first row of the day that is not a deleted record, nullptr when none. (The
-  // rows are ordered by horse at the first call: most day files are asked for races alone.)
+  // The horse's first row of the day that is not a deleted record, nullptr when none. Most day
+  // files are asked for a few horses, if any: the first questions scan the rows in file order;
+  // from then on the rows are ordered by horse once and searched.
   const RunnerRow* Horse(const std::array<char, 10>& horseId) const {
+    const std::uint64_t print = Fingerprint(horseId);
+    if (++asked_ <= kScans) {
+      for (const HorseAt& h : horses_) {
+        if (h.print != print) continue;
+        const RunnerRow& row = races_[h.race].rows[h.index];
+        if (row.id == horseId) return &row;
+      }
+      return nullptr;
+    }
     if (!sorted_) {
       std::sort(horses_.begin(), horses_.end());
       sorted_ = true;
     }
-    const std::uint64_t print = Fingerprint(horseId);
     for (auto at = std::lower_bound(horses_.begin(), horses_.end(), HorseAt{print, 0, 0, 0});
          at != horses_.end() && at->print == print; ++at) {
       const RunnerRow& row = races_[at->race].rows[at->index];
@@ -126,14 +136,21 @@ class DayRunners {
     auto u = [](char c) { return static_cast<std::uint32_t>(static_cast<unsigned char>(c)); };
     return u(c0) << 24 | u(c1) << 16 | u(r0) << 8 | u(r1);
   }
+  // The id's bytes folded into one number; ids that share one are told apart by the id.
   static std::uint64_t Fingerprint(const std::array<char, 10>& id) {
-    return std::hash<std::string_view>{}({id.data(), id.size()});
+    std::uint64_t head = 0;
+    std::uint16_t tail = 0;
+    std::memcpy(&head, id.data(), sizeof head);
+    std::memcpy(&tail, id.data() + sizeof head, sizeof tail);
+    return head ^ (static_cast<std::uint64_t>(tail) << 24);
   }
+  static constexpr int kScans = 8;
 
   std::vector<RaceRows> races_;
   std::size_t current_ = 0;  // the race of the last row added
-  mutable std::vector<HorseAt> horses_;
+  mutable std::vector<HorseAt> horses_;  // in file order until sorted
   mutable bool sorted_ = false;
+  mutable int asked_ = 0;
 };
 
 // The store's day files as the comparisons need them, each read once per computation and found
