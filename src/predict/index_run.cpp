@@ -317,7 +317,13 @@ class Comparisons {
   // The entry of a horse, appended on first sight; -1 when the list is full. Entries are found
   // through an open-addressing table of entry numbers, never more than half full.
   int Entry(std::string_view horseId) {
-    if (slots_.empty()) slots_.assign(kSlots, -1);
+    if (slots_.empty()) {
+      slots_.assign(kSlots, -1);
+      // Room for the most entries there can be: the tallies are large and never move then (the
+      // pages of the room left unused are never touched).
+      tallies_.reserve(kMaxOpponents);
+      ids_.reserve(kMaxOpponents);
+    }
     std::size_t at = std::hash<std::string_view>{}(horseId) & (kSlots - 1);
     for (; slots_[at] >= 0; at = (at + 1) & (kSlots - 1)) {
       if (ids_[static_cast<std::size_t>(slots_[at])] == horseId) return slots_[at];
