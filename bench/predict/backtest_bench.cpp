@@ -75,12 +75,6 @@ std::vector<std::string> DaysOfYear() {
 }
 
 // The process's processor time in seconds: the ratio holds while other work shares the machine.
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 bool OpenDay(const std::string& day) {
   Card.ChosenRaceDay = day;
   Card.CardKind = 1;
@@ -186,10 +180,10 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
     DayRun.Reset();
     InstallPredictionWiring();
     const auto t0 = Clock::now();
-    const double c0 = CpuSeconds();
+    const double c0 = testing::ProcessCpuSeconds();
     races = OpenEveryRace(days);
     const auto t1 = Clock::now();
-    const double c1 = CpuSeconds();
+    const double c1 = testing::ProcessCpuSeconds();
 
     BacktestSource source = CardBacktestSource();
     source.YearLines = [] { return std::vector<std::string>{" " + kYear + J("年 ")}; };
@@ -207,7 +201,7 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
       return day;
     };
     const auto t2 = Clock::now();
-    const double c2 = CpuSeconds();
+    const double c2 = testing::ProcessCpuSeconds();
     {
       WaitScope wait(J("全年ぶん予想しています"));
       BacktestFile file(path);
@@ -216,7 +210,7 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
     }
     const auto t3 = Clock::now();
     openCpu += c1 - c0;
-    runCpu += CpuSeconds() - c2;
+    runCpu += testing::ProcessCpuSeconds() - c2;
     PredictEveryDay(days);
     daySeconds += std::chrono::duration<double>(Clock::now() - t3).count();
     openSeconds += std::chrono::duration<double>(t1 - t0).count();

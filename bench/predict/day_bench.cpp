@@ -13,10 +13,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "card/card_state.h"
@@ -82,24 +80,6 @@ Store& TheStore() {
   return store;
 }
 
-// The bytes this process has read through read calls so far (page cache or disk alike).
-double MegabytesRead() {
-  std::ifstream io("/proc/self/io");
-  std::string name;
-  double value = 0;
-  while (io >> name >> value) {
-    if (name == "rchar:") return value / 1e6;
-  }
-  return 0;
-}
-
-// This process's processor time: steadier than the clock on a loaded machine.
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 void BM_WholeDayNextToOpeningItsRaces(benchmark::State& state) {
   Store& s = TheStore();
   if (!s.ok) {
@@ -132,7 +112,7 @@ void BM_WholeDayNextToOpeningItsRaces(benchmark::State& state) {
     ConnectDayRunToCard();
     state.ResumeTiming();
     const auto t0 = Clock::now();
-    const double c0 = CpuSeconds();
+    const double c0 = testing::ProcessCpuSeconds();
     for (int v = 1; v <= 3; ++v) {
       for (int r = 1; r <= Card.CourseRaceCounts[static_cast<std::size_t>(v)]; ++r) {
         Card.CurrentCourseIndex = v;
@@ -142,13 +122,13 @@ void BM_WholeDayNextToOpeningItsRaces(benchmark::State& state) {
       }
     }
     const auto t1 = Clock::now();
-    const double c1 = CpuSeconds();
-    const double read0 = MegabytesRead();
+    const double c1 = testing::ProcessCpuSeconds();
+    const double read0 = testing::ProcessMegabytesRead();
     predictDay();
-    megabytes = MegabytesRead() - read0;
+    megabytes = testing::ProcessMegabytesRead() - read0;
     const auto t2 = Clock::now();
     openCpu += c1 - c0;
-    runCpu += CpuSeconds() - c1;
+    runCpu += testing::ProcessCpuSeconds() - c1;
     const double open = std::chrono::duration<double>(t1 - t0).count();
     const double run = std::chrono::duration<double>(t2 - t1).count();
     if (firstOpen == 0) {

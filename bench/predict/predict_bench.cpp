@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -61,17 +60,6 @@ Store& TheStore() {
   return store;
 }
 
-// The bytes this process has read through read calls so far.
-double MegabytesRead() {
-  std::ifstream io("/proc/self/io");
-  std::string name;
-  double value = 0;
-  while (io >> name >> value) {
-    if (name == "rchar:") return value / 1e6;
-  }
-  return 0;
-}
-
 void ComputeOnce(EngineRace race) {
   Predict.Reset();
   ComputeRaceIndices(race);
@@ -87,12 +75,12 @@ void BM_ComputeRaceWarm(benchmark::State& state) {
   ComputeOnce(s.race);  // writes the base-time files
   std::set<std::string> files;  // what a warm computation opens
   {
-    const double read0 = MegabytesRead();
+    const double read0 = testing::ProcessMegabytesRead();
     const FileReadLog log;
     ComputeOnce(s.race);
     files = log.Paths();
     state.counters["opens"] = static_cast<double>(log.Opens());
-    state.counters["compute_read_MB"] = MegabytesRead() - read0;
+    state.counters["compute_read_MB"] = testing::ProcessMegabytesRead() - read0;
   }
   for (auto _ : state) ComputeOnce(s.race);
   // The reference: those files read once, whole, one after another (warm), as many times.

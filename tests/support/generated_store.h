@@ -3,7 +3,9 @@
 // for tests and benchmarks that open race days of realistic size.
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -145,6 +147,25 @@ inline bool MakeBenchStore(const std::filesystem::path& root, gen::Date end) {
     mark.Close();
   }
   return made;
+}
+
+// The bytes this process has read through read calls so far, in megabytes (page cache or disk
+// alike): what an operation reads, as the difference around it.
+inline double ProcessMegabytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  double value = 0;
+  while (io >> name >> value) {
+    if (name == "rchar:") return value / 1e6;
+  }
+  return 0;
+}
+
+// This process's processor time in seconds: steadier than the clock on a loaded machine.
+inline double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // The size of the files under root in megabytes (the generated store a benchmark ran on).
