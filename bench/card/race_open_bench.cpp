@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -47,15 +48,14 @@ struct Store {
   int runners = 0;
 
   Store() {
-    root = fs::temp_directory_path() / ("zk_race_open_bench_" + std::to_string(::getpid()));
     const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    root = testing::BenchStoreRoot("zk_race_open_bench", end);
     Core.Reset();
     gSettings.DataSourceMode = 14;
     ok = testing::MakeBenchStore(root, end) && ChooseRace(end.Text());
   }
   ~Store() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    testing::RemoveBenchStore(root);
   }
 
   bool ChooseRace(const std::string& date) {
@@ -144,6 +144,56 @@ void BM_OpenRaceOfAFullField(benchmark::State& state) {
   state.counters["ratio"] = readSeconds > 0 ? openSeconds / readSeconds : 0;
 }
 BENCHMARK(BM_OpenRaceOfAFullField)->Unit(benchmark::kMillisecond);
+
+// The race day's date in a day file's name (RA/SE followed by eight digits), else empty.
+std::string DayFileDate(const std::string& path) {
+  const std::string name = fs::path(path).filename().string();
+  if (name.size() < 10 || !(name.starts_with("RA") || name.starts_with("SE"))) return {};
+  const std::string date = name.substr(2, 8);
+  return std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; }) ? date : std::string();
+}
+
+// The largest field of a day about a year before the newest (its racecourse 05): how long it
+// takes to open and how many day files dated after it the opening reads (later_day_files; each
+// is read for a runner's later runs, which come out of its career counts).
+void BM_OpenRaceOfAnEarlierYear(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store has no race");
+    return;
+  }
+  const std::string newestDay = s.day, newestCourse = s.courseCode;
+  const int newestSlot = s.courseSlot, newestRace = s.raceNumber, newestRunners = s.runners;
+  bool chosen = false;
+  for (gen::Date d = gen::Date::FromYmd(2023, 11, 5); !chosen && d > gen::Date::FromYmd(2023, 9, 1); d = d - 1) {
+    s.runners = 0;
+    s.courseSlot = 1;
+    chosen = s.ChooseRace(d.Text());
+  }
+  if (!chosen) {
+    state.SkipWithError("no race of racecourse 05 a year before the newest day");
+    return;
+  }
+  std::size_t opens = 0, laterFiles = 0;
+  for (auto _ : state) {
+    const FileReadLog log;
+    s.Open();
+    benchmark::DoNotOptimize(Card.RunnerCount);
+    opens = log.Opens();
+    laterFiles = 0;
+    for (const std::string& p : log.Paths()) laterFiles += DayFileDate(p) > s.day;
+  }
+  state.counters["runners"] = s.runners;
+  state.counters["opens"] = static_cast<double>(opens);
+  state.counters["later_day_files"] = static_cast<double>(laterFiles);
+  state.SetLabel(s.day);
+  s.day = newestDay;
+  s.courseSlot = newestSlot;
+  s.courseCode = newestCourse;
+  s.raceNumber = newestRace;
+  s.runners = newestRunners;
+}
+BENCHMARK(BM_OpenRaceOfAnEarlierYear)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zk

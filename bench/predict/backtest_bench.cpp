@@ -46,7 +46,7 @@ namespace fs = std::filesystem;
 const std::string kYear = "2024";
 
 struct Store {
-  fs::path root = fs::temp_directory_path() / ("zk_backtest_bench_" + std::to_string(::getpid()));
+  fs::path root = testing::BenchStoreRoot("zk_backtest_bench", gen::Date::FromYmd(2024, 12, 28));
   bool ok = false;
 
   Store() {
@@ -57,8 +57,7 @@ struct Store {
     Core.UserFolder = (root / "Yosou").string();
   }
   ~Store() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    testing::RemoveBenchStore(root);
   }
 };
 
@@ -76,12 +75,6 @@ std::vector<std::string> DaysOfYear() {
 }
 
 // The process's processor time in seconds: the ratio holds while other work shares the machine.
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 bool OpenDay(const std::string& day) {
   Card.ChosenRaceDay = day;
   Card.CardKind = 1;
@@ -187,10 +180,10 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
     DayRun.Reset();
     InstallPredictionWiring();
     const auto t0 = Clock::now();
-    const double c0 = CpuSeconds();
+    const double c0 = testing::ProcessCpuSeconds();
     races = OpenEveryRace(days);
     const auto t1 = Clock::now();
-    const double c1 = CpuSeconds();
+    const double c1 = testing::ProcessCpuSeconds();
 
     BacktestSource source = CardBacktestSource();
     source.YearLines = [] { return std::vector<std::string>{" " + kYear + J("年 ")}; };
@@ -208,7 +201,7 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
       return day;
     };
     const auto t2 = Clock::now();
-    const double c2 = CpuSeconds();
+    const double c2 = testing::ProcessCpuSeconds();
     {
       WaitScope wait(J("全年ぶん予想しています"));
       BacktestFile file(path);
@@ -217,7 +210,7 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
     }
     const auto t3 = Clock::now();
     openCpu += c1 - c0;
-    runCpu += CpuSeconds() - c2;
+    runCpu += testing::ProcessCpuSeconds() - c2;
     PredictEveryDay(days);
     daySeconds += std::chrono::duration<double>(Clock::now() - t3).count();
     openSeconds += std::chrono::duration<double>(t1 - t0).count();

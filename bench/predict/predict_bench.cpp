@@ -1,14 +1,15 @@
 // The prediction engine on one race of a generated store: the largest field of the store's
 // last day (18 runners on a full store), computed from the store with the base-time files of
 // its meetings already written (warm) and with none (every meeting evaluated from its race and
-// runner records), next to the time to read, once and whole, every file the computation reads.
+// runner records). Next to the warm computation, the time to read once, whole, every file it
+// opens (read_once_ms); BM_ReadRaceFilesOnce reads the race's own files alone.
 //
-// The store is a generated service imported as the program's set-up does it: ZERKA_BENCH_YEARS
-// years of results (default 2, after a year raced unwritten); with ZERKA_BENCH_SMOKE set it
-// holds a month.
+// The store is a generated service imported as the program's set-up does it (MakeBenchStore:
+// ZERKA_BENCH_YEARS years of results after two raced unwritten; a month under ZERKA_BENCH_SMOKE).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -18,18 +19,12 @@
 #include "predict/base_times.h"
 #include "predict/engine_store.h"
 #include "predict/predict_engine.h"
+#include "support/generated_store.h"
 
 namespace zk {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Smoke() { return std::getenv("ZERKA_BENCH_SMOKE") != nullptr; }
-
-int EnvInt(const char* name, int fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::atoi(v) : fallback;
-}
 
 struct Store {
   fs::path root;
@@ -37,11 +32,12 @@ struct Store {
   EngineRace race;
 
   Store() {
-    root = fs::temp_directory_path() / ("zk_predict_bench_" + std::to_string(::getpid()));
     const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
-    const int years = EnvInt("ZERKA_BENCH_YEARS", 2);
-    const gen::Date start = Smoke() ? end - 30 : end - (365 * years + years / 4) + 1;
-    ok = test::MakeGeneratedStore(root, start, end, Smoke() ? 0 : 1);
+    root = testing::BenchStoreRoot("zk_predict_bench", end);
+    Core.Reset();
+    ok = testing::MakeBenchStore(root, end);
+    Core.RankingFolder = Core.DataFolder;  // base times beside the records, as in the program
+    Core.UserFolder = (root / "Yosou").string();
     if (!ok) return;
     std::string best;
     int most = 0;
@@ -55,8 +51,7 @@ struct Store {
     ok = most > 0;
   }
   ~Store() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    testing::RemoveBenchStore(root);
   }
 };
 
@@ -78,8 +73,27 @@ void BM_ComputeRaceWarm(benchmark::State& state) {
     return;
   }
   ComputeOnce(s.race);  // writes the base-time files
+  std::set<std::string> files;  // what a warm computation opens
+  {
+    const double read0 = testing::ProcessMegabytesRead();
+    const FileReadLog log;
+    ComputeOnce(s.race);
+    files = log.Paths();
+    state.counters["opens"] = static_cast<double>(log.Opens());
+    state.counters["compute_read_MB"] = testing::ProcessMegabytesRead() - read0;
+  }
   for (auto _ : state) ComputeOnce(s.race);
+  // The reference: those files read once, whole, one after another (warm), as many times.
+  using Clock = std::chrono::steady_clock;
+  std::size_t bytes = 0;
+  const auto t0 = Clock::now();
+  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) bytes = testing::ReadFilesOnce(files);
+  const double readMs = 1000 * std::chrono::duration<double>(Clock::now() - t0).count() /
+                        static_cast<double>(state.iterations());
   state.counters["runners"] = s.race.card.runnerCount;
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["read_once_ms"] = readMs;
 }
 BENCHMARK(BM_ComputeRaceWarm)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "card/past_runs.h"
 
+#include <array>
 #include <cstdlib>
 
 #include "card/run_fields.h"
@@ -10,6 +11,7 @@
 #include "card/running_styles.h"
 #include "core/course_codes.h"
 #include "core/race_rules.h"
+#include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/text_helpers.h"
 #include "platform/text/cp932.h"
@@ -29,6 +31,38 @@ bool UsesRecordedPrizes(std::string_view date, std::string_view raceKind) {
   if (year >= 2007) return true;
   return year == 2006 && (raceKind == "11" || raceKind == "13" || raceKind == "18" || raceKind == "21" ||
                           raceKind == "23");
+}
+
+// The last 600 m (as a number) of the first record of each horse number in the race that is not
+// deleted, 0 where there is none: one pass over the day's runner file, which the active record
+// cache holds when there is one.
+std::array<int, 100> RaceLastSixHundreds(std::string_view key) {
+  std::array<int, 100> last{};
+  std::array<bool, 100> seen{};
+  if (key.size() != layout::RaceKey.kLength) return last;
+  const std::string path = RunnerRecordFile(key);
+  std::string own;
+  std::string_view file;
+  if (RecordFileCache* cache = RecordFileCache::Active()) {
+    if (const std::string_view* bytes = cache->Bytes(path)) file = *bytes;
+  } else if (ReadWholeFile(path, own)) {
+    file = own;
+  }
+  const std::string_view dateAndCourse = Read(key, layout::RaceKey.dateAndCourse);
+  const std::string_view raceNumber = Read(key, layout::RaceKey.raceNumber);
+  for (std::size_t at = 0; at + kRunnerRecordLength <= file.size(); at += kRunnerRecordLength) {
+    const std::string_view r = file.substr(at, kRunnerRecordLength);
+    if (r.substr(SE.raceKey.offset, dateAndCourse.size()) != dateAndCourse || Read(r, SE.raceNumber) != raceNumber ||
+        IsDeletedRecord(r))
+      continue;
+    const std::string_view number = Read(r, SE.horseNumber);
+    if (!IsDigitField(number, 2)) continue;
+    const int n = (number[0] - '0') * 10 + (number[1] - '0');
+    if (seen[n]) continue;
+    seen[n] = true;
+    last[n] = NumberOrZero(Read(r, SE.last3f));
+  }
+  return last;
 }
 
 }  // namespace
@@ -159,15 +193,13 @@ bool ReadPastRun(int row, int slot, std::string_view entry, std::string_view hor
   // runner whose record is missing is not counted as faster.
   bool fastest = last > 0;
   const int field = NumberOrZero(registered);
-  for (int n = 1; fastest && n <= field && n <= 99; ++n) {
-    const std::string number{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-    if (number == horseNumber) continue;
-    std::string path;
-    const std::int64_t at = FindRunnerByNumber(key, number, path);
-    if (at < 0) continue;
-    const int other = NumberOrZero(ReadFileBytes(path, at + static_cast<std::int64_t>(SE.last3f.offset),
-                                                 SE.last3f.width));
-    if (other >= 1 && other <= last) fastest = false;
+  if (fastest && field >= 1) {
+    const std::array<int, 100> others = RaceLastSixHundreds(key);
+    for (int n = 1; fastest && n <= field && n <= 99; ++n) {
+      const std::string number{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+      if (number == horseNumber) continue;
+      if (others[static_cast<std::size_t>(n)] >= 1 && others[static_cast<std::size_t>(n)] <= last) fastest = false;
+    }
   }
   c.PastRunFastestFinish[row][slot] = fastest;
 

@@ -27,16 +27,32 @@ constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
 bool IsMissing(int errorNumber) { return errorNumber == ENOENT || errorNumber == ENOTDIR; }
 
+thread_local FileReadLog* readLog = nullptr;
+
 // Opens a file; -1 when it is missing (and not created), throws on any other failure.
 int OpenFd(const std::string& path, int flags) {
   for (;;) {
     int fd = ::open(ToFsPath(path).c_str(), flags | O_CLOEXEC, 0666);
+    if (fd >= 0 && readLog && flags == O_RDONLY) readLog->Note(path);
     if (fd >= 0) return fd;
     if (errno == EINTR) continue;
     if (IsMissing(errno) && !(flags & O_CREAT)) return -1;
     Fail(errno, "cannot open", path);
   }
 }
+
+}  // namespace
+
+FileReadLog::FileReadLog() : outer_(readLog) { readLog = this; }
+FileReadLog::~FileReadLog() { readLog = outer_; }
+
+void FileReadLog::Note(const std::string& path) {
+  ++opens_;
+  paths_.insert(path);
+  if (outer_) outer_->Note(path);
+}
+
+namespace {
 
 std::int64_t FdSize(int fd, const std::string& path) {
   struct stat st {};
@@ -168,9 +184,12 @@ void RecordReader::Fill() {
   std::size_t perBlock = std::max<std::size_t>(1, kBlockBytes / length_);
   std::size_t want = static_cast<std::size_t>(
       std::min<std::int64_t>(static_cast<std::int64_t>(perBlock), count_ - loaded_));
-  if (buffer_.size() < want * length_) buffer_.resize(want * length_);
+  if (capacity_ < want * length_) {
+    buffer_.reset(new char[want * length_]);
+    capacity_ = want * length_;
+  }
   std::size_t got =
-      PreadFull(fd_, buffer_.data(), want * length_, loaded_ * static_cast<std::int64_t>(length_), path_);
+      PreadFull(fd_, buffer_.get(), want * length_, loaded_ * static_cast<std::int64_t>(length_), path_);
   inBuffer_ = got / length_;  // a file cut short meanwhile ends at its last whole record
   if (inBuffer_ < want) count_ = loaded_ + static_cast<std::int64_t>(inBuffer_);
   loaded_ += static_cast<std::int64_t>(inBuffer_);
@@ -184,7 +203,7 @@ std::string_view RecordReader::Next() {
     if (inBuffer_ == 0) return {};
   }
   ++index_;
-  return std::string_view(buffer_.data() + (position_++) * length_, length_);
+  return std::string_view(buffer_.get() + (position_++) * length_, length_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -272,9 +291,9 @@ std::string ReadFileBytes(const std::string& path, std::int64_t offset, std::siz
   if (RecordFileCache* cache = RecordFileCache::Active()) {
     // Bytes of a part a finder read are taken from it; else the file is read whole, once.
     if (const char* held = cache->HeldBytes(path, offset, count)) return std::string(held, count);
-    const std::string* bytes = cache->File(path);
+    const std::string_view* bytes = cache->Bytes(path);
     if (!bytes || offset < 0 || static_cast<std::size_t>(offset) >= bytes->size()) return {};
-    return bytes->substr(static_cast<std::size_t>(offset), count);
+    return std::string(bytes->substr(static_cast<std::size_t>(offset), count));
   }
   DataFile f;
   if (!f.Open(path, FileAccess::Read)) return {};

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -23,6 +25,26 @@ enum class FileAccess {
   Read,       // an existing file, read only; a missing file is not created
   ReadWrite,  // an existing file, read and write; a missing file is not created
   Create,     // read and write; a missing file is created empty
+};
+
+// While a FileReadLog lives, every file this thread opens for reading through DataFile,
+// RecordReader or TextFile is noted: what an operation reads, for benchmarks and tests. Logs
+// nest; an inner one notes to the outer too.
+class FileReadLog {
+ public:
+  FileReadLog();
+  ~FileReadLog();
+  FileReadLog(const FileReadLog&) = delete;
+  FileReadLog& operator=(const FileReadLog&) = delete;
+
+  const std::set<std::string>& Paths() const { return paths_; }
+  std::size_t Opens() const { return opens_; }  // a file opened twice counts twice
+  void Note(const std::string& path);
+
+ private:
+  std::set<std::string> paths_;
+  std::size_t opens_ = 0;
+  FileReadLog* outer_ = nullptr;
 };
 
 // A binary file addressed by byte offset (the store's record files). Movable, not copyable;
@@ -92,7 +114,8 @@ class RecordReader {
   std::int64_t loaded_ = 0;     // records read into the buffer so far
   std::size_t inBuffer_ = 0;    // records in the buffer
   std::size_t position_ = 0;    // next record in the buffer
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // not filled before a read: each read overwrites what it hands out
+  std::size_t capacity_ = 0;
 };
 
 // A text file of CP932 lines ending CR LF. Reading never creates a file; writing goes to a

@@ -125,11 +125,11 @@ struct DayRaces {
   }
 };
 
-DayRaces ReadDayRaces(const std::string* bytes) {
+DayRaces ReadDayRaces(std::string_view bytes) {
   DayRaces day;
   std::int64_t before = 0;  // runners of the races before, -1 once a count is no number
-  for (std::size_t at = 0; bytes && at + kRaceRecordLength <= bytes->size(); at += kRaceRecordLength) {
-    const std::string_view ra = std::string_view(*bytes).substr(at, kRaceRecordLength);
+  for (std::size_t at = 0; at + kRaceRecordLength <= bytes.size(); at += kRaceRecordLength) {
+    const std::string_view ra = bytes.substr(at, kRaceRecordLength);
     const std::string_view registered = Read(ra, layout::RA.registered);
     const int count = IsDigitField(registered, 2) ? (registered[0] - '0') * 10 + (registered[1] - '0') : -1;
     if (count < 0) before = -1;
@@ -147,10 +147,14 @@ DayRaces ReadDayRaces(const std::string* bytes) {
 const DayRaces& DayRacesOf(std::string_view raceKey, DayRaces& own) {
   const std::string path = RaceRecordFile(raceKey);
   if (RecordFileCache* cache = RecordFileCache::Active()) {
-    return cache->Derived<DayRaces>("DayRaces\n" + path, [&] { return ReadDayRaces(cache->File(path)); });
+    return cache->Derived<DayRaces>("DayRaces\n" + path, [&] {
+      const std::string_view* bytes = cache->Bytes(path);
+      return ReadDayRaces(bytes ? *bytes : std::string_view());
+    });
   }
   std::string bytes;
-  own = ReadDayRaces(WholeFileBytes(path, bytes));
+  ReadWholeFile(path, bytes);
+  own = ReadDayRaces(bytes);
   return own;
 }
 
@@ -362,10 +366,10 @@ std::int64_t FindRecord(const std::string& path, std::size_t recordLength,
     return includeDeleted || !IsDeletedRecord(rec);
   };
   if (RecordFileCache* cache = RecordFileCache::Active()) {
-    const std::string* file = cache->File(path);
+    const std::string_view* file = cache->Bytes(path);
     if (!file) return -1;
     for (std::size_t at = 0; at + recordLength <= file->size(); at += recordLength) {
-      if (matches(std::string_view(*file).substr(at, recordLength))) return static_cast<std::int64_t>(at);
+      if (matches(file->substr(at, recordLength))) return static_cast<std::int64_t>(at);
     }
     return -1;
   }

@@ -21,21 +21,27 @@ std::vector<std::string> RecordFileCache::FilePaths() const {
   return paths;
 }
 
-const std::string* RecordFileCache::File(const std::string& path) {
-  if (path.empty()) return nullptr;
+RecordFileCache::Entry& RecordFileCache::Load(const std::string& path, bool asText) {
   auto [it, added] = files_.try_emplace(path);
   Entry& e = it->second;
   if (added) {
     DataFile f;
     try {
       e.exists = f.Open(path, FileAccess::Read);
-      if (e.exists) e.bytes = f.Read(0, static_cast<std::size_t>(f.Size()));
+      if (e.exists && asText) {
+        e.text = std::make_unique<std::string>(f.Read(0, static_cast<std::size_t>(f.Size())));
+        e.view = *e.text;
+      } else if (e.exists) {
+        const auto size = static_cast<std::size_t>(f.Size());
+        e.raw.reset(new char[size]);  // not filled: the read overwrites it
+        e.view = std::string_view(e.raw.get(), f.ReadInto(0, e.raw.get(), size));
+      }
     } catch (...) {
       files_.erase(it);
       throw;
     }
   }
-  return e.exists ? &e.bytes : nullptr;
+  return e;
 }
 
 const std::string* RecordFileCache::Part(const std::string& path, std::int64_t offset, std::size_t count) {
@@ -47,9 +53,9 @@ const std::string* RecordFileCache::Part(const std::string& path, std::int64_t o
     if (p->second.count == count) return &p->second.bytes;
   }
   if (file != files_.end()) {
-    const std::string& whole = file->second.bytes;
+    const std::string_view whole = file->second.view;
     const auto at = static_cast<std::size_t>(offset);
-    return &pieces.emplace(offset, Piece{count, at < whole.size() ? whole.substr(at, count) : std::string()})->second.bytes;
+    return &pieces.emplace(offset, Piece{count, at < whole.size() ? std::string(whole.substr(at, count)) : std::string()})->second.bytes;
   }
   auto open = open_.find(path);
   if (open == open_.end()) {
@@ -81,7 +87,7 @@ const std::string* RecordFileCache::Part(const std::string& path, std::int64_t o
 
 const char* RecordFileCache::HeldBytes(const std::string& path, std::int64_t offset, std::size_t count) const {
   if (offset < 0) return nullptr;
-  if (const std::string* whole = Held(path)) {
+  if (const std::string_view* whole = Held(path)) {
     return static_cast<std::size_t>(offset) + count <= whole->size() ? whole->data() + offset : nullptr;
   }
   const auto it = parts_.find(path);
@@ -97,16 +103,30 @@ const char* RecordFileCache::HeldBytes(const std::string& path, std::int64_t off
   return nullptr;
 }
 
-const std::string* RecordFileCache::Held(const std::string& path) const {
+const std::string* RecordFileCache::File(const std::string& path) {
+  if (path.empty()) return nullptr;
+  Entry& e = Load(path, true);
+  if (!e.exists) return nullptr;
+  if (!e.text) e.text = std::make_unique<std::string>(e.view);
+  return e.text.get();
+}
+
+const std::string_view* RecordFileCache::Bytes(const std::string& path) {
+  if (path.empty()) return nullptr;
+  const Entry& e = Load(path, false);
+  return e.exists ? &e.view : nullptr;
+}
+
+const std::string_view* RecordFileCache::Held(const std::string& path) const {
   const auto it = files_.find(path);
-  return it != files_.end() && it->second.exists ? &it->second.bytes : nullptr;
+  return it != files_.end() && it->second.exists ? &it->second.view : nullptr;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
   if (RecordFileCache* cache = RecordFileCache::Active()) {
-    const std::string* file = cache->File(path);
+    const std::string_view* file = cache->Bytes(path);
     if (file) {
-      bytes = *file;
+      bytes.assign(*file);
     } else {
       bytes.clear();
     }

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,8 +32,9 @@ class RecordFileCache {
   // The whole file, read at the first call; nullptr when it is missing. Throws FileError when
   // it exists but cannot be read.
   const std::string* File(const std::string& path);
-  // The whole file when this cache has already read it, else nullptr; nothing is read.
-  const std::string* Held(const std::string& path) const;
+  // The whole file as Bytes gives it, read at the first call of either; nullptr when it is
+  // missing. Throws FileError when it exists but cannot be read.
+  const std::string_view* Bytes(const std::string& path);
   // count bytes at offset of the file (fewer at its end), by one positioned read the first
   // time, or out of the whole file when the cache holds it; nullptr when the file is missing.
   // Throws FileError when it exists but cannot be read.
@@ -54,6 +56,8 @@ class RecordFileCache {
     }
     return *static_cast<const T*>(it->second.get());
   }
+  // The whole file when this cache has already read it, else nullptr; nothing is read.
+  const std::string_view* Held(const std::string& path) const;
   // Files read from disk so far (a missing file counts once too), and their paths.
   std::size_t FilesRead() const { return files_.size(); }
   std::vector<std::string> FilePaths() const;
@@ -62,14 +66,20 @@ class RecordFileCache {
   static RecordFileCache* Active();
 
  private:
+  // A file read through Bytes is held in a buffer that is not filled before the read (the
+  // finders read many whole day files of a few hundred kilobytes); File makes its text on demand.
   struct Entry {
     bool exists = false;
-    std::string bytes;
+    std::string_view view;  // the whole file, in raw or in text
+    std::unique_ptr<char[]> raw;
+    std::unique_ptr<std::string> text;
   };
   struct Piece {
     std::size_t count;  // as asked; bytes holds fewer at the end of the file
     std::string bytes;
   };
+  // The entry of path, read at the first call: into raw, or into text when asText.
+  Entry& Load(const std::string& path, bool asText);
   std::unordered_map<std::string, Entry> files_;
   // Parts read of files not held whole, by offset.
   std::unordered_map<std::string, std::multimap<std::int64_t, Piece>> parts_;

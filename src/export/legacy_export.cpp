@@ -107,8 +107,8 @@ std::vector<std::string> ReadRecords(const std::string& path, std::size_t length
 template <class Each>
 void ForEachRecord(const std::string& path, std::size_t length, Each each) {
   const RecordFileCache* cache = RecordFileCache::Active();
-  if (const std::string* held = cache ? cache->Held(path) : nullptr) {
-    for (std::size_t at = 0; at + length <= held->size(); at += length) each(std::string_view(*held).substr(at, length));
+  if (const std::string_view* held = cache ? cache->Held(path) : nullptr) {
+    for (std::size_t at = 0; at + length <= held->size(); at += length) each(held->substr(at, length));
     return;
   }
   RecordReader reader;

@@ -237,9 +237,9 @@ std::string FirstRaceOfDay(std::string_view date, std::string_view course, std::
     };
     if (RecordFileCache* cache = RecordFileCache::Active()) {
       // Work that walks the days through a cache reads each race file once.
-      if (const std::string* bytes = cache->File(RaceFileOfDate(date))) {
+      if (const std::string_view* bytes = cache->Bytes(RaceFileOfDate(date))) {
         for (std::size_t at = 0; at + kRaceRecordLength <= bytes->size(); at += kRaceRecordLength)
-          take(std::string_view(*bytes).substr(at, kRaceRecordLength));
+          take(bytes->substr(at, kRaceRecordLength));
       }
     } else {
       RecordReader reader;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -68,6 +69,7 @@ struct RaceRow {
 class DayRunners {
  public:
   void Add(const RunnerRow& row) {
+    sorted_ = false;
     const std::uint32_t race = RaceCode(row.key[8], row.key[9], row.key[14], row.key[15]);
     if (current_ >= races_.size() || races_[current_].race != race) {
       current_ = static_cast<std::size_t>(
@@ -83,8 +85,6 @@ class DayRunners {
     rows.push_back(row);
   }
 
-  // After the last Add.
-  void Index() { std::sort(horses_.begin(), horses_.end()); }
 
   // The rows of the race run at the racecourse under the number, in file order.
   std::span<const RunnerRow> Race(std::string_view course, std::string_view raceNumber) const {
@@ -95,9 +95,23 @@ class DayRunners {
     return {};
   }
 
-  // The horse's first row of the day that is not a deleted record, nullptr when none.
+  // The horse's first row of the day that is not a deleted record, nullptr when none. Most day
+  // files are asked for a few horses, if any: the first questions scan the rows in file order;
+  // from then on the rows are ordered by horse once and searched.
   const RunnerRow* Horse(const std::array<char, 10>& horseId) const {
     const std::uint64_t print = Fingerprint(horseId);
+    if (++asked_ <= kScans) {
+      for (const HorseAt& h : horses_) {
+        if (h.print != print) continue;
+        const RunnerRow& row = races_[h.race].rows[h.index];
+        if (row.id == horseId) return &row;
+      }
+      return nullptr;
+    }
+    if (!sorted_) {
+      std::sort(horses_.begin(), horses_.end());
+      sorted_ = true;
+    }
     for (auto at = std::lower_bound(horses_.begin(), horses_.end(), HorseAt{print, 0, 0, 0});
          at != horses_.end() && at->print == print; ++at) {
       const RunnerRow& row = races_[at->race].rows[at->index];
@@ -122,13 +136,21 @@ class DayRunners {
     auto u = [](char c) { return static_cast<std::uint32_t>(static_cast<unsigned char>(c)); };
     return u(c0) << 24 | u(c1) << 16 | u(r0) << 8 | u(r1);
   }
+  // The id's bytes folded into one number; ids that share one are told apart by the id.
   static std::uint64_t Fingerprint(const std::array<char, 10>& id) {
-    return std::hash<std::string_view>{}({id.data(), id.size()});
+    std::uint64_t head = 0;
+    std::uint16_t tail = 0;
+    std::memcpy(&head, id.data(), sizeof head);
+    std::memcpy(&tail, id.data() + sizeof head, sizeof tail);
+    return head ^ (static_cast<std::uint64_t>(tail) << 24);
   }
+  static constexpr int kScans = 8;
 
   std::vector<RaceRows> races_;
   std::size_t current_ = 0;  // the race of the last row added
-  std::vector<HorseAt> horses_;
+  mutable std::vector<HorseAt> horses_;  // in file order until sorted
+  mutable bool sorted_ = false;
+  mutable int asked_ = 0;
 };
 
 // The store's day files as the comparisons need them, each read once per computation and found
@@ -186,14 +208,13 @@ class StoreCache {
     };
     // A file the races' loading has read already is not read again.
     const RecordFileCache* files = RecordFileCache::Active();
-    if (const std::string* held = files ? files->Held(path) : nullptr) {
+    if (const std::string_view* held = files ? files->Held(path) : nullptr) {
       for (std::size_t at = 0; at + kRunnerRecordLength <= held->size(); at += kRunnerRecordLength)
-        add(std::string_view(*held).substr(at, kRunnerRecordLength));
+        add(held->substr(at, kRunnerRecordLength));
     } else if (reader_.Open(path, kRunnerRecordLength)) {
       for (std::string_view r = reader_.Next(); !r.empty(); r = reader_.Next()) add(r);
       reader_.Close();
     }
-    day.Index();
     return day;
   }
 
@@ -296,7 +317,13 @@ class Comparisons {
   // The entry of a horse, appended on first sight; -1 when the list is full. Entries are found
   // through an open-addressing table of entry numbers, never more than half full.
   int Entry(std::string_view horseId) {
-    if (slots_.empty()) slots_.assign(kSlots, -1);
+    if (slots_.empty()) {
+      slots_.assign(kSlots, -1);
+      // Room for the most entries there can be: the tallies are large and never move then (the
+      // pages of the room left unused are never touched).
+      tallies_.reserve(kMaxOpponents);
+      ids_.reserve(kMaxOpponents);
+    }
     std::size_t at = std::hash<std::string_view>{}(horseId) & (kSlots - 1);
     for (; slots_[at] >= 0; at = (at + 1) & (kSlots - 1)) {
       if (ids_[static_cast<std::size_t>(slots_[at])] == horseId) return slots_[at];

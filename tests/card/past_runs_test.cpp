@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "card/card_state.h"
 #include "card/prediction_services.h"
@@ -359,6 +360,32 @@ TEST_F(PastRunTest, FastestClosingAgainstTheOtherRunners) {
     EXPECT_TRUE(ReadSlot1());
     EXPECT_EQ(Card.PastRunFastestFinish[1][1], k.fastest);
     EXPECT_FALSE(Card.PastRunOwnPaces[1][1].empty());
+  }
+}
+
+// Each rival counts by its first record of the race that is not deleted: not a deleted copy,
+// not a later copy, not a runner of the same number in another race of the day.
+TEST_F(PastRunTest, FastestClosingTakesEachRivalsFirstLiveRecordOfTheRace) {
+  const std::string race11 = "2024060205030411";
+  struct Case {
+    const char* name;
+    std::vector<std::string> rivals;  // in file order, before the winner
+    bool fastest;
+  };
+  const Case cases[] = {
+      {"a deleted faster copy", {Runner(kOther2, "02", "340", kKey, '0'), Runner(kOther2, "02", "350")}, true},
+      {"a faster later copy", {Runner(kOther2, "02", "350"), Runner(kOther2, "02", "340")}, true},
+      {"a faster number 02 of race 11", {Runner(kOther3, "02", "340", race11), Runner(kOther2, "02", "350")}, true},
+      {"the live copy faster", {Runner(kOther2, "02", "350", kKey, '0'), Runner(kOther2, "02", "344")}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Fresh();
+    AddRecord(Race());
+    for (const std::string& r : k.rivals) AddRecord(r);
+    AddRecord(Winner());
+    EXPECT_TRUE(ReadSlot1());
+    EXPECT_EQ(Card.PastRunFastestFinish[1][1], k.fastest);
   }
 }
 

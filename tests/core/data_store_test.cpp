@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/data_file.h"
 #include "core/record_cache.h"
 #include "core/state.h"
 #include "platform/text/cp932.h"
@@ -368,6 +370,36 @@ TEST_F(DataStore, RecordCachePartsOfManyFiles) {
   EXPECT_EQ(cache.FilesRead(), 0u);  // no file read whole
   EXPECT_EQ(cache.Part(Path("parts/missing"), 0, 1), nullptr);
   EXPECT_EQ(*cache.Part(Path("parts/7"), 4, 9), "07");  // fewer bytes at the end
+}
+
+// One file asked as bytes (the finders) and as text (File) is read once and is the same either
+// way; a FileReadLog notes each open of a file that exists, in the inner log and the outer.
+TEST_F(DataStore, RecordCacheBytesAndTextAgreeAndTheReadLogNotesOpens) {
+  const std::string race = Key("20240106", "06", "0101", "11");
+  const std::string file = MakeRecord("SE", 555, '7', {{11, race}, {28, "05"}}) + "tail";
+  Put("2024/SE/SE20240106.dat", file);
+  const std::string path = RunnerRecordFile(race);
+  FileReadLog outer;
+  {
+    FileReadLog inner;
+    RecordFileCache cache;
+    ASSERT_NE(cache.Bytes(path), nullptr);
+    EXPECT_EQ(*cache.Bytes(path), file);
+    ASSERT_NE(cache.File(path), nullptr);
+    EXPECT_EQ(*cache.File(path), file);
+    EXPECT_EQ(cache.Bytes(RaceRecordFile(race)), nullptr);
+    EXPECT_EQ(cache.File(RaceRecordFile(race)), nullptr);
+    std::string whole;
+    EXPECT_TRUE(ReadWholeFile(path, whole));
+    EXPECT_EQ(whole, file);
+    EXPECT_EQ(cache.FilesRead(), 2u);
+    EXPECT_EQ(inner.Opens(), 1u);
+    EXPECT_EQ(inner.Paths(), std::set<std::string>{path});
+  }
+  std::string path2;
+  EXPECT_EQ(FindRunnerByNumber(race, "05", path2), 0);  // without a cache: opened again
+  EXPECT_EQ(outer.Opens(), 2u);
+  EXPECT_EQ(outer.Paths(), std::set<std::string>{path});
 }
 
 TEST_F(DataStore, FindHorseAndBreedingRecords) {

@@ -3,7 +3,9 @@
 // for tests and benchmarks that open race days of realistic size.
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -102,14 +104,68 @@ struct SuiteStore {
   std::string dataFolder, today;
 };
 
+// A benchmark's store folder: a temporary folder named after the benchmark, or with
+// ZERKA_BENCH_STORE set a folder under it per years and end date that stays for later runs
+// (profiling a ten-year store without making it again each time).
+inline bool BenchStoreKept() {
+  const char* kept = std::getenv("ZERKA_BENCH_STORE");
+  return kept && *kept;
+}
+inline std::filesystem::path BenchStoreRoot(const std::string& name, gen::Date end) {
+  if (!BenchStoreKept())
+    return std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+  const char* y = std::getenv("ZERKA_BENCH_YEARS");
+  const std::string years = std::getenv("ZERKA_BENCH_SMOKE") ? "smoke" : (y && *y ? y : "1");
+  return std::filesystem::path(std::getenv("ZERKA_BENCH_STORE")) / (years + "y_" + end.Text());
+}
+// Removes a store folder of BenchStoreRoot unless it is kept.
+inline void RemoveBenchStore(const std::filesystem::path& root) {
+  std::error_code ec;
+  if (!BenchStoreKept()) std::filesystem::remove_all(root, ec);
+}
+
 // The store of the benchmarks: ZERKA_BENCH_YEARS years of results (1 when unset) up to end,
-// after two years raced unwritten; with ZERKA_BENCH_SMOKE set, the last month alone.
+// after two years raced unwritten; with ZERKA_BENCH_SMOKE set, the last month alone. A kept
+// store (BenchStoreRoot) that is complete is used as it is.
 inline bool MakeBenchStore(const std::filesystem::path& root, gen::Date end) {
   const bool smoke = std::getenv("ZERKA_BENCH_SMOKE") != nullptr;
+  if (BenchStoreKept() && std::filesystem::exists(root / "made")) {
+    Core.DataFolder = (root / "JraData").string();
+    Core.SetToday((end + 1).Text());
+    return true;
+  }
   const char* y = std::getenv("ZERKA_BENCH_YEARS");
   const int years = smoke ? 0 : (y && *y ? std::atoi(y) : 1);
   const gen::Date start = years == 0 ? end - 30 : end - (365 * years + years / 4) + 1;
-  return MakeGeneratedStore(root, start, end, smoke ? 0 : 2);
+  const bool made = MakeGeneratedStore(root, start, end, smoke ? 0 : 2);
+  if (made && BenchStoreKept()) {
+    std::error_code ec;
+    std::filesystem::remove_all(root / "service", ec);  // the store alone is kept
+    TextFile mark;
+    mark.Create((root / "made").string());
+    mark.WriteLine("1");
+    mark.Close();
+  }
+  return made;
+}
+
+// The bytes this process has read through read calls so far, in megabytes (page cache or disk
+// alike): what an operation reads, as the difference around it.
+inline double ProcessMegabytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  double value = 0;
+  while (io >> name >> value) {
+    if (name == "rchar:") return value / 1e6;
+  }
+  return 0;
+}
+
+// This process's processor time in seconds: steadier than the clock on a loaded machine.
+inline double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // The size of the files under root in megabytes (the generated store a benchmark ran on).

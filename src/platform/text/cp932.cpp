@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -84,6 +85,9 @@ const char* TwinOf(std::string_view utf8Char) {
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view cp932, bool* invalid) {
+  // Bytes below 0x80 are the same characters in both (the store's paths, as a rule).
+  if (std::all_of(cp932.begin(), cp932.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+    return std::string(cp932);
   std::string out;
   out.reserve(cp932.size() * 3 / 2);
   Converter& c = ToUtf8();

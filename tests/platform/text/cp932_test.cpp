@@ -51,6 +51,14 @@ TEST(Cp932, KnownCharactersConvertExactly) {
     EXPECT_FALSE(bad) << c.utf8;
   }
   EXPECT_EQ(Cp932ToUtf8("\x87\x40\x87\x53\x87\x60"), "①⑳㌔");
+  // The single bytes below 0x80 are the same in both, backslash and tilde too (paths).
+  std::string ascii;
+  for (int b = 0; b < 0x80; ++b) ascii += static_cast<char>(b);
+  bool bad = false;
+  EXPECT_EQ(Cp932ToUtf8(ascii, &bad), ascii);
+  EXPECT_EQ(Utf8ToCp932(ascii, &bad), ascii);
+  EXPECT_FALSE(bad);
+  EXPECT_EQ(Cp932ToUtf8("C:\\Data\\" "\x8F\x6F"), "C:\\Data\\出");
 }
 
 TEST(Cp932, InvalidInputIsReplacedAndReported) {
