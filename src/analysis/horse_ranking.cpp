@@ -1,6 +1,7 @@
 #include "analysis/horse_ranking.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -174,6 +175,87 @@ bool ParseRankingLineInto(std::string_view line, std::string_view ageText, Ranki
 
 }  // namespace
 
+namespace {
+
+// The two bytes of a surface text as one number.
+std::uint16_t TwoBytes(const char* p) { return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) << 8 | static_cast<unsigned char>(p[1])); }
+
+int SurfaceNumber(std::string_view surface) {
+  static const std::uint16_t turf = TwoBytes(J("芝").data()), dirt = TwoBytes(J("ダ").data());
+  // Two bytes compared in place: this runs for every run of every line a group orders.
+  if (surface.size() != 2) return 0;
+  const std::uint16_t s = TwoBytes(surface.data());
+  return s == turf ? 1 : s == dirt ? 2 : 0;
+}
+
+// Whether the n (at least 8) bytes at p are all digits, tested eight at a time: a byte is a digit
+// when its high half is 3 and adding 6 to its low half carries nothing into it.
+bool DigitBytes(const char* p, std::size_t n) {
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThree = 0x3030303030303030ull, kSix = 0x0606060606060606ull;
+  const auto eight = [&](const char* q) {
+    std::uint64_t w;
+    std::memcpy(&w, q, 8);
+    return (w & kHigh) == kThree && ((w + kSix) & kHigh) == kThree;
+  };
+  for (std::size_t k = 0; k + 8 <= n; k += 8) {
+    if (!eight(p + k)) return false;
+  }
+  return n % 8 == 0 || eight(p + n - 8);
+}
+
+// The value of the digits of field f of line (known to be digits).
+template <std::size_t kWidth>
+std::int32_t DigitsValue(const char* line, const Field& f) {
+  const char* p = line + f.offset;
+  std::int32_t value = 0;
+  for (std::size_t k = 0; k < kWidth; ++k) value = value * 10 + (p[k] - '0');
+  return value;
+}
+
+}  // namespace
+
+RankingFigures RankingFigures::Of(const RankingEntry& e) {
+  RankingFigures f;
+  for (std::size_t n = 0; n < kRankingRuns; ++n) {
+    f.runs[n] = {SurfaceNumber(e.runs[n].surface), e.runs[n].distance, e.runs[n].index};
+  }
+  f.prize = e.prize;
+  f.earnings = e.earnings;
+  f.wins = e.TotalWins();
+  f.starts = e.TotalRuns();
+  return f;
+}
+
+std::optional<RankingFigures> ReadRankingFigures(std::string_view line) {
+  // The fields ParseRankingLine requires to be digits, checked in spans: the id, prize and
+  // earnings, each run's date and its distance and index (with the byte after them, which starts
+  // the next run's date or the counts, digits as well), the counts.
+  if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf) return std::nullopt;
+  const char* p = line.data();
+  const auto digits = [p](const Field& first, std::size_t length) { return DigitBytes(p + first.offset, length); };
+  if (!digits(RankingLine.horseId, RankingLine.horseId.width) ||
+      !digits(RankingLine.prize, RankingLine.prize.width + RankingLine.earnings.width) ||
+      !digits(RankingLine.runs, RankingLine.wins.End() - RankingLine.runs.offset)) {
+    return std::nullopt;
+  }
+  RankingFigures f;
+  for (std::size_t n = 0; n < kRankingRuns; ++n) {
+    const Field distance = RankingLine.runDistance.At(n), index = RankingLine.runIndex.At(n);
+    if (!digits(RankingLine.runDate.At(n), RankingLine.runDate.width) || !digits(distance, index.End() - distance.offset + 1)) {
+      return std::nullopt;
+    }
+    f.runs[n] = {SurfaceNumber(Read(line, RankingLine.runSurface.At(n))), DigitsValue<RankingLine.runDistance.width>(p, distance),
+                 DigitsValue<RankingLine.runIndex.width>(p, index)};
+  }
+  f.prize = DigitsValue<RankingLine.prize.width>(p, RankingLine.prize);
+  f.earnings = DigitsValue<RankingLine.earnings.width>(p, RankingLine.earnings);
+  for (std::size_t k = 0; k < 3; ++k) {
+    f.starts += static_cast<std::uint8_t>(DigitsValue<RankingLine.runs.width>(p, RankingLine.runs.At(k)));
+    f.wins += static_cast<std::uint8_t>(DigitsValue<RankingLine.wins.width>(p, RankingLine.wins.At(k)));
+  }
+  return f;
+}
+
 std::optional<RankingEntry> ParseRankingLine(std::string_view line, std::string_view ageText) {
   RankingEntry e;
   if (!ParseRankingLineInto(line, ageText, e)) return std::nullopt;
@@ -244,14 +326,13 @@ std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes
   return entries;
 }
 
-bool ForEachRankingLine(std::string_view bytes, std::string_view ageText,
-                        const std::function<void(std::size_t, const RankingEntry&)>& visit) {
+bool ForEachRankingLine(std::string_view bytes, const std::function<void(std::size_t, const RankingFigures&)>& visit) {
   const long long count = RankingLineCount(bytes);
   if (count < 0) return false;
-  RankingEntry e;  // its strings keep their room from line to line
   for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-    if (!ParseRankingLineInto(RankingLineAt(bytes, i), ageText, e)) return false;
-    visit(i, e);
+    const std::optional<RankingFigures> figures = ReadRankingFigures(RankingLineAt(bytes, i));
+    if (!figures) return false;
+    visit(i, *figures);
   }
   return true;
 }

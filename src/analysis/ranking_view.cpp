@@ -24,64 +24,84 @@ namespace zk {
 
 namespace {
 
-bool Counts(const RankingRun& r, int surface, int band) {
-  static const std::string& turf = J("芝");
-  static const std::string& dirt = J("ダ");
-  const std::string& want = surface == 2 ? dirt : turf;
-  // Two bytes compared in place: this runs for every run of every horse in each ordering.
-  if (r.index <= 0 || r.surface.size() != 2 || r.surface[0] != want[0] || r.surface[1] != want[1]) return false;
-  return band == 2 ? r.distance <= 1600 : r.distance >= 1600;
-}
-
-// The best counting index and its run (-1 none).
-std::pair<int, int> Best(const RankingEntry& e, int surface, int band) {
-  int best = 0, at = -1;
-  for (int n = 0; n < kRankingRuns; ++n) {
-    const RankingRun& r = e.runs[static_cast<std::size_t>(n)];
-    if (Counts(r, surface, band) && r.index > best) best = r.index, at = n;
+// The two best indices of the runs that count for one surface and band (an index found twice
+// is both).
+struct TwoBest {
+  int best = 0, second = 0;
+  void Add(int index) {
+    if (index > best) {
+      second = best;
+      best = index;
+    } else if (index > second) {
+      second = index;
+    }
   }
-  return {best, at};
-}
-
-struct SortKeys {
-  int score;
-  std::int32_t prize, earnings;
-  int wins, runs;
+  int Score() const {
+    if (best == 0) return 0;
+    return (best + (second == 0 ? std::min(best, 500) : second) + 1) / 2;
+  }
 };
 
-bool Ahead(const SortKeys& a, const SortKeys& b) {
-  if (a.score != b.score) return a.score > b.score;
-  if (a.prize != b.prize) return a.prize > b.prize;
-  if (a.earnings != b.earnings) return a.earnings > b.earnings;
-  if (a.wins != b.wins) return a.wins > b.wins;
-  return a.runs > b.runs;
+// Quarter q of the orderings: surface 1 + q / 2, band 1 + q % 2.
+constexpr std::size_t Quarter(int surface, int band) { return static_cast<std::size_t>((surface == 2 ? 2 : 0) + (band == 2 ? 1 : 0)); }
+
+// The two best of each quarter from one pass over the runs; a run of 1600 m counts in both bands.
+std::array<TwoBest, 4> QuarterBests(const RankingFigures& f) {
+  std::array<TwoBest, 4> q;
+  for (const RankingFigures::Run& r : f.runs) {
+    if (r.index <= 0 || r.surface == 0) continue;
+    if (r.distance >= 1600) q[Quarter(r.surface, 1)].Add(r.index);
+    if (r.distance <= 1600) q[Quarter(r.surface, 2)].Add(r.index);
+  }
+  return q;
 }
 
-SortKeys KeysOf(const RankingEntry& e, int surface, int band) {
-  return {RankScoreTwoBest(e, surface, band), e.prize, e.earnings, e.TotalWins(), e.TotalRuns()};
-}
+// The five keys packed into two words that compare as the keys do, highest first: score and
+// prize, then class earnings, wins and runs (each key made unsigned order-preservingly).
+struct SortKeys {
+  std::uint64_t high = 0, low = 0;
+
+  SortKeys() = default;
+  static std::uint64_t Unsigned(std::int32_t v) { return static_cast<std::uint32_t>(v) ^ 0x80000000u; }
+  SortKeys(int score, const RankingFigures& f)
+      : high(Unsigned(score) << 32 | Unsigned(f.prize)),
+        low(Unsigned(f.earnings) << 32 | static_cast<std::uint64_t>(f.wins & 0xFFFF) << 16 | static_cast<std::uint64_t>(f.starts & 0xFFFF)) {}
+};
 
 // The first `limit` entries in ranking order by their keys (indices); equal entries keep their
 // order.
 std::vector<std::size_t> RankOrder(const std::vector<SortKeys>& keys, std::size_t limit = std::string::npos) {
-  std::vector<std::size_t> order(keys.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  if (limit < order.size()) {
-    // Only the best are wanted: the file order breaks ties, as a stable sort keeps it.
-    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(limit), order.end(),
-                      [&](std::size_t a, std::size_t b) { return Ahead(keys[a], keys[b]) || (!Ahead(keys[b], keys[a]) && a < b); });
-    order.resize(limit);
-  } else {
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return Ahead(keys[a], keys[b]); });
+  struct Item {
+    SortKeys keys;
+    std::size_t at;
+  };
+  std::vector<Item> items;
+  items.reserve(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) items.push_back({keys[i], i});
+  // The file order breaks ties, as a stable sort keeps it: the order is total.
+  const auto before = [](const Item& a, const Item& b) {
+    if (a.keys.high != b.keys.high) return a.keys.high > b.keys.high;
+    if (a.keys.low != b.keys.low) return a.keys.low > b.keys.low;
+    return a.at < b.at;
+  };
+  if (limit < items.size()) {
+    // Only the best are wanted: they are picked out first, then ordered.
+    std::nth_element(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(limit), items.end(), before);
+    items.resize(limit);
   }
+  std::sort(items.begin(), items.end(), before);
+  std::vector<std::size_t> order;
+  order.reserve(items.size());
+  for (const Item& item : items) order.push_back(item.at);
   return order;
 }
 
 // The four orderings of a cohort for a group (turf and dirt, each band), from one pass over it.
 class GroupKeys {
  public:
-  void Add(const RankingEntry& e) {
-    for (std::size_t q = 0; q < 4; ++q) keys_[q].push_back(KeysOf(e, q < 2 ? 1 : 2, q % 2 == 0 ? 1 : 2));
+  void Add(const RankingFigures& f) {
+    const std::array<TwoBest, 4> q = QuarterBests(f);
+    for (std::size_t k = 0; k < 4; ++k) keys_[k].emplace_back(q[k].Score(), f);
   }
   std::size_t Size() const { return keys_[0].size(); }
   // The (at most n) entries taken: the best of each ordering in turn, each horse once.
@@ -111,13 +131,14 @@ class GroupKeys {
 std::optional<std::vector<RankingEntry>> GroupEntriesOfFile(std::string_view bytes, std::string_view ageText,
                                                             std::size_t n) {
   GroupKeys keys;
-  if (!ForEachRankingLine(bytes, ageText, [&keys](std::size_t, const RankingEntry& e) { keys.Add(e); })) {
+  if (!ForEachRankingLine(bytes, [&keys](std::size_t, const RankingFigures& f) { keys.Add(f); })) {
     return std::nullopt;
   }
   if (keys.Size() <= 1) return ParseRankingFile(bytes, ageText);
   std::vector<RankingEntry> taken;
+  taken.reserve(n);
   for (const std::size_t i : keys.Taken(n, [&](std::size_t k) { return Read(RankingLineAt(bytes, k), layout::RankingLine.horseId); })) {
-    taken.push_back(*ParseRankingLine(RankingLineAt(bytes, i), ageText));
+    taken.push_back(std::move(*ParseRankingLine(RankingLineAt(bytes, i), ageText)));
   }
   return taken;
 }
@@ -173,6 +194,7 @@ void LoadOneCohort(std::string_view item) {
 
 void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) {
   std::vector<RankingEntry> merged;
+  merged.reserve(group.perCohort * (items.size() - std::min<std::size_t>(items.size(), kFirstCohortItem)));
   std::string date = kNoDate;
   enum class Mode { kAsk, kComputeAll, kNever } mode = Mode::kAsk;
   bool messagePending = true;
@@ -220,24 +242,21 @@ void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) 
 
 }  // namespace
 
-int RankScoreBest(const RankingEntry& entry, int surface, int band) { return Best(entry, surface, band).first; }
+int RankScoreBest(const RankingEntry& entry, int surface, int band) {
+  return QuarterBests(RankingFigures::Of(entry))[Quarter(surface, band)].best;
+}
 
 int RankScoreTwoBest(const RankingEntry& entry, int surface, int band) {
-  const auto [best, at] = Best(entry, surface, band);
-  if (best == 0) return 0;
-  int second = 0;
-  for (int n = 0; n < kRankingRuns; ++n) {
-    const RankingRun& r = entry.runs[static_cast<std::size_t>(n)];
-    if (n != at && Counts(r, surface, band)) second = std::max(second, r.index);
-  }
-  if (second == 0) second = std::min(best, 500);
-  return (best + second + 1) / 2;
+  return QuarterBests(RankingFigures::Of(entry))[Quarter(surface, band)].Score();
 }
 
 void SortRankingEntries(std::vector<RankingEntry>& entries, int surface, int band) {
   std::vector<SortKeys> keys;
   keys.reserve(entries.size());
-  for (const RankingEntry& e : entries) keys.push_back(KeysOf(e, surface, band));
+  for (const RankingEntry& e : entries) {
+    const RankingFigures f = RankingFigures::Of(e);
+    keys.emplace_back(QuarterBests(f)[Quarter(surface, band)].Score(), f);
+  }
   const std::vector<std::size_t> order = RankOrder(keys);
   std::vector<RankingEntry> sorted;
   sorted.reserve(entries.size());
@@ -253,7 +272,7 @@ void SortRanking() {
 
 std::vector<RankingEntry> SelectGroupEntries(const std::vector<RankingEntry>& cohort, std::size_t n) {
   GroupKeys keys;
-  for (const RankingEntry& e : cohort) keys.Add(e);
+  for (const RankingEntry& e : cohort) keys.Add(RankingFigures::Of(e));
   std::vector<RankingEntry> taken;
   for (const std::size_t i : keys.Taken(n, [&](std::size_t k) { return std::string_view(cohort[k].horseId); })) {
     taken.push_back(cohort[i]);

@@ -68,6 +68,49 @@ TEST(RankingCodec, LineByteForByteAndBack) {
   EXPECT_EQ(RankingHeaderText(3), "125\r\n121\r\n00003\r\n");
 }
 
+// The figures read straight from a line's bytes (what a group orders its cohorts by) are those of
+// the entry the codec parses, and a line is refused by one exactly when the other refuses it:
+// every byte of a sound line garbled in turn.
+TEST(RankingCodec, FiguresFromTheBytesMatchTheParsedLine) {
+  RankingEntry e = Horse("2021104567", {{"20240526", J("芝"), 1600, 612}, {"20240407", J("ダ"), 1800, 7},
+                                        {"20240303", J("障"), 3000, 10}},
+                         123456789);
+  e.earnings = 42000;
+  e.runCounts = {250, 3, 1};
+  e.winCounts = {2, 0, 255};
+  const std::string line = FormatRankingLine(e);
+  const auto same = [](const RankingFigures& a, const RankingFigures& b) {
+    for (std::size_t n = 0; n < kRankingRuns; ++n) {
+      if (a.runs[n].surface != b.runs[n].surface || a.runs[n].distance != b.runs[n].distance ||
+          a.runs[n].index != b.runs[n].index) {
+        return false;
+      }
+    }
+    return a.prize == b.prize && a.earnings == b.earnings && a.wins == b.wins && a.starts == b.starts;
+  };
+  const auto figures = ReadRankingFigures(line);
+  ASSERT_TRUE(figures);
+  EXPECT_TRUE(same(*figures, RankingFigures::Of(*ParseRankingLine(line, ""))));
+  EXPECT_EQ(figures->runs[0].surface, 1);
+  EXPECT_EQ(figures->runs[1].surface, 2);
+  EXPECT_EQ(figures->runs[2].surface, 0);
+  EXPECT_EQ(figures->starts, 254);
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    for (const char bad : {'x', '/', ':', ' '}) {
+      std::string garbled = line;
+      if (garbled[at] == bad) continue;
+      garbled[at] = bad;
+      const auto parsed = ParseRankingLine(garbled, "");
+      const auto read = ReadRankingFigures(garbled);
+      ASSERT_EQ(read.has_value(), parsed.has_value()) << "byte " << at << " as '" << bad << "'";
+      if (parsed) {
+        EXPECT_TRUE(same(*read, RankingFigures::Of(*parsed))) << "byte " << at;
+      }
+    }
+  }
+  EXPECT_FALSE(ReadRankingFigures(line.substr(0, 159)));
+}
+
 class RankingFiles : public ::testing::Test {
  protected:
   void SetUp() override {
