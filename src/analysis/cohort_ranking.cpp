@@ -213,6 +213,16 @@ bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view
 }
 
 void AdvanceRankingDate(RankingReads& reads) {
+  // The same date advances as it did before: the race files were looked at once.
+  if (!reads.advancedFrom.empty() && reads.advancedFrom == Ranking.RankingPeriodTo) {
+    Ranking.RankingPeriodNext = reads.advancedTo;
+    return;
+  }
+  reads.advancedFrom = Ranking.RankingPeriodTo;
+  struct Remember {
+    RankingReads& reads;
+    ~Remember() { reads.advancedTo = Ranking.RankingPeriodNext; }
+  } remember{reads};
   Ranking.RankingPeriodNext = Ranking.RankingPeriodTo;
   std::string d = Ranking.RankingPeriodTo;
   if (d == kNoDate || d >= Core.TodayDate) return;

@@ -43,6 +43,8 @@ class RankingReads {
   // Whether the day (YYYYMMDD) has a race file, looked at once.
   bool RaceDayFileExists(const std::string& date);
   BaseTimeMemo baseTimes;
+  // The last date AdvanceRankingDate advanced and where to.
+  std::string advancedFrom, advancedTo;
 
  private:
   struct DayFile {

@@ -108,24 +108,29 @@ std::string FormatRankingLine(const RankingEntry& e) {
   const auto put = [&](const Field& f, std::string_view text, std::string_view pad = " ") {
     Write(std::span<char>(line), f, text, pad);
   };
+  // Numbers written in place, as Digits writes them.
+  const auto number = [&](const Field& f, long long value) {
+    if (value < 0) value = 0;
+    for (std::size_t k = f.width; k-- > 0; value /= 10) line[f.offset + k] = static_cast<char>('0' + value % 10);
+  };
   put(RankingLine.name, e.name, J("　"));
   put(RankingLine.horseId, e.horseId);
   put(RankingLine.affiliation, e.affiliation);
   put(RankingLine.sex, e.SexText());
-  put(RankingLine.prize, Digits(e.prize, 9));
-  put(RankingLine.earnings, Digits(e.earnings, 9));
+  number(RankingLine.prize, e.prize);
+  number(RankingLine.earnings, e.earnings);
   put(RankingLine.trainerCode, e.trainerCode);
   put(RankingLine.retired, e.retired.empty() ? "0" : e.retired);
   for (std::size_t n = 0; n < kRankingRuns; ++n) {
     const RankingRun& r = e.runs[n];
     put(RankingLine.runDate.At(n), IsDate(r.date) ? r.date : kNoDate);
     put(RankingLine.runSurface.At(n), r.surface.empty() ? J("　") : r.surface);
-    put(RankingLine.runDistance.At(n), Digits(r.distance, 4));
-    put(RankingLine.runIndex.At(n), Digits(r.index, 3));
+    number(RankingLine.runDistance.At(n), r.distance);
+    number(RankingLine.runIndex.At(n), r.index);
   }
   for (std::size_t k = 0; k < 3; ++k) {
-    put(RankingLine.runs.At(k), Digits(e.runCounts[k], 3));
-    put(RankingLine.wins.At(k), Digits(e.winCounts[k], 3));
+    number(RankingLine.runs.At(k), e.runCounts[k]);
+    number(RankingLine.wins.At(k), e.winCounts[k]);
   }
   put(RankingLine.lineEnd, kCrLf);
   return line;

@@ -1,6 +1,7 @@
 #include "analysis/ranking_update.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <map>
 #include <set>
@@ -75,20 +76,33 @@ class CohortFile {
   // A day begins: the lines appended so far are searched from now on.
   void StartDay() {
     const int lines = Lines();
-    const auto old = static_cast<std::ptrdiff_t>(index_.size());
-    for (int l = indexed_; l < lines; ++l) index_.emplace_back(KeyHash(Line(l).substr(0, kLineKey)), l);
-    std::sort(index_.begin() + old, index_.end());
-    std::inplace_merge(index_.begin(), index_.begin() + old, index_.end());
+    if (slots_.empty() || static_cast<std::size_t>(lines) * 2 > slots_.size()) {
+      // Grown to keep the table at most half full: every line held is placed again.
+      std::size_t size = 64;
+      while (size < static_cast<std::size_t>(lines) * 2) size *= 2;
+      slots_.assign(size, Slot{});
+      indexed_ = 0;
+    }
+    for (int l = indexed_; l < lines; ++l) {
+      const std::uint64_t h = KeyHash(Line(l).substr(0, kLineKey));
+      std::size_t at = h & (slots_.size() - 1);
+      while (slots_[at].line >= 0) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = {static_cast<std::uint32_t>(h >> 32), l};
+    }
     indexed_ = lines;
   }
   // The first line of the horse among those held when the day began; -1 none.
   int Find(std::string_view key28) const {
-    const std::size_t h = KeyHash(key28);
-    for (auto it = std::lower_bound(index_.begin(), index_.end(), std::make_pair(h, 0)); it != index_.end() && it->first == h;
-         ++it) {
-      if (Line(it->second).substr(0, kLineKey) == key28) return it->second;
+    const std::uint64_t h = KeyHash(key28);
+    int first = -1;
+    for (std::size_t at = h & (slots_.size() - 1); slots_[at].line >= 0; at = (at + 1) & (slots_.size() - 1)) {
+      const Slot& s = slots_[at];
+      if (s.tag == static_cast<std::uint32_t>(h >> 32) && (first < 0 || s.line < first) &&
+          Line(s.line).substr(0, kLineKey) == key28) {
+        first = s.line;
+      }
     }
-    return -1;
+    return first;
   }
   std::string_view Line(int l) const {
     return std::string_view(bytes_).substr(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength,
@@ -127,9 +141,29 @@ class CohortFile {
   std::string bytes_;
   int stored_ = 0;   // lines of the file on disk
   int indexed_ = 0;  // lines searched
-  static std::size_t KeyHash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+  // The hash of a line's key (name and horse id); the id, which tells horses apart, mixed in
+  // whole.
+  static std::uint64_t KeyHash(std::string_view key) {
+    std::uint64_t h = 0;
+    for (std::size_t at = 0; at + 8 <= key.size(); at += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, key.data() + at, 8);
+      h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 29;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, key.data() + key.size() / 8 * 8, key.size() % 8);
+    h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 32);
+  }
 
-  std::vector<std::pair<std::size_t, int>> index_;  // (hash of the key, line), sorted
+  // An open-addressed table of the lines searched, at most half full: (the high half of the
+  // key's hash, line); line -1 free.
+  struct Slot {
+    std::uint32_t tag = 0;
+    int line = -1;
+  };
+  std::vector<Slot> slots_;
   std::set<int> changed_;
 };
 
