@@ -121,7 +121,7 @@ class CohortFile {
     if (!file.Open(path, FileAccess::ReadWrite)) throw FileError(ENOENT, "cannot open " + Cp932ToUtf8(path));
     // Changed lines a few lines apart go in one write, the lines between them as read; the
     // appended lines follow in one.
-    constexpr int kNear = 16;
+    constexpr int kNear = 64;
     const auto at = [](int l) { return static_cast<std::int64_t>(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength); };
     for (auto it = changed_.begin(); it != changed_.end();) {
       const int first = *it;
@@ -141,20 +141,14 @@ class CohortFile {
   std::string bytes_;
   int stored_ = 0;   // lines of the file on disk
   int indexed_ = 0;  // lines searched
-  // The hash of a line's key (name and horse id); the id, which tells horses apart, mixed in
-  // whole.
+  // The hash of a line's key (name and horse id) from the last eight digits of the id, which
+  // tell a cohort's horses apart; horses that share them are told apart by the whole key.
   static std::uint64_t KeyHash(std::string_view key) {
-    std::uint64_t h = 0;
-    for (std::size_t at = 0; at + 8 <= key.size(); at += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, key.data() + at, 8);
-      h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-      h ^= h >> 29;
-    }
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, key.data() + key.size() / 8 * 8, key.size() % 8);
-    h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
-    return h ^ (h >> 32);
+    std::uint64_t w;
+    std::memcpy(&w, key.data() + kLineKey - 8, 8);
+    std::uint64_t h = (w ^ (w >> 31)) * 0x9E3779B97F4A7C15ull;  // every digit reaches every bit
+    h = (h ^ (h >> 32)) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 29);
   }
 
   // An open-addressed table of the lines searched, at most half full: (the high half of the
