@@ -215,6 +215,8 @@ struct ScopeMemory {
   std::map<std::string, std::vector<std::string>> files;
   // Per date, racecourse, meeting and direction: the race day FindRaceDay found.
   std::unordered_map<std::string, std::string> raceDayFound;
+  // Per date and racecourse: the nearest earlier race day with a race of that racecourse.
+  std::unordered_map<std::string, std::string> courseDayBefore;
 };
 int g_scopeDepth = 0;
 ScopeMemory* g_scope = nullptr;
@@ -634,6 +636,37 @@ int ReadBaseTime(std::string_view date, std::string_view course, std::string_vie
   return result;
 }
 
+namespace {
+
+// The nearest race day before the date that holds a race of the racecourse (walking the race
+// days back, each at most 26 days before the last); empty when the walk ends first. A scope
+// remembers it for every day the walk passed.
+std::string PreviousCourseRaceDay(const std::string& date, std::string_view course) {
+  std::vector<std::string> passed;
+  std::string current = date, found;
+  for (;;) {
+    if (g_scope) {
+      const auto known = g_scope->courseDayBefore.find(current + std::string(course));
+      if (known != g_scope->courseDayBefore.end()) {
+        found = known->second;
+        break;
+      }
+      passed.push_back(current);
+    }
+    PumpWait();
+    const std::string d = FindPreviousRaceDay(current);
+    if (d.empty() || !FirstRaceOfDay(d, course, {}).empty()) {
+      found = d;
+      break;
+    }
+    current = d;
+  }
+  for (const std::string& p : passed) g_scope->courseDayBefore.emplace(p + std::string(course), found);
+  return found;
+}
+
+}  // namespace
+
 int ReadPreviousMeetingBaseTime(std::string_view date, std::string_view course, std::string_view meetingAndDay,
                                 std::string_view surface, std::string_view going, std::string_view trackPart) {
   const int wanted = GoingNumber(going);
@@ -643,12 +676,16 @@ int ReadPreviousMeetingBaseTime(std::string_view date, std::string_view course, 
   const std::string limit = std::to_string(ReadNumber(date.substr(0, 4)) - 1) + std::string(date.substr(4, 4));
   std::string avoid(meetingAndDay.substr(0, 2));
   std::string current(date);
+  // 東京's courses were rebuilt in 2002: its times before then are no par for later races, and
+  // every day walked past is looked at for that.
+  const bool rebuilt = course == "05" && date.substr(0, 4) >= "2003";
   for (;;) {
     PumpWait();
-    const std::string d = FindPreviousRaceDay(current);
+    // Days without a race of the racecourse are passed in one step: they only move the walk on,
+    // and the limit ends it at the day found as at any day before it.
+    const std::string d = rebuilt ? FindPreviousRaceDay(current) : PreviousCourseRaceDay(current, course);
     if (d.empty() || d <= limit) return 0;
-    // 東京's courses were rebuilt in 2002: its times before then are no par for later races.
-    if (course == "05" && date.substr(0, 4) >= "2003" && d.substr(0, 4) == "2002") return 0;
+    if (rebuilt && d.substr(0, 4) == "2002") return 0;
     current = d;
     const std::string race = FirstRaceOfDay(d, course, {});
     if (race.empty()) continue;
