@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "card/card_numbers.h"
 #include "card/running_styles.h"
@@ -100,14 +101,16 @@ MatchKey RecordKey(std::string_view record, bool runners) {
 }  // namespace
 
 const RankingReads::DayFile& RankingReads::File(std::string_view raceKey, Kind kind) {
-  std::string day(raceKey.substr(0, 10));
-  day += static_cast<char>(kind);
+  DayKey day;  // the key is at least ten bytes
+  std::memcpy(&day.first8, raceKey.data(), 8);
+  day.rest = static_cast<std::uint32_t>(static_cast<unsigned char>(raceKey[8]) | static_cast<unsigned char>(raceKey[9]) << 8 |
+                                        static_cast<unsigned char>(kind) << 16);
   if (const auto known = byDay_.find(day); known != byDay_.end()) return *known->second;
   const bool runners = kind != Kind::kRaces;
   const std::string path = runners ? RunnerRecordFile(raceKey) : RaceRecordFile(raceKey);
   const auto [found, added] = files_.try_emplace(static_cast<char>(kind) + path);
   DayFile& f = found->second;
-  byDay_.emplace(std::move(day), &f);
+  byDay_.emplace(day, &f);
   if (!added || path.empty() || !ReadWholeFile(path, read_)) return f;
   const std::size_t length = runners ? kRunnerRecordLength : kRaceRecordLength;
   // Only the records looked up are kept, packed: a cohort's runners are a part of each day's.

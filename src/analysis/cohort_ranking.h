@@ -57,8 +57,18 @@ class RankingReads {
   std::string birthYear_;
   std::string read_;  // the file read last; its room serves the next
   std::unordered_map<std::string, DayFile> files_;  // by the kind and path
-  // By the race key's date and racecourse and the kind: the file of files_ it names.
-  std::unordered_map<std::string, const DayFile*> byDay_;
+  // By the race key's date and racecourse (ten bytes) and the kind: the file of files_ it names.
+  struct DayKey {
+    std::uint64_t first8 = 0;
+    std::uint32_t rest = 0;
+    bool operator==(const DayKey&) const = default;
+  };
+  struct DayKeyHash {
+    std::size_t operator()(const DayKey& k) const {
+      return static_cast<std::size_t>((k.first8 * 0x9E3779B97F4A7C15ull) ^ (k.rest * 0xBF58476D1CE4E5B9ull));
+    }
+  };
+  std::unordered_map<DayKey, const DayFile*, DayKeyHash> byDay_;
   std::unordered_map<std::string, bool> dayFiles_;
 };
 

@@ -281,12 +281,16 @@ RankingFileState CheckRankingFile(std::string_view year) {
   // Read past any record cache: the file may have been rewritten since.
   DataFile file;
   if (!file.Open(path, FileAccess::Read)) return RankingFileState::kMissing;
-  const std::string header = file.Read(0, RankingHeader.kLength);
-  const bool current = HeaderCurrent(header);
+  return CheckRankingBytes(year, file.Read(0, RankingHeader.kLength), nullptr);
+}
+
+RankingFileState CheckRankingBytes(std::string_view year, std::string_view bytes, std::optional<RankingPeriod>* period) {
+  if (!HeaderCurrent(bytes)) return RankingFileState::kOutdated;
   // A period file beside it that is there but garbled makes the pair outdated too.
-  const std::string period = RankingPeriodFile(year);
-  if (current && FileExists(period) && !ReadRankingPeriod(year)) return RankingFileState::kOutdated;
-  return current ? RankingFileState::kCurrent : RankingFileState::kOutdated;
+  std::optional<RankingPeriod> read = ReadRankingPeriod(year);
+  if (!read && FileExists(RankingPeriodFile(year))) return RankingFileState::kOutdated;
+  if (period) *period = std::move(read);
+  return RankingFileState::kCurrent;
 }
 
 void DeleteCohortRanking(std::string_view year) {

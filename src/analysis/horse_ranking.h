@@ -97,6 +97,10 @@ enum class RankingFileState { kMissing, kCurrent, kOutdated };
 
 // Whether the cohort's ranking file is there and of this version with a well-formed header.
 RankingFileState CheckRankingFile(std::string_view year);
+struct RankingPeriod;
+// The same for the bytes of the cohort's ranking file in hand (its header), reading the period
+// file beside it once: *period is what that holds when it is there and well formed.
+RankingFileState CheckRankingBytes(std::string_view year, std::string_view bytes, std::optional<RankingPeriod>* period);
 // Deletes the cohort's ranking and period files (those that exist).
 void DeleteCohortRanking(std::string_view year);
 

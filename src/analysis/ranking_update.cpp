@@ -292,22 +292,26 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
           const std::string year = std::to_string(h.birthYear);
           Touched& t = touched[h.birthYear];
           if (!t.file) {
-            if (CheckRankingFile(year) == RankingFileState::kOutdated) {
+            // The ranking file read once, whole: its header and the period file beside it checked.
+            const std::string path = RankingFile(year);
+            WholeFile whole = path.empty() ? WholeFile{true, false, {}, {}} : ReadWholeFile(path);
+            if (!whole.missing && !whole.error.empty()) throw FileError(EIO, whole.error);
+            std::optional<RankingPeriod> period;
+            if (!whole.missing && CheckRankingBytes(year, whole.bytes, &period) == RankingFileState::kOutdated) {
               DeleteCohortRanking(year);
               if (!toldOutdated) {
                 ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"), J("したランキングは削除されました。"),
                            J("お手数ですが、改めて算出してください。")});
                 toldOutdated = true;
               }
+              whole.missing = true;
             }
-            WholeFile whole = ReadWholeFile(RankingFile(year));
             if (whole.missing) {
               touched.erase(h.birthYear);
               continue;
             }
-            if (!whole.error.empty()) throw FileError(EIO, whole.error);
             t.file.emplace(std::move(whole.bytes));
-            t.period = ReadRankingPeriod(year).value_or(RankingPeriod{});
+            t.period = period.value_or(RankingPeriod{});
           }
           t.file->StartDay();
           for (const std::int64_t at : h.runners) {
