@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <numeric>
 #include <set>
 
@@ -63,9 +64,10 @@ struct SortKeys {
 
   SortKeys() = default;
   static std::uint64_t Unsigned(std::int32_t v) { return static_cast<std::uint32_t>(v) ^ 0x80000000u; }
-  SortKeys(int score, const RankingFigures& f)
-      : high(Unsigned(score) << 32 | Unsigned(f.prize)),
-        low(Unsigned(f.earnings) << 32 | static_cast<std::uint64_t>(f.wins & 0xFFFF) << 16 | static_cast<std::uint64_t>(f.starts & 0xFFFF)) {}
+  SortKeys(int score, const RankingFigures& f) : SortKeys(score, f.prize, f.earnings, f.wins, f.starts) {}
+  SortKeys(int score, std::int32_t prize, std::int32_t earnings, int wins, int starts)
+      : high(Unsigned(score) << 32 | Unsigned(prize)),
+        low(Unsigned(earnings) << 32 | static_cast<std::uint64_t>(wins & 0xFFFF) << 16 | static_cast<std::uint64_t>(starts & 0xFFFF)) {}
 };
 
 // The first `limit` entries in ranking order by their keys (indices); equal entries keep their
@@ -101,14 +103,14 @@ class GroupKeys {
  public:
   void Add(const RankingFigures& f) {
     const std::array<TwoBest, 4> q = QuarterBests(f);
-    for (std::size_t k = 0; k < 4; ++k) keys_[k].emplace_back(q[k].Score(), f);
+    lines_.push_back({{q[0].Score(), q[1].Score(), q[2].Score(), q[3].Score()}, f.prize, f.earnings, f.wins, f.starts});
   }
-  std::size_t Size() const { return keys_[0].size(); }
+  std::size_t Size() const { return lines_.size(); }
   // The (at most n) entries taken: the best of each ordering in turn, each horse once.
   template <class IdOf>
   std::vector<std::size_t> Taken(std::size_t n, IdOf idOf) const {
     std::array<std::vector<std::size_t>, 4> lists;
-    for (std::size_t q = 0; q < 4; ++q) lists[q] = RankOrder(keys_[q], n);
+    for (std::size_t q = 0; q < 4; ++q) lists[q] = Best(q, n);
     std::vector<std::size_t> taken;
     std::set<std::string, std::less<>> ids;
     for (std::size_t k = 0; k < n && taken.size() < n; ++k) {
@@ -122,7 +124,46 @@ class GroupKeys {
   }
 
  private:
-  std::array<std::vector<SortKeys>, 4> keys_;
+  struct Line {
+    std::array<int, 4> scores;
+    std::int32_t prize, earnings;
+    int wins, starts;
+  };
+  // The best n of ordering q (line numbers, in order). Lines scoring below the n-th best score
+  // cannot be among them and are left out before the rest is ordered.
+  std::vector<std::size_t> Best(std::size_t q, std::size_t n) const {
+    constexpr int kScores = 1024;
+    int floor = std::numeric_limits<int>::min();
+    if (n < lines_.size()) {
+      std::vector<std::uint32_t> count(kScores, 0);
+      bool counted = true;
+      for (const Line& l : lines_) {
+        if (l.scores[q] < 0 || l.scores[q] >= kScores) {
+          counted = false;
+          break;
+        }
+        ++count[static_cast<std::size_t>(l.scores[q])];
+      }
+      std::size_t seen = 0;
+      for (int score = kScores - 1; counted && score >= 0 && seen < n; --score) {
+        seen += count[static_cast<std::size_t>(score)];
+        if (seen >= n) floor = score;
+      }
+    }
+    std::vector<SortKeys> keys;
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      const Line& l = lines_[i];
+      if (l.scores[q] < floor) continue;
+      keys.emplace_back(l.scores[q], l.prize, l.earnings, l.wins, l.starts);
+      at.push_back(i);
+    }
+    std::vector<std::size_t> order = RankOrder(keys, n);
+    for (std::size_t& o : order) o = at[o];
+    return order;
+  }
+
+  std::vector<Line> lines_;
 };
 
 // The entries a group takes of a cohort from the bytes of its ranking file: every line parsed

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -263,6 +265,40 @@ TEST(RankingScores, GroupTakesEachHorseOnceByRankAcrossTheLists) {
   taken.clear();
   for (const RankingEntry& x : SelectGroupEntries(cohort, 10)) taken += x.horseId;
   EXPECT_EQ(taken, "abcd");  // every horse once
+}
+
+// A cohort larger than a group's share, with many ties in score and in every further key: what a
+// group takes is, for each ordering, the head of the whole cohort sorted by it (ties in file
+// order), taken in turn, each horse once.
+TEST(RankingScores, GroupTakesTheHeadsOfTheFullOrderings) {
+  std::vector<RankingEntry> cohort;
+  for (int i = 0; i < 400; ++i) {
+    char id[11];
+    std::snprintf(id, sizeof id, "2021%06d", i);
+    RankingEntry e = Horse(id, {i % 3 ? Turf(i % 4 ? 1400 : 1600, 100 + i % 7 * 50) : Dirt(1800, 100 + i % 5 * 60),
+                               i % 2 ? Dirt(1200, 100 + i % 9 * 40) : Turf(2400, i % 6 * 90)},
+                           i % 4 * 1000);
+    e.earnings = i % 3 * 10;
+    e.winCounts = {static_cast<std::uint8_t>(i % 2), 0, 0};
+    cohort.push_back(std::move(e));
+  }
+  for (const std::size_t n : {1u, 7u, 100u, 399u}) {
+    std::array<std::vector<std::string>, 4> heads;
+    for (std::size_t q = 0; q < 4; ++q) {
+      std::vector<RankingEntry> sorted = cohort;
+      SortRankingEntries(sorted, q < 2 ? 1 : 2, q % 2 ? 2 : 1);
+      for (std::size_t k = 0; k < n; ++k) heads[q].push_back(sorted[k].horseId);
+    }
+    std::vector<std::string> expected;
+    for (std::size_t k = 0; k < n && expected.size() < n; ++k) {
+      for (std::size_t q = 0; q < 4 && expected.size() < n; ++q) {
+        if (std::find(expected.begin(), expected.end(), heads[q][k]) == expected.end()) expected.push_back(heads[q][k]);
+      }
+    }
+    std::vector<std::string> taken;
+    for (const RankingEntry& e : SelectGroupEntries(cohort, n)) taken.push_back(e.horseId);
+    EXPECT_EQ(taken, expected) << n;
+  }
 }
 
 TEST(RankingItems, GroupsAndAges) {
