@@ -231,33 +231,44 @@ RankingFigures RankingFigures::Of(const RankingEntry& e) {
   return f;
 }
 
-std::optional<RankingFigures> ReadRankingFigures(std::string_view line) {
+namespace {
+
+// ReadRankingFigures into f (every figure set); false for a line ParseRankingLine refuses.
+bool ReadRankingFiguresInto(std::string_view line, RankingFigures& f) {
   // The fields ParseRankingLine requires to be digits, checked in spans: the id, prize and
   // earnings, each run's date and its distance and index (with the byte after them, which starts
   // the next run's date or the counts, digits as well), the counts.
-  if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf) return std::nullopt;
+  if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf) return false;
   const char* p = line.data();
   const auto digits = [p](const Field& first, std::size_t length) { return DigitBytes(p + first.offset, length); };
   if (!digits(RankingLine.horseId, RankingLine.horseId.width) ||
       !digits(RankingLine.prize, RankingLine.prize.width + RankingLine.earnings.width) ||
       !digits(RankingLine.runs, RankingLine.wins.End() - RankingLine.runs.offset)) {
-    return std::nullopt;
+    return false;
   }
-  RankingFigures f;
   for (std::size_t n = 0; n < kRankingRuns; ++n) {
     const Field distance = RankingLine.runDistance.At(n), index = RankingLine.runIndex.At(n);
     if (!digits(RankingLine.runDate.At(n), RankingLine.runDate.width) || !digits(distance, index.End() - distance.offset + 1)) {
-      return std::nullopt;
+      return false;
     }
     f.runs[n] = {SurfaceNumber(Read(line, RankingLine.runSurface.At(n))), DigitsValue<RankingLine.runDistance.width>(p, distance),
                  DigitsValue<RankingLine.runIndex.width>(p, index)};
   }
   f.prize = DigitsValue<RankingLine.prize.width>(p, RankingLine.prize);
   f.earnings = DigitsValue<RankingLine.earnings.width>(p, RankingLine.earnings);
+  f.starts = f.wins = 0;
   for (std::size_t k = 0; k < 3; ++k) {
     f.starts += static_cast<std::uint8_t>(DigitsValue<RankingLine.runs.width>(p, RankingLine.runs.At(k)));
     f.wins += static_cast<std::uint8_t>(DigitsValue<RankingLine.wins.width>(p, RankingLine.wins.At(k)));
   }
+  return true;
+}
+
+}  // namespace
+
+std::optional<RankingFigures> ReadRankingFigures(std::string_view line) {
+  RankingFigures f;
+  if (!ReadRankingFiguresInto(line, f)) return std::nullopt;
   return f;
 }
 
@@ -338,10 +349,10 @@ std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes
 bool ForEachRankingLine(std::string_view bytes, const std::function<void(std::size_t, const RankingFigures&)>& visit) {
   const long long count = RankingLineCount(bytes);
   if (count < 0) return false;
+  RankingFigures figures;
   for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-    const std::optional<RankingFigures> figures = ReadRankingFigures(RankingLineAt(bytes, i));
-    if (!figures) return false;
-    visit(i, *figures);
+    if (!ReadRankingFiguresInto(RankingLineAt(bytes, i), figures)) return false;
+    visit(i, figures);
   }
   return true;
 }
