@@ -29,13 +29,11 @@ namespace {
 // is both).
 struct TwoBest {
   int best = 0, second = 0;
+  // An index of 0 or less changes nothing. Without branches: this runs for every run of every
+  // line a group orders.
   void Add(int index) {
-    if (index > best) {
-      second = best;
-      best = index;
-    } else if (index > second) {
-      second = index;
-    }
+    second = std::max(second, std::min(best, index));
+    best = std::max(best, index);
   }
   int Score() const {
     if (best == 0) return 0;
@@ -48,13 +46,14 @@ constexpr std::size_t Quarter(int surface, int band) { return static_cast<std::s
 
 // The two best of each quarter from one pass over the runs; a run of 1600 m counts in both bands.
 std::array<TwoBest, 4> QuarterBests(const RankingFigures& f) {
-  std::array<TwoBest, 4> q;
+  // Slots 2 surface + band - 1: those of surface 0 (no run, or one that never counts) are dropped.
+  std::array<TwoBest, 6> slots;
   for (const RankingFigures::Run& r : f.runs) {
-    if (r.index <= 0 || r.surface == 0) continue;
-    if (r.distance >= 1600) q[Quarter(r.surface, 1)].Add(r.index);
-    if (r.distance <= 1600) q[Quarter(r.surface, 2)].Add(r.index);
+    const std::size_t at = static_cast<std::size_t>(std::clamp(r.surface, 0, 2)) * 2;
+    slots[at].Add(r.distance >= 1600 ? r.index : 0);
+    slots[at + 1].Add(r.distance <= 1600 ? r.index : 0);
   }
-  return q;
+  return {slots[2], slots[3], slots[4], slots[5]};
 }
 
 // The five keys packed into two words that compare as the keys do, highest first: score and
