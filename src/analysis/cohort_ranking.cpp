@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "card/card_numbers.h"
 #include "card/running_styles.h"
@@ -99,20 +100,26 @@ MatchKey RecordKey(std::string_view record, bool runners) {
 
 }  // namespace
 
-const RankingReads::DayFile& RankingReads::File(std::string_view raceKey, bool runners) {
-  std::string day(raceKey.substr(0, 10));
-  day += runners ? 'S' : 'R';
+const RankingReads::DayFile& RankingReads::File(std::string_view raceKey, Kind kind) {
+  DayKey day;  // the key is at least ten bytes
+  std::memcpy(&day.first8, raceKey.data(), 8);
+  day.rest = static_cast<std::uint32_t>(static_cast<unsigned char>(raceKey[8]) | static_cast<unsigned char>(raceKey[9]) << 8 |
+                                        static_cast<unsigned char>(kind) << 16);
   if (const auto known = byDay_.find(day); known != byDay_.end()) return *known->second;
+  const bool runners = kind != Kind::kRaces;
   const std::string path = runners ? RunnerRecordFile(raceKey) : RaceRecordFile(raceKey);
-  const auto [found, added] = files_.try_emplace(path);
+  const auto [found, added] = files_.try_emplace(static_cast<char>(kind) + path);
   DayFile& f = found->second;
-  byDay_.emplace(std::move(day), &f);
-  if (!added || path.empty() || !ReadWholeFile(path, f.bytes)) return f;
+  byDay_.emplace(day, &f);
+  if (!added || path.empty() || !ReadWholeFile(path, read_)) return f;
   const std::size_t length = runners ? kRunnerRecordLength : kRaceRecordLength;
-  for (std::size_t at = 0; at + length <= f.bytes.size(); at += length) {
-    const std::string_view r = std::string_view(f.bytes).substr(at, length);
+  // Only the records looked up are kept, packed: a cohort's runners are a part of each day's.
+  for (std::size_t at = 0; at + length <= read_.size(); at += length) {
+    const std::string_view r = std::string_view(read_).substr(at, length);
     if (IsDeletedRecord(r)) continue;
-    f.at.emplace_back(RecordKey(r, runners).Hash(), static_cast<std::uint32_t>(at));
+    if (kind == Kind::kCohortRunners && !Read(r, SE.horseId).starts_with(birthYear_)) continue;
+    f.at.emplace_back(RecordKey(r, runners).Hash(), static_cast<std::uint32_t>(f.bytes.size()));
+    f.bytes.append(r);
   }
   std::sort(f.at.begin(), f.at.end());
   return f;
@@ -137,13 +144,14 @@ std::string_view FindRecordIn(const std::string& bytes, const std::vector<std::p
 
 std::string_view RankingReads::Race(std::string_view raceKey) {
   if (raceKey.size() != 16) return {};
-  const DayFile& f = File(raceKey, false);
+  const DayFile& f = File(raceKey, Kind::kRaces);
   return FindRecordIn(f.bytes, f.at, MatchKey::Of(raceKey), false);
 }
 
 std::string_view RankingReads::Runner(std::string_view raceKey, std::string_view horseId) {
   if (raceKey.size() != 16) return {};
-  const DayFile& f = File(raceKey, true);
+  const bool cohort = birthYear_.size() == 4 && horseId.starts_with(birthYear_);
+  const DayFile& f = File(raceKey, cohort ? Kind::kCohortRunners : Kind::kRunners);
   return FindRecordIn(f.bytes, f.at, MatchKey::Of(raceKey, horseId), true);
 }
 
@@ -208,6 +216,16 @@ bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view
 }
 
 void AdvanceRankingDate(RankingReads& reads) {
+  // The same date advances as it did before: the race files were looked at once.
+  if (!reads.advancedFrom.empty() && reads.advancedFrom == Ranking.RankingPeriodTo) {
+    Ranking.RankingPeriodNext = reads.advancedTo;
+    return;
+  }
+  reads.advancedFrom = Ranking.RankingPeriodTo;
+  struct Remember {
+    RankingReads& reads;
+    ~Remember() { reads.advancedTo = Ranking.RankingPeriodNext; }
+  } remember{reads};
   Ranking.RankingPeriodNext = Ranking.RankingPeriodTo;
   std::string d = Ranking.RankingPeriodTo;
   if (d == kNoDate || d >= Core.TodayDate) return;
@@ -228,7 +246,7 @@ bool ComputeCohortRanking(int birthYear) {
     Ranking.RankingPeriodTo = Ranking.RankingPeriodNext = kNoDate;
     // Each race and runner file a cohort's runs touch is read once, whole.
     const BaseTimeScope baseTimeScope;
-    RankingReads reads;
+    RankingReads reads(year);
     RecordReader reader;
     bool full = false;
     for (const std::string& bucket : NameBucketKeys()) {

@@ -32,6 +32,9 @@ bool LoadRankingHorse(RankingEntry& entry, std::string_view horseId, std::string
 // change meanwhile.
 class RankingReads {
  public:
+  // With a birth year (four digits), the runner files keep only the runners whose horse id begins
+  // with it, for work over one cohort: a runner of another horse is looked up all the same.
+  explicit RankingReads(std::string_view birthYear = {}) : birthYear_(birthYear) {}
   // The race record of the race (date, racecourse and race number as FindRaceRecord compares),
   // or empty.
   std::string_view Race(std::string_view raceKey);
@@ -40,17 +43,32 @@ class RankingReads {
   // Whether the day (YYYYMMDD) has a race file, looked at once.
   bool RaceDayFileExists(const std::string& date);
   BaseTimeMemo baseTimes;
+  // The last date AdvanceRankingDate advanced and where to.
+  std::string advancedFrom, advancedTo;
 
  private:
   struct DayFile {
-    std::string bytes;
-    // (hash of the key, offset) of each live record, sorted: equal keys in file order.
+    std::string bytes;  // the live records kept, in file order
+    // (hash of the key, offset) of each record kept, sorted: equal keys in file order.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> at;
   };
-  const DayFile& File(std::string_view raceKey, bool runners);
-  std::unordered_map<std::string, DayFile> files_;  // by path
-  // By the race key's date and racecourse and the kind: the file of files_ it names.
-  std::unordered_map<std::string, const DayFile*> byDay_;
+  enum class Kind : char { kRaces = 'R', kRunners = 'S', kCohortRunners = 'C' };
+  const DayFile& File(std::string_view raceKey, Kind kind);
+  std::string birthYear_;
+  std::string read_;  // the file read last; its room serves the next
+  std::unordered_map<std::string, DayFile> files_;  // by the kind and path
+  // By the race key's date and racecourse (ten bytes) and the kind: the file of files_ it names.
+  struct DayKey {
+    std::uint64_t first8 = 0;
+    std::uint32_t rest = 0;
+    bool operator==(const DayKey&) const = default;
+  };
+  struct DayKeyHash {
+    std::size_t operator()(const DayKey& k) const {
+      return static_cast<std::size_t>((k.first8 * 0x9E3779B97F4A7C15ull) ^ (k.rest * 0xBF58476D1CE4E5B9ull));
+    }
+  };
+  std::unordered_map<DayKey, const DayFile*, DayKeyHash> byDay_;
   std::unordered_map<std::string, bool> dayFiles_;
 };
 

@@ -1,6 +1,7 @@
 #include "analysis/horse_ranking.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -107,24 +108,29 @@ std::string FormatRankingLine(const RankingEntry& e) {
   const auto put = [&](const Field& f, std::string_view text, std::string_view pad = " ") {
     Write(std::span<char>(line), f, text, pad);
   };
+  // Numbers written in place, as Digits writes them.
+  const auto number = [&](const Field& f, long long value) {
+    if (value < 0) value = 0;
+    for (std::size_t k = f.width; k-- > 0; value /= 10) line[f.offset + k] = static_cast<char>('0' + value % 10);
+  };
   put(RankingLine.name, e.name, J("　"));
   put(RankingLine.horseId, e.horseId);
   put(RankingLine.affiliation, e.affiliation);
   put(RankingLine.sex, e.SexText());
-  put(RankingLine.prize, Digits(e.prize, 9));
-  put(RankingLine.earnings, Digits(e.earnings, 9));
+  number(RankingLine.prize, e.prize);
+  number(RankingLine.earnings, e.earnings);
   put(RankingLine.trainerCode, e.trainerCode);
   put(RankingLine.retired, e.retired.empty() ? "0" : e.retired);
   for (std::size_t n = 0; n < kRankingRuns; ++n) {
     const RankingRun& r = e.runs[n];
     put(RankingLine.runDate.At(n), IsDate(r.date) ? r.date : kNoDate);
     put(RankingLine.runSurface.At(n), r.surface.empty() ? J("　") : r.surface);
-    put(RankingLine.runDistance.At(n), Digits(r.distance, 4));
-    put(RankingLine.runIndex.At(n), Digits(r.index, 3));
+    number(RankingLine.runDistance.At(n), r.distance);
+    number(RankingLine.runIndex.At(n), r.index);
   }
   for (std::size_t k = 0; k < 3; ++k) {
-    put(RankingLine.runs.At(k), Digits(e.runCounts[k], 3));
-    put(RankingLine.wins.At(k), Digits(e.winCounts[k], 3));
+    number(RankingLine.runs.At(k), e.runCounts[k]);
+    number(RankingLine.wins.At(k), e.winCounts[k]);
   }
   put(RankingLine.lineEnd, kCrLf);
   return line;
@@ -174,6 +180,98 @@ bool ParseRankingLineInto(std::string_view line, std::string_view ageText, Ranki
 
 }  // namespace
 
+namespace {
+
+// The two bytes of a surface text as one number.
+std::uint16_t TwoBytes(const char* p) { return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) << 8 | static_cast<unsigned char>(p[1])); }
+
+int SurfaceNumber(std::string_view surface) {
+  static const std::uint16_t turf = TwoBytes(J("芝").data()), dirt = TwoBytes(J("ダ").data());
+  // Two bytes compared in place: this runs for every run of every line a group orders.
+  if (surface.size() != 2) return 0;
+  const std::uint16_t s = TwoBytes(surface.data());
+  return s == turf ? 1 : s == dirt ? 2 : 0;
+}
+
+// Whether the n (at least 8) bytes at p are all digits, tested eight at a time: a byte is a digit
+// when its high half is 3 and adding 6 to its low half carries nothing into it.
+bool DigitBytes(const char* p, std::size_t n) {
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThree = 0x3030303030303030ull, kSix = 0x0606060606060606ull;
+  const auto eight = [&](const char* q) {
+    std::uint64_t w;
+    std::memcpy(&w, q, 8);
+    return (w & kHigh) == kThree && ((w + kSix) & kHigh) == kThree;
+  };
+  for (std::size_t k = 0; k + 8 <= n; k += 8) {
+    if (!eight(p + k)) return false;
+  }
+  return n % 8 == 0 || eight(p + n - 8);
+}
+
+// The value of the digits of field f of line (known to be digits).
+template <std::size_t kWidth>
+std::int32_t DigitsValue(const char* line, const Field& f) {
+  const char* p = line + f.offset;
+  std::int32_t value = 0;
+  for (std::size_t k = 0; k < kWidth; ++k) value = value * 10 + (p[k] - '0');
+  return value;
+}
+
+}  // namespace
+
+RankingFigures RankingFigures::Of(const RankingEntry& e) {
+  RankingFigures f;
+  for (std::size_t n = 0; n < kRankingRuns; ++n) {
+    f.runs[n] = {SurfaceNumber(e.runs[n].surface), e.runs[n].distance, e.runs[n].index};
+  }
+  f.prize = e.prize;
+  f.earnings = e.earnings;
+  f.wins = e.TotalWins();
+  f.starts = e.TotalRuns();
+  return f;
+}
+
+namespace {
+
+// ReadRankingFigures into f (every figure set); false for a line ParseRankingLine refuses.
+bool ReadRankingFiguresInto(std::string_view line, RankingFigures& f) {
+  // The fields ParseRankingLine requires to be digits, checked in spans: the id, prize and
+  // earnings, each run's date and its distance and index (with the byte after them, which starts
+  // the next run's date or the counts, digits as well), the counts.
+  if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf) return false;
+  const char* p = line.data();
+  const auto digits = [p](const Field& first, std::size_t length) { return DigitBytes(p + first.offset, length); };
+  if (!digits(RankingLine.horseId, RankingLine.horseId.width) ||
+      !digits(RankingLine.prize, RankingLine.prize.width + RankingLine.earnings.width) ||
+      !digits(RankingLine.runs, RankingLine.wins.End() - RankingLine.runs.offset)) {
+    return false;
+  }
+  for (std::size_t n = 0; n < kRankingRuns; ++n) {
+    const Field distance = RankingLine.runDistance.At(n), index = RankingLine.runIndex.At(n);
+    if (!digits(RankingLine.runDate.At(n), RankingLine.runDate.width) || !digits(distance, index.End() - distance.offset + 1)) {
+      return false;
+    }
+    f.runs[n] = {SurfaceNumber(Read(line, RankingLine.runSurface.At(n))), DigitsValue<RankingLine.runDistance.width>(p, distance),
+                 DigitsValue<RankingLine.runIndex.width>(p, index)};
+  }
+  f.prize = DigitsValue<RankingLine.prize.width>(p, RankingLine.prize);
+  f.earnings = DigitsValue<RankingLine.earnings.width>(p, RankingLine.earnings);
+  f.starts = f.wins = 0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    f.starts += static_cast<std::uint8_t>(DigitsValue<RankingLine.runs.width>(p, RankingLine.runs.At(k)));
+    f.wins += static_cast<std::uint8_t>(DigitsValue<RankingLine.wins.width>(p, RankingLine.wins.At(k)));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<RankingFigures> ReadRankingFigures(std::string_view line) {
+  RankingFigures f;
+  if (!ReadRankingFiguresInto(line, f)) return std::nullopt;
+  return f;
+}
+
 std::optional<RankingEntry> ParseRankingLine(std::string_view line, std::string_view ageText) {
   RankingEntry e;
   if (!ParseRankingLineInto(line, ageText, e)) return std::nullopt;
@@ -194,12 +292,16 @@ RankingFileState CheckRankingFile(std::string_view year) {
   // Read past any record cache: the file may have been rewritten since.
   DataFile file;
   if (!file.Open(path, FileAccess::Read)) return RankingFileState::kMissing;
-  const std::string header = file.Read(0, RankingHeader.kLength);
-  const bool current = HeaderCurrent(header);
+  return CheckRankingBytes(year, file.Read(0, RankingHeader.kLength), nullptr);
+}
+
+RankingFileState CheckRankingBytes(std::string_view year, std::string_view bytes, std::optional<RankingPeriod>* period) {
+  if (!HeaderCurrent(bytes)) return RankingFileState::kOutdated;
   // A period file beside it that is there but garbled makes the pair outdated too.
-  const std::string period = RankingPeriodFile(year);
-  if (current && FileExists(period) && !ReadRankingPeriod(year)) return RankingFileState::kOutdated;
-  return current ? RankingFileState::kCurrent : RankingFileState::kOutdated;
+  std::optional<RankingPeriod> read = ReadRankingPeriod(year);
+  if (!read && FileExists(RankingPeriodFile(year))) return RankingFileState::kOutdated;
+  if (period) *period = std::move(read);
+  return RankingFileState::kCurrent;
 }
 
 void DeleteCohortRanking(std::string_view year) {
@@ -244,14 +346,13 @@ std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes
   return entries;
 }
 
-bool ForEachRankingLine(std::string_view bytes, std::string_view ageText,
-                        const std::function<void(std::size_t, const RankingEntry&)>& visit) {
+bool ForEachRankingLine(std::string_view bytes, const std::function<void(std::size_t, const RankingFigures&)>& visit) {
   const long long count = RankingLineCount(bytes);
   if (count < 0) return false;
-  RankingEntry e;  // its strings keep their room from line to line
+  RankingFigures figures;
   for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-    if (!ParseRankingLineInto(RankingLineAt(bytes, i), ageText, e)) return false;
-    visit(i, e);
+    if (!ReadRankingFiguresInto(RankingLineAt(bytes, i), figures)) return false;
+    visit(i, figures);
   }
   return true;
 }

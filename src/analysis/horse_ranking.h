@@ -97,6 +97,10 @@ enum class RankingFileState { kMissing, kCurrent, kOutdated };
 
 // Whether the cohort's ranking file is there and of this version with a well-formed header.
 RankingFileState CheckRankingFile(std::string_view year);
+struct RankingPeriod;
+// The same for the bytes of the cohort's ranking file in hand (its header), reading the period
+// file beside it once: *period is what that holds when it is there and well formed.
+RankingFileState CheckRankingBytes(std::string_view year, std::string_view bytes, std::optional<RankingPeriod>* period);
 // Deletes the cohort's ranking and period files (those that exist).
 void DeleteCohortRanking(std::string_view year);
 
@@ -105,11 +109,26 @@ void DeleteCohortRanking(std::string_view year);
 std::optional<std::vector<RankingEntry>> ReadRankingFile(std::string_view year, std::string_view ageText);
 // The same from the bytes of a ranking file.
 std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes, std::string_view ageText);
-// Calls visit(i, entry) for each line i of the bytes of a ranking file, each parsed in turn into
-// one entry (for a pass that keeps little of each line); false, after visiting the lines before
-// it, at the first line that is garbled, or when the file is outdated or short.
-bool ForEachRankingLine(std::string_view bytes, std::string_view ageText,
-                        const std::function<void(std::size_t, const RankingEntry&)>& visit);
+// What orders a horse in a ranking: each run's surface (1 "芝", 2 "ダ", 0 other or none),
+// distance and index, the prize total, class earnings and the total wins and runs.
+struct RankingFigures {
+  struct Run {
+    int surface = 0;
+    std::int32_t distance = 0, index = 0;
+  };
+  std::array<Run, kRankingRuns> runs{};
+  std::int32_t prize = 0, earnings = 0;
+  int wins = 0, starts = 0;
+
+  static RankingFigures Of(const RankingEntry& entry);
+};
+// The figures of a line read from its bytes, without building an entry: equal to those of the
+// entry ParseRankingLine reads, and nothing for a line it refuses.
+std::optional<RankingFigures> ReadRankingFigures(std::string_view line);
+// Calls visit(i, figures) for each line i of the bytes of a ranking file (for a pass that keeps
+// little of each line); false, after visiting the lines before it, at the first line that is
+// garbled, or when the file is outdated or short.
+bool ForEachRankingLine(std::string_view bytes, const std::function<void(std::size_t, const RankingFigures&)>& visit);
 // Line i of the bytes of a ranking file (as ForEachRankingLine visited it).
 std::string_view RankingLineAt(std::string_view bytes, std::size_t i);
 // Writes the cohort's ranking file whole (through a temporary file), creating its folder.

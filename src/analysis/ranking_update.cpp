@@ -1,6 +1,7 @@
 #include "analysis/ranking_update.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <map>
 #include <set>
@@ -75,20 +76,33 @@ class CohortFile {
   // A day begins: the lines appended so far are searched from now on.
   void StartDay() {
     const int lines = Lines();
-    const auto old = static_cast<std::ptrdiff_t>(index_.size());
-    for (int l = indexed_; l < lines; ++l) index_.emplace_back(KeyHash(Line(l).substr(0, kLineKey)), l);
-    std::sort(index_.begin() + old, index_.end());
-    std::inplace_merge(index_.begin(), index_.begin() + old, index_.end());
+    if (slots_.empty() || static_cast<std::size_t>(lines) * 2 > slots_.size()) {
+      // Grown to keep the table at most half full: every line held is placed again.
+      std::size_t size = 64;
+      while (size < static_cast<std::size_t>(lines) * 2) size *= 2;
+      slots_.assign(size, Slot{});
+      indexed_ = 0;
+    }
+    for (int l = indexed_; l < lines; ++l) {
+      const std::uint64_t h = KeyHash(Line(l).substr(0, kLineKey));
+      std::size_t at = h & (slots_.size() - 1);
+      while (slots_[at].line >= 0) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = {static_cast<std::uint32_t>(h >> 32), l};
+    }
     indexed_ = lines;
   }
   // The first line of the horse among those held when the day began; -1 none.
   int Find(std::string_view key28) const {
-    const std::size_t h = KeyHash(key28);
-    for (auto it = std::lower_bound(index_.begin(), index_.end(), std::make_pair(h, 0)); it != index_.end() && it->first == h;
-         ++it) {
-      if (Line(it->second).substr(0, kLineKey) == key28) return it->second;
+    const std::uint64_t h = KeyHash(key28);
+    int first = -1;
+    for (std::size_t at = h & (slots_.size() - 1); slots_[at].line >= 0; at = (at + 1) & (slots_.size() - 1)) {
+      const Slot& s = slots_[at];
+      if (s.tag == static_cast<std::uint32_t>(h >> 32) && (first < 0 || s.line < first) &&
+          Line(s.line).substr(0, kLineKey) == key28) {
+        first = s.line;
+      }
     }
-    return -1;
+    return first;
   }
   std::string_view Line(int l) const {
     return std::string_view(bytes_).substr(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength,
@@ -107,7 +121,7 @@ class CohortFile {
     if (!file.Open(path, FileAccess::ReadWrite)) throw FileError(ENOENT, "cannot open " + Cp932ToUtf8(path));
     // Changed lines a few lines apart go in one write, the lines between them as read; the
     // appended lines follow in one.
-    constexpr int kNear = 16;
+    constexpr int kNear = 64;
     const auto at = [](int l) { return static_cast<std::int64_t>(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength); };
     for (auto it = changed_.begin(); it != changed_.end();) {
       const int first = *it;
@@ -127,9 +141,23 @@ class CohortFile {
   std::string bytes_;
   int stored_ = 0;   // lines of the file on disk
   int indexed_ = 0;  // lines searched
-  static std::size_t KeyHash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+  // The hash of a line's key (name and horse id) from the last eight digits of the id, which
+  // tell a cohort's horses apart; horses that share them are told apart by the whole key.
+  static std::uint64_t KeyHash(std::string_view key) {
+    std::uint64_t w;
+    std::memcpy(&w, key.data() + kLineKey - 8, 8);
+    std::uint64_t h = (w ^ (w >> 31)) * 0x9E3779B97F4A7C15ull;  // every digit reaches every bit
+    h = (h ^ (h >> 32)) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 29);
+  }
 
-  std::vector<std::pair<std::size_t, int>> index_;  // (hash of the key, line), sorted
+  // An open-addressed table of the lines searched, at most half full: (the high half of the
+  // key's hash, line); line -1 free.
+  struct Slot {
+    std::uint32_t tag = 0;
+    int line = -1;
+  };
+  std::vector<Slot> slots_;
   std::set<int> changed_;
 };
 
@@ -264,22 +292,26 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
           const std::string year = std::to_string(h.birthYear);
           Touched& t = touched[h.birthYear];
           if (!t.file) {
-            if (CheckRankingFile(year) == RankingFileState::kOutdated) {
+            // The ranking file read once, whole: its header and the period file beside it checked.
+            const std::string path = RankingFile(year);
+            WholeFile whole = path.empty() ? WholeFile{true, false, {}, {}} : ReadWholeFile(path);
+            if (!whole.missing && !whole.error.empty()) throw FileError(EIO, whole.error);
+            std::optional<RankingPeriod> period;
+            if (!whole.missing && CheckRankingBytes(year, whole.bytes, &period) == RankingFileState::kOutdated) {
               DeleteCohortRanking(year);
               if (!toldOutdated) {
                 ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"), J("したランキングは削除されました。"),
                            J("お手数ですが、改めて算出してください。")});
                 toldOutdated = true;
               }
+              whole.missing = true;
             }
-            WholeFile whole = ReadWholeFile(RankingFile(year));
             if (whole.missing) {
               touched.erase(h.birthYear);
               continue;
             }
-            if (!whole.error.empty()) throw FileError(EIO, whole.error);
             t.file.emplace(std::move(whole.bytes));
-            t.period = ReadRankingPeriod(year).value_or(RankingPeriod{});
+            t.period = period.value_or(RankingPeriod{});
           }
           t.file->StartDay();
           for (const std::int64_t at : h.runners) {

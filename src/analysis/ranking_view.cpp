@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <numeric>
 #include <set>
 
@@ -24,71 +25,91 @@ namespace zk {
 
 namespace {
 
-bool Counts(const RankingRun& r, int surface, int band) {
-  static const std::string& turf = J("芝");
-  static const std::string& dirt = J("ダ");
-  const std::string& want = surface == 2 ? dirt : turf;
-  // Two bytes compared in place: this runs for every run of every horse in each ordering.
-  if (r.index <= 0 || r.surface.size() != 2 || r.surface[0] != want[0] || r.surface[1] != want[1]) return false;
-  return band == 2 ? r.distance <= 1600 : r.distance >= 1600;
-}
-
-// The best counting index and its run (-1 none).
-std::pair<int, int> Best(const RankingEntry& e, int surface, int band) {
-  int best = 0, at = -1;
-  for (int n = 0; n < kRankingRuns; ++n) {
-    const RankingRun& r = e.runs[static_cast<std::size_t>(n)];
-    if (Counts(r, surface, band) && r.index > best) best = r.index, at = n;
+// The two best indices of the runs that count for one surface and band (an index found twice
+// is both).
+struct TwoBest {
+  int best = 0, second = 0;
+  // An index of 0 or less changes nothing. Without branches: this runs for every run of every
+  // line a group orders.
+  void Add(int index) {
+    second = std::max(second, std::min(best, index));
+    best = std::max(best, index);
   }
-  return {best, at};
-}
-
-struct SortKeys {
-  int score;
-  std::int32_t prize, earnings;
-  int wins, runs;
+  int Score() const {
+    if (best == 0) return 0;
+    return (best + (second == 0 ? std::min(best, 500) : second) + 1) / 2;
+  }
 };
 
-bool Ahead(const SortKeys& a, const SortKeys& b) {
-  if (a.score != b.score) return a.score > b.score;
-  if (a.prize != b.prize) return a.prize > b.prize;
-  if (a.earnings != b.earnings) return a.earnings > b.earnings;
-  if (a.wins != b.wins) return a.wins > b.wins;
-  return a.runs > b.runs;
+// Quarter q of the orderings: surface 1 + q / 2, band 1 + q % 2.
+constexpr std::size_t Quarter(int surface, int band) { return static_cast<std::size_t>((surface == 2 ? 2 : 0) + (band == 2 ? 1 : 0)); }
+
+// The two best of each quarter from one pass over the runs; a run of 1600 m counts in both bands.
+std::array<TwoBest, 4> QuarterBests(const RankingFigures& f) {
+  // Slots 2 surface + band - 1: those of surface 0 (no run, or one that never counts) are dropped.
+  std::array<TwoBest, 6> slots;
+  for (const RankingFigures::Run& r : f.runs) {
+    const std::size_t at = static_cast<std::size_t>(std::clamp(r.surface, 0, 2)) * 2;
+    slots[at].Add(r.distance >= 1600 ? r.index : 0);
+    slots[at + 1].Add(r.distance <= 1600 ? r.index : 0);
+  }
+  return {slots[2], slots[3], slots[4], slots[5]};
 }
 
-SortKeys KeysOf(const RankingEntry& e, int surface, int band) {
-  return {RankScoreTwoBest(e, surface, band), e.prize, e.earnings, e.TotalWins(), e.TotalRuns()};
-}
+// The five keys packed into two words that compare as the keys do, highest first: score and
+// prize, then class earnings, wins and runs (each key made unsigned order-preservingly).
+struct SortKeys {
+  std::uint64_t high = 0, low = 0;
+
+  SortKeys() = default;
+  static std::uint64_t Unsigned(std::int32_t v) { return static_cast<std::uint32_t>(v) ^ 0x80000000u; }
+  SortKeys(int score, const RankingFigures& f) : SortKeys(score, f.prize, f.earnings, f.wins, f.starts) {}
+  SortKeys(int score, std::int32_t prize, std::int32_t earnings, int wins, int starts)
+      : high(Unsigned(score) << 32 | Unsigned(prize)),
+        low(Unsigned(earnings) << 32 | static_cast<std::uint64_t>(wins & 0xFFFF) << 16 | static_cast<std::uint64_t>(starts & 0xFFFF)) {}
+};
 
 // The first `limit` entries in ranking order by their keys (indices); equal entries keep their
 // order.
 std::vector<std::size_t> RankOrder(const std::vector<SortKeys>& keys, std::size_t limit = std::string::npos) {
-  std::vector<std::size_t> order(keys.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  if (limit < order.size()) {
-    // Only the best are wanted: the file order breaks ties, as a stable sort keeps it.
-    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(limit), order.end(),
-                      [&](std::size_t a, std::size_t b) { return Ahead(keys[a], keys[b]) || (!Ahead(keys[b], keys[a]) && a < b); });
-    order.resize(limit);
-  } else {
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return Ahead(keys[a], keys[b]); });
+  struct Item {
+    SortKeys keys;
+    std::size_t at;
+  };
+  std::vector<Item> items;
+  items.reserve(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) items.push_back({keys[i], i});
+  // The file order breaks ties, as a stable sort keeps it: the order is total.
+  const auto before = [](const Item& a, const Item& b) {
+    if (a.keys.high != b.keys.high) return a.keys.high > b.keys.high;
+    if (a.keys.low != b.keys.low) return a.keys.low > b.keys.low;
+    return a.at < b.at;
+  };
+  if (limit < items.size()) {
+    // Only the best are wanted: they are picked out first, then ordered.
+    std::nth_element(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(limit), items.end(), before);
+    items.resize(limit);
   }
+  std::sort(items.begin(), items.end(), before);
+  std::vector<std::size_t> order;
+  order.reserve(items.size());
+  for (const Item& item : items) order.push_back(item.at);
   return order;
 }
 
 // The four orderings of a cohort for a group (turf and dirt, each band), from one pass over it.
 class GroupKeys {
  public:
-  void Add(const RankingEntry& e) {
-    for (std::size_t q = 0; q < 4; ++q) keys_[q].push_back(KeysOf(e, q < 2 ? 1 : 2, q % 2 == 0 ? 1 : 2));
+  void Add(const RankingFigures& f) {
+    const std::array<TwoBest, 4> q = QuarterBests(f);
+    lines_.push_back({{q[0].Score(), q[1].Score(), q[2].Score(), q[3].Score()}, f.prize, f.earnings, f.wins, f.starts});
   }
-  std::size_t Size() const { return keys_[0].size(); }
+  std::size_t Size() const { return lines_.size(); }
   // The (at most n) entries taken: the best of each ordering in turn, each horse once.
   template <class IdOf>
   std::vector<std::size_t> Taken(std::size_t n, IdOf idOf) const {
     std::array<std::vector<std::size_t>, 4> lists;
-    for (std::size_t q = 0; q < 4; ++q) lists[q] = RankOrder(keys_[q], n);
+    for (std::size_t q = 0; q < 4; ++q) lists[q] = Best(q, n);
     std::vector<std::size_t> taken;
     std::set<std::string, std::less<>> ids;
     for (std::size_t k = 0; k < n && taken.size() < n; ++k) {
@@ -102,7 +123,46 @@ class GroupKeys {
   }
 
  private:
-  std::array<std::vector<SortKeys>, 4> keys_;
+  struct Line {
+    std::array<int, 4> scores;
+    std::int32_t prize, earnings;
+    int wins, starts;
+  };
+  // The best n of ordering q (line numbers, in order). Lines scoring below the n-th best score
+  // cannot be among them and are left out before the rest is ordered.
+  std::vector<std::size_t> Best(std::size_t q, std::size_t n) const {
+    constexpr int kScores = 1024;
+    int floor = std::numeric_limits<int>::min();
+    if (n < lines_.size()) {
+      std::vector<std::uint32_t> count(kScores, 0);
+      bool counted = true;
+      for (const Line& l : lines_) {
+        if (l.scores[q] < 0 || l.scores[q] >= kScores) {
+          counted = false;
+          break;
+        }
+        ++count[static_cast<std::size_t>(l.scores[q])];
+      }
+      std::size_t seen = 0;
+      for (int score = kScores - 1; counted && score >= 0 && seen < n; --score) {
+        seen += count[static_cast<std::size_t>(score)];
+        if (seen >= n) floor = score;
+      }
+    }
+    std::vector<SortKeys> keys;
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      const Line& l = lines_[i];
+      if (l.scores[q] < floor) continue;
+      keys.emplace_back(l.scores[q], l.prize, l.earnings, l.wins, l.starts);
+      at.push_back(i);
+    }
+    std::vector<std::size_t> order = RankOrder(keys, n);
+    for (std::size_t& o : order) o = at[o];
+    return order;
+  }
+
+  std::vector<Line> lines_;
 };
 
 // The entries a group takes of a cohort from the bytes of its ranking file: every line parsed
@@ -111,13 +171,14 @@ class GroupKeys {
 std::optional<std::vector<RankingEntry>> GroupEntriesOfFile(std::string_view bytes, std::string_view ageText,
                                                             std::size_t n) {
   GroupKeys keys;
-  if (!ForEachRankingLine(bytes, ageText, [&keys](std::size_t, const RankingEntry& e) { keys.Add(e); })) {
+  if (!ForEachRankingLine(bytes, [&keys](std::size_t, const RankingFigures& f) { keys.Add(f); })) {
     return std::nullopt;
   }
   if (keys.Size() <= 1) return ParseRankingFile(bytes, ageText);
   std::vector<RankingEntry> taken;
+  taken.reserve(n);
   for (const std::size_t i : keys.Taken(n, [&](std::size_t k) { return Read(RankingLineAt(bytes, k), layout::RankingLine.horseId); })) {
-    taken.push_back(*ParseRankingLine(RankingLineAt(bytes, i), ageText));
+    taken.push_back(std::move(*ParseRankingLine(RankingLineAt(bytes, i), ageText)));
   }
   return taken;
 }
@@ -173,6 +234,7 @@ void LoadOneCohort(std::string_view item) {
 
 void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) {
   std::vector<RankingEntry> merged;
+  merged.reserve(group.perCohort * (items.size() - std::min<std::size_t>(items.size(), kFirstCohortItem)));
   std::string date = kNoDate;
   enum class Mode { kAsk, kComputeAll, kNever } mode = Mode::kAsk;
   bool messagePending = true;
@@ -220,24 +282,21 @@ void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) 
 
 }  // namespace
 
-int RankScoreBest(const RankingEntry& entry, int surface, int band) { return Best(entry, surface, band).first; }
+int RankScoreBest(const RankingEntry& entry, int surface, int band) {
+  return QuarterBests(RankingFigures::Of(entry))[Quarter(surface, band)].best;
+}
 
 int RankScoreTwoBest(const RankingEntry& entry, int surface, int band) {
-  const auto [best, at] = Best(entry, surface, band);
-  if (best == 0) return 0;
-  int second = 0;
-  for (int n = 0; n < kRankingRuns; ++n) {
-    const RankingRun& r = entry.runs[static_cast<std::size_t>(n)];
-    if (n != at && Counts(r, surface, band)) second = std::max(second, r.index);
-  }
-  if (second == 0) second = std::min(best, 500);
-  return (best + second + 1) / 2;
+  return QuarterBests(RankingFigures::Of(entry))[Quarter(surface, band)].Score();
 }
 
 void SortRankingEntries(std::vector<RankingEntry>& entries, int surface, int band) {
   std::vector<SortKeys> keys;
   keys.reserve(entries.size());
-  for (const RankingEntry& e : entries) keys.push_back(KeysOf(e, surface, band));
+  for (const RankingEntry& e : entries) {
+    const RankingFigures f = RankingFigures::Of(e);
+    keys.emplace_back(QuarterBests(f)[Quarter(surface, band)].Score(), f);
+  }
   const std::vector<std::size_t> order = RankOrder(keys);
   std::vector<RankingEntry> sorted;
   sorted.reserve(entries.size());
@@ -253,7 +312,7 @@ void SortRanking() {
 
 std::vector<RankingEntry> SelectGroupEntries(const std::vector<RankingEntry>& cohort, std::size_t n) {
   GroupKeys keys;
-  for (const RankingEntry& e : cohort) keys.Add(e);
+  for (const RankingEntry& e : cohort) keys.Add(RankingFigures::Of(e));
   std::vector<RankingEntry> taken;
   for (const std::size_t i : keys.Taken(n, [&](std::size_t k) { return std::string_view(cohort[k].horseId); })) {
     taken.push_back(cohort[i]);

@@ -71,17 +71,23 @@ struct Pool {
   }
 };
 
-// The day lines (line 0, the version, excluded) indexed by their date.
+// The day lines (line 0, the version, excluded) by their date, the first line of each date; few
+// (a meeting's days), so they are looked through in turn.
 class DayLines {
  public:
   explicit DayLines(const std::vector<std::string>& lines) {
+    days_.reserve(lines.size());
     for (std::size_t n = 1; n < lines.size(); ++n) {
-      byDate_.emplace(Read(lines[n], layout::BaseTimeLine.date), &lines[n]);
+      const std::string_view date = Read(lines[n], layout::BaseTimeLine.date);
+      if (std::any_of(days_.begin(), days_.end(), [&](const Day& d) { return d.date == date; })) continue;
+      days_.push_back({date, IsCalendarDate(date) ? CalendarDaysBetween("00010101", date) : kNoDay, &lines[n]});
     }
   }
   const std::string* Find(std::string_view date) const {
-    auto it = byDate_.find(std::string(date));
-    return it == byDate_.end() ? nullptr : it->second;
+    for (const Day& d : days_) {
+      if (d.date == date) return d.line;
+    }
+    return nullptr;
   }
   int CountAt(std::string_view date, std::size_t column) const {
     const std::string* line = Find(date);
@@ -90,33 +96,57 @@ class DayLines {
   // The date and the days 1 and 2 before and after it.
   Pool AroundDate(std::string_view date, std::size_t column) const {
     Pool pool;
-    const std::string dates[] = {std::string(date), DateBackDays(date, 1), DateBackDays(date, 2),
-                                 DateForwardDays(date, 1), DateForwardDays(date, 2)};
-    for (const std::string& d : dates) {
-      if (const std::string* line = Find(d)) pool.Add(*line, column);
+    if (!IsCalendarDate(date)) {
+      const std::string dates[] = {std::string(date), DateBackDays(date, 1), DateBackDays(date, 2),
+                                   DateForwardDays(date, 1), DateForwardDays(date, 2)};
+      for (const std::string& d : dates) {
+        if (const std::string* line = Find(d)) pool.Add(*line, column);
+      }
+      return pool;
+    }
+    // Days of a calendar date are counted apart: a line is one of the five when it lies within two.
+    const long long day = CalendarDaysBetween("00010101", date);
+    for (const Day& d : days_) {
+      if (d.number != kNoDay && d.number >= day - 2 && d.number <= day + 2) pool.Add(*d.line, column);
     }
     return pool;
   }
   // The first of the days 3 to 33 before the date with a race in the column.
   Pool EarlierDay(std::string_view date, std::size_t column) const {
     Pool pool;
-    for (int back = 3; back <= 33; ++back) {
-      const std::string d = DateBackDays(date, back);
-      if (CountAt(d, column) > 0) {
-        pool.Add(*Find(d), column);
-        break;
+    if (!IsCalendarDate(date)) {
+      for (int back = 3; back <= 33; ++back) {
+        const std::string d = DateBackDays(date, back);
+        if (CountAt(d, column) > 0) {
+          pool.Add(*Find(d), column);
+          break;
+        }
       }
+      return pool;
     }
+    const long long day = CalendarDaysBetween("00010101", date);
+    const Day* nearest = nullptr;
+    for (const Day& d : days_) {
+      if (d.number == kNoDay || d.number > day - 3 || d.number < day - 33 || Pool::HexDigit((*d.line)[column]) == 0) continue;
+      if (!nearest || d.number > nearest->number) nearest = &d;
+    }
+    if (nearest) pool.Add(*nearest->line, column);
     return pool;
   }
   Pool All(std::size_t column) const {
     Pool pool;
-    for (const auto& [date, line] : byDate_) pool.Add(*line, column);
+    for (const Day& d : days_) pool.Add(*d.line, column);
     return pool;
   }
 
  private:
-  std::map<std::string, const std::string*> byDate_;
+  static constexpr long long kNoDay = -1'000'000'000;
+  struct Day {
+    std::string_view date;
+    long long number;  // of a calendar date; kNoDay for another
+    const std::string* line;
+  };
+  std::vector<Day> days_;
 };
 
 // Correction of a base time found under another going: [turf 0, other 1][found][wanted].
@@ -180,11 +210,13 @@ std::string RaceFileOfDate(std::string_view date) {
 // What a BaseTimeScope remembers.
 struct ScopeMemory {
   // Per date: racecourse, meeting and day of every race that is neither deleted nor cancelled.
-  std::map<std::string, std::vector<std::string>> raceDays;
+  std::unordered_map<std::string, std::vector<std::string>> raceDays;
   // Per base-time file and date: its lines once brought up to date.
   std::map<std::string, std::vector<std::string>> files;
   // Per date, racecourse, meeting and direction: the race day FindRaceDay found.
-  std::map<std::string, std::string> raceDayFound;
+  std::unordered_map<std::string, std::string> raceDayFound;
+  // Per date and racecourse: the nearest earlier race day with a race of that racecourse.
+  std::unordered_map<std::string, std::string> courseDayBefore;
 };
 int g_scopeDepth = 0;
 ScopeMemory* g_scope = nullptr;
@@ -482,11 +514,16 @@ std::vector<std::string> BringBaseTimeFileUpToDate(const std::string& path, std:
 
 }  // namespace
 
-std::vector<std::string> LoadBaseTimeFile(std::string_view date, std::string_view course,
-                                          std::string_view meetingAndDay, std::string_view trackPart) {
+namespace {
+
+// The lines LoadBaseTimeFile gives: those a scope remembers, without a copy (valid until a file is
+// loaded again), else held.
+const std::vector<std::string>& LoadBaseTimeLines(std::string_view date, std::string_view course,
+                                                  std::string_view meetingAndDay, std::string_view trackPart,
+                                                  std::vector<std::string>& held) {
   const std::string path = BaseTimeFile(date, course, meetingAndDay, trackPart);
-  if (path.empty()) return {};
-  if (!g_scope) return BringBaseTimeFileUpToDate(path, date, course, meetingAndDay, trackPart);
+  if (path.empty()) return held = {};
+  if (!g_scope) return held = BringBaseTimeFileUpToDate(path, date, course, meetingAndDay, trackPart);
   const std::string key = path + "|" + std::string(date) + "|" + std::string(trackPart);
   auto found = g_scope->files.find(key);
   if (found != g_scope->files.end()) return found->second;
@@ -498,8 +535,15 @@ std::vector<std::string> LoadBaseTimeFile(std::string_view date, std::string_vie
     for (auto it = g_scope->files.lower_bound(prefix); it != g_scope->files.end() && it->first.starts_with(prefix);)
       it = g_scope->files.erase(it);
   }
-  g_scope->files[key] = lines;
-  return lines;
+  return g_scope->files[key] = std::move(lines);
+}
+
+}  // namespace
+
+std::vector<std::string> LoadBaseTimeFile(std::string_view date, std::string_view course,
+                                          std::string_view meetingAndDay, std::string_view trackPart) {
+  std::vector<std::string> held;
+  return LoadBaseTimeLines(date, course, meetingAndDay, trackPart, held);
 }
 
 namespace {
@@ -565,7 +609,8 @@ int ReadBaseTime(std::string_view date, std::string_view course, std::string_vie
   if (trackPart == J("直") && course != "04") return 0;
   const int wanted = GoingNumber(going);
   if (wanted == 0) return 0;
-  const std::vector<std::string> lines = LoadBaseTimeFile(date, course, meetingAndDay, trackPart);
+  std::vector<std::string> held;
+  const std::vector<std::string>& lines = LoadBaseTimeLines(date, course, meetingAndDay, trackPart, held);
   if (lines.size() < 2) return 0;
   const DayLines days(lines);
   if (!days.Find(date)) return 0;
@@ -591,6 +636,37 @@ int ReadBaseTime(std::string_view date, std::string_view course, std::string_vie
   return result;
 }
 
+namespace {
+
+// The nearest race day before the date that holds a race of the racecourse (walking the race
+// days back, each at most 26 days before the last); empty when the walk ends first. A scope
+// remembers it for every day the walk passed.
+std::string PreviousCourseRaceDay(const std::string& date, std::string_view course) {
+  std::vector<std::string> passed;
+  std::string current = date, found;
+  for (;;) {
+    if (g_scope) {
+      const auto known = g_scope->courseDayBefore.find(current + std::string(course));
+      if (known != g_scope->courseDayBefore.end()) {
+        found = known->second;
+        break;
+      }
+      passed.push_back(current);
+    }
+    PumpWait();
+    const std::string d = FindPreviousRaceDay(current);
+    if (d.empty() || !FirstRaceOfDay(d, course, {}).empty()) {
+      found = d;
+      break;
+    }
+    current = d;
+  }
+  for (const std::string& p : passed) g_scope->courseDayBefore.emplace(p + std::string(course), found);
+  return found;
+}
+
+}  // namespace
+
 int ReadPreviousMeetingBaseTime(std::string_view date, std::string_view course, std::string_view meetingAndDay,
                                 std::string_view surface, std::string_view going, std::string_view trackPart) {
   const int wanted = GoingNumber(going);
@@ -600,19 +676,24 @@ int ReadPreviousMeetingBaseTime(std::string_view date, std::string_view course, 
   const std::string limit = std::to_string(ReadNumber(date.substr(0, 4)) - 1) + std::string(date.substr(4, 4));
   std::string avoid(meetingAndDay.substr(0, 2));
   std::string current(date);
+  // 東京's courses were rebuilt in 2002: its times before then are no par for later races, and
+  // every day walked past is looked at for that.
+  const bool rebuilt = course == "05" && date.substr(0, 4) >= "2003";
   for (;;) {
     PumpWait();
-    const std::string d = FindPreviousRaceDay(current);
+    // Days without a race of the racecourse are passed in one step: they only move the walk on,
+    // and the limit ends it at the day found as at any day before it.
+    const std::string d = rebuilt ? FindPreviousRaceDay(current) : PreviousCourseRaceDay(current, course);
     if (d.empty() || d <= limit) return 0;
-    // 東京's courses were rebuilt in 2002: its times before then are no par for later races.
-    if (course == "05" && date.substr(0, 4) >= "2003" && d.substr(0, 4) == "2002") return 0;
+    if (rebuilt && d.substr(0, 4) == "2002") return 0;
     current = d;
     const std::string race = FirstRaceOfDay(d, course, {});
     if (race.empty()) continue;
     const std::string meeting = race.substr(2, 2);
     if (meeting == avoid && d.substr(0, 4) == date.substr(0, 4)) continue;
     avoid = meeting;
-    const std::vector<std::string> lines = LoadBaseTimeFile(d, course, race.substr(2, 4), trackPart);
+    std::vector<std::string> held;
+    const std::vector<std::string>& lines = LoadBaseTimeLines(d, course, race.substr(2, 4), trackPart, held);
     if (lines.size() < 2) continue;
     const DayLines days(lines);
     int f = days.All(column).Value();

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace zk {
@@ -87,7 +88,7 @@ class BaseTimeMemo {
                  std::string_view going);
 
  private:
-  std::map<std::string, int> known_;
+  std::unordered_map<std::string, int> known_;
   std::uint64_t writes_ = 0;  // base-time files written when known_ was filled
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +68,49 @@ TEST(RankingCodec, LineByteForByteAndBack) {
   badId.replace(18, 10, "../../x/..");  // an id names files: ten digits only
   EXPECT_FALSE(ParseRankingLine(badId, ""));
   EXPECT_EQ(RankingHeaderText(3), "125\r\n121\r\n00003\r\n");
+}
+
+// The figures read straight from a line's bytes (what a group orders its cohorts by) are those of
+// the entry the codec parses, and a line is refused by one exactly when the other refuses it:
+// every byte of a sound line garbled in turn.
+TEST(RankingCodec, FiguresFromTheBytesMatchTheParsedLine) {
+  RankingEntry e = Horse("2021104567", {{"20240526", J("芝"), 1600, 612}, {"20240407", J("ダ"), 1800, 7},
+                                        {"20240303", J("障"), 3000, 10}},
+                         123456789);
+  e.earnings = 42000;
+  e.runCounts = {250, 3, 1};
+  e.winCounts = {2, 0, 255};
+  const std::string line = FormatRankingLine(e);
+  const auto same = [](const RankingFigures& a, const RankingFigures& b) {
+    for (std::size_t n = 0; n < kRankingRuns; ++n) {
+      if (a.runs[n].surface != b.runs[n].surface || a.runs[n].distance != b.runs[n].distance ||
+          a.runs[n].index != b.runs[n].index) {
+        return false;
+      }
+    }
+    return a.prize == b.prize && a.earnings == b.earnings && a.wins == b.wins && a.starts == b.starts;
+  };
+  const auto figures = ReadRankingFigures(line);
+  ASSERT_TRUE(figures);
+  EXPECT_TRUE(same(*figures, RankingFigures::Of(*ParseRankingLine(line, ""))));
+  EXPECT_EQ(figures->runs[0].surface, 1);
+  EXPECT_EQ(figures->runs[1].surface, 2);
+  EXPECT_EQ(figures->runs[2].surface, 0);
+  EXPECT_EQ(figures->starts, 254);
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    for (const char bad : {'x', '/', ':', ' '}) {
+      std::string garbled = line;
+      if (garbled[at] == bad) continue;
+      garbled[at] = bad;
+      const auto parsed = ParseRankingLine(garbled, "");
+      const auto read = ReadRankingFigures(garbled);
+      ASSERT_EQ(read.has_value(), parsed.has_value()) << "byte " << at << " as '" << bad << "'";
+      if (parsed) {
+        EXPECT_TRUE(same(*read, RankingFigures::Of(*parsed))) << "byte " << at;
+      }
+    }
+  }
+  EXPECT_FALSE(ReadRankingFigures(line.substr(0, 159)));
 }
 
 class RankingFiles : public ::testing::Test {
@@ -220,6 +265,40 @@ TEST(RankingScores, GroupTakesEachHorseOnceByRankAcrossTheLists) {
   taken.clear();
   for (const RankingEntry& x : SelectGroupEntries(cohort, 10)) taken += x.horseId;
   EXPECT_EQ(taken, "abcd");  // every horse once
+}
+
+// A cohort larger than a group's share, with many ties in score and in every further key: what a
+// group takes is, for each ordering, the head of the whole cohort sorted by it (ties in file
+// order), taken in turn, each horse once.
+TEST(RankingScores, GroupTakesTheHeadsOfTheFullOrderings) {
+  std::vector<RankingEntry> cohort;
+  for (int i = 0; i < 400; ++i) {
+    char id[11];
+    std::snprintf(id, sizeof id, "2021%06d", i);
+    RankingEntry e = Horse(id, {i % 3 ? Turf(i % 4 ? 1400 : 1600, 100 + i % 7 * 50) : Dirt(1800, 100 + i % 5 * 60),
+                               i % 2 ? Dirt(1200, 100 + i % 9 * 40) : Turf(2400, i % 6 * 90)},
+                           i % 4 * 1000);
+    e.earnings = i % 3 * 10;
+    e.winCounts = {static_cast<std::uint8_t>(i % 2), 0, 0};
+    cohort.push_back(std::move(e));
+  }
+  for (const std::size_t n : {1u, 7u, 100u, 399u}) {
+    std::array<std::vector<std::string>, 4> heads;
+    for (std::size_t q = 0; q < 4; ++q) {
+      std::vector<RankingEntry> sorted = cohort;
+      SortRankingEntries(sorted, q < 2 ? 1 : 2, q % 2 ? 2 : 1);
+      for (std::size_t k = 0; k < n; ++k) heads[q].push_back(sorted[k].horseId);
+    }
+    std::vector<std::string> expected;
+    for (std::size_t k = 0; k < n && expected.size() < n; ++k) {
+      for (std::size_t q = 0; q < 4 && expected.size() < n; ++q) {
+        if (std::find(expected.begin(), expected.end(), heads[q][k]) == expected.end()) expected.push_back(heads[q][k]);
+      }
+    }
+    std::vector<std::string> taken;
+    for (const RankingEntry& e : SelectGroupEntries(cohort, n)) taken.push_back(e.horseId);
+    EXPECT_EQ(taken, expected) << n;
+  }
 }
 
 TEST(RankingItems, GroupsAndAges) {

@@ -142,6 +142,21 @@ TEST_F(RankingStore, HorseLoadCountsOnlyFinalJraRunsNewestFirst) {
   EXPECT_FALSE(LoadRankingHorse(older, "2020100009", J("アイウマ")));
 }
 
+// Reads for one cohort keep only its runners of each day; a runner of another birth year is found
+// all the same, and a horse that did not run is not.
+TEST_F(RankingStore, CohortReadsFindRunnersOfEveryYear) {
+  const char* key = "2024052605020101";
+  Race({key, '7', "11", "1800"});
+  Run({key, "2019100005", "エイウマ", "01111", "02", "00001000", "00000000", "355"});
+  Run({key, "2020100001", "アイウマ", "01111", "01", "00005000", "00000000", "350"});
+  RankingReads reads("2020");
+  EXPECT_EQ(Read(reads.Runner(key, "2020100001"), layout::SE.last3f), "350");
+  EXPECT_EQ(Read(reads.Runner(key, "2019100005"), layout::SE.last3f), "355");
+  EXPECT_TRUE(reads.Runner(key, "2020100009").empty());
+  EXPECT_TRUE(reads.Runner("2024052605020102", "2020100001").empty());  // another race of the day
+  EXPECT_EQ(Read(reads.Race(key), layout::RA.distance), "1800");
+}
+
 TEST_F(RankingStore, CohortWithoutAnIndexWritesNothingAndACancelWritesNothing) {
   HorseRecord("2021100001", "アイウマ", "01111");
   Race({"2024052605020101", '7', "11", "1800"});
