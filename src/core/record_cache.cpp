@@ -1,15 +1,50 @@
 #include "core/record_cache.h"
 
+#include <algorithm>
+
 #include "core/data_file.h"
 
 namespace zk {
 namespace {
 thread_local RecordFileCache* active = nullptr;
+
+// The buffers of this thread's caches gone, kept for the caches after them: a window opened
+// again and again reads the same few day files, and a file read into a kept buffer of its size
+// or larger is neither allocated nor cleared before the read. A few buffers of moderate size
+// are kept, no more.
+constexpr std::size_t kSpareBuffers = 8;
+constexpr std::size_t kSpareBytes = 8u << 20;  // in all
+thread_local std::vector<std::string> spare;
+
+// A kept buffer for a file of size bytes: the smallest that holds it, else the largest; an
+// empty text when none is kept.
+std::string TakeSpare(std::size_t size) {
+  if (spare.empty()) return {};
+  const auto better = [size](const std::string& a, const std::string& b) {
+    const bool aHolds = a.size() >= size, bHolds = b.size() >= size;
+    if (aHolds != bHolds) return aHolds;
+    return aHolds ? a.size() < b.size() : a.size() > b.size();
+  };
+  const auto best = std::min_element(spare.begin(), spare.end(), better);
+  std::string out = std::move(*best);
+  spare.erase(best);
+  return out;
 }
+
+void KeepSpare(std::string&& bytes) {
+  if (bytes.empty() || spare.size() >= kSpareBuffers) return;
+  std::size_t held = bytes.capacity();
+  for (const std::string& s : spare) held += s.capacity();
+  if (held <= kSpareBytes) spare.push_back(std::move(bytes));
+}
+}  // namespace
 
 RecordFileCache::RecordFileCache() : outer_(active) { active = this; }
 
-RecordFileCache::~RecordFileCache() { active = outer_; }
+RecordFileCache::~RecordFileCache() {
+  active = outer_;
+  for (auto& [path, entry] : files_) KeepSpare(std::move(entry.bytes));
+}
 
 RecordFileCache* RecordFileCache::Active() { return active; }
 
@@ -27,7 +62,12 @@ const std::string* RecordFileCache::File(const std::string& path) {
     DataFile f;
     try {
       e.exists = f.Open(path, FileAccess::Read);
-      if (e.exists) e.bytes = f.Read(0, static_cast<std::size_t>(f.Size()));
+      if (e.exists) {
+        const auto size = static_cast<std::size_t>(f.Size());
+        e.bytes = TakeSpare(size);
+        e.bytes.resize(size);  // a kept buffer of this size or larger is not cleared
+        e.bytes.resize(f.ReadInto(0, e.bytes.data(), size));
+      }
     } catch (...) {
       files_.erase(it);
       throw;
