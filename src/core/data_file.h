@@ -69,8 +69,9 @@ class RecordReader {
   RecordReader& operator=(const RecordReader&) = delete;
 
   // Opens path for a scan of records of recordLength bytes (recordLength > 0). Returns false
-  // when the file is missing; throws FileError when it cannot be opened or read.
-  bool Open(const std::string& path, std::size_t recordLength);
+  // when the file is missing; throws FileError when it cannot be opened or read. A scan that
+  // may stop early gives firstBlockBytes: the blocks start at that size and double.
+  bool Open(const std::string& path, std::size_t recordLength, std::size_t firstBlockBytes = 0);
   void Close();
 
   // The next whole record, or an empty view at the end of the file. A view stays valid until
@@ -92,6 +93,7 @@ class RecordReader {
   std::int64_t loaded_ = 0;     // records read into the buffer so far
   std::size_t inBuffer_ = 0;    // records in the buffer
   std::size_t position_ = 0;    // next record in the buffer
+  std::size_t blockBytes_ = 0;  // size of the next block
   std::vector<char> buffer_;
 };
 

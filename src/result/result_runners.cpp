@@ -105,27 +105,27 @@ void ClearSlot(ResultRunner& r) {
 
 void FillSlot(ResultRunner& r, std::string_view se, const std::string& raceKey, int k) {
   r.present = true;
-  r.name = std::string(Read(se, SE.horseName));
-  r.horseId = std::string(Read(se, SE.horseId));
-  r.markCode = std::string(Read(se, SE.horseMark));
+  r.name.assign(Read(se, SE.horseName));
+  r.horseId.assign(Read(se, SE.horseId));
+  r.markCode.assign(Read(se, SE.horseMark));
   r.horseNumber = NumberOrZero(Read(se, SE.horseNumber));
   r.sexAge = SexAge(Read(se, SE.sex), NumberOrZero(Cut(raceKey, 0, 4)), NumberOrZero(Cut(r.horseId, 0, 4)));
-  r.trainerCode = std::string(Read(se, SE.trainerCode));
-  r.trainerShortName = std::string(Read(se, SE.trainerShortName));
+  r.trainerCode.assign(Read(se, SE.trainerCode));
+  r.trainerShortName.assign(Read(se, SE.trainerShortName));
   r.weightCarried = CarriedWeightDisplay(Read(se, SE.weightCarried));
   if (r.weightCarried.empty()) r.weightCarried = " ";
-  r.jockeyCode = std::string(Read(se, SE.jockeyCode));
+  r.jockeyCode.assign(Read(se, SE.jockeyCode));
   r.jockeyShortName = JockeyName(Read(se, SE.jockeyShortName));
   r.bodyWeight = ResultBodyWeightText(Read(se, SE.bodyWeightAndChange));
   r.abnormality = NumberOrZero(Read(se, SE.abnormality));
   r.arrival = NumberOrZero(Read(se, SE.arrival));
   r.finish = NumberOrZero(Read(se, SE.place));
-  r.timeDigits = std::string(Read(se, SE.time));
+  r.timeDigits.assign(Read(se, SE.time));
   r.time = TimeText(r.timeDigits);
   r.marginCode = IsBlankText(Read(se, SE.margin2)) ? std::string(Read(se, SE.margin)) : "   ";
   r.lastFurlongs = LastFurlongsText(Read(se, SE.last3f));
   r.lastFurlongsTenths = NumberOrZero(Read(se, SE.last3f)) == 999 ? 0 : NumberOrZero(Read(se, SE.last3f));
-  r.cornerDigits = std::string(Read(se, SE.corners));
+  r.cornerDigits.assign(Read(se, SE.corners));
   r.corners = ResultCornersText(r.cornerDigits);
   const std::string_view odds = Read(se, SE.winOdds);
   const std::string_view popularity = Read(se, SE.popularity);
@@ -292,32 +292,61 @@ void ReadResultRunners(const std::string& raceKey) {
   }();
   res.Runners.resize(Slot(count) + 1);
   res.Runners[0] = cleared;
-  res.NumbersUnassigned = true;
-  // The race's records in file order, from the day file read once (through the display's
-  // cache of whole files when there is one).
-  std::vector<std::string_view> records;
-  std::string own;
-  const std::string* day = nullptr;
-  const std::string path = RunnerRecordFile(raceKey);
-  if (!path.empty()) day = WholeFileBytes(path, own);
-  if (day) {
-    // The whole day is walked: its racecourse, meeting, day and race number compared first, as
-    // eight bytes in place.
-    const std::string_view wanted = std::string_view(raceKey).substr(8, 8);
-    const bool fullKey = wanted.size() == 8;
-    for (std::size_t at = 0; at + SE.kLength <= day->size(); at += SE.kLength) {
-      const std::string_view se = std::string_view(*day).substr(at, SE.kLength);
-      const bool same = fullKey ? std::memcmp(se.data() + SE.course.offset, wanted.data(), 8) == 0
-                                : Cut(se, SE.course.offset, 8) == wanted;
-      if (same && !IsDeletedRecord(se)) records.push_back(se);
-    }
-  } else {
-    res.NumbersUnassigned = false;
-  }
   const bool firstList = res.DataKind == "1";
-  if (!firstList) res.NumbersUnassigned = false;
-  // The first record of each horse number (two digits: at most 99).
+  // The race's records in file order, as far as they decide the slots: before the draw the
+  // first records of the race in turn, after it the first record of each horse number (two
+  // digits: at most 99). The day file is walked, its racecourse, meeting, day and race number
+  // compared first as eight bytes in place, and no further than the last record that decides
+  // a slot; a day file the display's cache already holds is walked there.
+  std::vector<std::string_view> records;
   std::array<const std::string_view*, 100> byNumber{};
+  const std::string path = RunnerRecordFile(raceKey);
+  const std::string_view wanted = std::string_view(raceKey).substr(8, 8);
+  const bool fullKey = wanted.size() == 8;
+  std::string kept;  // the race's records, one after another
+  std::vector<std::size_t> keptAt;
+  kept.reserve(Slot(count) * SE.kLength);
+  int undecided = firstList ? count : std::min(count, 99);
+  std::array<bool, 100> numberSeen{};
+  // Takes the record when it is the race's; false once every slot is decided.
+  auto take = [&](std::string_view se) {
+    const bool same = fullKey ? std::memcmp(se.data() + SE.course.offset, wanted.data(), 8) == 0
+                              : Cut(se, SE.course.offset, 8) == wanted;
+    if (!same || IsDeletedRecord(se)) return true;
+    keptAt.push_back(kept.size());
+    kept.append(se);
+    if (firstList) {
+      --undecided;
+    } else if (const int number = NumberOrZero(Read(se, SE.horseNumber));
+               number > 0 && number <= count && number < 100 && !numberSeen[Slot(number)]) {
+      numberSeen[Slot(number)] = true;
+      --undecided;
+    }
+    return undecided > 0;
+  };
+  bool dayFound = false;
+  const RecordFileCache* cache = RecordFileCache::Active();
+  if (const std::string* held = cache && !path.empty() ? cache->Held(path) : nullptr) {
+    dayFound = true;
+    for (std::size_t at = 0; at + SE.kLength <= held->size(); at += SE.kLength) {
+      if (!take(std::string_view(*held).substr(at, SE.kLength))) break;
+    }
+  } else if (!path.empty()) {
+    // One reader per thread keeps its block buffer between races.
+    thread_local RecordReader reader;
+    struct CloseOnExit {
+      RecordReader& r;
+      ~CloseOnExit() { r.Close(); }
+    } closer{reader};
+    dayFound = reader.Open(path, SE.kLength, 32u << 10);
+    if (dayFound) {
+      for (std::string_view se = reader.Next(); !se.empty(); se = reader.Next()) {
+        if (!take(se)) break;
+      }
+    }
+  }
+  for (const std::size_t at : keptAt) records.push_back(std::string_view(kept).substr(at, SE.kLength));
+  res.NumbersUnassigned = dayFound && firstList;
   for (const std::string_view& se : records) {
     const int number = NumberOrZero(Read(se, SE.horseNumber));
     if (number > 0 && number < 100 && !byNumber[Slot(number)]) byNumber[Slot(number)] = &se;

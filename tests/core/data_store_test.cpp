@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data_file.h"
 #include "core/record_cache.h"
 #include "core/state.h"
 #include "platform/text/cp932.h"
@@ -277,6 +278,29 @@ TEST_F(DataStore, FindersInsideARecordCacheReadEachFileOnce) {
   }
   EXPECT_EQ(RecordFileCache::Active(), nullptr);
   EXPECT_EQ(FindRunnerByNumber(race, "05", path), -1);
+}
+
+// Caches one after another reuse their buffers, and a scan given a small first block reads on
+// in growing blocks: each sees its file exactly, whatever was read before.
+TEST_F(DataStore, ReusedBuffersAndGrowingBlocksHoldEachFileExactly) {
+  std::string big;
+  for (int i = 0; i < 40; ++i) big += MakeRecord("SE", 555, '7', {{28, Code("%02d", i)}});
+  const std::string small = big.substr(555 * 3, 555 * 2);
+  Put("2024/SE/SE20240106.dat", big);
+  Put("2024/SE/SE20240107.dat", small);
+  const std::string bigPath = RunnerRecordFile(Key("20240106", "06", "0101", "11"));
+  const std::string smallPath = RunnerRecordFile(Key("20240107", "06", "0101", "11"));
+  for (const std::string* path : {&bigPath, &smallPath, &bigPath, &smallPath}) {
+    RecordFileCache cache;
+    const std::string* bytes = cache.File(*path);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(*bytes, path == &bigPath ? big : small);
+  }
+  RecordReader reader;
+  ASSERT_TRUE(reader.Open(bigPath, 555, 2 * 555));
+  std::string scanned;
+  for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) scanned += r;
+  EXPECT_EQ(scanned, big);
 }
 
 TEST_F(DataStore, FindHorseAndBreedingRecords) {

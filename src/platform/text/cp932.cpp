@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -84,6 +85,10 @@ const char* TwinOf(std::string_view utf8Char) {
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view cp932, bool* invalid) {
+  // ASCII is the same in both (file paths, codes, numbers): copied as it stands.
+  if (std::all_of(cp932.begin(), cp932.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(cp932);
+  }
   std::string out;
   out.reserve(cp932.size() * 3 / 2);
   Converter& c = ToUtf8();

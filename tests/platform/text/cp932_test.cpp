@@ -53,6 +53,17 @@ TEST(Cp932, KnownCharactersConvertExactly) {
   EXPECT_EQ(Cp932ToUtf8("\x87\x40\x87\x53\x87\x60"), "①⑳㌔");
 }
 
+// ASCII alone is copied without the converter: each of its bytes must come out as the
+// converter gives it beside a double-byte character.
+TEST(Cp932, AsciiConvertsAsTheConverterDoes) {
+  for (int b = 0; b < 0x80; ++b) {
+    const std::string ascii(1, static_cast<char>(b));
+    const std::string mixed = ascii + "\x8F\x6F";
+    EXPECT_EQ(Cp932ToUtf8(ascii), Cp932ToUtf8(mixed).substr(0, 1)) << b;
+    EXPECT_EQ(Cp932ToUtf8(mixed), ascii + "出") << b;
+  }
+}
+
 TEST(Cp932, InvalidInputIsReplacedAndReported) {
   bool bad = false;
   // 0x85 0x40 is an unassigned code; a lone lead byte ends the text.
