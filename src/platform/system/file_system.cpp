@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "platform/system/system_state.h"
 #include "platform/text/cp932.h"
 
@@ -45,6 +48,33 @@ FileVersion VersionOf(const DiskPath& path) {
   v.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   v.changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
   return v;
+}
+
+FileVersions::FileVersions(std::vector<std::string> paths, std::int64_t startedNs) {
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  for (const std::string& p : paths) {
+    DiskPath disk = ToFsPath(p);
+    FileVersion v = VersionOf(disk);
+    if (!v.exists) {
+      disk = DiskPath::FromNative(disk.path().parent_path());
+      v = VersionOf(disk);
+    }
+    if (std::none_of(files_.begin(), files_.end(), [&](const auto& f) { return f.first == disk; })) {
+      files_.emplace_back(std::move(disk), v);
+    }
+  }
+  const std::int64_t recent = startedNs - kRecentNs;
+  trusted_ = std::none_of(files_.begin(), files_.end(), [&](const auto& f) { return f.second.modified >= recent; });
+}
+
+bool FileVersions::Unchanged() const {
+  return std::all_of(files_.begin(), files_.end(), [](const auto& f) { return VersionOf(f.first) == f.second; });
+}
+
+std::int64_t FileVersions::NowNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 bool FolderExists(std::string_view cp932Path) {
