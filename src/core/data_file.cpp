@@ -154,7 +154,7 @@ bool RecordReader::Open(const std::string& path, std::size_t recordLength, std::
   position_ = 0;
   blockBytes_ = firstBlockBytes == 0 ? kBlockBytes : std::min(firstBlockBytes, kBlockBytes);
 #ifdef POSIX_FADV_SEQUENTIAL
-  ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+  if (firstBlockBytes == 0) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);  // a whole scan
 #endif
   return true;
 }

@@ -61,16 +61,17 @@ std::string PayoutGroup(std::string_view hr, const char* name, const Field& fiel
     const std::string_view entry = Cut(hr, field.offset + e * field.stride, field.width);
     const std::string_view first = Cut(entry, 0, static_cast<std::size_t>(numberWidth));
     if (!EntryPresent(first) || (numberWidth == 1 && first == "0")) break;
-    std::string combination;
+    text += " (";
     for (int k = 0; k < numbers; ++k) {
       const std::string_view part = Cut(entry, static_cast<std::size_t>(k * numberWidth), static_cast<std::size_t>(numberWidth));
-      std::string shown = numberWidth == 1 ? ToFullWidth(part) : PayoutNumber(part);
-      if (k > 0) combination += numbers == 2 ? pairDash : "-";
-      combination += shown;
+      if (k > 0) text += numbers == 2 ? pairDash : "-";
+      text += numberWidth == 1 ? ToFullWidth(part) : PayoutNumber(part);
     }
-    if (numbers == 1) combination += number;
+    if (numbers == 1) text += number;
     const int amount = NumberOrZero(Cut(entry, static_cast<std::size_t>(numbers * numberWidth), 9));
-    text += " (" + combination + ")" + std::to_string(amount) + yen;
+    text += ')';
+    text += std::to_string(amount);
+    text += yen;
     any = true;
   }
   if (!any) text += notSold;

@@ -54,7 +54,8 @@ std::string SexAge(std::string_view sex, int raceYear, int birthYear) {
   static const std::string& gelding = J("ｾﾝ");
   static const std::string& unknown = J("？");
   std::string text = sex == "1" ? male : sex == "2" ? female : sex == "3" ? gelding : Wide();
-  return text + (birthYear == 0 ? unknown : ResultNumberText(raceYear - birthYear));
+  text += birthYear == 0 ? unknown : ResultNumberText(raceYear - birthYear);
+  return text;
 }
 
 // Up to four characters of the jockey's short name, ending at its first full-width blank.
@@ -74,9 +75,8 @@ std::string TimeText(std::string_view digits) {
 }
 
 std::string LastFurlongsText(std::string_view digits) {
-  std::string d(digits.size() == 3 ? digits : "000");
-  if (d == "999") d = "000";
-  return d.substr(0, 2) + "." + d.substr(2, 1);
+  if (digits.size() != 3 || digits == "999") return "00.0";
+  return {digits[0], digits[1], '.', digits[2]};
 }
 
 void ClearSlot(ResultRunner& r) {
@@ -252,7 +252,7 @@ std::string ResultMarginText(std::string_view code) {
 std::string ResultTimeDifferenceText(int tenths) {
   const int d = std::clamp(tenths, -99, 99);
   const int a = d < 0 ? -d : d;
-  return (d < 0 ? "-" : " ") + std::to_string(a / 10) + "." + std::to_string(a % 10);
+  return {d < 0 ? '-' : ' ', static_cast<char>('0' + a / 10), '.', static_cast<char>('0' + a % 10)};
 }
 
 std::string ResultPrizeText(int hundreds, int addedHundreds) {
