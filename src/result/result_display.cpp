@@ -226,7 +226,11 @@ std::vector<std::string> ComposeCornerView(const std::array<std::string, 4>& cor
 bool DisplayRaceResult(const std::string& raceKey, const std::string& name1, const std::string& name2, int analysis,
                        const std::string& windowState) {
   HourglassScope hourglass;
-  // The race's day files are read once, whole, however often the display looks into them.
+  // The race and payout records are read first, each day file no further than its record; the
+  // other files the display looks into are read once, whole, however often it looks.
+  std::string path, ra, hrPath, hr;
+  FindRaceRecord(raceKey, path, &ra);  // the stored lengths are the layouts'
+  if (ra.size() == RA.kLength) FindPayoutRecord(raceKey, hrPath, &hr);
   RecordFileCache files;
   ResultWindowData& r = Result;
   r.RaceKey = raceKey;
@@ -234,9 +238,6 @@ bool DisplayRaceResult(const std::string& raceKey, const std::string& name1, con
   r.Header.hiduke = Bytes(raceKey, 3, 2) + "/" + Bytes(raceKey, 5, 2) + "/" + Bytes(raceKey, 7, 2);
   r.SelectedCommentHorse = 0;
 
-  std::string path;
-  const std::int64_t at = FindRaceRecord(raceKey, path);
-  const std::string ra = at < 0 ? std::string() : ReadFileBytes(path, at, RA.kLength);
   if (ra.size() != RA.kLength) {
     // No race record: nothing of the race shown before stays under the new date.
     ResultHeaderTexts header;
@@ -328,9 +329,6 @@ bool DisplayRaceResult(const std::string& raceKey, const std::string& name1, con
   r.SecondHalfTime = laps.secondHalf;
   r.PayoutLines = {" " + laps.line1, " " + laps.line2, " "};
   for (std::size_t c = 0; c < 4; ++c) r.CornerOrders[c] = std::string(Cut(ra, RA.cornerNumber.offset + c * 72, 72));
-  std::string hrPath;
-  const std::int64_t hrAt = FindPayoutRecord(raceKey, hrPath);
-  const std::string hr = hrAt < 0 ? std::string() : ReadFileBytes(hrPath, hrAt, HR.kLength);
   for (std::string& line : ComposePayoutLines(hr)) r.PayoutLines.push_back(std::move(line));
   r.CornerLines = ComposeCornerView(r.CornerOrders, r.PayoutLines[0], h.trackCode);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,20 @@ TEST_F(DataStore, FindersReadAcrossBlocks) {
     EXPECT_EQ(FindJockeyRecord("20240101", Code("%05d", i), path), std::int64_t{i} * 4173) << i;
   }
   EXPECT_EQ(FindJockeyRecord("20240101", Code("%05d", count), path), -1);
+  // The record found, handed over whole, outside a cache and inside one; a miss hands none.
+  ASSERT_EQ(FindJockeyRecord("20240101", Code("%05d", 0), path), 0);
+  for (bool cached : {false, true}) {
+    SCOPED_TRACE(cached);
+    std::optional<RecordFileCache> cache;
+    if (cached) cache.emplace();
+    std::string record = "left over";
+    for (int i : {0, 3, 4, 11, count - 1}) {
+      EXPECT_EQ(FindRecord(path, 4173, {{11, Code("%05d", i)}}, false, &record), std::int64_t{i} * 4173) << i;
+      EXPECT_EQ(record, file.substr(static_cast<std::size_t>(i) * 4173, 4173)) << i;
+    }
+    EXPECT_EQ(FindRecord(path, 4173, {{11, Code("%05d", count)}}, false, &record), -1);
+    EXPECT_EQ(record, "");
+  }
 }
 
 TEST_F(DataStore, AFileThatCannotBeReadIsAnError) {
