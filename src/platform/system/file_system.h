@@ -85,7 +85,14 @@ class FileVersions {
 
  private:
   static constexpr std::int64_t kRecentNs = 100'000'000;  // a change this close is too recent
-  std::vector<std::pair<DiskPath, FileVersion>> files_;
+  struct File {
+    DiskPath path;
+    FileVersion version;
+    std::size_t group = 0;  // 1 + its index in folders_, 0 when looked at by its whole path
+    std::string name;       // its name in that folder
+  };
+  std::vector<File> files_;
+  std::vector<DiskPath> folders_;  // folders holding several of the files
   bool trusted_ = false;
 };
 
