@@ -511,9 +511,10 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
     const int n = r.horseNumber > 0 ? r.horseNumber : slot;
     std::vector<std::string>& cells = res.Grid[Slot(row)];
     // 着順
-    std::string finish;
+    std::string& finish = cells[0];
+    finish.clear();
     if (res.DataKind == "9") {
-      finish = row == 1 ? stopped : "";
+      if (row == 1) finish = stopped;
     } else {
       switch (r.abnormality) {
         case 1: finish = scratched; break;
@@ -522,17 +523,16 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
         case 4: finish = stopped; break;
         case 5: finish = disqualified; break;
         case 6: finish = fell; break;
-        case 7: finish = ResultNumberText(r.arrival) + demoted; break;
+        case 7: finish.assign(ResultNumberText(r.arrival)).append(demoted); break;
         default:
           if (r.finish > 0) {
             static const std::string& placed = J("着");
-            finish = ResultNumberText(r.finish) + placed;
+            finish.assign(ResultNumberText(r.finish)).append(placed);
           } else if (row == 1) {
             finish = Cut(r.name, 0, 2) != Wide() ? undecided : unknown;
           }
       }
     }
-    cells[0] = finish;
     cells[1] = res.NumbersUnassigned ? Wide() : ResultNumberText(n);
     // 馬名 with its mark.
     const std::string whole = n1.empty() && n2.empty() ? std::string() : TrimmedName(r.name);
@@ -556,7 +556,12 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
     name.assign(marked ? pointer : Wide());
     name.append(LeftBytes(r.name, 18));
     name.append(open).append(r.sexAge).append(close);
-    cells[3] = r.time == "0.00.0" ? "" : " " + r.time;
+    // A cell of a blank and the text (an empty cell for none).
+    auto spaced = [](std::string& cell, const std::string& text, bool none = false) {
+      cell.clear();
+      if (!none) cell.append(1, ' ').append(text);
+    };
+    spaced(cells[3], r.time, r.time == "0.00.0");
     const int time = NumberOrZero(Cut(r.timeDigits, 0, 1)) * 600 + NumberOrZero(Cut(r.timeDigits, 1, 2)) * 10 +
                      NumberOrZero(Cut(r.timeDigits, 3, 1));
     cells[4] = r.finish == 1 || time == 0 || winnerTime == 0 ? "" : ResultTimeDifferenceText(time - winnerTime);
@@ -565,27 +570,28 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
       margin = recordMark;
     }
     cells[5] = margin;
-    cells[6] = r.lastFurlongs == "00.0" || r.lastFurlongs == "99.9" ? "" : " " + r.lastFurlongs;
+    spaced(cells[6], r.lastFurlongs, r.lastFurlongs == "00.0" || r.lastFurlongs == "99.9");
     cells[7] = r.corners;
     cells[8] = r.weightCarried;
     cells[9] = r.jockeyShortName;
-    cells[10] = LeftText(r.trainerShortName, 6);
-    cells[11] = " " + r.odds;
+    cells[10].assign(LeftBytes(r.trainerShortName, 6));
+    spaced(cells[11], r.odds);
     cells[12] = r.popularity;
-    cells[13] = r.bodyWeight.empty() || r.bodyWeight.starts_with("000") || r.bodyWeight.starts_with("   ")
-                    ? ""
-                    : " " + r.bodyWeight;
+    spaced(cells[13], r.bodyWeight,
+           r.bodyWeight.empty() || r.bodyWeight.starts_with("000") || r.bodyWeight.starts_with("   "));
     cells[14] = r.prize;
-    cells[15] = " " + r.pace;
+    spaced(cells[15], r.pace);
     cells[16] = ToFullWidth(r.speedIndex);
-    std::string mark;
+    std::string& mark = cells[17];
+    mark.assign(1, ' ');
     if (res.RunnerCount <= 18) {
       const std::size_t at = Slot(res.NumbersUnassigned ? row : n);
-      mark = at < marks.program.size() && !marks.program[at].empty() ? marks.program[at] : Wide();
-      const std::string user = at < marks.user.size() && !marks.user[at].empty() ? marks.user[at] : Wide();
-      mark = marks.userPresent ? mark + user : " " + mark;
+      const std::string& program = at < marks.program.size() && !marks.program[at].empty() ? marks.program[at] : Wide();
+      const std::string& user = at < marks.user.size() && !marks.user[at].empty() ? marks.user[at] : Wide();
+      if (!marks.userPresent) mark += ' ';
+      mark += program;
+      if (marks.userPresent) mark += user;
     }
-    cells[17] = " " + mark;
   }
 }
 
