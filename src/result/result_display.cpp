@@ -184,12 +184,14 @@ std::string CornerOrderText(std::string_view order) {
     const char c = text[i];
     const bool afterOne = i > 0 && text[i - 1] == '1';
     const bool beforeDigit = i + 1 < text.size() && IsDigit(text[i + 1]);
+    static const std::string& wideEqual = J("＝");
+    static const std::string& wideDash = J("－");
     if ((c == '1' && !beforeDigit && !afterOne) || (c >= '2' && c <= '9' && !afterOne)) {
-      out += ToFullWidth(std::string(1, c));
+      out += ResultNumberText(c - '0');
     } else if (c == '=') {
-      out += J("＝");
+      out += wideEqual;
     } else if (c == '-') {
-      out += J("－");
+      out += wideDash;
     } else {
       out += c;
     }
