@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "card/card_numbers.h"
@@ -11,6 +12,8 @@
 #include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/text_helpers.h"
+#include "platform/system/file_system.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
@@ -215,8 +218,10 @@ bool DomesticGradeRule(int year, std::string_view conditionText, int edition, st
   return year == 2011 && shortName3 == J("南部杯");
 }
 
-int CourseRecord(std::string_view raceDate, std::string_view courseCode, std::string_view trackCode, int distance,
-                 std::string_view raceType, CourseRecordMode mode, CourseRecordTexts& out) {
+namespace {
+
+int CourseRecordFromFile(std::string_view raceDate, std::string_view courseCode, std::string_view trackCode,
+                         int distance, std::string_view raceType, CourseRecordMode mode, CourseRecordTexts& out) {
   out = {};
   struct Match {
     std::int64_t sortValue;
@@ -279,6 +284,50 @@ int CourseRecord(std::string_view raceDate, std::string_view courseCode, std::st
     }
   }
   if (mode == CourseRecordMode::kExport) out.time = ExportLine(latestRecord);
+  return count;
+}
+
+// The course records worked out so far, each with the version of the record file it came from:
+// a window opened again on a race finds its record by a look at the file, not a read. Work that
+// holds the file in a RecordFileCache searches it there.
+struct KnownCourseRecords {
+  static constexpr std::size_t kMost = 256;  // all are forgotten when this many are known
+  struct Known {
+    int count = 0;
+    CourseRecordTexts texts;
+    FileVersions files;
+  };
+  std::unordered_map<std::string, Known> known;
+  void Reset() { known.clear(); }
+};
+KnownCourseRecords CourseRecordsKnown;
+ZK_REGISTER_STATE(CourseRecordsKnown, [] { CourseRecordsKnown.Reset(); });
+
+}  // namespace
+
+int CourseRecord(std::string_view raceDate, std::string_view courseCode, std::string_view trackCode, int distance,
+                 std::string_view raceType, CourseRecordMode mode, CourseRecordTexts& out) {
+  const std::string file = CourseRecordFile(courseCode);
+  const RecordFileCache* cache = RecordFileCache::Active();
+  if (file.empty() || (cache && cache->Held(file))) {
+    return CourseRecordFromFile(raceDate, courseCode, trackCode, distance, raceType, mode, out);
+  }
+  std::string key = file + "|" + std::string(raceDate) + "|" + std::string(trackCode) + "|" + std::to_string(distance) +
+                    "|" + std::string(raceType) + "|" + std::to_string(static_cast<int>(mode));
+  auto it = CourseRecordsKnown.known.find(key);
+  if (it != CourseRecordsKnown.known.end() && it->second.files.Unchanged()) {
+    out = it->second.texts;
+    return it->second.count;
+  }
+  const std::int64_t started = FileVersions::NowNanoseconds();
+  const int count = CourseRecordFromFile(raceDate, courseCode, trackCode, distance, raceType, mode, out);
+  FileVersions files({file}, started);
+  if (!files.Trusted()) {
+    CourseRecordsKnown.known.erase(key);
+    return count;
+  }
+  if (CourseRecordsKnown.known.size() >= KnownCourseRecords::kMost) CourseRecordsKnown.known.clear();
+  CourseRecordsKnown.known[std::move(key)] = {count, out, std::move(files)};
   return count;
 }
 

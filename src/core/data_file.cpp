@@ -157,7 +157,7 @@ void DataFile::Write(std::int64_t offset, std::string_view bytes) {
 
 RecordReader::~RecordReader() { Close(); }
 
-bool RecordReader::Open(const std::string& path, std::size_t recordLength) {
+bool RecordReader::Open(const std::string& path, std::size_t recordLength, std::size_t firstBlockBytes) {
   Close();
   fd_ = OpenFd(path, O_RDONLY);
   if (fd_ < 0) return false;
@@ -168,8 +168,9 @@ bool RecordReader::Open(const std::string& path, std::size_t recordLength) {
   loaded_ = 0;
   inBuffer_ = 0;
   position_ = 0;
+  blockBytes_ = firstBlockBytes == 0 ? kBlockBytes : std::min(firstBlockBytes, kBlockBytes);
 #ifdef POSIX_FADV_SEQUENTIAL
-  ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+  if (firstBlockBytes == 0) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);  // a whole scan
 #endif
   return true;
 }
@@ -181,7 +182,8 @@ void RecordReader::Close() {
 }
 
 void RecordReader::Fill() {
-  std::size_t perBlock = std::max<std::size_t>(1, kBlockBytes / length_);
+  std::size_t perBlock = std::max<std::size_t>(1, blockBytes_ / length_);
+  blockBytes_ = std::min(2 * blockBytes_, kBlockBytes);
   std::size_t want = static_cast<std::size_t>(
       std::min<std::int64_t>(static_cast<std::int64_t>(perBlock), count_ - loaded_));
   if (capacity_ < want * length_) {

@@ -91,8 +91,9 @@ class RecordReader {
   RecordReader& operator=(const RecordReader&) = delete;
 
   // Opens path for a scan of records of recordLength bytes (recordLength > 0). Returns false
-  // when the file is missing; throws FileError when it cannot be opened or read.
-  bool Open(const std::string& path, std::size_t recordLength);
+  // when the file is missing; throws FileError when it cannot be opened or read. A scan that
+  // may stop early gives firstBlockBytes: the blocks start at that size and double.
+  bool Open(const std::string& path, std::size_t recordLength, std::size_t firstBlockBytes = 0);
   void Close();
 
   // The next whole record, or an empty view at the end of the file. A view stays valid until
@@ -116,6 +117,7 @@ class RecordReader {
   std::size_t position_ = 0;    // next record in the buffer
   std::unique_ptr<char[]> buffer_;  // not filled before a read: each read overwrites what it hands out
   std::size_t capacity_ = 0;
+  std::size_t blockBytes_ = 0;  // size of the next block
 };
 
 // A text file of CP932 lines ending CR LF. Reading never creates a file; writing goes to a

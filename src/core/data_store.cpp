@@ -14,6 +14,9 @@
 namespace zk {
 namespace {
 
+// The first block a finder reads outside a cache: the first dozen or so of a day's races.
+constexpr std::size_t kFirstFindBlockBytes = 16u << 10;
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsCodeChar(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -354,7 +357,8 @@ std::vector<TRaceIndexEntry> ReadRaceIndexFile(const std::string& path) {
 // Finders
 
 std::int64_t FindRecord(const std::string& path, std::size_t recordLength,
-                        std::initializer_list<KeyField> fields, bool includeDeleted) {
+                        std::initializer_list<KeyField> fields, bool includeDeleted, std::string* record) {
+  if (record) record->clear();
   if (path.empty() || recordLength < 3) return -1;
   for (const KeyField& f : fields) {
     if (f.offset + f.bytes.size() > recordLength) return -1;
@@ -365,46 +369,58 @@ std::int64_t FindRecord(const std::string& path, std::size_t recordLength,
     }
     return includeDeleted || !IsDeletedRecord(rec);
   };
+  const auto found = [&](std::string_view rec, std::size_t at) {
+    if (record) record->assign(rec);
+    return static_cast<std::int64_t>(at);
+  };
   if (RecordFileCache* cache = RecordFileCache::Active()) {
     const std::string_view* file = cache->Bytes(path);
     if (!file) return -1;
     for (std::size_t at = 0; at + recordLength <= file->size(); at += recordLength) {
-      if (matches(file->substr(at, recordLength))) return static_cast<std::int64_t>(at);
+      const std::string_view rec = file->substr(at, recordLength);
+      if (matches(rec)) return found(rec, at);
     }
     return -1;
   }
-  // One reader per thread keeps its block buffer between finds.
+  // One reader per thread keeps its block buffer between finds; the first block is small, as
+  // the record sought is often near the front.
   thread_local RecordReader reader;
   struct CloseOnExit {
     RecordReader& r;
     ~CloseOnExit() { r.Close(); }
   } closer{reader};
-  if (!reader.Open(path, recordLength)) return -1;
+  if (!reader.Open(path, recordLength, kFirstFindBlockBytes)) return -1;
   for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) {
-    if (matches(rec)) return reader.Index() * static_cast<std::int64_t>(recordLength);
+    if (matches(rec)) return found(rec, static_cast<std::size_t>(reader.Index()) * recordLength);
   }
   return -1;
 }
 
-std::int64_t FindRaceRecord(std::string_view raceKey, std::string& path) {
+std::int64_t FindRaceRecord(std::string_view raceKey, std::string& path, std::string* record) {
+  if (record) record->clear();
   path = RaceRecordFile(raceKey);
   if (!IsRaceKey(raceKey)) return -1;
-  if (RecordFileCache::Active() && !path.empty()) {
+  if (RecordFileCache* cache = RecordFileCache::Active(); cache && !path.empty()) {
     DayRaces own;
     const DayRaces::Race* race = DayRacesOf(raceKey, own).Find(DayRaces::KeyOfRace(raceKey));
-    return race ? race->at : -1;
+    if (!race) return -1;
+    if (record) record->assign(cache->Bytes(path)->substr(static_cast<std::size_t>(race->at), kRaceRecordLength));
+    return race->at;
   }
   return FindRecord(path, kRaceRecordLength,
                     {{layout::RA.raceKey.offset, Read(raceKey, layout::RaceKey.dateAndCourse)},
-                     {layout::RA.raceNumber.offset, Read(raceKey, layout::RaceKey.raceNumber)}});
+                     {layout::RA.raceNumber.offset, Read(raceKey, layout::RaceKey.raceNumber)}},
+                    false, record);
 }
 
-std::int64_t FindPayoutRecord(std::string_view raceKey, std::string& path) {
+std::int64_t FindPayoutRecord(std::string_view raceKey, std::string& path, std::string* record) {
+  if (record) record->clear();
   path = PayoutRecordFile(raceKey);
   if (!IsRaceKey(raceKey)) return -1;
   return FindRecord(path, kPayoutRecordLength,
                     {{layout::HR.raceKey.offset, Read(raceKey, layout::RaceKey.dateAndCourse)},
-                     {layout::HR.raceNumber.offset, Read(raceKey, layout::RaceKey.raceNumber)}});
+                     {layout::HR.raceNumber.offset, Read(raceKey, layout::RaceKey.raceNumber)}},
+                    false, record);
 }
 
 std::int64_t FindRunnerByHorse(std::string_view raceKey, std::string_view horseId, std::string& path) {

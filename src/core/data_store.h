@@ -152,8 +152,9 @@ std::vector<TRaceIndexEntry> ReadRaceIndexFile(const std::string& path);
 // shorter than its field never matches.
 
 // Date, racecourse and race number of the key (meeting and day are not compared).
-std::int64_t FindRaceRecord(std::string_view raceKey, std::string& path);
-std::int64_t FindPayoutRecord(std::string_view raceKey, std::string& path);
+// With record given, the record found is copied there (emptied when there is none).
+std::int64_t FindRaceRecord(std::string_view raceKey, std::string& path, std::string* record = nullptr);
+std::int64_t FindPayoutRecord(std::string_view raceKey, std::string& path, std::string* record = nullptr);
 // The data kind (one character) of the race's stored record, read afresh; empty when the race is
 // not stored.
 std::string StoredRaceDataKind(std::string_view raceKey);
@@ -187,9 +188,12 @@ struct KeyField {
 // The generic scan under the finders: offset of the first record of the file whose fields all
 // match and that is not deleted (or, with includeDeleted, the first that matches at all);
 // -1 when there is none, the file is missing or path is empty. While a RecordFileCache
-// (core/record_cache.h) exists, the file is read once, whole, and searched in memory.
+// (core/record_cache.h) exists, the file is read once, whole, and searched in memory; else it
+// is read in blocks, small at first, no further than the record. With record given, the record
+// found is copied there (emptied when there is none).
 std::int64_t FindRecord(const std::string& path, std::size_t recordLength,
-                        std::initializer_list<KeyField> fields, bool includeDeleted = false);
+                        std::initializer_list<KeyField> fields, bool includeDeleted = false,
+                        std::string* record = nullptr);
 
 // --- Shared file variables (Core.SharedDataFile and its siblings) ------------------------------
 

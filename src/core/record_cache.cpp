@@ -7,11 +7,41 @@
 namespace zk {
 namespace {
 thread_local RecordFileCache* active = nullptr;
+
+// The buffers of this thread's caches gone, kept for the caches after them: a window opened
+// again and again reads the same few day files, and a file read into a kept buffer of its size
+// or larger is not allocated again. A few buffers of moderate size are kept, no more.
+constexpr std::size_t kSpareBuffers = 8;
+constexpr std::size_t kSpareBytes = 8u << 20;  // in all
+thread_local std::vector<RecordFileCache::Buffer> spare;
+
+// A buffer for a file of size bytes: the smallest kept one that holds it, else a new one (never
+// filled before the read).
+RecordFileCache::Buffer TakeBuffer(std::size_t size) {
+  auto best = spare.end();
+  for (auto b = spare.begin(); b != spare.end(); ++b) {
+    if (b->capacity >= size && (best == spare.end() || b->capacity < best->capacity)) best = b;
+  }
+  if (best == spare.end()) return {std::unique_ptr<char[]>(new char[size]), size};
+  RecordFileCache::Buffer out = std::move(*best);
+  spare.erase(best);
+  return out;
 }
+
+void KeepBuffer(RecordFileCache::Buffer&& buffer) {
+  if (!buffer.data || spare.size() >= kSpareBuffers) return;
+  std::size_t held = buffer.capacity;
+  for (const auto& b : spare) held += b.capacity;
+  if (held <= kSpareBytes) spare.push_back(std::move(buffer));
+}
+}  // namespace
 
 RecordFileCache::RecordFileCache() : outer_(active) { active = this; }
 
-RecordFileCache::~RecordFileCache() { active = outer_; }
+RecordFileCache::~RecordFileCache() {
+  active = outer_;
+  for (auto& [path, entry] : files_) KeepBuffer(std::move(entry.raw));
+}
 
 RecordFileCache* RecordFileCache::Active() { return active; }
 
@@ -33,8 +63,8 @@ RecordFileCache::Entry& RecordFileCache::Load(const std::string& path, bool asTe
         e.view = *e.text;
       } else if (e.exists) {
         const auto size = static_cast<std::size_t>(f.Size());
-        e.raw.reset(new char[size]);  // not filled: the read overwrites it
-        e.view = std::string_view(e.raw.get(), f.ReadInto(0, e.raw.get(), size));
+        e.raw = TakeBuffer(size);
+        e.view = std::string_view(e.raw.data.get(), f.ReadInto(0, e.raw.data.get(), size));
       }
     } catch (...) {
       files_.erase(it);

@@ -65,13 +65,20 @@ class RecordFileCache {
   // The innermost cache of this thread, or nullptr.
   static RecordFileCache* Active();
 
+  // A read buffer (not filled before a read); the buffers of a cache gone are kept for the next
+  // caches of its thread.
+  struct Buffer {
+    std::unique_ptr<char[]> data;
+    std::size_t capacity = 0;
+  };
+
  private:
   // A file read through Bytes is held in a buffer that is not filled before the read (the
   // finders read many whole day files of a few hundred kilobytes); File makes its text on demand.
   struct Entry {
     bool exists = false;
     std::string_view view;  // the whole file, in raw or in text
-    std::unique_ptr<char[]> raw;
+    Buffer raw;
     std::unique_ptr<std::string> text;
   };
   struct Piece {

@@ -287,6 +287,18 @@ std::string JoinNameHalves(std::string_view field) {
 // Numbers
 
 std::int32_t ParseIntAt(std::string_view text, std::int32_t* errorPosition) {
+  // Most texts are record fields of a few digits and nothing else: read at once.
+  if (!text.empty() && text.size() <= 9) {
+    std::uint32_t digits = 0;
+    std::size_t k = 0;
+    for (; k < text.size() && static_cast<unsigned char>(text[k] - '0') <= 9; ++k) {
+      digits = digits * 10 + static_cast<std::uint32_t>(text[k] - '0');
+    }
+    if (k == text.size()) {
+      if (errorPosition) *errorPosition = 0;
+      return static_cast<std::int32_t>(digits);
+    }
+  }
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;

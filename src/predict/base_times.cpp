@@ -1,7 +1,6 @@
 #include "predict/base_times.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -735,46 +734,21 @@ int BaseTimeFromFiles(std::string_view key14, std::string_view surface, std::str
   return 0;
 }
 
-// The base times worked out so far in this program, each with the files it came from as they
-// were then: a missing file stands for its folder, where it would appear. An answer is given
-// again while none of its files has changed (the store updated, a base-time file written, by
-// this program or another); finding one takes a look at each of its files, not a read. Work
-// over many runs keeps a BaseTimeScope instead, and is not remembered here. File times are
-// kept in coarse steps, so an answer whose files changed shortly before it was worked out is
-// not remembered: a change made in the same step would not show.
+// The base times worked out so far in this program, each with the versions of the files it
+// came from (the store updated, a base-time file written, by this program or another, shows
+// there). An answer is given again while none of its files has changed. Work over many runs
+// keeps a BaseTimeScope instead, and is not remembered here.
 struct KnownBaseTimes {
   static constexpr std::size_t kMost = 2048;  // all are forgotten when this many are known
-  static constexpr std::int64_t kRecentNs = 100'000'000;  // a change this close is too recent
   struct Known {
     int value = 0;
-    std::vector<std::pair<DiskPath, FileVersion>> files;
-    bool StillHolds() const {
-      return std::all_of(files.begin(), files.end(), [](const auto& f) { return VersionOf(f.first) == f.second; });
-    }
+    FileVersions files;
   };
   std::unordered_map<std::string, Known> known;
   void Reset() { known.clear(); }
 };
 KnownBaseTimes BaseTimesKnown;
 ZK_REGISTER_STATE(BaseTimesKnown, [] { BaseTimesKnown.Reset(); });
-
-std::vector<std::pair<DiskPath, FileVersion>> VersionsOf(std::vector<std::string>& paths) {
-  std::sort(paths.begin(), paths.end());
-  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-  std::vector<std::pair<DiskPath, FileVersion>> versions;
-  for (const std::string& p : paths) {
-    DiskPath disk = ToFsPath(p);
-    FileVersion v = VersionOf(disk);
-    if (!v.exists) {
-      disk = DiskPath::FromNative(disk.path().parent_path());
-      v = VersionOf(disk);
-    }
-    if (std::none_of(versions.begin(), versions.end(), [&](const auto& f) { return f.first == disk; })) {
-      versions.emplace_back(std::move(disk), v);
-    }
-  }
-  return versions;
-}
 
 }  // namespace
 
@@ -784,10 +758,8 @@ int ComputeBaseTime(std::string_view key14, std::string_view surface, std::strin
   std::string key = Core.DataFolder + "|" + Core.RankingFolder + "|" + Core.TodayDate + "|" + std::string(key14) + "|" +
                     std::string(surface) + "|" + std::string(trackCode) + "|" + std::string(going);
   auto it = BaseTimesKnown.known.find(key);
-  if (it != BaseTimesKnown.known.end() && it->second.StillHolds()) return it->second.value;
-  const std::int64_t started = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                   std::chrono::system_clock::now().time_since_epoch())
-                                   .count();
+  if (it != BaseTimesKnown.known.end() && it->second.files.Unchanged()) return it->second.value;
+  const std::int64_t started = FileVersions::NowNanoseconds();
   std::vector<std::string> looked;
   std::vector<std::string>* outer = std::exchange(g_filesLookedAt, &looked);
   struct Restore {
@@ -796,10 +768,8 @@ int ComputeBaseTime(std::string_view key14, std::string_view surface, std::strin
   } restore{outer};
   const int value = BaseTimeFromFiles(key14, surface, trackCode, going);
   if (outer) outer->insert(outer->end(), looked.begin(), looked.end());
-  std::vector<std::pair<DiskPath, FileVersion>> files = VersionsOf(looked);
-  const std::int64_t recent = started - KnownBaseTimes::kRecentNs;
-  if (std::any_of(files.begin(), files.end(),
-                  [&](const auto& f) { return f.second.modified >= recent; })) {
+  FileVersions files(std::move(looked), started);
+  if (!files.Trusted()) {
     BaseTimesKnown.known.erase(key);
     return value;
   }

@@ -15,9 +15,15 @@ int EarlyPaceValue(int time10, int last10, int distance, bool jump) {
   if (span <= 0) return 0;
   long long v = 2LL * ((static_cast<long long>(time10) - last10) * 10000 / span);
   if (v <= 0) return 0;
-  std::string digits = std::to_string(v);
-  if (digits.size() >= 5 && digits[4] >= '5') digits = std::to_string(v + 10);
-  return static_cast<int>(std::stol(digits.substr(0, 4)));
+  // The first four digits of v, 10 added first when its fifth digit is 5 or more.
+  auto scaleOf = [](long long x) {  // 10^(digits of x − 1)
+    long long p = 1;
+    while (x / p >= 10) p *= 10;
+    return p;
+  };
+  if (const long long p = scaleOf(v); p >= 10000 && v / (p / 10000) % 10 >= 5) v += 10;
+  const long long p = scaleOf(v);
+  return static_cast<int>(p >= 1000 ? v / (p / 1000) : v);
 }
 
 int RunSpeedIndex(std::string_view timeText, int last10, std::string_view surface, int distance,

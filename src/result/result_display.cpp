@@ -61,16 +61,17 @@ std::string PayoutGroup(std::string_view hr, const char* name, const Field& fiel
     const std::string_view entry = Cut(hr, field.offset + e * field.stride, field.width);
     const std::string_view first = Cut(entry, 0, static_cast<std::size_t>(numberWidth));
     if (!EntryPresent(first) || (numberWidth == 1 && first == "0")) break;
-    std::string combination;
+    text += " (";
     for (int k = 0; k < numbers; ++k) {
       const std::string_view part = Cut(entry, static_cast<std::size_t>(k * numberWidth), static_cast<std::size_t>(numberWidth));
-      std::string shown = numberWidth == 1 ? ToFullWidth(part) : PayoutNumber(part);
-      if (k > 0) combination += numbers == 2 ? pairDash : "-";
-      combination += shown;
+      if (k > 0) text += numbers == 2 ? pairDash : "-";
+      text += numberWidth == 1 ? ToFullWidth(part) : PayoutNumber(part);
     }
-    if (numbers == 1) combination += number;
+    if (numbers == 1) text += number;
     const int amount = NumberOrZero(Cut(entry, static_cast<std::size_t>(numbers * numberWidth), 9));
-    text += " (" + combination + ")" + std::to_string(amount) + yen;
+    text += ')';
+    text += std::to_string(amount);
+    text += yen;
     any = true;
   }
   if (!any) text += notSold;
@@ -183,12 +184,14 @@ std::string CornerOrderText(std::string_view order) {
     const char c = text[i];
     const bool afterOne = i > 0 && text[i - 1] == '1';
     const bool beforeDigit = i + 1 < text.size() && IsDigit(text[i + 1]);
+    static const std::string& wideEqual = J("＝");
+    static const std::string& wideDash = J("－");
     if ((c == '1' && !beforeDigit && !afterOne) || (c >= '2' && c <= '9' && !afterOne)) {
-      out += ToFullWidth(std::string(1, c));
+      out += ResultNumberText(c - '0');
     } else if (c == '=') {
-      out += J("＝");
+      out += wideEqual;
     } else if (c == '-') {
-      out += J("－");
+      out += wideDash;
     } else {
       out += c;
     }
@@ -225,7 +228,11 @@ std::vector<std::string> ComposeCornerView(const std::array<std::string, 4>& cor
 bool DisplayRaceResult(const std::string& raceKey, const std::string& name1, const std::string& name2, int analysis,
                        const std::string& windowState) {
   HourglassScope hourglass;
-  // The race's day files are read once, whole, however often the display looks into them.
+  // The race and payout records are read first, each day file no further than its record; the
+  // other files the display looks into are read once, whole, however often it looks.
+  std::string path, ra, hrPath, hr;
+  FindRaceRecord(raceKey, path, &ra);  // the stored lengths are the layouts'
+  if (ra.size() == RA.kLength) FindPayoutRecord(raceKey, hrPath, &hr);
   RecordFileCache files;
   ResultWindowData& r = Result;
   r.RaceKey = raceKey;
@@ -233,9 +240,6 @@ bool DisplayRaceResult(const std::string& raceKey, const std::string& name1, con
   r.Header.hiduke = Bytes(raceKey, 3, 2) + "/" + Bytes(raceKey, 5, 2) + "/" + Bytes(raceKey, 7, 2);
   r.SelectedCommentHorse = 0;
 
-  std::string path;
-  const std::int64_t at = FindRaceRecord(raceKey, path);
-  const std::string ra = at < 0 ? std::string() : ReadFileBytes(path, at, RA.kLength);
   if (ra.size() != RA.kLength) {
     // No race record: nothing of the race shown before stays under the new date.
     ResultHeaderTexts header;
@@ -327,9 +331,6 @@ bool DisplayRaceResult(const std::string& raceKey, const std::string& name1, con
   r.SecondHalfTime = laps.secondHalf;
   r.PayoutLines = {" " + laps.line1, " " + laps.line2, " "};
   for (std::size_t c = 0; c < 4; ++c) r.CornerOrders[c] = std::string(Cut(ra, RA.cornerNumber.offset + c * 72, 72));
-  std::string hrPath;
-  const std::int64_t hrAt = FindPayoutRecord(raceKey, hrPath);
-  const std::string hr = hrAt < 0 ? std::string() : ReadFileBytes(hrPath, hrAt, HR.kLength);
   for (std::string& line : ComposePayoutLines(hr)) r.PayoutLines.push_back(std::move(line));
   r.CornerLines = ComposeCornerView(r.CornerOrders, r.PayoutLines[0], h.trackCode);
 

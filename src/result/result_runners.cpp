@@ -54,7 +54,8 @@ std::string SexAge(std::string_view sex, int raceYear, int birthYear) {
   static const std::string& gelding = J("ｾﾝ");
   static const std::string& unknown = J("？");
   std::string text = sex == "1" ? male : sex == "2" ? female : sex == "3" ? gelding : Wide();
-  return text + (birthYear == 0 ? unknown : ResultNumberText(raceYear - birthYear));
+  text += birthYear == 0 ? unknown : ResultNumberText(raceYear - birthYear);
+  return text;
 }
 
 // Up to four characters of the jockey's short name, ending at its first full-width blank.
@@ -74,9 +75,8 @@ std::string TimeText(std::string_view digits) {
 }
 
 std::string LastFurlongsText(std::string_view digits) {
-  std::string d(digits.size() == 3 ? digits : "000");
-  if (d == "999") d = "000";
-  return d.substr(0, 2) + "." + d.substr(2, 1);
+  if (digits.size() != 3 || digits == "999") return "00.0";
+  return {digits[0], digits[1], '.', digits[2]};
 }
 
 void ClearSlot(ResultRunner& r) {
@@ -105,27 +105,27 @@ void ClearSlot(ResultRunner& r) {
 
 void FillSlot(ResultRunner& r, std::string_view se, const std::string& raceKey, int k) {
   r.present = true;
-  r.name = std::string(Read(se, SE.horseName));
-  r.horseId = std::string(Read(se, SE.horseId));
-  r.markCode = std::string(Read(se, SE.horseMark));
+  r.name.assign(Read(se, SE.horseName));
+  r.horseId.assign(Read(se, SE.horseId));
+  r.markCode.assign(Read(se, SE.horseMark));
   r.horseNumber = NumberOrZero(Read(se, SE.horseNumber));
   r.sexAge = SexAge(Read(se, SE.sex), NumberOrZero(Cut(raceKey, 0, 4)), NumberOrZero(Cut(r.horseId, 0, 4)));
-  r.trainerCode = std::string(Read(se, SE.trainerCode));
-  r.trainerShortName = std::string(Read(se, SE.trainerShortName));
+  r.trainerCode.assign(Read(se, SE.trainerCode));
+  r.trainerShortName.assign(Read(se, SE.trainerShortName));
   r.weightCarried = CarriedWeightDisplay(Read(se, SE.weightCarried));
   if (r.weightCarried.empty()) r.weightCarried = " ";
-  r.jockeyCode = std::string(Read(se, SE.jockeyCode));
+  r.jockeyCode.assign(Read(se, SE.jockeyCode));
   r.jockeyShortName = JockeyName(Read(se, SE.jockeyShortName));
   r.bodyWeight = ResultBodyWeightText(Read(se, SE.bodyWeightAndChange));
   r.abnormality = NumberOrZero(Read(se, SE.abnormality));
   r.arrival = NumberOrZero(Read(se, SE.arrival));
   r.finish = NumberOrZero(Read(se, SE.place));
-  r.timeDigits = std::string(Read(se, SE.time));
+  r.timeDigits.assign(Read(se, SE.time));
   r.time = TimeText(r.timeDigits);
   r.marginCode = IsBlankText(Read(se, SE.margin2)) ? std::string(Read(se, SE.margin)) : "   ";
   r.lastFurlongs = LastFurlongsText(Read(se, SE.last3f));
   r.lastFurlongsTenths = NumberOrZero(Read(se, SE.last3f)) == 999 ? 0 : NumberOrZero(Read(se, SE.last3f));
-  r.cornerDigits = std::string(Read(se, SE.corners));
+  r.cornerDigits.assign(Read(se, SE.corners));
   r.corners = ResultCornersText(r.cornerDigits);
   const std::string_view odds = Read(se, SE.winOdds);
   const std::string_view popularity = Read(se, SE.popularity);
@@ -252,7 +252,7 @@ std::string ResultMarginText(std::string_view code) {
 std::string ResultTimeDifferenceText(int tenths) {
   const int d = std::clamp(tenths, -99, 99);
   const int a = d < 0 ? -d : d;
-  return (d < 0 ? "-" : " ") + std::to_string(a / 10) + "." + std::to_string(a % 10);
+  return {d < 0 ? '-' : ' ', static_cast<char>('0' + a / 10), '.', static_cast<char>('0' + a % 10)};
 }
 
 std::string ResultPrizeText(int hundreds, int addedHundreds) {
@@ -292,32 +292,61 @@ void ReadResultRunners(const std::string& raceKey) {
   }();
   res.Runners.resize(Slot(count) + 1);
   res.Runners[0] = cleared;
-  res.NumbersUnassigned = true;
-  // The race's records in file order, from the day file read once (through the display's
-  // cache of whole files when there is one).
-  std::vector<std::string_view> records;
-  std::string own;
-  const std::string* day = nullptr;
-  const std::string path = RunnerRecordFile(raceKey);
-  if (!path.empty()) day = WholeFileBytes(path, own);
-  if (day) {
-    // The whole day is walked: its racecourse, meeting, day and race number compared first, as
-    // eight bytes in place.
-    const std::string_view wanted = std::string_view(raceKey).substr(8, 8);
-    const bool fullKey = wanted.size() == 8;
-    for (std::size_t at = 0; at + SE.kLength <= day->size(); at += SE.kLength) {
-      const std::string_view se = std::string_view(*day).substr(at, SE.kLength);
-      const bool same = fullKey ? std::memcmp(se.data() + SE.course.offset, wanted.data(), 8) == 0
-                                : Cut(se, SE.course.offset, 8) == wanted;
-      if (same && !IsDeletedRecord(se)) records.push_back(se);
-    }
-  } else {
-    res.NumbersUnassigned = false;
-  }
   const bool firstList = res.DataKind == "1";
-  if (!firstList) res.NumbersUnassigned = false;
-  // The first record of each horse number (two digits: at most 99).
+  // The race's records in file order, as far as they decide the slots: before the draw the
+  // first records of the race in turn, after it the first record of each horse number (two
+  // digits: at most 99). The day file is walked, its racecourse, meeting, day and race number
+  // compared first as eight bytes in place, and no further than the last record that decides
+  // a slot; a day file the display's cache already holds is walked there.
+  std::vector<std::string_view> records;
   std::array<const std::string_view*, 100> byNumber{};
+  const std::string path = RunnerRecordFile(raceKey);
+  const std::string_view wanted = std::string_view(raceKey).substr(8, 8);
+  const bool fullKey = wanted.size() == 8;
+  std::string kept;  // the race's records, one after another
+  std::vector<std::size_t> keptAt;
+  kept.reserve(Slot(count) * SE.kLength);
+  int undecided = firstList ? count : std::min(count, 99);
+  std::array<bool, 100> numberSeen{};
+  // Takes the record when it is the race's; false once every slot is decided.
+  auto take = [&](std::string_view se) {
+    const bool same = fullKey ? std::memcmp(se.data() + SE.course.offset, wanted.data(), 8) == 0
+                              : Cut(se, SE.course.offset, 8) == wanted;
+    if (!same || IsDeletedRecord(se)) return true;
+    keptAt.push_back(kept.size());
+    kept.append(se);
+    if (firstList) {
+      --undecided;
+    } else if (const int number = NumberOrZero(Read(se, SE.horseNumber));
+               number > 0 && number <= count && number < 100 && !numberSeen[Slot(number)]) {
+      numberSeen[Slot(number)] = true;
+      --undecided;
+    }
+    return undecided > 0;
+  };
+  bool dayFound = false;
+  const RecordFileCache* cache = RecordFileCache::Active();
+  if (const std::string_view* held = cache && !path.empty() ? cache->Held(path) : nullptr) {
+    dayFound = true;
+    for (std::size_t at = 0; at + SE.kLength <= held->size(); at += SE.kLength) {
+      if (!take(held->substr(at, SE.kLength))) break;
+    }
+  } else if (!path.empty()) {
+    // One reader per thread keeps its block buffer between races.
+    thread_local RecordReader reader;
+    struct CloseOnExit {
+      RecordReader& r;
+      ~CloseOnExit() { r.Close(); }
+    } closer{reader};
+    dayFound = reader.Open(path, SE.kLength, 32u << 10);
+    if (dayFound) {
+      for (std::string_view se = reader.Next(); !se.empty(); se = reader.Next()) {
+        if (!take(se)) break;
+      }
+    }
+  }
+  for (const std::size_t at : keptAt) records.push_back(std::string_view(kept).substr(at, SE.kLength));
+  res.NumbersUnassigned = dayFound && firstList;
   for (const std::string_view& se : records) {
     const int number = NumberOrZero(Read(se, SE.horseNumber));
     if (number > 0 && number < 100 && !byNumber[Slot(number)]) byNumber[Slot(number)] = &se;
@@ -482,9 +511,10 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
     const int n = r.horseNumber > 0 ? r.horseNumber : slot;
     std::vector<std::string>& cells = res.Grid[Slot(row)];
     // 着順
-    std::string finish;
+    std::string& finish = cells[0];
+    finish.clear();
     if (res.DataKind == "9") {
-      finish = row == 1 ? stopped : "";
+      if (row == 1) finish = stopped;
     } else {
       switch (r.abnormality) {
         case 1: finish = scratched; break;
@@ -493,17 +523,16 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
         case 4: finish = stopped; break;
         case 5: finish = disqualified; break;
         case 6: finish = fell; break;
-        case 7: finish = ResultNumberText(r.arrival) + demoted; break;
+        case 7: finish.assign(ResultNumberText(r.arrival)).append(demoted); break;
         default:
           if (r.finish > 0) {
             static const std::string& placed = J("着");
-            finish = ResultNumberText(r.finish) + placed;
+            finish.assign(ResultNumberText(r.finish)).append(placed);
           } else if (row == 1) {
             finish = Cut(r.name, 0, 2) != Wide() ? undecided : unknown;
           }
       }
     }
-    cells[0] = finish;
     cells[1] = res.NumbersUnassigned ? Wide() : ResultNumberText(n);
     // 馬名 with its mark.
     const std::string whole = n1.empty() && n2.empty() ? std::string() : TrimmedName(r.name);
@@ -527,7 +556,12 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
     name.assign(marked ? pointer : Wide());
     name.append(LeftBytes(r.name, 18));
     name.append(open).append(r.sexAge).append(close);
-    cells[3] = r.time == "0.00.0" ? "" : " " + r.time;
+    // A cell of a blank and the text (an empty cell for none).
+    auto spaced = [](std::string& cell, const std::string& text, bool none = false) {
+      cell.clear();
+      if (!none) cell.append(1, ' ').append(text);
+    };
+    spaced(cells[3], r.time, r.time == "0.00.0");
     const int time = NumberOrZero(Cut(r.timeDigits, 0, 1)) * 600 + NumberOrZero(Cut(r.timeDigits, 1, 2)) * 10 +
                      NumberOrZero(Cut(r.timeDigits, 3, 1));
     cells[4] = r.finish == 1 || time == 0 || winnerTime == 0 ? "" : ResultTimeDifferenceText(time - winnerTime);
@@ -536,27 +570,28 @@ void FillResultGrid(const std::string& name1, const std::string& name2, int anal
       margin = recordMark;
     }
     cells[5] = margin;
-    cells[6] = r.lastFurlongs == "00.0" || r.lastFurlongs == "99.9" ? "" : " " + r.lastFurlongs;
+    spaced(cells[6], r.lastFurlongs, r.lastFurlongs == "00.0" || r.lastFurlongs == "99.9");
     cells[7] = r.corners;
     cells[8] = r.weightCarried;
     cells[9] = r.jockeyShortName;
-    cells[10] = LeftText(r.trainerShortName, 6);
-    cells[11] = " " + r.odds;
+    cells[10].assign(LeftBytes(r.trainerShortName, 6));
+    spaced(cells[11], r.odds);
     cells[12] = r.popularity;
-    cells[13] = r.bodyWeight.empty() || r.bodyWeight.starts_with("000") || r.bodyWeight.starts_with("   ")
-                    ? ""
-                    : " " + r.bodyWeight;
+    spaced(cells[13], r.bodyWeight,
+           r.bodyWeight.empty() || r.bodyWeight.starts_with("000") || r.bodyWeight.starts_with("   "));
     cells[14] = r.prize;
-    cells[15] = " " + r.pace;
+    spaced(cells[15], r.pace);
     cells[16] = ToFullWidth(r.speedIndex);
-    std::string mark;
+    std::string& mark = cells[17];
+    mark.assign(1, ' ');
     if (res.RunnerCount <= 18) {
       const std::size_t at = Slot(res.NumbersUnassigned ? row : n);
-      mark = at < marks.program.size() && !marks.program[at].empty() ? marks.program[at] : Wide();
-      const std::string user = at < marks.user.size() && !marks.user[at].empty() ? marks.user[at] : Wide();
-      mark = marks.userPresent ? mark + user : " " + mark;
+      const std::string& program = at < marks.program.size() && !marks.program[at].empty() ? marks.program[at] : Wide();
+      const std::string& user = at < marks.user.size() && !marks.user[at].empty() ? marks.user[at] : Wide();
+      if (!marks.userPresent) mark += ' ';
+      mark += program;
+      if (marks.userPresent) mark += user;
     }
-    cells[17] = " " + mark;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "card/card_state.h"
@@ -212,6 +214,30 @@ TEST_F(CourseRecordTest, CountsBeyondAByte) {
     EXPECT_EQ(Ask(), k.count);
     EXPECT_EQ(out_.time, "2223");
   }
+}
+
+// A record once found is given again only while the record file is as it was: a record added,
+// the file replaced or removed by another program is seen at the next request.
+TEST_F(CourseRecordTest, KnownRecordsFollowTheirFile) {
+  const std::string file = Core.DataFolder + "/RC/RC05.dat";
+  auto setLongAgo = [&] {
+    // Written long ago: a file changed just now is never trusted to stay as it was.
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  AddRecord(Record("20181125"));
+  setLongAgo();
+  EXPECT_EQ(Ask(), 1);
+  EXPECT_EQ(Ask(), 1);
+  EXPECT_EQ(out_.time, "2223");
+  std::string faster = Record("20191124");
+  SetField(faster, RC.time, "2219");
+  AddRecord(faster);
+  setLongAgo();
+  EXPECT_EQ(Ask(), 2);
+  EXPECT_EQ(out_.time, "2219");
+  std::filesystem::remove(file);
+  EXPECT_EQ(Ask(), 0);
+  EXPECT_EQ(out_.latest, "");
 }
 
 TEST_F(CourseRecordTest, ExportLineOfTheLatestRecord) {

@@ -402,6 +402,29 @@ TEST_F(DataStore, RecordCacheBytesAndTextAgreeAndTheReadLogNotesOpens) {
   EXPECT_EQ(outer.Paths(), std::set<std::string>{path});
 }
 
+// Caches one after another reuse their buffers, and a scan given a small first block reads on
+// in growing blocks: each sees its file exactly, whatever was read before.
+TEST_F(DataStore, ReusedBuffersAndGrowingBlocksHoldEachFileExactly) {
+  std::string big;
+  for (int i = 0; i < 40; ++i) big += MakeRecord("SE", 555, '7', {{28, Code("%02d", i)}});
+  const std::string small = big.substr(555 * 3, 555 * 2);
+  Put("2024/SE/SE20240106.dat", big);
+  Put("2024/SE/SE20240107.dat", small);
+  const std::string bigPath = RunnerRecordFile(Key("20240106", "06", "0101", "11"));
+  const std::string smallPath = RunnerRecordFile(Key("20240107", "06", "0101", "11"));
+  for (const std::string* path : {&bigPath, &smallPath, &bigPath, &smallPath}) {
+    RecordFileCache cache;
+    const std::string* bytes = cache.File(*path);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(*bytes, path == &bigPath ? big : small);
+  }
+  RecordReader reader;
+  ASSERT_TRUE(reader.Open(bigPath, 555, 2 * 555));
+  std::string scanned;
+  for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) scanned += r;
+  EXPECT_EQ(scanned, big);
+}
+
 TEST_F(DataStore, FindHorseAndBreedingRecords) {
   Put("2009/UM/UM2009ZI.dat", MakeRecord("UM", 1609, '1', {{11, "2009100001"}, {46, J("ジーワン")}}) +
                                   MakeRecord("UM", 1609, '0', {{11, "2009105678"}}) +
@@ -464,6 +487,20 @@ TEST_F(DataStore, FindersReadAcrossBlocks) {
     EXPECT_EQ(FindJockeyRecord("20240101", Code("%05d", i), path), std::int64_t{i} * 4173) << i;
   }
   EXPECT_EQ(FindJockeyRecord("20240101", Code("%05d", count), path), -1);
+  // The record found, handed over whole, outside a cache and inside one; a miss hands none.
+  ASSERT_EQ(FindJockeyRecord("20240101", Code("%05d", 0), path), 0);
+  for (bool cached : {false, true}) {
+    SCOPED_TRACE(cached);
+    std::optional<RecordFileCache> cache;
+    if (cached) cache.emplace();
+    std::string record = "left over";
+    for (int i : {0, 3, 4, 11, count - 1}) {
+      EXPECT_EQ(FindRecord(path, 4173, {{11, Code("%05d", i)}}, false, &record), std::int64_t{i} * 4173) << i;
+      EXPECT_EQ(record, file.substr(static_cast<std::size_t>(i) * 4173, 4173)) << i;
+    }
+    EXPECT_EQ(FindRecord(path, 4173, {{11, Code("%05d", count)}}, false, &record), -1);
+    EXPECT_EQ(record, "");
+  }
 }
 
 TEST_F(DataStore, AFileThatCannotBeReadIsAnError) {

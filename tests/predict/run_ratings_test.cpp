@@ -25,6 +25,8 @@ TEST(RunRatings, EarlyPaceAndCollectorRating) {
       {710, 350, 1200, 1200, 328},   // v = 12000: fifth digit 0, nothing added
       {820, 360, 1400, 1150, 320},
       {700, 0, 1200, 2333, 999},     // no last 600 m: not rated
+      {332, 330, 1000, 100, 159},    // v = 100: fewer than four digits, all of them
+      {2331, 330, 1000, 1000, 294},  // v = 100050: fifth digit 5 → 100060
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.time);

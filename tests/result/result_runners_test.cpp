@@ -196,6 +196,42 @@ TEST_F(ResultRows, ScratchesAndJockeyChangesReachTheOpenCard) {
   EXPECT_FALSE(ApplyResultToCard().scratches);
 }
 
+// The race's records lie among other races' records of the day, one deleted and one number
+// given twice: after the draw each slot takes the first live record of its number, wherever it
+// lies; before it the slots take the live records in file order. A slot left over stays empty.
+TEST_F(ResultRows, SlotsTakeTheFirstLiveRecordsWhereverTheyLie) {
+  struct Case {
+    const char* key;
+    char kind;
+    const char* slots[3];
+  } cases[] = {
+      {"2024051205021012", '7', {"イチバン", "ニバン", ""}},
+      {"2024051205021013", '1', {"ニバン", "イチバン", "ニセモノ"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::string key = c.key;
+    testing::AddRecord(Race(key, 1600, "17", "", c.kind, "03"));
+    std::string deleted = Runner(key, 1, 1, "1345", "ケサレタ");
+    testing::SetField(deleted, layout::Head.dataKind, "0");
+    const std::string other = "2024051205021001";
+    for (const std::string& se : {Runner(other, 1, 1, "1345", "ベツ"), deleted, Runner(key, 2, 2, "1346", "ニバン"),
+                                  Runner(other, 2, 2, "1346", "ベツベツ"), Runner(key, 1, 1, "1345", "イチバン"),
+                                  Runner(key, 2, 3, "1347", "ニセモノ")}) {
+      testing::AddRecord(se);
+    }
+    ASSERT_TRUE(DisplayRaceResult(key, "", "", 0, ""));
+    ASSERT_EQ(Result.Runners.size(), 4u);
+    for (std::size_t k = 1; k <= 3; ++k) {
+      const ResultRunner& r = Result.Runners[k];
+      EXPECT_EQ(r.present, *c.slots[k - 1] != '\0') << k;
+      if (r.present) {
+        EXPECT_EQ(U(r.name).substr(0, std::string(c.slots[k - 1]).size()), c.slots[k - 1]) << k;
+      }
+    }
+  }
+}
+
 TEST_F(ResultRows, MoreRunnersThanSlotsAtTheFirstList) {
   const std::string key = "2024051205021012";
   testing::AddRecord(Race(key, 1600, "17", "", '1', "22"));

@@ -1,8 +1,13 @@
 #include "platform/system/file_system.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include "platform/system/system_state.h"
 #include "platform/text/cp932.h"
@@ -34,10 +39,10 @@ bool FileExists(std::string_view cp932Path) {
   return !cp932Path.empty() && fs::is_regular_file(ToFsPath(cp932Path), ec);
 }
 
-FileVersion VersionOf(const DiskPath& path) {
-  struct stat st {};
+namespace {
+
+FileVersion VersionOfStat(const struct stat& st) {
   FileVersion v;
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return v;
   v.exists = true;
   v.device = static_cast<std::uint64_t>(st.st_dev);
   v.inode = static_cast<std::uint64_t>(st.st_ino);
@@ -45,6 +50,81 @@ FileVersion VersionOf(const DiskPath& path) {
   v.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   v.changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
   return v;
+}
+
+}  // namespace
+
+FileVersion VersionOf(const DiskPath& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
+  return VersionOfStat(st);
+}
+
+FileVersions::FileVersions(std::vector<std::string> paths, std::int64_t startedNs) {
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  for (const std::string& p : paths) {
+    DiskPath disk = ToFsPath(p);
+    FileVersion v = VersionOf(disk);
+    if (!v.exists) {
+      disk = DiskPath::FromNative(disk.path().parent_path());
+      v = VersionOf(disk);
+    }
+    if (std::none_of(files_.begin(), files_.end(), [&](const File& f) { return f.path == disk; })) {
+      files_.push_back({std::move(disk), v, 0, {}});
+    }
+  }
+  // Files of a folder that holds several are looked at later from the folder, opened once.
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    const std::filesystem::path folder = files_[i].path.path().parent_path();
+    const auto same = [&](const File& f) { return f.path.path().parent_path() == folder; };
+    if (files_[i].group != 0 || std::count_if(files_.begin() + static_cast<std::ptrdiff_t>(i), files_.end(), same) < 2) {
+      continue;
+    }
+    folders_.push_back(DiskPath::FromNative(folder));
+    for (std::size_t k = i; k < files_.size(); ++k) {
+      if (files_[k].group == 0 && same(files_[k])) {
+        files_[k].group = folders_.size();
+        files_[k].name = files_[k].path.path().filename().native();
+      }
+    }
+  }
+  const std::int64_t recent = startedNs - kRecentNs;
+  trusted_ = std::none_of(files_.begin(), files_.end(), [&](const File& f) { return f.version.modified >= recent; });
+}
+
+bool FileVersions::Unchanged() const {
+  std::vector<int> opened(folders_.size(), -2);  // -2 not opened yet, -1 missing
+  struct CloseAll {
+    std::vector<int>& fds;
+    ~CloseAll() {
+      for (int fd : fds) {
+        if (fd >= 0) ::close(fd);
+      }
+    }
+  } closer{opened};
+  for (const File& f : files_) {
+    FileVersion now;
+    int folder = -1;
+    if (f.group != 0) {
+      int& fd = opened[f.group - 1];
+      if (fd == -2) fd = ::open(folders_[f.group - 1].c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      folder = fd;
+    }
+    if (folder >= 0) {
+      struct stat st {};
+      if (::fstatat(folder, f.name.c_str(), &st, 0) == 0) now = VersionOfStat(st);
+    } else {
+      now = VersionOf(f.path);
+    }
+    if (!(now == f.version)) return false;
+  }
+  return true;
+}
+
+std::int64_t FileVersions::NowNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 bool FolderExists(std::string_view cp932Path) {

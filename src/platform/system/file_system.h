@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace zk {
 
@@ -65,6 +66,35 @@ struct FileVersion {
   bool operator==(const FileVersion&) const = default;
 };
 FileVersion VersionOf(const DiskPath& path);
+
+// The versions of the files an answer was worked out from, to tell later whether it still
+// holds: a missing file stands for its folder, where it would appear. Finding out takes a look
+// at each file, not a read. File times are kept in coarse steps, so versions of files changed
+// shortly before the work began are not to be trusted (Trusted false): a change made in the
+// same step would not show.
+class FileVersions {
+ public:
+  FileVersions() = default;
+  // The CP932 paths' versions now; startedNs: when the work that looked into them began
+  // (NowNanoseconds()).
+  FileVersions(std::vector<std::string> paths, std::int64_t startedNs);
+  bool Trusted() const { return trusted_; }
+  // True while every file is as it was.
+  bool Unchanged() const;
+  static std::int64_t NowNanoseconds();
+
+ private:
+  static constexpr std::int64_t kRecentNs = 100'000'000;  // a change this close is too recent
+  struct File {
+    DiskPath path;
+    FileVersion version;
+    std::size_t group = 0;  // 1 + its index in folders_, 0 when looked at by its whole path
+    std::string name;       // its name in that folder
+  };
+  std::vector<File> files_;
+  std::vector<DiskPath> folders_;  // folders holding several of the files
+  bool trusted_ = false;
+};
 
 // True when the CP932 path names an existing folder (symbolic links followed).
 bool FolderExists(std::string_view cp932Path);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 #include <type_traits>
 
 #include "platform/system/platform_facts.h"
@@ -62,6 +66,54 @@ TEST(FileSystemPath, ExistenceAndFreeSpace) {
   SystemGlobals().freeDiskBytes = 300ull << 20;
   EXPECT_EQ(FreeDiskBytes(dir.str() + "/missing"), 300ull << 20);
   ResetSystemState();
+}
+
+// Versions taken of a few files show every change made since, whether a file is looked at by
+// its whole path or from a folder holding several of them; versions of a file changed just
+// before are not trusted.
+TEST(FileVersionsTest, EveryKindOfChangeShows) {
+  namespace fs = std::filesystem;
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  auto put = [&](const fs::path& file, const std::string& text) {
+    testing::WriteFile(file, text);
+    fs::last_write_time(file, longAgo);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> change;
+  } cases[] = {
+      {"nothing", [](const fs::path&) {}},
+      {"a file of the folder rewritten", [](const fs::path& p) { testing::WriteFile(p / "d/a.dat", "longer"); }},
+      {"a file rewritten, its size and time kept", [&](const fs::path& p) { put(p / "d/b.dat", "B"); }},
+      {"a file of the folder removed", [](const fs::path& p) { fs::remove(p / "d/c.dat"); }},
+      {"the missing file made", [&](const fs::path& p) { put(p / "d/missing.dat", "m"); }},
+      {"the lone file removed", [](const fs::path& p) { fs::remove(p / "lone.dat"); }},
+      {"the folder replaced by a copy",
+       [&](const fs::path& p) {
+         fs::rename(p / "d", p / "old");
+         fs::create_directory(p / "d");
+         for (const char* f : {"a.dat", "b.dat", "c.dat"}) put(p / "d" / f, std::string(1, f[0]));
+         fs::last_write_time(p / "d", longAgo);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempFolder dir;
+    fs::create_directory(dir.path() / "d");
+    for (const char* f : {"a.dat", "b.dat", "c.dat"}) put(dir.path() / "d" / f, std::string(1, f[0]));
+    put(dir.path() / "lone.dat", "l");
+    fs::last_write_time(dir.path() / "d", longAgo);
+    std::vector<std::string> paths;
+    for (const char* f : {"/d/a.dat", "/d/b.dat", "/d/c.dat", "/d/missing.dat", "/lone.dat"}) paths.push_back(dir.str() + f);
+    const FileVersions versions(paths, FileVersions::NowNanoseconds());
+    ASSERT_TRUE(versions.Trusted());
+    EXPECT_TRUE(versions.Unchanged());
+    c.change(dir.path());
+    EXPECT_EQ(versions.Unchanged(), std::string(c.what) == "nothing");
+  }
+  testing::TempFolder dir;
+  testing::WriteFile(dir.path() / "new.dat", "n");
+  EXPECT_FALSE(FileVersions({dir.str() + "/new.dat"}, FileVersions::NowNanoseconds()).Trusted());
 }
 
 TEST(PlatformFacts, LinuxAnswersAndTestOverride) {

@@ -61,6 +61,17 @@ TEST(Cp932, KnownCharactersConvertExactly) {
   EXPECT_EQ(Cp932ToUtf8("C:\\Data\\" "\x8F\x6F"), "C:\\Data\\出");
 }
 
+// ASCII alone is copied without the converter: each of its bytes must come out as the
+// converter gives it beside a double-byte character.
+TEST(Cp932, AsciiConvertsAsTheConverterDoes) {
+  for (int b = 0; b < 0x80; ++b) {
+    const std::string ascii(1, static_cast<char>(b));
+    const std::string mixed = ascii + "\x8F\x6F";
+    EXPECT_EQ(Cp932ToUtf8(ascii), Cp932ToUtf8(mixed).substr(0, 1)) << b;
+    EXPECT_EQ(Cp932ToUtf8(mixed), ascii + "出") << b;
+  }
+}
+
 TEST(Cp932, InvalidInputIsReplacedAndReported) {
   bool bad = false;
   // 0x85 0x40 is an unassigned code; a lone lead byte ends the text.
