@@ -1,7 +1,7 @@
 // A set-up import of a generated local data service (tools/gen) into an empty store, through
 // the import window's state machine as the window drives it (time slices of ticks, a window
 // that only pumps). Reports the records routed, records per second, the whole time and its ratio
-// to reading the service once and writing the store's files once (vs_copy, reference_s).
+// to reading the service once and writing the store's files once (ratio, reference_s).
 //
 // ZERKA_BENCH_YEARS sets the years of results (default 10; the generator races two more years
 // before them without writing them); ZERKA_BENCH_FULL_ODDS=1 keeps the odds records of every
@@ -126,7 +126,7 @@ double CopyReferenceSeconds(const std::filesystem::path& service, const std::fil
     bytes += static_cast<long long>(buffer.size());
   }
   for (const auto& f : fs::recursive_directory_iterator(store)) {
-    const fs::path target = copy / fs::relative(f.path(), store);
+    const fs::path target = copy / f.path().lexically_relative(store);  // no look-ups of the path's folders
     if (f.is_directory()) {
       fs::create_directories(target);
       continue;
@@ -189,7 +189,7 @@ void BM_SetUpImport(benchmark::State& state) {
   state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
   state.counters["years"] = service.years;
   state.counters["reference_s"] = referenceSeconds;
-  state.counters["vs_copy"] = referenceSeconds > 0 ? importSeconds / referenceSeconds : 0;
+  state.counters["ratio"] = referenceSeconds > 0 ? importSeconds / referenceSeconds : 0;
 }
 BENCHMARK(BM_SetUpImport)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
