@@ -165,6 +165,33 @@ TEST_F(WriteSide, BatchedInsertionsGiveTheFileOfOneByOneInsertions) {
   }
 }
 
+TEST_F(WriteSide, RaceIndexFileKeysNameTheFilesOfTheirCodes) {
+  using F = RaceIndexFamily;
+  struct Case {
+    F family;
+    const char* code;
+    std::string (*path)(std::string_view);
+  } cases[] = {
+      {F::kHorse, "2019104567", HorseRaceIndex},     {F::kHorse, "2019Ab00z9", HorseRaceIndex},
+      {F::kHorse, "20a9100001", HorseRaceIndex},     {F::kHorse, "201910000", HorseRaceIndex},
+      {F::kJockey, "01234", JockeyRaceIndex},        {F::kJockey, "A1b2Z", JockeyRaceIndex},
+      {F::kJockey, "01 34", JockeyRaceIndex},        {F::kTrainer, "01088", TrainerRaceIndex},
+      {F::kOwner, "123456", OwnerRaceIndex},         {F::kOwner, "12345", OwnerRaceIndex},
+      {F::kBreeder, "0012345z", BreederRaceIndex},   {F::kSire, "zzzzzzzzzz", SireRaceIndex},
+      {F::kSire, "1100000001", SireRaceIndex},       {F::kDam, "1100000009", DamRaceIndex},
+      {F::kDam, "110000000-", DamRaceIndex},         {F::kSireSire, "0000000001", SireSireRaceIndex},
+      {F::kDamSire, "ZZZZZZZZZZ", DamSireRaceIndex},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t key = RaceIndexFileKey(c.family, c.code);
+    EXPECT_EQ(key == 0, c.path(c.code).empty()) << c.code;
+    EXPECT_EQ(RaceIndexFilePath(key), c.path(c.code)) << c.code;
+  }
+  // One family's codes and two families' same code are told apart.
+  EXPECT_NE(RaceIndexFileKey(F::kSire, "1100000001"), RaceIndexFileKey(F::kSireSire, "1100000001"));
+  EXPECT_NE(RaceIndexFileKey(F::kJockey, "0A000"), RaceIndexFileKey(F::kJockey, "0a000"));
+}
+
 // ---- Lists ----------------------------------------------------------------------------------
 
 TEST_F(WriteSide, RaceDayListKeepsNewestFirstAndResetsACompletedLine) {
