@@ -89,11 +89,11 @@ void RecordStore::DiscardPending(Entry& e) {
 
 void RecordStore::FlushEntry(Entry& e) {
   if (e.pending.empty() && e.overwrites.empty()) return;
-  if (!e.file.IsOpen()) {
-    if (!e.file.Open(e.path, FileAccess::ReadWrite)) {
-      throw FileError(ENOENT, "cannot open " + Cp932ToUtf8(e.path));
-    }
-    ++openFiles_;
+  // A file closed while idle is opened for the write and closed again.
+  DataFile reopened;
+  DataFile& file = e.file.IsOpen() ? e.file : reopened;
+  if (!file.IsOpen() && !file.Open(e.path, FileAccess::ReadWrite)) {
+    throw FileError(ENOENT, "cannot open " + Cp932ToUtf8(e.path));
   }
   const auto length = static_cast<std::int64_t>(e.length);
   // Records written over, neighbours in one block.
@@ -104,13 +104,13 @@ void RecordStore::FlushEntry(Entry& e) {
     block += it->second;
     const auto next = std::next(it);
     if (next == e.overwrites.end() || next->first != it->first + 1) {
-      e.file.Write(blockStart * length, block);
+      file.Write(blockStart * length, block);
       block.clear();
     }
   }
   pendingBytes_ -= e.overwrites.size() * e.length;
   e.overwrites.clear();
-  if (!e.pending.empty()) e.file.Write(e.written * length, e.pending);
+  if (!e.pending.empty()) file.Write(e.written * length, e.pending);
   pendingBytes_ -= e.pending.size();
   e.pending.clear();
   e.written = e.count;
@@ -145,17 +145,20 @@ RecordStore::Entry* RecordStore::Find(const std::string& path, std::size_t lengt
   }
   if (known) {
     Entry& e = entries_.front();
-    if (!e.file.IsOpen()) {
-      // Closed while idle (with nothing waiting): open it again; what is known holds while its
-      // size is the same.
+    const bool reload = e.length != length || !(e.rule == rule);
+    if (!e.file.IsOpen() && (e.check || reload)) {
+      // Closed while idle and flushed since (or read at another length): open it again; what is
+      // known holds while its size is the same. Otherwise what is known is used as it is, and
+      // the file is opened when what waits for it is written.
       if (!e.file.Open(path, FileAccess::ReadWrite)) {
+        DiscardPending(e);  // removed behind the store
         Drop(entries_.begin());
         return Find(path, length, rule, create);
       }
       e.check = true;
       if (++openFiles_ > openLimit_) CloseIdleFiles();
     }
-    if (e.length != length || !(e.rule == rule) || (e.check && e.file.Size() != e.size)) {
+    if (reload || (e.check && e.file.Size() != e.size)) {
       FlushEntry(e);
       e.length = length;
       e.rule = rule;
@@ -202,9 +205,10 @@ void RecordStore::Drop(std::list<Entry>::iterator entry) {
 }
 
 void RecordStore::CloseIdleFiles() {
+  // What waits for a closed file stays waiting: it is written when the store flushes, with one
+  // open, rather than in small pieces each time the file is closed.
   for (auto it = entries_.rbegin(); it != entries_.rend() && openFiles_ > openLimit_ / 2; ++it) {
     if (it->file.IsOpen()) {
-      FlushEntry(*it);
       it->file.Close();
       --openFiles_;
     }
