@@ -1,6 +1,8 @@
 #include "import/record_store.h"
 
 #include <cerrno>
+#include <cstring>
+#include <stdexcept>
 #include <iterator>
 #include <filesystem>
 #include <system_error>
@@ -48,6 +50,24 @@ std::string ParentFolder(std::string_view path) {
   return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
 }
 
+RecordStore::Key::Key(std::string_view key) {
+  // Every kind's key is shorter: a runner's is 28 bytes, an odds series' 24.
+  if (key.size() > kCapacity) throw std::length_error("a record key longer than the store's");
+  size = static_cast<std::uint8_t>(key.copy(bytes.data(), key.size()));
+}
+
+std::size_t RecordStore::KeyHash::operator()(const Key& key) const noexcept {
+  static_assert(sizeof(Key) == 32);
+  std::uint64_t words[4];
+  std::memcpy(words, &key, sizeof words);
+  std::uint64_t h = 0x9E3779B97F4A7C15u;
+  for (std::uint64_t w : words) {
+    h = (h ^ w) * 0xBF58476D1CE4E5B9u;
+    h ^= h >> 31;
+  }
+  return static_cast<std::size_t>(h);
+}
+
 RecordStore::RecordStore(std::function<void()> beforeWrite, std::size_t capacity, std::size_t openLimit)
     : beforeWrite_(std::move(beforeWrite)),
       capacity_(capacity < 1 ? 1 : capacity),
@@ -76,7 +96,7 @@ void RecordStore::Load(Entry& entry) {
   entry.keys.reserve(static_cast<std::size_t>(entry.count));
   char buffer[32];
   for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) {
-    entry.keys.emplace(RecordKeyView(rec, entry.rule, buffer),
+    entry.keys.emplace(Key(RecordKeyView(rec, entry.rule, buffer)),
                        Slot{reader.Index(), zk::Read(rec, layout::Head.dataKind)[0]});
   }
 }
@@ -223,7 +243,7 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
   const char kind = zk::Read(bytes, layout::Head.dataKind)[0];
   char buffer[32];
   const std::string_view key = RecordKeyView(bytes, rule, buffer);
-  auto it = e.keys.find(key);
+  auto it = e.keys.find(Key(key));
   if (it != e.keys.end()) {
     out.matched = true;
     out.storedKind = it->second.kind;
@@ -246,7 +266,7 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
   if (beforeWrite_) beforeWrite_();
   e.pending.append(bytes);
   pendingBytes_ += bytes.size();
-  e.keys.emplace(key, Slot{e.count, kind});
+  e.keys.emplace(Key(key), Slot{e.count, kind});
   ++e.count;
   out.written = true;
   if (pendingBytes_ > kPendingLimit) Flush();

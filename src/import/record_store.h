@@ -15,6 +15,7 @@
 // store's files by other means flushes first; a file changed behind the store is read again the
 // first time the store takes it up after a Flush.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -101,12 +102,23 @@ class RecordStore {
     std::int64_t index;
     char kind;
   };
-  // Keys are looked up by views of the record (no string is made for a look-up).
+  // A record's key, held in place (no allocation per record).
+  struct Key {
+    static constexpr std::size_t kCapacity = 31;
+    std::array<char, kCapacity> bytes{};
+    std::uint8_t size = 0;
+    explicit Key(std::string_view key);
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const noexcept;
+  };
+  using KeyMap = std::unordered_map<Key, Slot, KeyHash>;
+  // Paths are looked up by views (no string is made for a look-up).
   struct ViewHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
   };
-  using KeyMap = std::unordered_map<std::string, Slot, ViewHash, std::equal_to<>>;
   struct Entry {
     std::string path;
     DataFile file;
