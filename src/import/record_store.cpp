@@ -56,7 +56,7 @@ RecordStore::Key::Key(std::string_view key) {
   size = static_cast<std::uint8_t>(key.copy(bytes.data(), key.size()));
 }
 
-std::size_t RecordStore::KeyHash::operator()(const Key& key) const noexcept {
+RecordStore::KeyMap::Cell& RecordStore::KeyMap::Probe(const Key& key) {
   static_assert(sizeof(Key) == 32);
   std::uint64_t words[4];
   std::memcpy(words, &key, sizeof words);
@@ -65,7 +65,46 @@ std::size_t RecordStore::KeyHash::operator()(const Key& key) const noexcept {
     h = (h ^ w) * 0xBF58476D1CE4E5B9u;
     h ^= h >> 31;
   }
-  return static_cast<std::size_t>(h);
+  const std::size_t mask = cells_.size() - 1;
+  for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+    Cell& cell = cells_[i];
+    if (cell.slot.index < 0 || cell.key == key) return cell;
+  }
+}
+
+RecordStore::Slot* RecordStore::KeyMap::Find(const Key& key) {
+  if (size_ == 0) return nullptr;
+  Cell& cell = Probe(key);
+  return cell.slot.index < 0 ? nullptr : &cell.slot;
+}
+
+void RecordStore::KeyMap::Add(const Key& key, Slot slot) {
+  if ((size_ + 1) * 2 > cells_.size()) Grow(cells_.empty() ? 16 : cells_.size() * 2);
+  Cell& cell = Probe(key);
+  if (cell.slot.index >= 0) return;
+  cell.key = key;
+  cell.slot = slot;
+  ++size_;
+}
+
+void RecordStore::KeyMap::Clear() {
+  cells_.clear();
+  cells_.shrink_to_fit();
+  size_ = 0;
+}
+
+void RecordStore::KeyMap::Reserve(std::size_t keys) {
+  std::size_t cells = 16;
+  while (cells < keys * 2) cells *= 2;
+  if (cells > cells_.size()) Grow(cells);
+}
+
+void RecordStore::KeyMap::Grow(std::size_t cells) {
+  std::vector<Cell> old(cells);
+  old.swap(cells_);
+  for (const Cell& cell : old) {
+    if (cell.slot.index >= 0) Probe(cell.key) = cell;
+  }
 }
 
 RecordStore::RecordStore(std::function<void()> beforeWrite, std::size_t capacity, std::size_t openLimit)
@@ -84,7 +123,7 @@ void RecordStore::EnsureFolder(const std::string& folder) {
 void RecordStore::EnsureParentFolder(const std::string& path) { EnsureFolder(ParentFolder(path)); }
 
 void RecordStore::Load(Entry& entry) {
-  entry.keys.clear();
+  entry.keys.Clear();
   DiscardPending(entry);
   entry.check = false;
   entry.size = entry.file.Size();
@@ -93,10 +132,10 @@ void RecordStore::Load(Entry& entry) {
   if (entry.count == 0) return;
   RecordReader reader;
   if (!reader.Open(entry.path, entry.length)) return;
-  entry.keys.reserve(static_cast<std::size_t>(entry.count));
+  entry.keys.Reserve(static_cast<std::size_t>(entry.count));
   char buffer[32];
   for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) {
-    entry.keys.emplace(Key(RecordKeyView(rec, entry.rule, buffer)),
+    entry.keys.Add(Key(RecordKeyView(rec, entry.rule, buffer)),
                        Slot{reader.Index(), zk::Read(rec, layout::Head.dataKind)[0]});
   }
 }
@@ -243,21 +282,21 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
   const char kind = zk::Read(bytes, layout::Head.dataKind)[0];
   char buffer[32];
   const std::string_view key = RecordKeyView(bytes, rule, buffer);
-  auto it = e.keys.find(Key(key));
-  if (it != e.keys.end()) {
+  const Key k(key);
+  if (Slot* slot = e.keys.Find(k)) {
     out.matched = true;
-    out.storedKind = it->second.kind;
-    out.storedIndex = it->second.index;
-    if (StoredRecordWins(precedence, kind, it->second.kind)) return out;
+    out.storedKind = slot->kind;
+    out.storedIndex = slot->index;
+    if (StoredRecordWins(precedence, kind, slot->kind)) return out;
     if (beforeWrite_) beforeWrite_();
-    if (it->second.index < e.written) {
-      auto [slot, added] = e.overwrites.try_emplace(it->second.index);
-      slot->second.assign(bytes);
+    if (slot->index < e.written) {
+      auto [over, added] = e.overwrites.try_emplace(slot->index);
+      over->second.assign(bytes);
       if (added) pendingBytes_ += length;
     } else {
-      e.pending.replace(static_cast<std::size_t>(it->second.index - e.written) * length, length, bytes);
+      e.pending.replace(static_cast<std::size_t>(slot->index - e.written) * length, length, bytes);
     }
-    it->second.kind = kind;
+    slot->kind = kind;
     out.written = true;
     if (pendingBytes_ > kPendingLimit) Flush();
     return out;
@@ -266,7 +305,7 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
   if (beforeWrite_) beforeWrite_();
   e.pending.append(bytes);
   pendingBytes_ += bytes.size();
-  e.keys.emplace(Key(key), Slot{e.count, kind});
+  e.keys.Add(k, Slot{e.count, kind});
   ++e.count;
   out.written = true;
   if (pendingBytes_ > kPendingLimit) Flush();

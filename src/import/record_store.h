@@ -25,6 +25,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "core/data_file.h"
 
@@ -110,10 +111,27 @@ class RecordStore {
     explicit Key(std::string_view key);
     bool operator==(const Key&) const = default;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& key) const noexcept;
+  // The first record of each key of a file: an open-addressing table (one look-up touches one
+  // or two neighbouring cells; no allocation per key).
+  class KeyMap {
+   public:
+    // The slot of key; nullptr when it has none.
+    Slot* Find(const Key& key);
+    // Adds key with slot unless it has one.
+    void Add(const Key& key, Slot slot);
+    void Clear();
+    void Reserve(std::size_t keys);
+
+   private:
+    struct Cell {
+      Key key{std::string_view()};
+      Slot slot{-1, 0};  // index -1: empty
+    };
+    Cell& Probe(const Key& key);
+    void Grow(std::size_t cells);
+    std::vector<Cell> cells_;
+    std::size_t size_ = 0;
   };
-  using KeyMap = std::unordered_map<Key, Slot, KeyHash>;
   // Paths are looked up by views (no string is made for a look-up).
   struct ViewHash {
     using is_transparent = void;

@@ -82,6 +82,27 @@ TEST_F(WriteSide, RunnersWithoutHorseIdAreToldApartByNumber) {
                           Se(k, "05", "2019100001", '2')));
 }
 
+TEST_F(WriteSide, ManyKeysOfOneFileAreEachFoundAgain) {
+  // Enough keys that the store's key table grows several times, before and after a flush.
+  std::vector<std::string> keys;
+  for (int race = 1; race <= 600; ++race) {
+    keys.push_back(Key("20240106", "05", std::to_string(100 + race % 100).substr(1)).substr(0, 10) +
+                   std::to_string(100000 + race).substr(0, 6));
+  }
+  RecordStore store;
+  const std::string path = PayoutRecordFile(keys[0]);
+  for (const std::string& k : keys) store.Write(path, Hr(k, '1'), kPayoutRecordLength, {16}, Precedence::kPayout);
+  store.Flush();
+  std::vector<std::string> expected;
+  for (const std::string& k : keys) {
+    const WriteOutcome out = store.Write(path, Hr(k, '2'), kPayoutRecordLength, {16}, Precedence::kPayout);
+    EXPECT_TRUE(out.matched && out.written) << k;
+    expected.push_back(Hr(k, '2'));
+  }
+  store.Flush();
+  EXPECT_EQ(Records("2024/HR/HR20240106.dat", kPayoutRecordLength), expected);
+}
+
 TEST_F(WriteSide, AFileChangedBehindTheStoreIsReadAgain) {
   const std::string a = Key("20240106", "05", "01"), b = Key("20240106", "05", "02");
   RecordStore store;
