@@ -140,11 +140,21 @@ RaceIndexWriter::RaceIndexWriter(std::function<void(const std::string&)> ensureF
 
 void RaceIndexWriter::Add(std::uint64_t fileKey, std::string_view entry, bool replace) {
   if (entry.size() < kEntry || fileKey == 0) return;
+  const auto at = static_cast<std::uint32_t>(pending_.size());
   Pending& p = pending_.emplace_back();
-  p.file = fileKey;
-  p.order = nextOrder_++;
+  p.next = kNone;
   std::memcpy(p.entry, entry.data(), kEntry);
   p.replace = replace;
+  auto [place, added] = places_.try_emplace(fileKey, static_cast<std::uint32_t>(files_.size()));
+  if (added) {
+    files_.push_back(File{fileKey, at, at, 1});
+  } else {
+    File& file = files_[place->second];
+    pending_[file.last].next = at;
+    file.last = at;
+    ++file.count;
+  }
+  ++pendingEntries_;
 }
 
 void RaceIndexWriter::Add(const std::string& path, std::string_view entry, bool replace) {
@@ -158,7 +168,7 @@ std::string RaceIndexWriter::PathOf(std::uint64_t fileKey) const {
   return RaceIndexFilePath(fileKey);
 }
 
-void RaceIndexWriter::FlushFile(const std::string& path, const Pending* begin, const Pending* end) {
+void RaceIndexWriter::FlushFile(const std::string& path, const File& pending) {
   if (path.empty()) return;
   // One open: a missing file is created, and gets an entry.
   if (ensureFolder_) ensureFolder_(path);
@@ -168,28 +178,27 @@ void RaceIndexWriter::FlushFile(const std::string& path, const Pending* begin, c
   std::string content = size > 0 ? file.Read(0, static_cast<std::size_t>(size)) : std::string();
   content.resize(content.size() / kEntry * kEntry);
   std::size_t from = std::string::npos;
-  for (const Pending* p = begin; p != end; ++p) {
-    from = std::min(from, InsertIndexEntry(content, std::string_view(p->entry, kEntry), p->replace));
+  for (std::uint32_t at = pending.first; at != kNone; at = pending_[at].next) {
+    const Pending& p = pending_[at];
+    from = std::min(from, InsertIndexEntry(content, std::string_view(p.entry, kEntry), p.replace));
   }
   if (from == std::string::npos) return;
   file.Write(static_cast<std::int64_t>(from), std::string_view(content).substr(from));
 }
 
 void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
-  // Each file's insertions together, in the order they were added.
-  std::sort(pending_.begin(), pending_.end(),
-            [](const Pending& a, const Pending& b) { return a.file != b.file ? a.file < b.file : a.order < b.order; });
-  std::size_t done = 0;
+  std::size_t next = written_;
   try {
-    while (done < pending_.size()) {
-      std::size_t end = done + 1;
-      while (end < pending_.size() && pending_[end].file == pending_[done].file) ++end;
+    for (; next < files_.size(); ++next) {
       if (beforeFile) beforeFile();
-      FlushFile(PathOf(pending_[done].file), pending_.data() + done, pending_.data() + end);
-      done = end;
+      FlushFile(PathOf(files_[next].key), files_[next]);
     }
   } catch (...) {
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+    // The files written are no longer pending; a later insertion into one of them starts anew.
+    for (; written_ < next; ++written_) {
+      places_.erase(files_[written_].key);
+      pendingEntries_ -= files_[written_].count;
+    }
     throw;
   }
   Discard();
@@ -198,7 +207,11 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
 void RaceIndexWriter::Discard() {
   pending_.clear();
   pending_.shrink_to_fit();
-  nextOrder_ = 0;
+  files_.clear();
+  files_.shrink_to_fit();
+  places_.clear();
+  written_ = 0;
+  pendingEntries_ = 0;
   paths_.clear();
   pathKeys_.clear();
 }

@@ -64,21 +64,28 @@ class RaceIndexWriter {
   // stays pending).
   void Flush(const std::function<void()>& beforeFile = {});
   void Discard();
-  std::size_t PendingEntries() const { return pending_.size(); }
+  std::size_t PendingEntries() const { return pendingEntries_; }
 
  private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
   struct Pending {
-    std::uint64_t file;
-    std::uint32_t order;  // of addition
+    std::uint32_t next;  // the file's next insertion (its place in pending_), kNone after its last
     char entry[18];
     bool replace;
   };
+  struct File {
+    std::uint64_t key;
+    std::uint32_t first, last, count;  // its insertions, in the order they were added
+  };
   std::string PathOf(std::uint64_t fileKey) const;
-  void FlushFile(const std::string& path, const Pending* begin, const Pending* end);
+  void FlushFile(const std::string& path, const File& file);
 
   std::function<void(const std::string&)> ensureFolder_;
   std::vector<Pending> pending_;
-  std::uint32_t nextOrder_ = 0;
+  std::vector<File> files_;                                  // in the order they were first added
+  std::unordered_map<std::uint64_t, std::uint32_t> places_;  // file key → place in files_
+  std::size_t written_ = 0;  // files_ before this were written by a Flush that failed later
+  std::size_t pendingEntries_ = 0;
   // Files added by path: their keys are kPathKey + their place here.
   std::vector<std::string> paths_;
   std::unordered_map<std::string, std::uint64_t> pathKeys_;

@@ -186,6 +186,32 @@ TEST_F(WriteSide, BatchedInsertionsGiveTheFileOfOneByOneInsertions) {
   }
 }
 
+TEST_F(WriteSide, AnIndexFlushStoppedBetweenFilesKeepsTheRestPending) {
+  const std::string r1 = Key("20240106", "05", "01"), r2 = Key("20240107", "05", "01");
+  RaceIndexWriter writer([](const std::string& p) { std::filesystem::create_directories(std::filesystem::path(p).parent_path()); });
+  const std::uint64_t a = RaceIndexFileKey(RaceIndexFamily::kJockey, "00001"),
+                      b = RaceIndexFileKey(RaceIndexFamily::kJockey, "00002"),
+                      c = RaceIndexFileKey(RaceIndexFamily::kJockey, "00003");
+  writer.Add(a, r2 + "01", true);
+  writer.Add(b, r1 + "02", true);
+  writer.Add(b, r2 + "03", true);
+  writer.Add(c, r1 + "04", true);
+  int files = 0;
+  EXPECT_THROW(writer.Flush([&] {
+    if (++files == 2) throw std::runtime_error("stopped");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(Entries(RaceIndexFilePath(a)), std::vector<std::string>{r2 + "01"});
+  EXPECT_EQ(writer.PendingEntries(), 3u);  // b's two and c's
+  writer.Add(a, r1 + "05", true);          // a file written before the stop takes more
+  writer.Add(b, r2 + "06", true);          // replaces b's pending "03" when written
+  writer.Flush();
+  EXPECT_EQ(writer.PendingEntries(), 0u);
+  EXPECT_EQ(Entries(RaceIndexFilePath(a)), (std::vector<std::string>{r1 + "05", r2 + "01"}));
+  EXPECT_EQ(Entries(RaceIndexFilePath(b)), (std::vector<std::string>{r1 + "02", r2 + "06"}));
+  EXPECT_EQ(Entries(RaceIndexFilePath(c)), std::vector<std::string>{r1 + "04"});
+}
+
 TEST_F(WriteSide, RaceIndexFileKeysNameTheFilesOfTheirCodes) {
   using F = RaceIndexFamily;
   struct Case {
