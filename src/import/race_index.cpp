@@ -187,6 +187,10 @@ void RaceIndexWriter::FlushFile(const std::string& path, const File& pending) {
 }
 
 void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
+  // Files in the order of their keys, which is the order of their names in each folder: the
+  // file system makes them faster so than in the order of the races.
+  std::sort(files_.begin() + static_cast<std::ptrdiff_t>(written_), files_.end(),
+            [](const File& a, const File& b) { return a.key < b.key; });
   std::size_t next = written_;
   try {
     for (; next < files_.size(); ++next) {
@@ -195,10 +199,9 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
     }
   } catch (...) {
     // The files written are no longer pending; a later insertion into one of them starts anew.
-    for (; written_ < next; ++written_) {
-      places_.erase(files_[written_].key);
-      pendingEntries_ -= files_[written_].count;
-    }
+    for (; written_ < next; ++written_) pendingEntries_ -= files_[written_].count;
+    places_.clear();
+    for (std::size_t i = written_; i < files_.size(); ++i) places_.emplace(files_[i].key, static_cast<std::uint32_t>(i));
     throw;
   }
   Discard();
