@@ -138,23 +138,41 @@ std::string RaceIndexFilePath(std::uint64_t fileKey) {
 RaceIndexWriter::RaceIndexWriter(std::function<void(const std::string&)> ensureFolder)
     : ensureFolder_(std::move(ensureFolder)) {}
 
+std::uint32_t RaceIndexWriter::PlaceOf(std::uint64_t fileKey) {
+  if ((files_.size() + 1) * 2 > placeKeys_.size()) {
+    // Grow the table to keep it at most half full.
+    std::vector<std::uint64_t> keys(placeKeys_.empty() ? 1024 : placeKeys_.size() * 2, 0);
+    std::vector<std::uint32_t> places(keys.size(), 0);
+    placeKeys_.swap(keys);
+    places_.swap(places);
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+      const std::uint64_t stored = files_[i].key + 1;
+      std::size_t at = (files_[i].key * 0x9E3779B97F4A7C15u) >> 20 & (placeKeys_.size() - 1);
+      while (placeKeys_[at] != 0) at = (at + 1) & (placeKeys_.size() - 1);
+      placeKeys_[at] = stored;
+      places_[at] = static_cast<std::uint32_t>(i);
+    }
+  }
+  const std::size_t mask = placeKeys_.size() - 1;
+  for (std::size_t at = (fileKey * 0x9E3779B97F4A7C15u) >> 20 & mask;; at = (at + 1) & mask) {
+    if (placeKeys_[at] == fileKey + 1) return places_[at];
+    if (placeKeys_[at] == 0) {
+      placeKeys_[at] = fileKey + 1;
+      places_[at] = static_cast<std::uint32_t>(files_.size());
+      files_.push_back(File{fileKey, 0});
+      return places_[at];
+    }
+  }
+}
+
 void RaceIndexWriter::Add(std::uint64_t fileKey, std::string_view entry, bool replace) {
   if (entry.size() < kEntry || fileKey == 0) return;
-  const auto at = static_cast<std::uint32_t>(pending_.size());
+  const std::uint32_t file = PlaceOf(fileKey);
+  ++files_[file].count;
   Pending& p = pending_.emplace_back();
-  p.next = kNone;
+  p.file = file;
   std::memcpy(p.entry, entry.data(), kEntry);
   p.replace = replace;
-  auto [place, added] = places_.try_emplace(fileKey, static_cast<std::uint32_t>(files_.size()));
-  if (added) {
-    files_.push_back(File{fileKey, at, at, 1});
-  } else {
-    File& file = files_[place->second];
-    pending_[file.last].next = at;
-    file.last = at;
-    ++file.count;
-  }
-  ++pendingEntries_;
 }
 
 void RaceIndexWriter::Add(const std::string& path, std::string_view entry, bool replace) {
@@ -168,7 +186,7 @@ std::string RaceIndexWriter::PathOf(std::uint64_t fileKey) const {
   return RaceIndexFilePath(fileKey);
 }
 
-void RaceIndexWriter::FlushFile(const std::string& path, const File& pending) {
+void RaceIndexWriter::FlushFile(const std::string& path, const std::uint32_t* begin, const std::uint32_t* end) {
   if (path.empty()) return;
   // One open: a missing file is created, and gets an entry.
   if (ensureFolder_) ensureFolder_(path);
@@ -178,8 +196,8 @@ void RaceIndexWriter::FlushFile(const std::string& path, const File& pending) {
   std::string content = size > 0 ? file.Read(0, static_cast<std::size_t>(size)) : std::string();
   content.resize(content.size() / kEntry * kEntry);
   std::size_t from = std::string::npos;
-  for (std::uint32_t at = pending.first; at != kNone; at = pending_[at].next) {
-    const Pending& p = pending_[at];
+  for (const std::uint32_t* at = begin; at != end; ++at) {
+    const Pending& p = pending_[*at];
     from = std::min(from, InsertIndexEntry(content, std::string_view(p.entry, kEntry), p.replace));
   }
   if (from == std::string::npos) return;
@@ -187,21 +205,39 @@ void RaceIndexWriter::FlushFile(const std::string& path, const File& pending) {
 }
 
 void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
-  // Files in the order of their keys, which is the order of their names in each folder: the
-  // file system makes them faster so than in the order of the races.
-  std::sort(files_.begin() + static_cast<std::ptrdiff_t>(written_), files_.end(),
-            [](const File& a, const File& b) { return a.key < b.key; });
-  std::size_t next = written_;
+  // Files in the order of their keys, which is the order of their names in each folder.
+  std::vector<std::uint32_t> files(files_.size());
+  for (std::uint32_t i = 0; i < files.size(); ++i) files[i] = i;
+  std::sort(files.begin(), files.end(), [this](std::uint32_t a, std::uint32_t b) { return files_[a].key < files_[b].key; });
+  // Each file's insertions together, in the order they were added (a counting sort).
+  std::vector<std::uint32_t> start(files_.size() + 1, 0);
+  for (std::size_t i = 0; i < files.size(); ++i) start[i + 1] = start[i] + files_[files[i]].count;
+  std::vector<std::uint32_t> rank(files_.size());
+  for (std::uint32_t i = 0; i < files.size(); ++i) rank[files[i]] = i;
+  std::vector<std::uint32_t> order(pending_.size());
+  {
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::uint32_t i = 0; i < pending_.size(); ++i) order[next[rank[pending_[i].file]]++] = i;
+  }
+  std::size_t done = 0;
   try {
-    for (; next < files_.size(); ++next) {
+    for (; done < files.size(); ++done) {
       if (beforeFile) beforeFile();
-      FlushFile(PathOf(files_[next].key), files_[next]);
+      FlushFile(PathOf(files_[files[done]].key), order.data() + start[done], order.data() + start[done + 1]);
     }
   } catch (...) {
-    // The files written are no longer pending; a later insertion into one of them starts anew.
-    for (; written_ < next; ++written_) pendingEntries_ -= files_[written_].count;
+    // The files written are no longer pending; the others' insertions stay, in their order.
+    std::vector<bool> written(files_.size(), false);
+    for (std::size_t i = 0; i < done; ++i) written[files[i]] = true;
+    std::vector<Pending> pending;
+    pending.swap(pending_);
+    std::vector<File> known;
+    known.swap(files_);
+    placeKeys_.clear();
     places_.clear();
-    for (std::size_t i = written_; i < files_.size(); ++i) places_.emplace(files_[i].key, static_cast<std::uint32_t>(i));
+    for (const Pending& p : pending) {
+      if (!written[p.file]) Add(known[p.file].key, std::string_view(p.entry, kEntry), p.replace);
+    }
     throw;
   }
   Discard();
@@ -212,9 +248,10 @@ void RaceIndexWriter::Discard() {
   pending_.shrink_to_fit();
   files_.clear();
   files_.shrink_to_fit();
+  placeKeys_.clear();
+  placeKeys_.shrink_to_fit();
   places_.clear();
-  written_ = 0;
-  pendingEntries_ = 0;
+  places_.shrink_to_fit();
   paths_.clear();
   pathKeys_.clear();
 }

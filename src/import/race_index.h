@@ -64,28 +64,29 @@ class RaceIndexWriter {
   // stays pending).
   void Flush(const std::function<void()>& beforeFile = {});
   void Discard();
-  std::size_t PendingEntries() const { return pendingEntries_; }
+  std::size_t PendingEntries() const { return pending_.size(); }
 
  private:
-  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
   struct Pending {
-    std::uint32_t next;  // the file's next insertion (its place in pending_), kNone after its last
+    std::uint32_t file;  // its place in files_
     char entry[18];
     bool replace;
   };
   struct File {
     std::uint64_t key;
-    std::uint32_t first, last, count;  // its insertions, in the order they were added
+    std::uint32_t count;  // pending insertions
   };
+  // The place of a file key in files_ (added when new): an open-addressing table of file keys.
+  std::uint32_t PlaceOf(std::uint64_t fileKey);
   std::string PathOf(std::uint64_t fileKey) const;
-  void FlushFile(const std::string& path, const File& file);
+  // Writes the insertions of one file (their places in pending_, in the order they were added).
+  void FlushFile(const std::string& path, const std::uint32_t* begin, const std::uint32_t* end);
 
   std::function<void(const std::string&)> ensureFolder_;
-  std::vector<Pending> pending_;
-  std::vector<File> files_;                                  // in the order they were first added
-  std::unordered_map<std::uint64_t, std::uint32_t> places_;  // file key → place in files_
-  std::size_t written_ = 0;  // files_ before this were written by a Flush that failed later
-  std::size_t pendingEntries_ = 0;
+  std::vector<Pending> pending_;  // in the order they were added
+  std::vector<File> files_;       // in the order they were first added
+  std::vector<std::uint64_t> placeKeys_;   // the table: file key + 1, or 0 when empty
+  std::vector<std::uint32_t> places_;      // beside it: the place in files_
   // Files added by path: their keys are kPathKey + their place here.
   std::vector<std::string> paths_;
   std::unordered_map<std::string, std::uint64_t> pathKeys_;
