@@ -65,7 +65,7 @@ class RecordStore {
  public:
   // beforeWrite runs before every write to a file (the import keeps its window alive there;
   // it may throw to abandon the record). capacity: files whose keys are kept at once; of
-  // these, the openLimit used last stay open.
+  // these, at most the openLimit used last stay open (a closed one keeps what waits for it).
   explicit RecordStore(std::function<void()> beforeWrite = {}, std::size_t capacity = 1024,
                        std::size_t openLimit = 256);
 
