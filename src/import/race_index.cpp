@@ -141,7 +141,7 @@ RaceIndexWriter::RaceIndexWriter(std::function<void(const std::string&)> ensureF
 std::uint32_t RaceIndexWriter::PlaceOf(std::uint64_t fileKey) {
   if ((files_.size() + 1) * 2 > placeKeys_.size()) {
     // Grow the table to keep it at most half full.
-    std::vector<std::uint64_t> keys(placeKeys_.empty() ? 1024 : placeKeys_.size() * 2, 0);
+    std::vector<std::uint64_t> keys(placeKeys_.empty() ? std::size_t{1} << 16 : placeKeys_.size() * 2, 0);
     std::vector<std::uint32_t> places(keys.size(), 0);
     placeKeys_.swap(keys);
     places_.swap(places);
@@ -167,6 +167,9 @@ std::uint32_t RaceIndexWriter::PlaceOf(std::uint64_t fileKey) {
 
 void RaceIndexWriter::Add(std::uint64_t fileKey, std::string_view entry, bool replace) {
   if (entry.size() < kEntry || fileKey == 0) return;
+  // Room for many insertions at once: memory not written is not used, and the list is not
+  // copied each time it grows.
+  if (pending_.capacity() == 0) pending_.reserve(std::size_t{1} << 21);
   const std::uint32_t file = PlaceOf(fileKey);
   ++files_[file].count;
   Pending& p = pending_.emplace_back();
