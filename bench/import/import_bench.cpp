@@ -1,7 +1,10 @@
 // A set-up import of a generated local data service (tools/gen) into an empty store, through
 // the import window's state machine as the window drives it (time slices of ticks, a window
 // that only pumps). Reports the records routed, records per second, the whole time and its ratio
-// to reading the service once and writing the store's files once (vs_copy, reference_s).
+// to reading the service once and writing the store's files once (ratio, reference_s), and the
+// same ratio of the process's processor time (cpu_ratio: steadier on a loaded machine), and the
+// process's peak memory during the import (peak_MB, from the peak reset before it to what the
+// process held then, base_MB).
 //
 // ZERKA_BENCH_YEARS sets the years of results (default 10; the generator races two more years
 // before them without writing them); ZERKA_BENCH_FULL_ODDS=1 keeps the odds records of every
@@ -10,7 +13,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fcntl.h>
 #include <unistd.h>
@@ -101,6 +107,37 @@ struct Service {
   }
 };
 
+// Processor time of the process (user and system), in seconds.
+double CpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Resets the process's peak resident memory to what it holds now (Linux).
+void ResetPeakMemory() {
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
+// The process's peak (VmHWM) or present (VmRSS) resident memory in MB; 0 when it cannot be read.
+double MemoryMB(const char* field) {
+  double mb = 0;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f)) {
+      if (std::strncmp(line, field, std::strlen(field)) == 0 && std::sscanf(line + std::strlen(field), ": %ld kB", &kb) == 1) {
+        mb = static_cast<double>(kb) / 1024;
+      }
+    }
+    std::fclose(f);
+  }
+  return mb;
+}
+
 // Bytes of a whole file into buffer (reused), as a copying tool reads it.
 void ReadWhole(const std::filesystem::path& path, std::string& buffer) {
   buffer.clear();
@@ -113,10 +150,12 @@ void ReadWhole(const std::filesystem::path& path, std::string& buffer) {
 
 // The physical reference of an import: reading every file of the service once and writing every
 // file of the store once (a copy into a new folder, as tar would), warm, in seconds.
+// cpuSeconds gets its processor time.
 double CopyReferenceSeconds(const std::filesystem::path& service, const std::filesystem::path& store,
-                            const std::filesystem::path& copy) {
+                            const std::filesystem::path& copy, double& cpuSeconds) {
   namespace fs = std::filesystem;
   fs::remove_all(copy);
+  const double cpuStart = CpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   std::string buffer;
   long long bytes = 0;
@@ -126,7 +165,7 @@ double CopyReferenceSeconds(const std::filesystem::path& service, const std::fil
     bytes += static_cast<long long>(buffer.size());
   }
   for (const auto& f : fs::recursive_directory_iterator(store)) {
-    const fs::path target = copy / fs::relative(f.path(), store);
+    const fs::path target = copy / f.path().lexically_relative(store);  // no look-ups of the path's folders
     if (f.is_directory()) {
       fs::create_directories(target);
       continue;
@@ -142,6 +181,7 @@ double CopyReferenceSeconds(const std::filesystem::path& service, const std::fil
     ::close(fd);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  cpuSeconds = CpuSeconds() - cpuStart;
   benchmark::DoNotOptimize(bytes);
   fs::remove_all(copy);
   return seconds;
@@ -150,7 +190,7 @@ double CopyReferenceSeconds(const std::filesystem::path& service, const std::fil
 void BM_SetUpImport(benchmark::State& state) {
   static Service service;
   long long records = 0;
-  double importSeconds = 0, referenceSeconds = 0;
+  double importSeconds = 0, referenceSeconds = 0, importCpu = 0, referenceCpu = 0, peakMB = 0, baseMB = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(service.root / "JraData");
@@ -171,15 +211,21 @@ void BM_SetUpImport(benchmark::State& state) {
     window.controller = &controller;
     state.ResumeTiming();
 
+    ResetPeakMemory();
+    baseMB = MemoryMB("VmRSS");
+    const double cpuStart = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     controller.OnShow();
     controller.OnActivate();
     while (controller.TimerEnabled()) controller.RunFor(20);
     importSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    importCpu = CpuSeconds() - cpuStart;
+    peakMB = MemoryMB("VmHWM");
     if (controller.ModalResult() != ImportModalResult::kOk) state.SkipWithError("the import did not finish");
     records = link.records;
     state.PauseTiming();
-    referenceSeconds = CopyReferenceSeconds(service.root / "service", service.root / "JraData", service.root / "copy");
+    referenceSeconds =
+        CopyReferenceSeconds(service.root / "service", service.root / "JraData", service.root / "copy", referenceCpu);
     std::filesystem::remove_all(service.root / "JraData");
     state.ResumeTiming();
   }
@@ -188,8 +234,11 @@ void BM_SetUpImport(benchmark::State& state) {
   state.counters["races"] = static_cast<double>(service.summary.races);
   state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
   state.counters["years"] = service.years;
+  state.counters["peak_MB"] = peakMB;
+  state.counters["base_MB"] = baseMB;
   state.counters["reference_s"] = referenceSeconds;
-  state.counters["vs_copy"] = referenceSeconds > 0 ? importSeconds / referenceSeconds : 0;
+  state.counters["ratio"] = referenceSeconds > 0 ? importSeconds / referenceSeconds : 0;
+  state.counters["cpu_ratio"] = referenceCpu > 0 ? importCpu / referenceCpu : 0;
 }
 BENCHMARK(BM_SetUpImport)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -1,6 +1,7 @@
 #include "core/data_store.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/data_file.h"
@@ -166,13 +167,29 @@ const DayRaces& DayRacesOf(std::string_view raceKey, DayRaces& own) {
 // ---------------------------------------------------------------------------------------------
 // Record kinds and checks
 
+namespace {
+
+// A kind's two characters (capitals or digits) as a place in a table; -1 for any other kind.
+constexpr int KindSlot(std::string_view kind) {
+  auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'Z' ? c - 'A' + 10 : -1; };
+  if (kind.size() != 2 || digit(kind[0]) < 0 || digit(kind[1]) < 0) return -1;
+  return digit(kind[0]) * 36 + digit(kind[1]);
+}
+
+}  // namespace
+
 std::size_t RecordLength(std::string_view kind) {
-  static constexpr std::string_view kStoredKinds[] = {"RA", "SE", "HR", "O1", "O2", "O3", "O4", "O5", "O6", "UM", "HN",
-                                                      "KS", "CH", "BR", "BN", "SK", "YS", "RC", "HC", "DM", "TK"};
-  for (std::string_view stored : kStoredKinds) {
-    if (kind == stored) return StoredLength(kind);
-  }
-  return 0;
+  // Every record is routed by its kind's length: a table, not a search.
+  static constexpr auto kLengths = [] {
+    std::array<std::uint32_t, 36 * 36> lengths{};
+    for (std::string_view stored : {"RA", "SE", "HR", "O1", "O2", "O3", "O4", "O5", "O6", "UM", "HN",
+                                    "KS", "CH", "BR", "BN", "SK", "YS", "RC", "HC", "DM", "TK"}) {
+      lengths[static_cast<std::size_t>(KindSlot(stored))] = static_cast<std::uint32_t>(StoredLength(stored));
+    }
+    return lengths;
+  }();
+  const int slot = KindSlot(kind);
+  return slot < 0 ? 0 : kLengths[static_cast<std::size_t>(slot)];
 }
 
 bool IsDeletedRecord(std::string_view record) { return Read(record, layout::Head.dataKind) == "0"; }

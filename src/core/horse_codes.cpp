@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/text_helpers.h"
 #include "platform/text/cp932.h"
@@ -56,13 +57,20 @@ constexpr std::pair<const char*, const char*> kKanaKeys[] = {
     {"ヲ", "WO"}, {"ン", "NN"},
 };
 
-const std::unordered_map<std::string, std::string>& KanaKeys() {
-  static const auto map = [] {
-    std::unordered_map<std::string, std::string> m;
-    for (const auto& [kana, key] : kKanaKeys) m.emplace(Utf8ToCp932(kana), key);
-    return m;
+// The kana key of a name by its first two bytes (a kana in CP932): one more than its place in
+// kKanaKeys, 0 for none. Every stored horse is filed by it, so it is a table, not a search.
+const std::vector<std::uint8_t>& KanaKeyPlaces() {
+  static const auto table = [] {
+    std::vector<std::uint8_t> places(1 << 16, 0);
+    for (std::size_t i = 0; i < std::size(kKanaKeys); ++i) {
+      const std::string kana = Utf8ToCp932(kKanaKeys[i].first);
+      if (kana.size() != 2) continue;
+      std::uint8_t& place = places[static_cast<unsigned char>(kana[0]) << 8 | static_cast<unsigned char>(kana[1])];
+      if (place == 0) place = static_cast<std::uint8_t>(i + 1);  // the first row of a kana holds
+    }
+    return places;
   }();
-  return map;
+  return table;
 }
 
 }  // namespace
@@ -132,9 +140,10 @@ std::string NameInitialKey(std::string_view name) {
   if ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) {
     return {'0', static_cast<char>(first >= 'a' ? first - 'a' + 'A' : first)};
   }
-  const auto& keys = KanaKeys();
-  auto it = keys.find(std::string(name.substr(0, 2)));
-  return it == keys.end() ? "ZZ" : it->second;
+  if (name.size() < 2) return "ZZ";
+  const std::uint8_t place =
+      KanaKeyPlaces()[static_cast<unsigned char>(name[0]) << 8 | static_cast<unsigned char>(name[1])];
+  return place == 0 ? "ZZ" : kKanaKeys[place - 1].second;
 }
 
 std::string HorseSexText(std::string_view code) {

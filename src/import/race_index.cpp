@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/data_file.h"
+#include "core/data_store.h"
 #include "core/record_layouts.h"
 
 namespace zk {
@@ -62,43 +63,200 @@ void InsertRaceIndexEntry(const std::string& path, std::string_view entry, bool 
   file.Write(static_cast<std::int64_t>(from), std::string_view(content).substr(from));
 }
 
+namespace {
+
+// Code characters as digits of base 62 (digits, capitals, small letters): ten of them fit in 60
+// bits, and the family takes the top four.
+constexpr unsigned kFamilyShift = 60;
+constexpr std::uint64_t kCodeMask = (std::uint64_t{1} << kFamilyShift) - 1;
+constexpr std::uint64_t kPathFamily = 15;  // files added by path (RaceIndexWriter's own)
+
+int CodeDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'z') return c - 'a' + 36;
+  return -1;
+}
+
+char CodeChar(int digit) {
+  if (digit < 10) return static_cast<char>('0' + digit);
+  if (digit < 36) return static_cast<char>('A' + digit - 10);
+  return static_cast<char>('a' + digit - 36);
+}
+
+std::size_t CodeWidth(RaceIndexFamily family) {
+  switch (family) {
+    case RaceIndexFamily::kJockey:
+    case RaceIndexFamily::kTrainer:
+      return 5;
+    case RaceIndexFamily::kOwner:
+      return 6;
+    case RaceIndexFamily::kBreeder:
+      return 8;
+    default:
+      return 10;
+  }
+}
+
+}  // namespace
+
+std::uint64_t RaceIndexFileKey(RaceIndexFamily family, std::string_view code) {
+  if (code.size() != CodeWidth(family)) return 0;
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    const int digit = CodeDigit(code[i]);
+    if (digit < 0 || (family == RaceIndexFamily::kHorse && i < 4 && digit > 9)) return 0;
+    value = value * 62 + static_cast<std::uint64_t>(digit);
+  }
+  return static_cast<std::uint64_t>(family) << kFamilyShift | value;
+}
+
+std::string RaceIndexFilePath(std::uint64_t fileKey) {
+  const auto family = static_cast<RaceIndexFamily>(fileKey >> kFamilyShift);
+  if (fileKey >> kFamilyShift == 0 || fileKey >> kFamilyShift > static_cast<std::uint64_t>(RaceIndexFamily::kDamSire)) {
+    return {};
+  }
+  char code[10];
+  const std::size_t width = CodeWidth(family);
+  std::uint64_t value = fileKey & kCodeMask;
+  for (std::size_t i = width; i-- > 0; value /= 62) code[i] = CodeChar(static_cast<int>(value % 62));
+  const std::string_view c(code, width);
+  switch (family) {
+    case RaceIndexFamily::kHorse: return HorseRaceIndex(c);
+    case RaceIndexFamily::kJockey: return JockeyRaceIndex(c);
+    case RaceIndexFamily::kTrainer: return TrainerRaceIndex(c);
+    case RaceIndexFamily::kOwner: return OwnerRaceIndex(c);
+    case RaceIndexFamily::kBreeder: return BreederRaceIndex(c);
+    case RaceIndexFamily::kSire: return SireRaceIndex(c);
+    case RaceIndexFamily::kDam: return DamRaceIndex(c);
+    case RaceIndexFamily::kSireSire: return SireSireRaceIndex(c);
+    case RaceIndexFamily::kDamSire: return DamSireRaceIndex(c);
+  }
+  return {};
+}
+
 RaceIndexWriter::RaceIndexWriter(std::function<void(const std::string&)> ensureFolder)
     : ensureFolder_(std::move(ensureFolder)) {}
 
-void RaceIndexWriter::Add(const std::string& path, std::string_view entry, bool replace) {
-  if (entry.size() < kEntry) return;
-  Pending p;
-  std::memcpy(p.entry, entry.data(), kEntry);
-  p.replace = replace;
-  pending_[path].push_back(p);
-  ++pendingEntries_;
+std::uint32_t RaceIndexWriter::PlaceOf(std::uint64_t fileKey) {
+  if ((files_.size() + 1) * 2 > placeKeys_.size()) {
+    // Grow the table to keep it at most half full.
+    std::vector<std::uint64_t> keys(placeKeys_.empty() ? std::size_t{1} << 16 : placeKeys_.size() * 2, 0);
+    std::vector<std::uint32_t> places(keys.size(), 0);
+    placeKeys_.swap(keys);
+    places_.swap(places);
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+      const std::uint64_t stored = files_[i].key + 1;
+      std::size_t at = (files_[i].key * 0x9E3779B97F4A7C15u) >> 20 & (placeKeys_.size() - 1);
+      while (placeKeys_[at] != 0) at = (at + 1) & (placeKeys_.size() - 1);
+      placeKeys_[at] = stored;
+      places_[at] = static_cast<std::uint32_t>(i);
+    }
+  }
+  const std::size_t mask = placeKeys_.size() - 1;
+  for (std::size_t at = (fileKey * 0x9E3779B97F4A7C15u) >> 20 & mask;; at = (at + 1) & mask) {
+    if (placeKeys_[at] == fileKey + 1) return places_[at];
+    if (placeKeys_[at] == 0) {
+      placeKeys_[at] = fileKey + 1;
+      places_[at] = static_cast<std::uint32_t>(files_.size());
+      files_.push_back(File{fileKey, 0});
+      return places_[at];
+    }
+  }
 }
 
-void RaceIndexWriter::FlushFile(const std::string& path, const std::vector<Pending>& entries) {
-  std::string content = ReadIndexFile(path);
-  std::size_t from = std::string::npos;
-  for (const Pending& p : entries) {
-    from = std::min(from, InsertIndexEntry(content, std::string_view(p.entry, kEntry), p.replace));
-  }
-  if (from == std::string::npos) return;
+void RaceIndexWriter::Add(std::uint64_t fileKey, std::string_view entry, bool replace) {
+  if (entry.size() < kEntry || fileKey == 0) return;
+  // Room for many insertions at once: memory not written is not used, and the list is not
+  // copied each time it grows.
+  if (pending_.capacity() == 0) pending_.reserve(std::size_t{1} << 21);
+  const std::uint32_t file = PlaceOf(fileKey);
+  ++files_[file].count;
+  Pending& p = pending_.emplace_back();
+  p.file = file;
+  std::memcpy(p.entry, entry.data(), kEntry);
+  p.replace = replace;
+}
+
+void RaceIndexWriter::Add(const std::string& path, std::string_view entry, bool replace) {
+  auto [it, added] = pathKeys_.try_emplace(path, kPathFamily << kFamilyShift | paths_.size());
+  if (added) paths_.push_back(path);
+  Add(it->second, entry, replace);
+}
+
+std::string RaceIndexWriter::PathOf(std::uint64_t fileKey) const {
+  if (fileKey >> kFamilyShift == kPathFamily) return paths_[fileKey & kCodeMask];
+  return RaceIndexFilePath(fileKey);
+}
+
+void RaceIndexWriter::FlushFile(const std::string& path, const std::uint32_t* begin, const std::uint32_t* end) {
+  if (path.empty()) return;
+  // One open: a missing file is created, and gets an entry.
   if (ensureFolder_) ensureFolder_(path);
   DataFile file;
   file.Open(path, FileAccess::Create);
+  const std::int64_t size = file.Size();
+  std::string content = size > 0 ? file.Read(0, static_cast<std::size_t>(size)) : std::string();
+  content.resize(content.size() / kEntry * kEntry);
+  std::size_t from = std::string::npos;
+  for (const std::uint32_t* at = begin; at != end; ++at) {
+    const Pending& p = pending_[*at];
+    from = std::min(from, InsertIndexEntry(content, std::string_view(p.entry, kEntry), p.replace));
+  }
+  if (from == std::string::npos) return;
   file.Write(static_cast<std::int64_t>(from), std::string_view(content).substr(from));
 }
 
 void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    if (beforeFile) beforeFile();
-    FlushFile(it->first, it->second);
-    pendingEntries_ -= it->second.size();
-    it = pending_.erase(it);
+  // Files in the order of their keys, which is the order of their names in each folder.
+  std::vector<std::uint32_t> files(files_.size());
+  for (std::uint32_t i = 0; i < files.size(); ++i) files[i] = i;
+  std::sort(files.begin(), files.end(), [this](std::uint32_t a, std::uint32_t b) { return files_[a].key < files_[b].key; });
+  // Each file's insertions together, in the order they were added (a counting sort).
+  std::vector<std::uint32_t> start(files_.size() + 1, 0);
+  for (std::size_t i = 0; i < files.size(); ++i) start[i + 1] = start[i] + files_[files[i]].count;
+  std::vector<std::uint32_t> rank(files_.size());
+  for (std::uint32_t i = 0; i < files.size(); ++i) rank[files[i]] = i;
+  std::vector<std::uint32_t> order(pending_.size());
+  {
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::uint32_t i = 0; i < pending_.size(); ++i) order[next[rank[pending_[i].file]]++] = i;
   }
+  std::size_t done = 0;
+  try {
+    for (; done < files.size(); ++done) {
+      if (beforeFile) beforeFile();
+      FlushFile(PathOf(files_[files[done]].key), order.data() + start[done], order.data() + start[done + 1]);
+    }
+  } catch (...) {
+    // The files written are no longer pending; the others' insertions stay, in their order.
+    std::vector<bool> written(files_.size(), false);
+    for (std::size_t i = 0; i < done; ++i) written[files[i]] = true;
+    std::vector<Pending> pending;
+    pending.swap(pending_);
+    std::vector<File> known;
+    known.swap(files_);
+    placeKeys_.clear();
+    places_.clear();
+    for (const Pending& p : pending) {
+      if (!written[p.file]) Add(known[p.file].key, std::string_view(p.entry, kEntry), p.replace);
+    }
+    throw;
+  }
+  Discard();
 }
 
 void RaceIndexWriter::Discard() {
   pending_.clear();
-  pendingEntries_ = 0;
+  pending_.shrink_to_fit();
+  files_.clear();
+  files_.shrink_to_fit();
+  placeKeys_.clear();
+  placeKeys_.shrink_to_fit();
+  places_.clear();
+  places_.shrink_to_fit();
+  paths_.clear();
+  pathKeys_.clear();
 }
 
 }  // namespace zk

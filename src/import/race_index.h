@@ -26,32 +26,70 @@ std::size_t InsertIndexEntry(std::string& content, std::string_view entry, bool 
 // is expected to exist). Throws FileError on an input/output error.
 void InsertRaceIndexEntry(const std::string& path, std::string_view entry, bool replace);
 
-// Collects insertions per file and writes them in one pass: each file is read once and written
-// once from its first changed entry on. Applying a file's insertions in the order they were
+// The race index families a runner's race is listed in, each a folder of files named by a code.
+enum class RaceIndexFamily : std::uint8_t {
+  kHorse = 1,  // horse id (10; its first four are the birth year's digits)
+  kJockey,     // jockey code (5)
+  kTrainer,    // trainer code (5)
+  kOwner,      // owner code (6)
+  kBreeder,    // breeder code (8)
+  kSire,       // breeding numbers (10)
+  kDam,
+  kSireSire,
+  kDamSire,
+};
+
+// A race index file as a number made of its family and its code, so that the files of many
+// runners are collected without building and hashing their paths; 0 when the code names no
+// file (the path functions of core/data_store.h refuse the same codes: not digits or letters
+// of the family's width, a horse id without its year).
+std::uint64_t RaceIndexFileKey(RaceIndexFamily family, std::string_view code);
+// The path of a file key (core/data_store.h); empty for 0.
+std::string RaceIndexFilePath(std::uint64_t fileKey);
+
+// Collects insertions per file and writes them in one pass: each file is opened once, read and
+// written from its first changed entry on. Applying a file's insertions in the order they were
 // added gives the same file as inserting them one by one.
 class RaceIndexWriter {
  public:
   // ensureFolder makes the folder of a file before it is written.
   explicit RaceIndexWriter(std::function<void(const std::string& path)> ensureFolder = {});
 
+  // An insertion into the file of a key (RaceIndexFileKey, not 0).
+  void Add(std::uint64_t fileKey, std::string_view entry, bool replace);
+  // An insertion into the file at path.
   void Add(const std::string& path, std::string_view entry, bool replace);
   // Writes every pending insertion. beforeFile runs before each file (it may throw: the files
   // not yet written stay pending). Throws FileError on an input/output error (the failed file
   // stays pending).
   void Flush(const std::function<void()>& beforeFile = {});
   void Discard();
-  std::size_t PendingEntries() const { return pendingEntries_; }
+  std::size_t PendingEntries() const { return pending_.size(); }
 
  private:
   struct Pending {
+    std::uint32_t file;  // its place in files_
     char entry[18];
     bool replace;
   };
-  void FlushFile(const std::string& path, const std::vector<Pending>& entries);
+  struct File {
+    std::uint64_t key;
+    std::uint32_t count;  // pending insertions
+  };
+  // The place of a file key in files_ (added when new): an open-addressing table of file keys.
+  std::uint32_t PlaceOf(std::uint64_t fileKey);
+  std::string PathOf(std::uint64_t fileKey) const;
+  // Writes the insertions of one file (their places in pending_, in the order they were added).
+  void FlushFile(const std::string& path, const std::uint32_t* begin, const std::uint32_t* end);
 
   std::function<void(const std::string&)> ensureFolder_;
-  std::unordered_map<std::string, std::vector<Pending>> pending_;
-  std::size_t pendingEntries_ = 0;
+  std::vector<Pending> pending_;  // in the order they were added
+  std::vector<File> files_;       // in the order they were first added
+  std::vector<std::uint64_t> placeKeys_;   // the table: file key + 1, or 0 when empty
+  std::vector<std::uint32_t> places_;      // beside it: the place in files_
+  // Files added by path: their keys are kPathKey + their place here.
+  std::vector<std::string> paths_;
+  std::unordered_map<std::string, std::uint64_t> pathKeys_;
 };
 
 }  // namespace zk

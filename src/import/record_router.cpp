@@ -217,25 +217,29 @@ void RecordRouter::RouteRunner(std::string_view rec) {
   if (Import.CurrentSpec != "0B12") RunnerAdditions(rec);
 }
 
-void RecordRouter::AddIndex(const std::string& path, std::string_view entry, bool replace) {
-  if (path.empty()) {
+void RecordRouter::AddIndex(RaceIndexFamily family, std::string_view code, std::string_view entry, bool replace) {
+  const std::uint64_t file = RaceIndexFileKey(family, code);
+  if (file == 0) {
     ++Import.SkippedIndexEntries;
     return;
   }
-  index_.Add(path, entry, replace);  // its folder is made when it is written
+  index_.Add(file, entry, replace);  // its folder is made when it is written
 }
 
 void RecordRouter::RunnerAdditions(std::string_view rec) {
-  const std::string entry = Text(rec, layout::SE.raceKey) + Text(rec, layout::SE.horseNumber);
+  char entryBytes[layout::RaceIndexEntry.kLength];
+  Read(rec, layout::SE.raceKey).copy(entryBytes, layout::SE.raceKey.width);
+  Read(rec, layout::SE.horseNumber).copy(entryBytes + layout::SE.raceKey.width, layout::SE.horseNumber.width);
+  const std::string_view entry(entryBytes, sizeof entryBytes);
   const std::string_view horseId = Read(rec, layout::SE.horseId);
   const std::string_view jockey = Read(rec, layout::SE.jockeyCode);
   const std::string_view trainer = Read(rec, layout::SE.trainerCode);
   const std::string_view owner = Read(rec, layout::SE.ownerCode);
   const std::string_view nameKey = Read(rec, layout::SE.horseName).substr(0, 2);
-  if (horseId != kZeroHorseId) AddIndex(HorseRaceIndex(horseId), entry, true);
-  if (jockey != "00000") AddIndex(JockeyRaceIndex(jockey), entry, true);
-  if (trainer != "00000") AddIndex(TrainerRaceIndex(trainer), entry, false);
-  if (owner != "000000") AddIndex(OwnerRaceIndex(owner), entry, false);
+  if (horseId != kZeroHorseId) AddIndex(RaceIndexFamily::kHorse, horseId, entry, true);
+  if (jockey != "00000") AddIndex(RaceIndexFamily::kJockey, jockey, entry, true);
+  if (trainer != "00000") AddIndex(RaceIndexFamily::kTrainer, trainer, entry, false);
+  if (owner != "000000") AddIndex(RaceIndexFamily::kOwner, owner, entry, false);
   if (Import.CurrentSpec == "DIFN") {
     Import.DeferredIndexQueue.append(entry).append(horseId).append(nameKey);
     return;
@@ -251,44 +255,55 @@ void RecordRouter::EnsureHorseIndexFolders() {
   for (const char* family : {"/BRSE", "/HNSE1", "/HNSE2", "/HNSE3", "/HNSE5"}) store_.EnsureFolder(d + family);
 }
 
-const RecordRouter::Pedigree* RecordRouter::FindPedigree(const std::string& bucketPath, std::string_view horseId) {
-  auto bucket = pedigrees_.find(bucketPath);
-  if (bucket == pedigrees_.end()) {
-    store_.Flush(bucketPath);
-    bucket = pedigrees_.emplace(bucketPath, Bucket{}).first;
-    RecordReader reader;
-    if (reader.Open(bucketPath, kHorseRecordLength)) {
-      for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
-        Pedigree p;
-        Read(r, layout::UM.sireNo).copy(p.sire, sizeof p.sire);
-        Read(r, layout::UM.damNo).copy(p.dam, sizeof p.dam);
-        Read(r, layout::UM.sireSireNo).copy(p.sireSire, sizeof p.sireSire);
-        Read(r, layout::UM.damSireNo).copy(p.damSire, sizeof p.damSire);
-        Read(r, layout::UM.breederCode).copy(p.breeder, sizeof p.breeder);
-        bucket->second.emplace(Text(r, layout::UM.horseId), p);  // the first record of an id
-      }
+std::uint64_t RecordRouter::BucketKey(std::string_view birthYear, std::string_view nameBytes) {
+  // The length of the name's initial key, the bytes of the year and of the key (at most 4 + 2).
+  const std::string initial = NameInitialKey(nameBytes);
+  std::uint64_t key = initial.size();
+  for (std::string_view part : {birthYear.substr(0, 4), std::string_view(initial).substr(0, 2)}) {
+    for (char c : part) key = key << 8 | static_cast<unsigned char>(c);
+  }
+  return key;
+}
+
+const RecordRouter::Bucket& RecordRouter::PedigreeBucket(std::string_view birthYear, std::string_view nameBytes) {
+  auto [bucket, added] = pedigrees_.try_emplace(BucketKey(birthYear, nameBytes));
+  if (!added) return bucket->second;
+  const std::string path = HorseRecordFile(birthYear, NameInitialKey(nameBytes));
+  bucket->second.named = !path.empty();
+  if (path.empty()) return bucket->second;
+  store_.Flush(path);
+  RecordReader reader;
+  if (reader.Open(path, kHorseRecordLength)) {
+    for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
+      Pedigree p;
+      Read(r, layout::UM.sireNo).copy(p.sire, sizeof p.sire);
+      Read(r, layout::UM.damNo).copy(p.dam, sizeof p.dam);
+      Read(r, layout::UM.sireSireNo).copy(p.sireSire, sizeof p.sireSire);
+      Read(r, layout::UM.damSireNo).copy(p.damSire, sizeof p.damSire);
+      Read(r, layout::UM.breederCode).copy(p.breeder, sizeof p.breeder);
+      bucket->second.horses.emplace(Text(r, layout::UM.horseId), p);  // the first record of an id
     }
   }
-  auto found = bucket->second.find(std::string(horseId));
-  return found == bucket->second.end() ? nullptr : &found->second;
+  return bucket->second;
 }
 
 void RecordRouter::HorseAdditions(std::string_view horseId, std::string_view nameBytes, std::string_view entry) {
   if (horseId == kZeroHorseId) return;
-  const std::string bucket = HorseRecordFile(horseId.substr(0, 4), NameInitialKey(nameBytes));
-  if (bucket.empty()) {
+  const Bucket& bucket = PedigreeBucket(horseId.substr(0, 4), nameBytes);
+  if (!bucket.named) {
     ++Import.SkippedIndexEntries;
     return;
   }
-  const Pedigree* p = FindPedigree(bucket, horseId);
-  if (!p) return;
+  const auto found = bucket.horses.find(horseId);
+  if (found == bucket.horses.end()) return;
+  const Pedigree* p = &found->second;
   const std::string_view sire(p->sire, 10), dam(p->dam, 10), sireSire(p->sireSire, 10),
       damSire(p->damSire, 10), breeder(p->breeder, 8);
-  if (!AllZeros(sire)) AddIndex(SireRaceIndex(sire), entry, false);
-  if (!AllZeros(dam)) AddIndex(DamRaceIndex(dam), entry, false);
-  if (!AllZeros(sireSire)) AddIndex(SireSireRaceIndex(sireSire), entry, false);
-  if (!AllZeros(damSire)) AddIndex(DamSireRaceIndex(damSire), entry, false);
-  if (breeder != "00000000") AddIndex(BreederRaceIndex(breeder), entry, false);
+  if (!AllZeros(sire)) AddIndex(RaceIndexFamily::kSire, sire, entry, false);
+  if (!AllZeros(dam)) AddIndex(RaceIndexFamily::kDam, dam, entry, false);
+  if (!AllZeros(sireSire)) AddIndex(RaceIndexFamily::kSireSire, sireSire, entry, false);
+  if (!AllZeros(damSire)) AddIndex(RaceIndexFamily::kDamSire, damSire, entry, false);
+  if (breeder != "00000000") AddIndex(RaceIndexFamily::kBreeder, breeder, entry, false);
 }
 
 void RecordRouter::AddDeferredEntry(std::string_view entry) {
@@ -401,7 +416,7 @@ void RecordRouter::RouteHorse(std::string_view rec) {
   const std::string name = ShownName(rec, layout::UM.name, false);
   SetStatus(Loading("競走馬 "), name + J("」"));
   if (!Store(rec, kHorseRecordLength, {layout::UM.horseId.width}, Precedence::kNone)) return;
-  pedigrees_.erase(RecordFilePath(rec));  // its bucket file changed
+  pedigrees_.erase(BucketKey(Read(rec, layout::UM.birthYear), Read(rec, layout::UM.name).substr(0, 2)));  // changed
   const std::string_view region = Read(rec, layout::UM.trainerRegion);
   if (Read(rec, layout::UM.retired) == "1" && (region == "1" || region == "2")) {
     SetStatus(Loading("競走馬 "), name + J(" 引退」"));
@@ -640,7 +655,7 @@ void RecordRouter::PatchRunner(std::string_view kind, std::string_view rec) {
       Patch(day.file, offset, target, shortName);
     }
     const std::string_view newJockey = Read(rec, layout::JC.jockeyCode);
-    if (newJockey != "00000") AddIndex(JockeyRaceIndex(newJockey), std::string(key) + std::string(number), true);
+    if (newJockey != "00000") AddIndex(RaceIndexFamily::kJockey, newJockey, std::string(key) + std::string(number), true);
     return;
   }
 }

@@ -76,7 +76,17 @@ class RecordRouter {
   struct Pedigree {
     char sire[10], dam[10], sireSire[10], damSire[10], breeder[8];
   };
-  using Bucket = std::unordered_map<std::string, Pedigree>;
+  // Horses by id (looked up by views of the id).
+  struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  // The pedigrees of the horse records of a bucket file; named is false when the birth year and
+  // name name no file.
+  struct Bucket {
+    bool named = false;
+    std::unordered_map<std::string, Pedigree, IdHash, std::equal_to<>> horses;
+  };
 
   void RouteRace(std::string_view rec);
   void RouteRunner(std::string_view rec);
@@ -94,10 +104,14 @@ class RecordRouter {
   // The common write rule; false (and counted) when the record names no valid file.
   bool Store(std::string_view rec, std::size_t length, RecordKeyRule rule, Precedence precedence,
              WriteOutcome* outcome = nullptr);
-  void AddIndex(const std::string& path, std::string_view entry, bool replace);
+  // A race index insertion; counted and left out when the code names no file.
+  void AddIndex(RaceIndexFamily family, std::string_view code, std::string_view entry, bool replace);
   void RunnerAdditions(std::string_view rec);
   void HorseAdditions(std::string_view horseId, std::string_view nameBytes, std::string_view entry);
-  const Pedigree* FindPedigree(const std::string& bucketPath, std::string_view horseId);
+  // The bucket of the horse records of a birth year and name (the name's first two bytes), read
+  // once and kept until a horse record is written into it.
+  const Bucket& PedigreeBucket(std::string_view birthYear, std::string_view nameBytes);
+  static std::uint64_t BucketKey(std::string_view birthYear, std::string_view nameBytes);
   void QueueCornerJob(std::string_view rec, const WriteOutcome& stored);
   void MarkRetired(std::string_view rec);
   void ListRaceDay(std::string_view rec);
@@ -110,7 +124,7 @@ class RecordRouter {
   RecordStore store_;
   RaceIndexWriter index_;
   StoreLists lists_;
-  std::unordered_map<std::string, Bucket> pedigrees_;
+  std::unordered_map<std::uint64_t, Bucket> pedigrees_;  // by BucketKey
   std::unordered_set<std::string> missingRankings_;  // ranking files found missing in this run
   bool horseIndexFolders_ = false;                   // made in this run
   StatusLine status_;

@@ -1,6 +1,8 @@
 #include "import/record_store.h"
 
 #include <cerrno>
+#include <cstring>
+#include <stdexcept>
 #include <iterator>
 #include <filesystem>
 #include <system_error>
@@ -48,6 +50,63 @@ std::string ParentFolder(std::string_view path) {
   return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
 }
 
+RecordStore::Key::Key(std::string_view key) {
+  // Every kind's key is shorter: a runner's is 28 bytes, an odds series' 24.
+  if (key.size() > kCapacity) throw std::length_error("a record key longer than the store's");
+  size = static_cast<std::uint8_t>(key.copy(bytes.data(), key.size()));
+}
+
+RecordStore::KeyMap::Cell& RecordStore::KeyMap::Probe(const Key& key) {
+  static_assert(sizeof(Key) == 32);
+  std::uint64_t words[4];
+  std::memcpy(words, &key, sizeof words);
+  std::uint64_t h = 0x9E3779B97F4A7C15u;
+  for (std::uint64_t w : words) {
+    h = (h ^ w) * 0xBF58476D1CE4E5B9u;
+    h ^= h >> 31;
+  }
+  const std::size_t mask = cells_.size() - 1;
+  for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+    Cell& cell = cells_[i];
+    if (cell.slot.index < 0 || cell.key == key) return cell;
+  }
+}
+
+RecordStore::Slot* RecordStore::KeyMap::Find(const Key& key) {
+  if (size_ == 0) return nullptr;
+  Cell& cell = Probe(key);
+  return cell.slot.index < 0 ? nullptr : &cell.slot;
+}
+
+void RecordStore::KeyMap::Add(const Key& key, Slot slot) {
+  if ((size_ + 1) * 2 > cells_.size()) Grow(cells_.empty() ? 16 : cells_.size() * 2);
+  Cell& cell = Probe(key);
+  if (cell.slot.index >= 0) return;
+  cell.key = key;
+  cell.slot = slot;
+  ++size_;
+}
+
+void RecordStore::KeyMap::Clear() {
+  cells_.clear();
+  cells_.shrink_to_fit();
+  size_ = 0;
+}
+
+void RecordStore::KeyMap::Reserve(std::size_t keys) {
+  std::size_t cells = 16;
+  while (cells < keys * 2) cells *= 2;
+  if (cells > cells_.size()) Grow(cells);
+}
+
+void RecordStore::KeyMap::Grow(std::size_t cells) {
+  std::vector<Cell> old(cells);
+  old.swap(cells_);
+  for (const Cell& cell : old) {
+    if (cell.slot.index >= 0) Probe(cell.key) = cell;
+  }
+}
+
 RecordStore::RecordStore(std::function<void()> beforeWrite, std::size_t capacity, std::size_t openLimit)
     : beforeWrite_(std::move(beforeWrite)),
       capacity_(capacity < 1 ? 1 : capacity),
@@ -64,7 +123,7 @@ void RecordStore::EnsureFolder(const std::string& folder) {
 void RecordStore::EnsureParentFolder(const std::string& path) { EnsureFolder(ParentFolder(path)); }
 
 void RecordStore::Load(Entry& entry) {
-  entry.keys.clear();
+  entry.keys.Clear();
   DiscardPending(entry);
   entry.check = false;
   entry.size = entry.file.Size();
@@ -73,10 +132,10 @@ void RecordStore::Load(Entry& entry) {
   if (entry.count == 0) return;
   RecordReader reader;
   if (!reader.Open(entry.path, entry.length)) return;
-  entry.keys.reserve(static_cast<std::size_t>(entry.count));
+  entry.keys.Reserve(static_cast<std::size_t>(entry.count));
   char buffer[32];
   for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) {
-    entry.keys.emplace(RecordKeyView(rec, entry.rule, buffer),
+    entry.keys.Add(Key(RecordKeyView(rec, entry.rule, buffer)),
                        Slot{reader.Index(), zk::Read(rec, layout::Head.dataKind)[0]});
   }
 }
@@ -89,11 +148,11 @@ void RecordStore::DiscardPending(Entry& e) {
 
 void RecordStore::FlushEntry(Entry& e) {
   if (e.pending.empty() && e.overwrites.empty()) return;
-  if (!e.file.IsOpen()) {
-    if (!e.file.Open(e.path, FileAccess::ReadWrite)) {
-      throw FileError(ENOENT, "cannot open " + Cp932ToUtf8(e.path));
-    }
-    ++openFiles_;
+  // A file closed while idle is opened for the write and closed again.
+  DataFile reopened;
+  DataFile& file = e.file.IsOpen() ? e.file : reopened;
+  if (!file.IsOpen() && !file.Open(e.path, FileAccess::ReadWrite)) {
+    throw FileError(ENOENT, "cannot open " + Cp932ToUtf8(e.path));
   }
   const auto length = static_cast<std::int64_t>(e.length);
   // Records written over, neighbours in one block.
@@ -104,13 +163,13 @@ void RecordStore::FlushEntry(Entry& e) {
     block += it->second;
     const auto next = std::next(it);
     if (next == e.overwrites.end() || next->first != it->first + 1) {
-      e.file.Write(blockStart * length, block);
+      file.Write(blockStart * length, block);
       block.clear();
     }
   }
   pendingBytes_ -= e.overwrites.size() * e.length;
   e.overwrites.clear();
-  if (!e.pending.empty()) e.file.Write(e.written * length, e.pending);
+  if (!e.pending.empty()) file.Write(e.written * length, e.pending);
   pendingBytes_ -= e.pending.size();
   e.pending.clear();
   e.written = e.count;
@@ -145,17 +204,20 @@ RecordStore::Entry* RecordStore::Find(const std::string& path, std::size_t lengt
   }
   if (known) {
     Entry& e = entries_.front();
-    if (!e.file.IsOpen()) {
-      // Closed while idle (with nothing waiting): open it again; what is known holds while its
-      // size is the same.
+    const bool reload = e.length != length || !(e.rule == rule);
+    if (!e.file.IsOpen() && (e.check || reload)) {
+      // Closed while idle and flushed since (or read at another length): open it again; what is
+      // known holds while its size is the same. Otherwise what is known is used as it is, and
+      // the file is opened when what waits for it is written.
       if (!e.file.Open(path, FileAccess::ReadWrite)) {
+        DiscardPending(e);  // removed behind the store
         Drop(entries_.begin());
         return Find(path, length, rule, create);
       }
       e.check = true;
       if (++openFiles_ > openLimit_) CloseIdleFiles();
     }
-    if (e.length != length || !(e.rule == rule) || (e.check && e.file.Size() != e.size)) {
+    if (reload || (e.check && e.file.Size() != e.size)) {
       FlushEntry(e);
       e.length = length;
       e.rule = rule;
@@ -202,9 +264,10 @@ void RecordStore::Drop(std::list<Entry>::iterator entry) {
 }
 
 void RecordStore::CloseIdleFiles() {
+  // What waits for a closed file stays waiting: it is written when the store flushes, with one
+  // open, rather than in small pieces each time the file is closed.
   for (auto it = entries_.rbegin(); it != entries_.rend() && openFiles_ > openLimit_ / 2; ++it) {
     if (it->file.IsOpen()) {
-      FlushEntry(*it);
       it->file.Close();
       --openFiles_;
     }
@@ -219,21 +282,21 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
   const char kind = zk::Read(bytes, layout::Head.dataKind)[0];
   char buffer[32];
   const std::string_view key = RecordKeyView(bytes, rule, buffer);
-  auto it = e.keys.find(key);
-  if (it != e.keys.end()) {
+  const Key k(key);
+  if (Slot* slot = e.keys.Find(k)) {
     out.matched = true;
-    out.storedKind = it->second.kind;
-    out.storedIndex = it->second.index;
-    if (StoredRecordWins(precedence, kind, it->second.kind)) return out;
+    out.storedKind = slot->kind;
+    out.storedIndex = slot->index;
+    if (StoredRecordWins(precedence, kind, slot->kind)) return out;
     if (beforeWrite_) beforeWrite_();
-    if (it->second.index < e.written) {
-      auto [slot, added] = e.overwrites.try_emplace(it->second.index);
-      slot->second.assign(bytes);
+    if (slot->index < e.written) {
+      auto [over, added] = e.overwrites.try_emplace(slot->index);
+      over->second.assign(bytes);
       if (added) pendingBytes_ += length;
     } else {
-      e.pending.replace(static_cast<std::size_t>(it->second.index - e.written) * length, length, bytes);
+      e.pending.replace(static_cast<std::size_t>(slot->index - e.written) * length, length, bytes);
     }
-    it->second.kind = kind;
+    slot->kind = kind;
     out.written = true;
     if (pendingBytes_ > kPendingLimit) Flush();
     return out;
@@ -242,7 +305,7 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
   if (beforeWrite_) beforeWrite_();
   e.pending.append(bytes);
   pendingBytes_ += bytes.size();
-  e.keys.emplace(key, Slot{e.count, kind});
+  e.keys.Add(k, Slot{e.count, kind});
   ++e.count;
   out.written = true;
   if (pendingBytes_ > kPendingLimit) Flush();

@@ -15,6 +15,7 @@
 // store's files by other means flushes first; a file changed behind the store is read again the
 // first time the store takes it up after a Flush.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "core/data_file.h"
 
@@ -63,7 +65,7 @@ class RecordStore {
  public:
   // beforeWrite runs before every write to a file (the import keeps its window alive there;
   // it may throw to abandon the record). capacity: files whose keys are kept at once; of
-  // these, the openLimit used last stay open.
+  // these, at most the openLimit used last stay open (a closed one keeps what waits for it).
   explicit RecordStore(std::function<void()> beforeWrite = {}, std::size_t capacity = 1024,
                        std::size_t openLimit = 256);
 
@@ -101,12 +103,40 @@ class RecordStore {
     std::int64_t index;
     char kind;
   };
-  // Keys are looked up by views of the record (no string is made for a look-up).
+  // A record's key, held in place (no allocation per record).
+  struct Key {
+    static constexpr std::size_t kCapacity = 31;
+    std::array<char, kCapacity> bytes{};
+    std::uint8_t size = 0;
+    explicit Key(std::string_view key);
+    bool operator==(const Key&) const = default;
+  };
+  // The first record of each key of a file: an open-addressing table (one look-up touches one
+  // or two neighbouring cells; no allocation per key).
+  class KeyMap {
+   public:
+    // The slot of key; nullptr when it has none.
+    Slot* Find(const Key& key);
+    // Adds key with slot unless it has one.
+    void Add(const Key& key, Slot slot);
+    void Clear();
+    void Reserve(std::size_t keys);
+
+   private:
+    struct Cell {
+      Key key{std::string_view()};
+      Slot slot{-1, 0};  // index -1: empty
+    };
+    Cell& Probe(const Key& key);
+    void Grow(std::size_t cells);
+    std::vector<Cell> cells_;
+    std::size_t size_ = 0;
+  };
+  // Paths are looked up by views (no string is made for a look-up).
   struct ViewHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
   };
-  using KeyMap = std::unordered_map<std::string, Slot, ViewHash, std::equal_to<>>;
   struct Entry {
     std::string path;
     DataFile file;

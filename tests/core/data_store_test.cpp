@@ -172,6 +172,7 @@ TEST_F(DataStore, RecordLengthsAndTheDeletedRule) {
   EXPECT_EQ(RecordLength("O6"), 83285u);
   EXPECT_EQ(RecordLength("TK"), 21657u);
   EXPECT_EQ(RecordLength("WE"), 0u);
+  for (const char* other : {"", "R", "RAX", "ra", "H1", "\x82\xa0"}) EXPECT_EQ(RecordLength(other), 0u) << other;
   EXPECT_TRUE(IsDeletedRecord("RA0"));
   EXPECT_FALSE(IsDeletedRecord("RA7"));
   EXPECT_FALSE(IsDeletedRecord("RA"));

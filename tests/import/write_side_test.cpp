@@ -82,6 +82,27 @@ TEST_F(WriteSide, RunnersWithoutHorseIdAreToldApartByNumber) {
                           Se(k, "05", "2019100001", '2')));
 }
 
+TEST_F(WriteSide, ManyKeysOfOneFileAreEachFoundAgain) {
+  // Enough keys that the store's key table grows several times, before and after a flush.
+  std::vector<std::string> keys;
+  for (int race = 1; race <= 600; ++race) {
+    keys.push_back(Key("20240106", "05", std::to_string(100 + race % 100).substr(1)).substr(0, 10) +
+                   std::to_string(100000 + race).substr(0, 6));
+  }
+  RecordStore store;
+  const std::string path = PayoutRecordFile(keys[0]);
+  for (const std::string& k : keys) store.Write(path, Hr(k, '1'), kPayoutRecordLength, {16}, Precedence::kPayout);
+  store.Flush();
+  std::vector<std::string> expected;
+  for (const std::string& k : keys) {
+    const WriteOutcome out = store.Write(path, Hr(k, '2'), kPayoutRecordLength, {16}, Precedence::kPayout);
+    EXPECT_TRUE(out.matched && out.written) << k;
+    expected.push_back(Hr(k, '2'));
+  }
+  store.Flush();
+  EXPECT_EQ(Records("2024/HR/HR20240106.dat", kPayoutRecordLength), expected);
+}
+
 TEST_F(WriteSide, AFileChangedBehindTheStoreIsReadAgain) {
   const std::string a = Key("20240106", "05", "01"), b = Key("20240106", "05", "02");
   RecordStore store;
@@ -163,6 +184,59 @@ TEST_F(WriteSide, BatchedInsertionsGiveTheFileOfOneByOneInsertions) {
     writer.Flush();
     for (int f = 0; f < 4; ++f) ASSERT_EQ(Entries(Path("CHSE/f" + std::to_string(f) + ".dat")), files[f]) << round;
   }
+}
+
+TEST_F(WriteSide, AnIndexFlushStoppedBetweenFilesKeepsTheRestPending) {
+  const std::string r1 = Key("20240106", "05", "01"), r2 = Key("20240107", "05", "01");
+  RaceIndexWriter writer([](const std::string& p) { std::filesystem::create_directories(std::filesystem::path(p).parent_path()); });
+  const std::uint64_t a = RaceIndexFileKey(RaceIndexFamily::kJockey, "00001"),
+                      b = RaceIndexFileKey(RaceIndexFamily::kJockey, "00002"),
+                      c = RaceIndexFileKey(RaceIndexFamily::kJockey, "00003");
+  writer.Add(a, r2 + "01", true);
+  writer.Add(b, r1 + "02", true);
+  writer.Add(b, r2 + "03", true);
+  writer.Add(c, r1 + "04", true);
+  int files = 0;
+  EXPECT_THROW(writer.Flush([&] {
+    if (++files == 2) throw std::runtime_error("stopped");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(Entries(RaceIndexFilePath(a)), std::vector<std::string>{r2 + "01"});
+  EXPECT_EQ(writer.PendingEntries(), 3u);  // b's two and c's
+  writer.Add(a, r1 + "05", true);          // a file written before the stop takes more
+  writer.Add(b, r2 + "06", true);          // replaces b's pending "03" when written
+  writer.Flush();
+  EXPECT_EQ(writer.PendingEntries(), 0u);
+  EXPECT_EQ(Entries(RaceIndexFilePath(a)), (std::vector<std::string>{r1 + "05", r2 + "01"}));
+  EXPECT_EQ(Entries(RaceIndexFilePath(b)), (std::vector<std::string>{r1 + "02", r2 + "06"}));
+  EXPECT_EQ(Entries(RaceIndexFilePath(c)), std::vector<std::string>{r1 + "04"});
+}
+
+TEST_F(WriteSide, RaceIndexFileKeysNameTheFilesOfTheirCodes) {
+  using F = RaceIndexFamily;
+  struct Case {
+    F family;
+    const char* code;
+    std::string (*path)(std::string_view);
+  } cases[] = {
+      {F::kHorse, "2019104567", HorseRaceIndex},     {F::kHorse, "2019Ab00z9", HorseRaceIndex},
+      {F::kHorse, "20a9100001", HorseRaceIndex},     {F::kHorse, "201910000", HorseRaceIndex},
+      {F::kJockey, "01234", JockeyRaceIndex},        {F::kJockey, "A1b2Z", JockeyRaceIndex},
+      {F::kJockey, "01 34", JockeyRaceIndex},        {F::kTrainer, "01088", TrainerRaceIndex},
+      {F::kOwner, "123456", OwnerRaceIndex},         {F::kOwner, "12345", OwnerRaceIndex},
+      {F::kBreeder, "0012345z", BreederRaceIndex},   {F::kSire, "zzzzzzzzzz", SireRaceIndex},
+      {F::kSire, "1100000001", SireRaceIndex},       {F::kDam, "1100000009", DamRaceIndex},
+      {F::kDam, "110000000-", DamRaceIndex},         {F::kSireSire, "0000000001", SireSireRaceIndex},
+      {F::kDamSire, "ZZZZZZZZZZ", DamSireRaceIndex},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t key = RaceIndexFileKey(c.family, c.code);
+    EXPECT_EQ(key == 0, c.path(c.code).empty()) << c.code;
+    EXPECT_EQ(RaceIndexFilePath(key), c.path(c.code)) << c.code;
+  }
+  // One family's codes and two families' same code are told apart.
+  EXPECT_NE(RaceIndexFileKey(F::kSire, "1100000001"), RaceIndexFileKey(F::kSireSire, "1100000001"));
+  EXPECT_NE(RaceIndexFileKey(F::kJockey, "0A000"), RaceIndexFileKey(F::kJockey, "0a000"));
 }
 
 // ---- Lists ----------------------------------------------------------------------------------
