@@ -290,17 +290,11 @@ int CourseRecordFromFile(std::string_view raceDate, std::string_view courseCode,
 // The course records worked out so far, each with the version of the record file it came from:
 // a window opened again on a race finds its record by a look at the file, not a read. Work that
 // holds the file in a RecordFileCache searches it there.
-struct KnownCourseRecords {
-  static constexpr std::size_t kMost = 256;  // all are forgotten when this many are known
-  struct Known {
-    int count = 0;
-    CourseRecordTexts texts;
-    FileVersions files;
-  };
-  std::unordered_map<std::string, Known> known;
-  void Reset() { known.clear(); }
+struct KnownCourseRecord {
+  int count = 0;
+  CourseRecordTexts texts;
 };
-KnownCourseRecords CourseRecordsKnown;
+FileBoundAnswers<KnownCourseRecord> CourseRecordsKnown(256);
 ZK_REGISTER_STATE(CourseRecordsKnown, [] { CourseRecordsKnown.Reset(); });
 
 }  // namespace
@@ -314,20 +308,13 @@ int CourseRecord(std::string_view raceDate, std::string_view courseCode, std::st
   }
   std::string key = file + "|" + std::string(raceDate) + "|" + std::string(trackCode) + "|" + std::to_string(distance) +
                     "|" + std::string(raceType) + "|" + std::to_string(static_cast<int>(mode));
-  auto it = CourseRecordsKnown.known.find(key);
-  if (it != CourseRecordsKnown.known.end() && it->second.files.Unchanged()) {
-    out = it->second.texts;
-    return it->second.count;
+  if (const KnownCourseRecord* known = CourseRecordsKnown.Find(key)) {
+    out = known->texts;
+    return known->count;
   }
   const std::int64_t started = FileVersions::NowNanoseconds();
   const int count = CourseRecordFromFile(raceDate, courseCode, trackCode, distance, raceType, mode, out);
-  FileVersions files({file}, started);
-  if (!files.Trusted()) {
-    CourseRecordsKnown.known.erase(key);
-    return count;
-  }
-  if (CourseRecordsKnown.known.size() >= KnownCourseRecords::kMost) CourseRecordsKnown.known.clear();
-  CourseRecordsKnown.known[std::move(key)] = {count, out, std::move(files)};
+  CourseRecordsKnown.Keep(std::move(key), {count, out}, FileVersions({file}, started));
   return count;
 }
 

@@ -738,16 +738,7 @@ int BaseTimeFromFiles(std::string_view key14, std::string_view surface, std::str
 // came from (the store updated, a base-time file written, by this program or another, shows
 // there). An answer is given again while none of its files has changed. Work over many runs
 // keeps a BaseTimeScope instead, and is not remembered here.
-struct KnownBaseTimes {
-  static constexpr std::size_t kMost = 2048;  // all are forgotten when this many are known
-  struct Known {
-    int value = 0;
-    FileVersions files;
-  };
-  std::unordered_map<std::string, Known> known;
-  void Reset() { known.clear(); }
-};
-KnownBaseTimes BaseTimesKnown;
+FileBoundAnswers<int> BaseTimesKnown(2048);
 ZK_REGISTER_STATE(BaseTimesKnown, [] { BaseTimesKnown.Reset(); });
 
 }  // namespace
@@ -757,8 +748,7 @@ int ComputeBaseTime(std::string_view key14, std::string_view surface, std::strin
   if (g_scope) return BaseTimeFromFiles(key14, surface, trackCode, going);
   std::string key = Core.DataFolder + "|" + Core.RankingFolder + "|" + Core.TodayDate + "|" + std::string(key14) + "|" +
                     std::string(surface) + "|" + std::string(trackCode) + "|" + std::string(going);
-  auto it = BaseTimesKnown.known.find(key);
-  if (it != BaseTimesKnown.known.end() && it->second.files.Unchanged()) return it->second.value;
+  if (const int* known = BaseTimesKnown.Find(key)) return *known;
   const std::int64_t started = FileVersions::NowNanoseconds();
   std::vector<std::string> looked;
   std::vector<std::string>* outer = std::exchange(g_filesLookedAt, &looked);
@@ -768,13 +758,7 @@ int ComputeBaseTime(std::string_view key14, std::string_view surface, std::strin
   } restore{outer};
   const int value = BaseTimeFromFiles(key14, surface, trackCode, going);
   if (outer) outer->insert(outer->end(), looked.begin(), looked.end());
-  FileVersions files(std::move(looked), started);
-  if (!files.Trusted()) {
-    BaseTimesKnown.known.erase(key);
-    return value;
-  }
-  if (BaseTimesKnown.known.size() >= KnownBaseTimes::kMost) BaseTimesKnown.known.clear();
-  BaseTimesKnown.known[std::move(key)] = {value, std::move(files)};
+  BaseTimesKnown.Keep(std::move(key), value, FileVersions(std::move(looked), started));
   return value;
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,37 @@ class FileVersions {
   std::vector<File> files_;
   std::vector<DiskPath> folders_;  // folders holding several of the files
   bool trusted_ = false;
+};
+
+// Answers worked out from files, each kept with the versions of the files it came from and
+// given again while none of them has changed; all are forgotten when `most` are known.
+template <class T>
+class FileBoundAnswers {
+ public:
+  explicit FileBoundAnswers(std::size_t most) : most_(most) {}
+  // The answer kept for key while its files are unchanged, else nullptr.
+  const T* Find(const std::string& key) const {
+    const auto it = known_.find(key);
+    return it != known_.end() && it->second.files.Unchanged() ? &it->second.value : nullptr;
+  }
+  // Keeps value for key when its files can be trusted, else forgets key.
+  void Keep(std::string key, T value, FileVersions files) {
+    if (!files.Trusted()) {
+      known_.erase(key);
+      return;
+    }
+    if (known_.size() >= most_) known_.clear();
+    known_[std::move(key)] = {std::move(value), std::move(files)};
+  }
+  void Reset() { known_.clear(); }
+
+ private:
+  struct Known {
+    T value;
+    FileVersions files;
+  };
+  std::size_t most_;
+  std::unordered_map<std::string, Known> known_;
 };
 
 // True when the CP932 path names an existing folder (symbolic links followed).
