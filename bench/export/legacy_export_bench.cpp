@@ -5,7 +5,8 @@
 //
 // The store is a generated service of ZERKA_BENCH_YEARS years of results (1 by default; the
 // acceptance figure is taken with 10) after two years raced unwritten; with ZERKA_BENCH_SMOKE
-// set it holds a month. Its size is reported (store_MB).
+// set it holds a month. Its size is reported (store_MB). With ZERKA_BENCH_STORE set the store is
+// kept there for later runs (BenchStoreRoot).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -38,8 +39,8 @@ struct Store {
   double megabytes = 0;
 
   Store() {
-    root = fs::temp_directory_path() / ("zk_legacy_export_bench_" + std::to_string(::getpid()));
     const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    root = testing::BenchStoreRoot("zk_legacy_export_bench", end);
     Core.Reset();
     gSettings.DataSourceMode = 14;
     ok = testing::MakeBenchStore(root, end);
@@ -55,7 +56,8 @@ struct Store {
   }
   ~Store() {
     std::error_code ec;
-    fs::remove_all(root, ec);
+    for (const char* made : {"out", "members", "Temp"}) fs::remove_all(root / made, ec);
+    testing::RemoveBenchStore(root);
   }
 
   void ExportWeek() const {
