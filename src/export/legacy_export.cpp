@@ -4,7 +4,6 @@
 #include <array>
 #include <filesystem>
 #include <optional>
-#include <fstream>
 #include <vector>
 
 #include "card/card_numbers.h"
@@ -48,26 +47,14 @@ struct WorkFile {
   std::string bytes;
 };
 
-// Packs the work files into the archive name in the export folder and appends its line: "…OK!",
-// the missing runs (missing > 0), or the failure, which the run reports and does not count as
-// done.
+// Packs the work files (held in memory) into the archive name in the export folder and appends
+// its line: "…OK!", the missing runs (missing > 0), or the failure, which the run reports and
+// does not count as done.
 bool Pack(const std::string& name, std::string_view kind, const std::vector<WorkFile>& files, int missing = 0) {
   const std::string head = name + J(kind);
-  PrivateFolder temp(Core.TempFolder, "zk-export");
-  std::vector<std::string> paths;
-  std::string error;
-  bool written = temp.ok();
-  for (const WorkFile& f : files) {
-    if (!written) break;
-    // A work file lives only until the archive is packed: written plainly, not flushed to disk.
-    paths.push_back(temp.program() + "/" + f.name);
-    std::ofstream out(temp.entry(f.name), std::ios::binary | std::ios::trunc);
-    out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
-    out.close();
-    written = static_cast<bool>(out);
-    if (!written) error = f.name;
-  }
-  const LhaResult packed = written ? LhaPack(ArchivePath(name), paths) : LhaResult{LhaStatus::WriteFailed, error};
+  std::vector<LhaMember> members;
+  for (const WorkFile& f : files) members.push_back({f.name, f.bytes});
+  const LhaResult packed = LhaPackMembers(ArchivePath(name), members);
   PumpWait();
   if (!packed) {
     Line(head + J("…生成できませんでした（保存場所に書き込めません）"));

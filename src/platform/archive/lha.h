@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
@@ -86,5 +87,17 @@ LhaResult LhaExtract(const std::string& archivePath, const std::string& folder,
 // own name without folders. The archive is written to a temporary file beside it and
 // renamed over any old one only when complete.
 LhaResult LhaPack(const std::string& archivePath, const std::vector<std::string>& files);
+
+// One entry to pack from memory: its name (CP932, no folders), its bytes, which must stay valid
+// while LhaPackMembers runs, and its time (seconds since 1970; 0: the time of packing).
+struct LhaMember {
+  std::string name;
+  std::string_view bytes;
+  std::uint32_t unixTime = 0;
+};
+
+// As LhaPack, with the entries taken from memory: the archive is byte for byte the one LhaPack
+// makes of files of those names, bytes and times.
+LhaResult LhaPackMembers(const std::string& archivePath, const std::vector<LhaMember>& members);
 
 }  // namespace zk

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -62,16 +64,59 @@ std::FILE* CreateTemporary(const fs::path& path, fs::path* created) {
   return nullptr;
 }
 
-// Appends one entry at *end of out; *end moves past it.
-LhaResult PackOne(std::FILE* out, const std::string& file, const std::string& name, off_t* end) {
-  File in(std::fopen(FsPath(file).c_str(), "rb"));
-  struct stat st {};
-  if (!in || fstat(fileno(in.get()), &st) != 0 || !S_ISREG(st.st_mode))
-    return Fail(LhaStatus::ReadFailed, "cannot read " + file);
+// The bytes of one entry, in blocks: a file read through, or bytes held in memory.
+class Source {
+ public:
+  virtual ~Source() = default;
+  // The next block into *data and *n (0 at the end); false on a read error.
+  virtual bool Next(const std::uint8_t** data, std::size_t* n) = 0;
+  // Back to the first block; false on an error.
+  virtual bool Rewind() = 0;
+};
 
+constexpr std::size_t kBlock = 256 * 1024;
+
+class FileSource final : public Source {
+ public:
+  explicit FileSource(std::FILE* in) : in_(in), buf_(kBlock) {}
+  bool Next(const std::uint8_t** data, std::size_t* n) override {
+    *n = std::fread(buf_.data(), 1, buf_.size(), in_);
+    *data = buf_.data();
+    return *n > 0 || !std::ferror(in_);
+  }
+  bool Rewind() override { return fseeko(in_, 0, SEEK_SET) == 0; }
+
+ private:
+  std::FILE* in_;
+  std::vector<std::uint8_t> buf_;
+};
+
+class MemorySource final : public Source {
+ public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  bool Next(const std::uint8_t** data, std::size_t* n) override {
+    *n = std::min(kBlock, bytes_.size() - at_);
+    *data = reinterpret_cast<const std::uint8_t*>(bytes_.data() + at_);
+    at_ += *n;
+    return true;
+  }
+  bool Rewind() override {
+    at_ = 0;
+    return true;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+// Appends one entry of the source's bytes, stored under name, at *end of out; *end moves past
+// it. what names the source in messages.
+LhaResult PackOne(std::FILE* out, Source& in, const std::string& what, const std::string& name,
+                  std::uint32_t unixTime, off_t* end) {
   lha::Level2Fields fields;
   fields.method = "-lh5-";
-  fields.unixTime = st.st_mtime > 0 ? static_cast<std::uint32_t>(st.st_mtime) : 0;
+  fields.unixTime = unixTime;
   fields.name = name;
   const off_t headerAt = *end;
   std::string header = lha::Level2Header(fields);
@@ -80,7 +125,6 @@ LhaResult PackOne(std::FILE* out, const std::string& file, const std::string& na
     return Fail(LhaStatus::WriteFailed, "cannot write the archive");
 
   constexpr std::uint64_t kMaxSize = std::numeric_limits<std::uint32_t>::max();
-  std::vector<std::uint8_t> buf(256 * 1024);
   lha::Lh5Encoder encoder;
   std::uint64_t size = 0, packed = 0;
   std::uint16_t crc = 0;
@@ -91,16 +135,17 @@ LhaResult PackOne(std::FILE* out, const std::string& file, const std::string& na
     bytes.clear();
     return ok;
   };
+  const std::uint8_t* data = nullptr;
+  std::size_t n = 0;
   for (;;) {
-    std::size_t n = std::fread(buf.data(), 1, buf.size(), in.get());
+    if (!in.Next(&data, &n)) return Fail(LhaStatus::ReadFailed, "cannot read " + what);
     if (n == 0) break;
     size += n;
-    if (size > kMaxSize) return Fail(LhaStatus::BadArgument, file + " is too large for an LHA archive");
-    crc = lha::Crc16(crc, buf.data(), n);
-    encoder.Write(buf.data(), n);
+    if (size > kMaxSize) return Fail(LhaStatus::BadArgument, what + " is too large for an LHA archive");
+    crc = lha::Crc16(crc, data, n);
+    encoder.Write(data, n);
     if (!drain()) return Fail(LhaStatus::WriteFailed, "cannot write the archive");
   }
-  if (std::ferror(in.get())) return Fail(LhaStatus::ReadFailed, "cannot read " + file);
   encoder.Finish();
   if (!drain()) return Fail(LhaStatus::WriteFailed, "cannot write the archive");
 
@@ -108,20 +153,19 @@ LhaResult PackOne(std::FILE* out, const std::string& file, const std::string& na
     // Packing did not pay: store the bytes as they are, read again (and checked again).
     packed = 0;
     std::uint16_t again = 0;
-    if (fseeko(in.get(), 0, SEEK_SET) != 0 || fseeko(out, dataAt, SEEK_SET) != 0)
+    if (!in.Rewind() || fseeko(out, dataAt, SEEK_SET) != 0)
       return Fail(LhaStatus::WriteFailed, "cannot write the archive");
     for (;;) {
-      std::size_t n = std::fread(buf.data(), 1, buf.size(), in.get());
+      if (!in.Next(&data, &n)) return Fail(LhaStatus::ReadFailed, "cannot read " + what);
       if (n == 0 || packed + n > size) {
         packed += n;
         break;
       }
-      again = lha::Crc16(again, buf.data(), n);
+      again = lha::Crc16(again, data, n);
       packed += n;
-      if (!WriteAll(out, buf.data(), n)) return Fail(LhaStatus::WriteFailed, "cannot write the archive");
+      if (!WriteAll(out, data, n)) return Fail(LhaStatus::WriteFailed, "cannot write the archive");
     }
-    if (std::ferror(in.get()) || packed != size || again != crc)
-      return Fail(LhaStatus::ReadFailed, file + " changed while it was packed");
+    if (packed != size || again != crc) return Fail(LhaStatus::ReadFailed, what + " changed while it was packed");
     fields.method = "-lh0-";
   }
 
@@ -135,18 +179,20 @@ LhaResult PackOne(std::FILE* out, const std::string& file, const std::string& na
   return {};
 }
 
-}  // namespace
+// The entry of the file at path, stored under name, with the file's time.
+LhaResult PackFile(std::FILE* out, const std::string& file, const std::string& name, off_t* end) {
+  File in(std::fopen(FsPath(file).c_str(), "rb"));
+  struct stat st {};
+  if (!in || fstat(fileno(in.get()), &st) != 0 || !S_ISREG(st.st_mode))
+    return Fail(LhaStatus::ReadFailed, "cannot read " + file);
+  FileSource source(in.get());
+  return PackOne(out, source, file, name, st.st_mtime > 0 ? static_cast<std::uint32_t>(st.st_mtime) : 0, end);
+}
 
-LhaResult LhaPack(const std::string& archivePath, const std::vector<std::string>& files) {
-  if (files.empty()) return Fail(LhaStatus::BadArgument, "no files to pack into " + archivePath);
-  std::vector<std::string> names;
-  for (const std::string& file : files) {
-    std::string name = BaseName(file);
-    if (name.empty() || name.size() > kMaxName)
-      return Fail(LhaStatus::BadArgument, "cannot store the name of " + file);
-    names.push_back(std::move(name));
-  }
-
+// A new archive at archivePath of count entries, each appended by pack(out, i, &end): written to a
+// temporary file beside it and renamed over any old one only when complete.
+template <class PackEntry>
+LhaResult WriteArchive(const std::string& archivePath, std::size_t count, PackEntry pack) {
   const fs::path target = FsPath(archivePath);
   fs::path temporary;
   std::FILE* out = CreateTemporary(target, &temporary);
@@ -156,7 +202,7 @@ LhaResult LhaPack(const std::string& archivePath, const std::vector<std::string>
 
   LhaResult result;
   off_t end = 0;
-  for (std::size_t i = 0; result && i < files.size(); ++i) result = PackOne(out, files[i], names[i], &end);
+  for (std::size_t i = 0; result && i < count; ++i) result = pack(out, i, &end);
   if (result) {
     // The end mark, then the file cut there (a stored entry may have replaced longer
     // packed data).
@@ -173,6 +219,35 @@ LhaResult LhaPack(const std::string& archivePath, const std::vector<std::string>
   }
   if (!result) fs::remove(temporary, ec);
   return result;
+}
+
+bool StorableName(const std::string& name) { return !name.empty() && name.size() <= kMaxName; }
+
+}  // namespace
+
+LhaResult LhaPack(const std::string& archivePath, const std::vector<std::string>& files) {
+  if (files.empty()) return Fail(LhaStatus::BadArgument, "no files to pack into " + archivePath);
+  std::vector<std::string> names;
+  for (const std::string& file : files) {
+    std::string name = BaseName(file);
+    if (!StorableName(name)) return Fail(LhaStatus::BadArgument, "cannot store the name of " + file);
+    names.push_back(std::move(name));
+  }
+  return WriteArchive(archivePath, files.size(),
+                      [&](std::FILE* out, std::size_t i, off_t* end) { return PackFile(out, files[i], names[i], end); });
+}
+
+LhaResult LhaPackMembers(const std::string& archivePath, const std::vector<LhaMember>& members) {
+  if (members.empty()) return Fail(LhaStatus::BadArgument, "no files to pack into " + archivePath);
+  for (const LhaMember& m : members) {
+    if (!StorableName(m.name) || m.name.find('/') != std::string::npos)
+      return Fail(LhaStatus::BadArgument, "cannot store the name " + m.name);
+  }
+  const auto now = static_cast<std::uint32_t>(std::max<std::time_t>(std::time(nullptr), 0));
+  return WriteArchive(archivePath, members.size(), [&](std::FILE* out, std::size_t i, off_t* end) {
+    MemorySource source(members[i].bytes);
+    return PackOne(out, source, members[i].name, members[i].name, members[i].unixTime ? members[i].unixTime : now, end);
+  });
 }
 
 }  // namespace zk

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <random>
 
@@ -111,6 +112,32 @@ TEST(LhaPack, RoundTripsThroughOurReaderLhasaAndJlha) {
       EXPECT_TRUE(tree.files[p.name] == p.bytes) << reader.what << " " << p.name;
   }
   if (!missing.empty()) GTEST_SKIP() << "read back by our reader only: " << missing;
+}
+
+TEST(LhaPack, MembersFromMemoryMakeTheArchiveOfTheSameFiles) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "in");
+  const std::vector<Payload> payloads = Payloads();
+  constexpr std::uint32_t kTime = 1'700'000'000;
+  std::vector<std::string> files;
+  std::vector<LhaMember> members;
+  for (const Payload& p : payloads) {
+    WriteFile(dir.path() / "in" / p.name, p.bytes);
+    fs::last_write_time(dir.path() / "in" / p.name,
+                        fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(kTime))));
+    files.push_back(dir / ("in/" + p.name));
+    members.push_back({p.name, p.bytes, kTime});
+  }
+  ASSERT_TRUE(LhaPack(dir / "files.lzh", files));
+  ASSERT_TRUE(LhaPackMembers(dir / "members.lzh", members));
+  EXPECT_TRUE(ReadFile(dir.path() / "members.lzh") == ReadFile(dir.path() / "files.lzh"));
+
+  // Unstorable names fail before anything is written.
+  for (const char* bad : {"", "in/a.dat"}) {
+    EXPECT_EQ(LhaPackMembers(dir / "bad.lzh", {{bad, "x"}}).status, LhaStatus::BadArgument) << bad;
+  }
+  EXPECT_EQ(LhaPackMembers(dir / "bad.lzh", {}).status, LhaStatus::BadArgument);
+  EXPECT_FALSE(fs::exists(dir.path() / "bad.lzh"));
 }
 
 TEST(LhaPack, KeepsCp932NamesByteForByte) {
