@@ -453,24 +453,20 @@ std::int64_t FindRaceRunner(std::string_view raceKey, std::string_view horseId, 
   DayRaces own;
   const DayRaces::Race* race = IsRaceKey(raceKey) && !path.empty() ? DayRacesOf(raceKey, own).Find(DayRaces::KeyOfRace(raceKey)) : nullptr;
   if (race && race->firstRunner >= 0) {
-    // The race's runners are read together (the other runners of the race that are looked up
-    // later are then in memory): the horse's own record first when its number is known, else
-    // (or when it is not there) each of them.
+    // The horse's own record first when its number is known, else (or when it is not there) the race's.
     const int number = IsDigitField(horseNumber, 2) ? (horseNumber[0] - '0') * 10 + (horseNumber[1] - '0') : 0;
-    const std::int64_t first = race->firstRunner * static_cast<std::int64_t>(kRunnerRecordLength);
-    std::string ownPart;
-    const std::string* part = FilePartBytes(path, first, race->runners * kRunnerRecordLength, ownPart);
-    const auto holds = [&](std::size_t i) {
-      if (!part || i + kRunnerRecordLength > part->size()) return false;
-      const std::string_view se = std::string_view(*part).substr(i, kRunnerRecordLength);
-      return Read(se, layout::SE.horseId) == horseId && DayRaces::KeyOf(se) == race->key && !IsDeletedRecord(se);
-    };
-    const std::size_t own = number >= 1 ? static_cast<std::size_t>(number - 1) * kRunnerRecordLength : std::string::npos;
-    if (number >= 1 && static_cast<std::size_t>(number) <= race->runners && holds(own)) {
-      return first + static_cast<std::int64_t>(own);
-    }
-    for (std::size_t i = 0; part && i + kRunnerRecordLength <= part->size(); i += kRunnerRecordLength) {
-      if (holds(i)) return first + static_cast<std::int64_t>(i);
+    const bool one = number >= 1 && static_cast<std::size_t>(number) <= race->runners;
+    for (int pass = one ? 0 : 1; pass < 2; ++pass) {
+      const std::int64_t first = race->firstRunner + (pass == 0 ? number - 1 : 0);
+      std::string ownPart;
+      const std::string* part = FilePartBytes(path, first * static_cast<std::int64_t>(kRunnerRecordLength),
+                                              (pass == 0 ? 1 : race->runners) * kRunnerRecordLength, ownPart);
+      for (std::size_t i = 0; part && i + kRunnerRecordLength <= part->size(); i += kRunnerRecordLength) {
+        const std::string_view se = std::string_view(*part).substr(i, kRunnerRecordLength);
+        if (Read(se, layout::SE.horseId) == horseId && DayRaces::KeyOf(se) == race->key && !IsDeletedRecord(se)) {
+          return first * static_cast<std::int64_t>(kRunnerRecordLength) + static_cast<std::int64_t>(i);
+        }
+      }
     }
   }
   return FindRecord(path, kRunnerRecordLength, {{layout::SE.horseId.offset, horseId}});
