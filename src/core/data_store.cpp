@@ -147,9 +147,8 @@ DayRaces ReadDayRaces(std::string_view bytes) {
   return day;
 }
 
-// The race day of the key's race file: the active cache's, made once, else read into own.
-const DayRaces& DayRacesOf(std::string_view raceKey, DayRaces& own) {
-  const std::string path = RaceRecordFile(raceKey);
+// The race day of a race file (RaceRecordFile): the active cache's, made once, else read into own.
+const DayRaces& DayRacesOf(const std::string& path, DayRaces& own) {
   if (RecordFileCache* cache = RecordFileCache::Active()) {
     return cache->Derived<DayRaces>("DayRaces\n" + path, [&] {
       const std::string_view* bytes = cache->Bytes(path);
@@ -419,7 +418,7 @@ std::int64_t FindRaceRecord(std::string_view raceKey, std::string& path, std::st
   if (!IsRaceKey(raceKey)) return -1;
   if (RecordFileCache* cache = RecordFileCache::Active(); cache && !path.empty()) {
     DayRaces own;
-    const DayRaces::Race* race = DayRacesOf(raceKey, own).Find(DayRaces::KeyOfRace(raceKey));
+    const DayRaces::Race* race = DayRacesOf(path, own).Find(DayRaces::KeyOfRace(raceKey));
     if (!race) return -1;
     if (record) record->assign(cache->Bytes(path)->substr(static_cast<std::size_t>(race->at), kRaceRecordLength));
     return race->at;
@@ -447,11 +446,12 @@ std::int64_t FindRunnerByHorse(std::string_view raceKey, std::string_view horseI
 }
 
 std::int64_t FindRaceRunner(std::string_view raceKey, std::string_view horseId, std::string& path,
-                            std::string_view horseNumber) {
+                            std::string_view horseNumber, std::string* record) {
+  if (record) record->clear();
   path = RunnerRecordFile(raceKey);
   if (horseId.size() != layout::SE.horseId.width) return -1;
   DayRaces own;
-  const DayRaces::Race* race = IsRaceKey(raceKey) && !path.empty() ? DayRacesOf(raceKey, own).Find(DayRaces::KeyOfRace(raceKey)) : nullptr;
+  const DayRaces::Race* race = IsRaceKey(raceKey) && !path.empty() ? DayRacesOf(RaceRecordFile(raceKey), own).Find(DayRaces::KeyOfRace(raceKey)) : nullptr;
   if (race && race->firstRunner >= 0) {
     // The horse's own record first when its number is known, else (or when it is not there) the race's.
     const int number = IsDigitField(horseNumber, 2) ? (horseNumber[0] - '0') * 10 + (horseNumber[1] - '0') : 0;
@@ -464,12 +464,13 @@ std::int64_t FindRaceRunner(std::string_view raceKey, std::string_view horseId, 
       for (std::size_t i = 0; part && i + kRunnerRecordLength <= part->size(); i += kRunnerRecordLength) {
         const std::string_view se = std::string_view(*part).substr(i, kRunnerRecordLength);
         if (Read(se, layout::SE.horseId) == horseId && DayRaces::KeyOf(se) == race->key && !IsDeletedRecord(se)) {
+          if (record) record->assign(se);
           return first * static_cast<std::int64_t>(kRunnerRecordLength) + static_cast<std::int64_t>(i);
         }
       }
     }
   }
-  return FindRecord(path, kRunnerRecordLength, {{layout::SE.horseId.offset, horseId}});
+  return FindRecord(path, kRunnerRecordLength, {{layout::SE.horseId.offset, horseId}}, false, record);
 }
 
 std::string StoredRaceDataKind(std::string_view raceKey) {

@@ -167,8 +167,9 @@ std::int64_t FindRunnerByHorse(std::string_view raceKey, std::string_view horseI
 // horse's number is given); when it is not there, FindRunnerByHorse's scan of the day decides.
 // The two agree while a horse has one runner record a day: the import keeps one record per race
 // key and horse and never changes a key.
+// With record given, the record found is copied there (emptied when there is none).
 std::int64_t FindRaceRunner(std::string_view raceKey, std::string_view horseId, std::string& path,
-                            std::string_view horseNumber = {});
+                            std::string_view horseNumber = {}, std::string* record = nullptr);
 // The runner of the race (as FindRaceRecord) whose horse number (2 at 28) equals horseNumber.
 std::int64_t FindRunnerByNumber(std::string_view raceKey, std::string_view horseNumber, std::string& path);
 // The horse record in the bucket file of the id's birth year and the name's first character.

@@ -84,16 +84,16 @@ bool RaceKeyText(std::string_view key) { return key.size() >= 16 && IsDigitField
 
 std::string FoundRace(std::string_view raceKey) {
   if (!RaceKeyText(raceKey)) return {};
-  std::string path;
-  const std::int64_t at = FindRaceRecord(raceKey.substr(0, 16), path);
-  return at < 0 ? std::string() : RecordAt(path, at, kRaceRecordLength);
+  std::string path, record;
+  FindRaceRecord(raceKey.substr(0, 16), path, &record);
+  return record;
 }
 
 std::string FoundRunnerByHorse(std::string_view raceKey, std::string_view horseId, std::string_view horseNumber) {
   if (horseId.size() != SE.horseId.width || !RaceKeyText(raceKey)) return {};
-  std::string path;
-  const std::int64_t at = FindRaceRunner(raceKey.substr(0, 16), horseId, path, horseNumber);
-  return at < 0 ? std::string() : RecordAt(path, at, kRunnerRecordLength);
+  std::string path, record;
+  FindRaceRunner(raceKey.substr(0, 16), horseId, path, horseNumber, &record);
+  return record;
 }
 
 std::string FoundRunnerByNumber(std::string_view raceKey, std::string_view horseNumber) {

@@ -334,6 +334,9 @@ TEST_F(DataStore, FindRaceRunnerReadsTheRacesPartAndAgreesWithTheScan) {
       EXPECT_EQ(FindRaceRunner(t.key, t.id, path, number), expected);
       EXPECT_EQ(FindRunnerByHorse(t.key, t.id, scanPath), expected);
       EXPECT_EQ(path, scanPath);
+      std::string record = "stale";
+      EXPECT_EQ(FindRaceRunner(t.key, t.id, path, number, &record), expected);
+      EXPECT_EQ(record, t.at < 0 ? std::string() : ReadFileBytes(path, expected, 555));
       RecordFileCache cache;
       EXPECT_EQ(FindRaceRunner(t.key, t.id, path, number), expected);
       EXPECT_EQ(cache.Held(path) == nullptr, t.inPlace);
@@ -341,6 +344,10 @@ TEST_F(DataStore, FindRaceRunnerReadsTheRacesPartAndAgreesWithTheScan) {
         EXPECT_EQ(ReadFileBytes(path, expected + 30, 10), t.id);
       }
       EXPECT_EQ(cache.Held(path) == nullptr, t.inPlace);  // read out of the part
+      // The record found is handed back whole, out of the part or the file, or nothing.
+      record = "stale";
+      EXPECT_EQ(FindRaceRunner(t.key, t.id, path, number, &record), expected);
+      EXPECT_EQ(record, t.at < 0 ? std::string() : ReadFileBytes(path, expected, 555));
       // The race records, through the cache's directory of the race file.
       EXPECT_EQ(FindRaceRecord(t.key, path), t.key == a ? 0 : t.key == b ? 2 * 1272 : t.key == c ? 3 * 1272 : -1);
     }
