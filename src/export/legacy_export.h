@@ -2,7 +2,7 @@
 // The legacy export's generation: the LHA archives of one race day (card, horses, local
 // results, results, jockeys, trainers) or of the special registrations, and the archive of a
 // year's retired horses, each packed into the export folder (settings line 43) by the program's
-// own archiver from work files made afresh in a private folder under the temporary folder. The
+// own archiver from work files built afresh in memory (nothing is written but the archive). The
 // result lines go to Export.ResultLines.
 
 #include <string>
