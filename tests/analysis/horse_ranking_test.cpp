@@ -98,7 +98,7 @@ TEST(RankingCodec, FiguresFromTheBytesMatchTheParsedLine) {
   EXPECT_EQ(figures->runs[2].surface, 0);
   EXPECT_EQ(figures->starts, 254);
   for (std::size_t at = 0; at < line.size(); ++at) {
-    for (const char bad : {'x', '/', ':', ' '}) {
+    for (const char bad : {'x', '/', ':', ' ', '?', '\xFA', '\xB0'}) {
       std::string garbled = line;
       if (garbled[at] == bad) continue;
       garbled[at] = bad;
