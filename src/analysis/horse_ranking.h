@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/file_system.h"
+
 namespace zk {
 
 inline constexpr int kRankingRuns = 5;
@@ -66,6 +68,13 @@ struct RankingState {
   int HorseSearchRange = 4;
   int HorseSearchSelection = -1;
   std::vector<std::pair<std::string, std::string>> HorseSearchResults;  // 36-byte name, id
+  // The entries a group took of a cohort (keyed by ranking file, age text and count), with the
+  // period's next date when the cohort has a period file; kept while both files are unchanged.
+  struct GroupTake {
+    std::vector<RankingEntry> entries;
+    std::optional<std::string> periodNext;
+  };
+  FileBoundAnswers<GroupTake> GroupTakes{64};
 
   void Reset() { *this = RankingState{}; }
 };

@@ -202,16 +202,32 @@ std::optional<std::vector<RankingEntry>> ReadCohort(const std::string& year, std
                                                     bool& outdated, std::optional<std::size_t> groupTake = std::nullopt,
                                                     GroupScratch* scratch = nullptr) {
   outdated = false;
-  const WholeFile file = ReadWholeFile(RankingFile(year));
-  if (file.missing || RankingFile(year).empty()) return std::nullopt;
+  const std::string path = RankingFile(year);
+  if (path.empty()) return std::nullopt;
+  // A group's take of a cohort whose files are as they were is not read again.
+  const bool grouped = groupTake && scratch;
+  const std::string takeKey = grouped ? path + '\n' + std::string(ageText) + '\n' + std::to_string(*groupTake) : std::string();
+  if (grouped) {
+    if (const RankingState::GroupTake* kept = Ranking.GroupTakes.Find(takeKey)) {
+      if (kept->periodNext) Ranking.RankingPeriodTo = *kept->periodNext;
+      return kept->entries;
+    }
+  }
+  const std::int64_t started = FileVersions::NowNanoseconds();
+  const WholeFile file = ReadWholeFile(path);
+  if (file.missing) return std::nullopt;
   if (!file.error.empty()) throw FileError(EIO, file.error);
   const std::optional<RankingPeriod> period = ReadRankingPeriod(year);
   const bool periodGarbled = !period && FileExists(RankingPeriodFile(year));
   if (!periodGarbled) {
     PumpWait();
-    if (auto entries = groupTake && scratch ? GroupEntriesOfFile(file.bytes, ageText, *groupTake, *scratch)
-                                 : ParseRankingFile(file.bytes, ageText)) {
+    if (auto entries = grouped ? GroupEntriesOfFile(file.bytes, ageText, *groupTake, *scratch)
+                               : ParseRankingFile(file.bytes, ageText)) {
       if (period) Ranking.RankingPeriodTo = period->next;
+      if (grouped) {
+        Ranking.GroupTakes.Keep(takeKey, {*entries, period ? std::optional<std::string>(period->next) : std::nullopt},
+                                FileVersions({path, RankingPeriodFile(year)}, started));
+      }
       return entries;
     }
   }
