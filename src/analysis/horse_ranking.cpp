@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/data_file.h"
 #include "core/data_store.h"
@@ -235,9 +236,12 @@ bool MaskedDigits(const char* p) {
 template <std::size_t kWidth>
 std::int32_t DigitsValue(const char* line, const Field& f) {
   const char* p = line + f.offset;
-  std::int32_t value = 0;
-  for (std::size_t k = 0; k < kWidth; ++k) value = value * 10 + (p[k] - '0');
-  return value;
+  // Written out digit by digit: this runs for every figure of every line a group scores.
+  return [p]<std::size_t... k>(std::index_sequence<k...>) {
+    std::int32_t value = 0;
+    ((value = value * 10 + (p[k] - '0')), ...);
+    return value;
+  }(std::make_index_sequence<kWidth>{});
 }
 
 }  // namespace

@@ -50,28 +50,23 @@ WholeFile ReadWholeFile(std::string_view cp932Path, std::size_t maxBytes) {
     f.error = path + " is a folder";
     return f;
   }
-  // Read straight into the string, sized from the file's length and grown while the file is
-  // longer than it said.
-  std::size_t size = std::min<std::size_t>(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0, maxBytes);
-  std::size_t have = 0;
-  f.bytes.resize(std::max<std::size_t>(size, 1) + 1);  // a spare byte: the end is seen in one read
+  if (st.st_size > 0) f.bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes));
+  char buf[65536];
   for (;;) {
-    if (have == f.bytes.size()) f.bytes.resize(f.bytes.size() * 2);
-    ssize_t n = ::read(fd, f.bytes.data() + have, f.bytes.size() - have);
+    ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       f.error = Reason("cannot read", path, errno);
       break;
     }
     if (n == 0) break;
-    have += static_cast<std::size_t>(n);
-    if (have > maxBytes) {
-      have = maxBytes;
+    f.bytes.append(buf, static_cast<std::size_t>(n));
+    if (f.bytes.size() > maxBytes) {
+      f.bytes.resize(maxBytes);
       f.truncated = true;
       break;
     }
   }
-  f.bytes.resize(have);
   ::close(fd);
   return f;
 }

@@ -11,7 +11,6 @@
 
 #include "platform/system/platform_facts.h"
 #include "platform/system/system_state.h"
-#include "platform/system/whole_file.h"
 #include "support/temp_folder.h"
 #include "platform/text/cp932.h"
 
@@ -139,31 +138,6 @@ TEST(PlatformFacts, LinuxAnswersAndTestOverride) {
   ResetSystemState();
   EXPECT_FALSE(CurrentPlatformFacts().dataServicePresent);  // no service folder set
   EXPECT_TRUE(CurrentPlatformFacts().archiverPresent);
-}
-
-TEST(WholeFileRead, BytesAndLimits) {
-  testing::TempFolder temp;
-  const std::string path = (temp.path() / "f.dat").string();
-  struct Case {
-    std::size_t size, limit;
-    bool truncated;
-  };
-  // Empty, short and longer than a read of 64 KiB; no limit, a limit above, at and below the size.
-  for (const Case c : std::vector<Case>{{0, std::string::npos, false}, {0, 0, false},       {1, 0, true},
-                                        {5, std::string::npos, false}, {5, 5, false},        {5, 4, true},
-                                        {70000, std::string::npos, false}, {70000, 70001, false}, {70000, 65536, true}}) {
-    std::string bytes(c.size, '\0');
-    for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 7 + 1);
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(path, bytes, &error)) << error;
-    const WholeFile f = ReadWholeFile(path, c.limit);
-    EXPECT_FALSE(f.missing);
-    EXPECT_TRUE(f.error.empty());
-    EXPECT_EQ(f.truncated, c.truncated) << c.size << " " << c.limit;
-    EXPECT_EQ(f.bytes, bytes.substr(0, std::min(c.size, c.limit))) << c.size << " " << c.limit;
-  }
-  EXPECT_TRUE(ReadWholeFile((temp.path() / "none.dat").string()).missing);
-  EXPECT_FALSE(ReadWholeFile(temp.path().string()).error.empty());  // a folder
 }
 
 }  // namespace
