@@ -2,7 +2,8 @@
 // whole, the files the work needs (every ratio must stay within 2):
 // - a three-year-old cohort computed, next to the cohort's horse record files, each horse's race
 //   index and the race and runner files of the runs it counts;
-// - the "全馬齢" group loaded from its stored files, next to those files;
+// - the "全馬齢" group loaded from its stored files, next to those files: loaded again (what it
+//   took of each cohort kept while the files are unchanged) and loaded first (nothing kept);
 // - one week's incremental update, next to the week's race and runner files and the touched
 //   ranking files.
 //
@@ -164,6 +165,20 @@ void BM_AllAgesGroupLoad(benchmark::State& state) {
   state.counters["horses"] = static_cast<double>(Ranking.Entries.size());
 }
 BENCHMARK(BM_AllAgesGroupLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same load with nothing kept from an earlier one: every cohort's files read and scored.
+void BM_AllAgesGroupFirstLoad(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store could not be made");
+    return;
+  }
+  s.dialogs.answer = 2;
+  Measure(state, RankingFiles(), [] { Ranking.GroupTakes.Reset(); }, [&s] { LoadRanking(s.cohorts.Items, 2); });
+  s.dialogs.answer = 1;
+  state.counters["horses"] = static_cast<double>(Ranking.Entries.size());
+}
+BENCHMARK(BM_AllAgesGroupFirstLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_WeekUpdate(benchmark::State& state) {
   Store& s = TheStore();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/data_file.h"
 #include "core/data_store.h"
@@ -193,28 +194,54 @@ int SurfaceNumber(std::string_view surface) {
   return s == turf ? 1 : s == dirt ? 2 : 0;
 }
 
-// Whether the n (at least 8) bytes at p are all digits, tested eight at a time: a byte is a digit
-// when its high half is 3 and adding 6 to its low half carries nothing into it.
-bool DigitBytes(const char* p, std::size_t n) {
-  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThree = 0x3030303030303030ull, kSix = 0x0606060606060606ull;
-  const auto eight = [&](const char* q) {
-    std::uint64_t w;
-    std::memcpy(&w, q, 8);
-    return (w & kHigh) == kThree && ((w + kSix) & kHigh) == kThree;
-  };
-  for (std::size_t k = 0; k + 8 <= n; k += 8) {
-    if (!eight(p + k)) return false;
+// The bytes of a line that must be digits, as a mask over its eight-byte words (0xF0 in each such
+// byte): the fields ParseRankingLine requires to be digits, the id, prize and earnings, each run's
+// date, distance and index (with the byte after them, which starts the next run's date or the
+// counts, digits as well) and the counts.
+struct DigitMask {
+  static constexpr std::size_t kWords = (RankingLine.kLength + 7) / 8;
+  std::array<std::uint64_t, kWords> words{};
+
+  constexpr DigitMask() {
+    Mark(RankingLine.horseId.offset, RankingLine.horseId.width);
+    Mark(RankingLine.prize.offset, RankingLine.prize.width + RankingLine.earnings.width);
+    Mark(RankingLine.runs.offset, RankingLine.wins.End() - RankingLine.runs.offset);
+    for (std::size_t n = 0; n < kRankingRuns; ++n) {
+      Mark(RankingLine.runDate.At(n).offset, RankingLine.runDate.width);
+      const Field distance = RankingLine.runDistance.At(n), index = RankingLine.runIndex.At(n);
+      Mark(distance.offset, index.End() - distance.offset + 1);
+    }
   }
-  return n % 8 == 0 || eight(p + n - 8);
+  constexpr void Mark(std::size_t from, std::size_t length) {
+    for (std::size_t at = from; at < from + length; ++at) words[at / 8] |= std::uint64_t{0xF0} << (at % 8 * 8);
+  }
+};
+constexpr DigitMask kDigitMask;
+
+// Whether the masked bytes of the line (of RankingLine.kLength bytes at p) are all digits, eight
+// at a time: a byte is a digit when its high half is 3 and adding 6 to its low half carries
+// nothing into it (the low halves are added alone, so nothing carries from byte to byte).
+bool MaskedDigits(const char* p) {
+  constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0Full, kThree = 0x3030303030303030ull, kSix = 0x0606060606060606ull;
+  std::uint64_t bad = 0;
+  for (std::size_t k = 0; k < DigitMask::kWords; ++k) {
+    std::uint64_t w;
+    std::memcpy(&w, p + k * 8, 8);
+    bad |= ((w ^ kThree) | ((w & kLow) + kSix)) & kDigitMask.words[k];
+  }
+  return bad == 0;
 }
 
 // The value of the digits of field f of line (known to be digits).
 template <std::size_t kWidth>
 std::int32_t DigitsValue(const char* line, const Field& f) {
   const char* p = line + f.offset;
-  std::int32_t value = 0;
-  for (std::size_t k = 0; k < kWidth; ++k) value = value * 10 + (p[k] - '0');
-  return value;
+  // Written out digit by digit: this runs for every figure of every line a group scores.
+  return [p]<std::size_t... k>(std::index_sequence<k...>) {
+    std::int32_t value = 0;
+    ((value = value * 10 + (p[k] - '0')), ...);
+    return value;
+  }(std::make_index_sequence<kWidth>{});
 }
 
 }  // namespace
@@ -235,22 +262,11 @@ namespace {
 
 // ReadRankingFigures into f (every figure set); false for a line ParseRankingLine refuses.
 bool ReadRankingFiguresInto(std::string_view line, RankingFigures& f) {
-  // The fields ParseRankingLine requires to be digits, checked in spans: the id, prize and
-  // earnings, each run's date and its distance and index (with the byte after them, which starts
-  // the next run's date or the counts, digits as well), the counts.
   if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf) return false;
   const char* p = line.data();
-  const auto digits = [p](const Field& first, std::size_t length) { return DigitBytes(p + first.offset, length); };
-  if (!digits(RankingLine.horseId, RankingLine.horseId.width) ||
-      !digits(RankingLine.prize, RankingLine.prize.width + RankingLine.earnings.width) ||
-      !digits(RankingLine.runs, RankingLine.wins.End() - RankingLine.runs.offset)) {
-    return false;
-  }
+  if (!MaskedDigits(p)) return false;
   for (std::size_t n = 0; n < kRankingRuns; ++n) {
     const Field distance = RankingLine.runDistance.At(n), index = RankingLine.runIndex.At(n);
-    if (!digits(RankingLine.runDate.At(n), RankingLine.runDate.width) || !digits(distance, index.End() - distance.offset + 1)) {
-      return false;
-    }
     f.runs[n] = {SurfaceNumber(Read(line, RankingLine.runSurface.At(n))), DigitsValue<RankingLine.runDistance.width>(p, distance),
                  DigitsValue<RankingLine.runIndex.width>(p, index)};
   }
@@ -346,13 +362,16 @@ std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes
   return entries;
 }
 
-bool ForEachRankingLine(std::string_view bytes, const std::function<void(std::size_t, const RankingFigures&)>& visit) {
+bool ReadRankingFileFigures(std::string_view bytes, std::vector<RankingFigures>& figures) {
   const long long count = RankingLineCount(bytes);
+  figures.clear();
   if (count < 0) return false;
-  RankingFigures figures;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-    if (!ReadRankingFiguresInto(RankingLineAt(bytes, i), figures)) return false;
-    visit(i, figures);
+  figures.resize(static_cast<std::size_t>(count));
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    if (!ReadRankingFiguresInto(RankingLineAt(bytes, i), figures[i])) {
+      figures.resize(i);
+      return false;
+    }
   }
   return true;
 }

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/file_system.h"
+
 namespace zk {
 
 inline constexpr int kRankingRuns = 5;
@@ -66,6 +68,13 @@ struct RankingState {
   int HorseSearchRange = 4;
   int HorseSearchSelection = -1;
   std::vector<std::pair<std::string, std::string>> HorseSearchResults;  // 36-byte name, id
+  // The entries a group took of a cohort (keyed by ranking file, age text and count), with the
+  // period's next date when the cohort has a period file; kept while both files are unchanged.
+  struct GroupTake {
+    std::vector<RankingEntry> entries;
+    std::optional<std::string> periodNext;
+  };
+  FileBoundAnswers<GroupTake> GroupTakes{64};
 
   void Reset() { *this = RankingState{}; }
 };
@@ -125,11 +134,11 @@ struct RankingFigures {
 // The figures of a line read from its bytes, without building an entry: equal to those of the
 // entry ParseRankingLine reads, and nothing for a line it refuses.
 std::optional<RankingFigures> ReadRankingFigures(std::string_view line);
-// Calls visit(i, figures) for each line i of the bytes of a ranking file (for a pass that keeps
-// little of each line); false, after visiting the lines before it, at the first line that is
-// garbled, or when the file is outdated or short.
-bool ForEachRankingLine(std::string_view bytes, const std::function<void(std::size_t, const RankingFigures&)>& visit);
-// Line i of the bytes of a ranking file (as ForEachRankingLine visited it).
+// The figures of every line of the bytes of a ranking file into figures (its room reused from
+// file to file), for a pass that keeps little of each line; false, when a line is garbled or the
+// file outdated or short (figures then holds the lines before it).
+bool ReadRankingFileFigures(std::string_view bytes, std::vector<RankingFigures>& figures);
+// Line i of the bytes of a ranking file (as ReadRankingFileFigures read it).
 std::string_view RankingLineAt(std::string_view bytes, std::size_t i);
 // Writes the cohort's ranking file whole (through a temporary file), creating its folder.
 // False (with the reason in *error) when it cannot be written.

@@ -108,7 +108,11 @@ class CohortFile {
     return std::string_view(bytes_).substr(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength,
                                            RankingLine.kLength);
   }
+  // A line whose bytes stay as they are is not marked: a file none of whose lines changed is
+  // not written.
   void Replace(int l, const std::string& line) {
+    const std::size_t length = RankingLine.kLength - 2;
+    if (Line(l).substr(0, length) == std::string_view(line).substr(0, length)) return;
     bytes_.replace(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength, RankingLine.kLength - 2,
                    line, 0, RankingLine.kLength - 2);
     if (l < stored_) changed_.insert(l);

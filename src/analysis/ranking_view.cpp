@@ -104,6 +104,7 @@ class GroupKeys {
     const std::array<TwoBest, 4> q = QuarterBests(f);
     lines_.push_back({{q[0].Score(), q[1].Score(), q[2].Score(), q[3].Score()}, f.prize, f.earnings, f.wins, f.starts});
   }
+  void Reserve(std::size_t n) { lines_.reserve(n); }
   std::size_t Size() const { return lines_.size(); }
   // The (at most n) entries taken: the best of each ordering in turn, each horse once.
   template <class IdOf>
@@ -165,15 +166,20 @@ class GroupKeys {
   std::vector<Line> lines_;
 };
 
-// The entries a group takes of a cohort from the bytes of its ranking file: every line parsed
-// in turn for its keys, only the lines taken kept. Nothing when a line is garbled or the file
+// What a group's cohorts are read with, kept from cohort to cohort: their room is reused.
+struct GroupScratch {
+  std::vector<RankingFigures> figures;
+};
+
+// The entries a group takes of a cohort from the bytes of its ranking file: every line read for
+// its figures and scored, only the lines taken parsed. Nothing when a line is garbled or the file
 // outdated or short.
 std::optional<std::vector<RankingEntry>> GroupEntriesOfFile(std::string_view bytes, std::string_view ageText,
-                                                            std::size_t n) {
+                                                            std::size_t n, GroupScratch& scratch) {
+  if (!ReadRankingFileFigures(bytes, scratch.figures)) return std::nullopt;
   GroupKeys keys;
-  if (!ForEachRankingLine(bytes, [&keys](std::size_t, const RankingFigures& f) { keys.Add(f); })) {
-    return std::nullopt;
-  }
+  keys.Reserve(scratch.figures.size());
+  for (const RankingFigures& f : scratch.figures) keys.Add(f);
   if (keys.Size() <= 1) return ParseRankingFile(bytes, ageText);
   std::vector<RankingEntry> taken;
   taken.reserve(n);
@@ -191,20 +197,37 @@ bool AnyBucketFile(int year) {
 
 // The cohort's entries from its files; an outdated, short or garbled file is deleted with its
 // period file (outdated set) and reads as nothing.
-// With groupTake set, only the entries a group takes of the cohort (SelectGroupEntries).
+// With groupTake (and scratch) set, only the entries a group takes of the cohort (SelectGroupEntries).
 std::optional<std::vector<RankingEntry>> ReadCohort(const std::string& year, std::string_view ageText,
-                                                    bool& outdated, std::optional<std::size_t> groupTake = std::nullopt) {
+                                                    bool& outdated, std::optional<std::size_t> groupTake = std::nullopt,
+                                                    GroupScratch* scratch = nullptr) {
   outdated = false;
-  const WholeFile file = ReadWholeFile(RankingFile(year));
-  if (file.missing || RankingFile(year).empty()) return std::nullopt;
+  const std::string path = RankingFile(year);
+  if (path.empty()) return std::nullopt;
+  // A group's take of a cohort whose files are as they were is not read again.
+  const bool grouped = groupTake && scratch;
+  const std::string takeKey = grouped ? path + '\n' + std::string(ageText) + '\n' + std::to_string(*groupTake) : std::string();
+  if (grouped) {
+    if (const RankingState::GroupTake* kept = Ranking.GroupTakes.Find(takeKey)) {
+      if (kept->periodNext) Ranking.RankingPeriodTo = *kept->periodNext;
+      return kept->entries;
+    }
+  }
+  const std::int64_t started = FileVersions::NowNanoseconds();
+  const WholeFile file = ReadWholeFile(path);
+  if (file.missing) return std::nullopt;
   if (!file.error.empty()) throw FileError(EIO, file.error);
   const std::optional<RankingPeriod> period = ReadRankingPeriod(year);
   const bool periodGarbled = !period && FileExists(RankingPeriodFile(year));
   if (!periodGarbled) {
     PumpWait();
-    if (auto entries = groupTake ? GroupEntriesOfFile(file.bytes, ageText, *groupTake)
-                                 : ParseRankingFile(file.bytes, ageText)) {
+    if (auto entries = grouped ? GroupEntriesOfFile(file.bytes, ageText, *groupTake, *scratch)
+                               : ParseRankingFile(file.bytes, ageText)) {
       if (period) Ranking.RankingPeriodTo = period->next;
+      if (grouped) {
+        Ranking.GroupTakes.Keep(takeKey, {*entries, period ? std::optional<std::string>(period->next) : std::nullopt},
+                                FileVersions({path, RankingPeriodFile(year)}, started));
+      }
       return entries;
     }
   }
@@ -238,6 +261,7 @@ void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) 
   std::string date = kNoDate;
   enum class Mode { kAsk, kComputeAll, kNever } mode = Mode::kAsk;
   bool messagePending = true;
+  GroupScratch scratch;
   for (std::size_t i = kFirstCohortItem; i < items.size(); ++i) {
     const int age = AgeOfItem(items[i]);
     if (age < 0 || age > group.maxAge) break;
@@ -246,7 +270,7 @@ void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) 
     const std::string year = std::to_string(birthYear);
     const std::string ageText = AgeTextOfItem(items[i]);
     bool outdated = false;
-    std::optional<std::vector<RankingEntry>> staged = ReadCohort(year, ageText, outdated, group.perCohort);
+    std::optional<std::vector<RankingEntry>> staged = ReadCohort(year, ageText, outdated, group.perCohort, &scratch);
     const bool selected = staged.has_value();
     if (outdated && messagePending) {
       ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"), J("したランキングは削除されました。"),

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "analysis/analysis_state.h"
 #include "analysis/horse_ranking.h"
@@ -98,7 +100,7 @@ TEST(RankingCodec, FiguresFromTheBytesMatchTheParsedLine) {
   EXPECT_EQ(figures->runs[2].surface, 0);
   EXPECT_EQ(figures->starts, 254);
   for (std::size_t at = 0; at < line.size(); ++at) {
-    for (const char bad : {'x', '/', ':', ' '}) {
+    for (const char bad : {'x', '/', ':', ' ', '?', '\xFA', '\xB0'}) {
       std::string garbled = line;
       if (garbled[at] == bad) continue;
       garbled[at] = bad;
@@ -213,6 +215,60 @@ TEST_F(RankingFiles, GroupFromFilesTakesWhatTheSelectionTakes) {
   ASSERT_EQ(Ranking.Entries.size(), 1u);
   EXPECT_EQ(Ranking.Entries[0].horseId, "2022000001");
   EXPECT_FALSE(FileExists(RankingFile("2021")));
+}
+
+TEST_F(RankingFiles, GroupTakeIsReadAgainWhenItsFilesChange) {
+  Core.SetToday("20240610");
+  std::string error;
+  ASSERT_TRUE(WriteRankingFile("2021", {Horse("2021000001", {Turf(1800, 500)}), Horse("2021000002", {Turf(1800, 400)})}, &error));
+  ASSERT_TRUE(WriteRankingFile("2022", {Horse("2022000001", {Turf(1600, 420)})}, &error));
+  for (const char* year : {"2021", "2022"}) ASSERT_TRUE(WriteRankingPeriod(year, {"20240601", "20240601"}, &error));
+  const std::vector<std::string> items{J(" 2～6歳 "), J(" 2～9歳 "), J(" 全馬齢 "), J(" ２歳馬 "), J(" ３歳馬 ")};
+  // Files older than the load: what the group took of them is kept.
+  const auto age = [](const std::string& path, std::filesystem::file_time_type at) {
+    std::filesystem::last_write_time(ToFsPath(path).path(), at);
+  };
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* year : {"2021", "2022"}) {
+    age(RankingFile(year), old);
+    age(RankingPeriodFile(year), old);
+  }
+  const auto ids = [] {
+    std::vector<std::string> v;
+    for (const RankingEntry& e : Ranking.Entries) v.push_back(e.horseId + e.sexAge);
+    return v;
+  };
+  const std::string label = RankingDateLabel("20240601");
+  EXPECT_EQ(LoadRanking(items, 2), label);
+  const std::vector<std::string> first = ids();
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(LoadRanking(items, 2), label);
+  EXPECT_EQ(ids(), first);
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::string shows, label;
+  };
+  const Change changes[] = {
+      // Rewritten whole, and rewritten in place to the same size with its time put back.
+      {"file replaced", [&] { ASSERT_TRUE(WriteRankingFile("2022", {Horse("2022000002", {Turf(1600, 420)})}, &error)); },
+       "2022000002", label},
+      {"file changed in place", [&] {
+         Put(RankingFile("2022"), RankingHeaderText(1) + FormatRankingLine(Horse("2022000003", {Turf(1600, 420)})));
+         age(RankingFile("2022"), old);
+       }, "2022000003", label},
+      {"period file changed", [&] { ASSERT_TRUE(WriteRankingPeriod("2021", {"20240601", "20240602"}, &error)); },
+       "2022000003", RankingDateLabel("20240602")},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    EXPECT_EQ(LoadRanking(items, 2), c.label);
+    const std::vector<std::string> now = ids();
+    EXPECT_NE(std::find_if(now.begin(), now.end(), [&](const std::string& id) { return id.starts_with(c.shows); }), now.end());
+    EXPECT_EQ(now.size(), 3u);
+  }
 }
 
 TEST(RankingScores, TwoBestMeanRoundedHalfUp) {

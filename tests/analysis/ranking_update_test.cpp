@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "analysis/analysis_state.h"
@@ -275,6 +276,32 @@ TEST_F(RankingStore, IncrementalUpdateOverTwoDays) {
   // Nothing newer: nothing is asked.
   EXPECT_FALSE(UpdateRankingsIncrementally(items));
   EXPECT_EQ(dialogs_.shown().size(), 1u);
+}
+
+TEST_F(RankingStore, ReappliedDayLeavesTheRankingFileUnwritten) {
+  // The day applied once more: every line's bytes come out as they are, so the file is not
+  // written (its time stays put) while the stamp moves on.
+  Race({"2024060205020101", '7', "11", "1800"});
+  Run({"2024060205020101", "2021100001", "アカウマ", "01111", "01", "00005000", "00000100", "000"});
+  std::string error;
+  ASSERT_TRUE(WriteRankingFile("2021", {Line("2021100001", "アカウマ", "01111", "20240501")}, &error));
+  ASSERT_TRUE(WriteRankingPeriod("2021", {"20240526", "20240526"}, &error));
+  const std::vector<std::string> items{J(" 2～6歳 "), J(" 2～9歳 "), J(" 全馬齢 "), J(" ２歳馬 "), J(" ３歳馬 ")};
+  dialogs_.Answer(1);
+  dialogs_.Answer(1);
+  ASSERT_TRUE(WriteRankingStamp({"20240601", "20240601"}, &error));
+  ASSERT_TRUE(UpdateRankingsIncrementally(items));
+  const std::string once = ReadWholeFile(RankingFile("2021")).bytes;
+  ASSERT_EQ(ReadRankingFile("2021", J("３"))->at(0).runs[0].date, "20240602");
+
+  const std::filesystem::path file = ToFsPath(RankingFile("2021")).path();
+  const auto old = std::filesystem::last_write_time(file) - std::chrono::hours(1);
+  std::filesystem::last_write_time(file, old);
+  ASSERT_TRUE(WriteRankingStamp({"20240601", "20240601"}, &error));
+  ASSERT_TRUE(UpdateRankingsIncrementally(items));
+  EXPECT_EQ(ReadWholeFile(RankingFile("2021")).bytes, once);
+  EXPECT_EQ(std::filesystem::last_write_time(file), old);
+  EXPECT_EQ(ReadRankingStamp()->to, "20240602");
 }
 
 }  // namespace
