@@ -181,10 +181,6 @@ void RaceIndexWriter::AddAt(std::uint32_t file, std::string_view entry, bool rep
   pending_.push_back(Pending{file | (replace ? kReplaceBit : 0u), static_cast<std::uint32_t>(entries_.size() / kEntry - 1)});
 }
 
-std::string_view RaceIndexWriter::EntryOf(const Pending& p) const {
-  return std::string_view(entries_).substr(std::size_t{p.entry} * kEntry, kEntry);
-}
-
 void RaceIndexWriter::Add(const std::string& path, std::string_view entry, bool replace) {
   auto [it, added] = pathKeys_.try_emplace(path, kPathFamily << kFamilyShift | paths_.size());
   if (added) paths_.push_back(path);
@@ -207,8 +203,8 @@ void RaceIndexWriter::FlushFile(const std::string& path, const std::uint32_t* be
   content.resize(content.size() / kEntry * kEntry);
   std::size_t from = std::string::npos;
   for (const std::uint32_t* at = begin; at != end; ++at) {
-    const Pending& p = pending_[*at];
-    from = std::min(from, InsertIndexEntry(content, EntryOf(p), (p.file & kReplaceBit) != 0));
+    const std::string_view entry = std::string_view(entries_).substr(std::size_t{*at & ~kReplaceBit} * kEntry, kEntry);
+    from = std::min(from, InsertIndexEntry(content, entry, (*at & kReplaceBit) != 0));
   }
   if (from == std::string::npos) return;
   file.Write(static_cast<std::int64_t>(from), std::string_view(content).substr(from));
@@ -227,7 +223,11 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
   std::vector<std::uint32_t> order(pending_.size());
   {
     std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    for (std::uint32_t i = 0; i < pending_.size(); ++i) order[next[rank[pending_[i].file & ~kReplaceBit]]++] = i;
+    // Each place holds the insertion's entry and its replace bit, so that writing a file reads
+    // its entries without going through pending_.
+    for (const Pending& p : pending_) {
+      order[next[rank[p.file & ~kReplaceBit]]++] = p.entry | (p.file & kReplaceBit);
+    }
   }
   std::size_t done = 0;
   try {

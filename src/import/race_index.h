@@ -86,11 +86,11 @@ class RaceIndexWriter {
   // The place of a file key in files_ (added when new): an open-addressing table of file keys.
   std::uint32_t PlaceOf(std::uint64_t fileKey);
   std::string PathOf(std::uint64_t fileKey) const;
-  // Writes the insertions of one file (their places in pending_, in the order they were added).
+  // Writes the insertions of one file (their entries' places in entries_ with kReplaceBit, in
+  // the order they were added).
   void FlushFile(const std::string& path, const std::uint32_t* begin, const std::uint32_t* end);
 
   std::function<void(const std::string&)> ensureFolder_;
-  std::string_view EntryOf(const Pending& p) const;
   void AddAt(std::uint32_t file, std::string_view entry, bool replace);
 
   std::vector<Pending> pending_;  // in the order they were added
