@@ -89,10 +89,10 @@ class RaceIndexWriter {
   // Writes the insertions of one file (their entries' places in entries_ with kReplaceBit, in
   // the order they were added).
   void FlushFile(const std::string& path, const std::uint32_t* begin, const std::uint32_t* end);
-
-  std::function<void(const std::string&)> ensureFolder_;
+  // An insertion into the file at a place of files_.
   void AddAt(std::uint32_t file, std::string_view entry, bool replace);
 
+  std::function<void(const std::string&)> ensureFolder_;
   std::vector<Pending> pending_;  // in the order they were added
   std::string entries_;           // the entries of pending_, 18 bytes each
   std::vector<File> files_;       // in the order they were first added
