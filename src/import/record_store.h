@@ -66,7 +66,7 @@ class RecordStore {
   // beforeWrite runs before every write to a file (the import keeps its window alive there;
   // it may throw to abandon the record). capacity: files whose keys are kept at once; of
   // these, at most the openLimit used last stay open (a closed one keeps what waits for it).
-  explicit RecordStore(std::function<void()> beforeWrite = {}, std::size_t capacity = 4096,
+  explicit RecordStore(std::function<void()> beforeWrite = {}, std::size_t capacity = 1024,
                        std::size_t openLimit = 256);
 
   // The common write rule for the first `length` bytes of record into the file at path (its
