@@ -167,15 +167,18 @@ std::uint32_t RaceIndexWriter::PlaceOf(std::uint64_t fileKey) {
 
 void RaceIndexWriter::Add(std::uint64_t fileKey, std::string_view entry, bool replace) {
   if (entry.size() < kEntry || fileKey == 0) return;
+  AddAt(PlaceOf(fileKey), entry, replace);
+}
+
+void RaceIndexWriter::AddAt(std::uint32_t file, std::string_view entry, bool replace) {
   // Room for many insertions at once: memory not written is not used, and the list is not
   // copied each time it grows.
-  if (pending_.capacity() == 0) pending_.reserve(std::size_t{1} << 21);
-  const std::uint32_t file = PlaceOf(fileKey);
+  if (pending_.capacity() == 0) pending_.reserve(kReservedBytes / sizeof(Pending));
   ++files_[file].count;
-  Pending& p = pending_.emplace_back();
-  p.file = file;
-  std::memcpy(p.entry, entry.data(), kEntry);
-  p.replace = replace;
+  if (entries_.size() < kEntry || std::memcmp(entries_.data() + entries_.size() - kEntry, entry.data(), kEntry) != 0) {
+    entries_.append(entry.data(), kEntry);
+  }
+  pending_.push_back(Pending{file | (replace ? kReplaceBit : 0u), static_cast<std::uint32_t>(entries_.size() / kEntry - 1)});
 }
 
 void RaceIndexWriter::Add(const std::string& path, std::string_view entry, bool replace) {
@@ -200,8 +203,8 @@ void RaceIndexWriter::FlushFile(const std::string& path, const std::uint32_t* be
   content.resize(content.size() / kEntry * kEntry);
   std::size_t from = std::string::npos;
   for (const std::uint32_t* at = begin; at != end; ++at) {
-    const Pending& p = pending_[*at];
-    from = std::min(from, InsertIndexEntry(content, std::string_view(p.entry, kEntry), p.replace));
+    const std::string_view entry = std::string_view(entries_).substr(std::size_t{*at & ~kReplaceBit} * kEntry, kEntry);
+    from = std::min(from, InsertIndexEntry(content, entry, (*at & kReplaceBit) != 0));
   }
   if (from == std::string::npos) return;
   file.Write(static_cast<std::int64_t>(from), std::string_view(content).substr(from));
@@ -220,7 +223,11 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
   std::vector<std::uint32_t> order(pending_.size());
   {
     std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    for (std::uint32_t i = 0; i < pending_.size(); ++i) order[next[rank[pending_[i].file]]++] = i;
+    // Each place holds the insertion's entry and its replace bit, so that writing a file reads
+    // its entries without going through pending_.
+    for (const Pending& p : pending_) {
+      order[next[rank[p.file & ~kReplaceBit]]++] = p.entry | (p.file & kReplaceBit);
+    }
   }
   std::size_t done = 0;
   try {
@@ -234,12 +241,18 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
     for (std::size_t i = 0; i < done; ++i) written[files[i]] = true;
     std::vector<Pending> pending;
     pending.swap(pending_);
+    std::string entries;
+    entries.swap(entries_);
     std::vector<File> known;
     known.swap(files_);
     placeKeys_.clear();
     places_.clear();
     for (const Pending& p : pending) {
-      if (!written[p.file]) Add(known[p.file].key, std::string_view(p.entry, kEntry), p.replace);
+      const std::uint32_t file = p.file & ~kReplaceBit;
+      if (!written[file]) {
+        Add(known[file].key, std::string_view(entries).substr(std::size_t{p.entry} * kEntry, kEntry),
+            (p.file & kReplaceBit) != 0);
+      }
     }
     throw;
   }
@@ -249,6 +262,8 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
 void RaceIndexWriter::Discard() {
   pending_.clear();
   pending_.shrink_to_fit();
+  entries_.clear();
+  entries_.shrink_to_fit();
   files_.clear();
   files_.shrink_to_fit();
   placeKeys_.clear();

@@ -65,13 +65,20 @@ class RaceIndexWriter {
   void Flush(const std::function<void()>& beforeFile = {});
   void Discard();
   std::size_t PendingEntries() const { return pending_.size(); }
+  // The memory the pending insertions take, in bytes.
+  std::size_t PendingBytes() const { return pending_.size() * sizeof(Pending) + entries_.size(); }
+
+  // Room kept for pending insertions; a writer filled up to it holds about as many as fit here.
+  static constexpr std::size_t kReservedBytes = std::size_t{48} << 20;
 
  private:
+  // An insertion: its file and the entry's place in entries_. The runners of a race add one
+  // entry to many files in a row, so an entry equal to the last one added is kept once.
   struct Pending {
-    std::uint32_t file;  // its place in files_
-    char entry[18];
-    bool replace;
+    std::uint32_t file;   // its place in files_, with kReplaceBit
+    std::uint32_t entry;  // its place in entries_, in entries
   };
+  static constexpr std::uint32_t kReplaceBit = std::uint32_t{1} << 31;
   struct File {
     std::uint64_t key;
     std::uint32_t count;  // pending insertions
@@ -79,11 +86,15 @@ class RaceIndexWriter {
   // The place of a file key in files_ (added when new): an open-addressing table of file keys.
   std::uint32_t PlaceOf(std::uint64_t fileKey);
   std::string PathOf(std::uint64_t fileKey) const;
-  // Writes the insertions of one file (their places in pending_, in the order they were added).
+  // Writes the insertions of one file (their entries' places in entries_ with kReplaceBit, in
+  // the order they were added).
   void FlushFile(const std::string& path, const std::uint32_t* begin, const std::uint32_t* end);
+  // An insertion into the file at a place of files_.
+  void AddAt(std::uint32_t file, std::string_view entry, bool replace);
 
   std::function<void(const std::string&)> ensureFolder_;
   std::vector<Pending> pending_;  // in the order they were added
+  std::string entries_;           // the entries of pending_, 18 bytes each
   std::vector<File> files_;       // in the order they were first added
   std::vector<std::uint64_t> placeKeys_;   // the table: file key + 1, or 0 when empty
   std::vector<std::uint32_t> places_;      // beside it: the place in files_

@@ -140,7 +140,7 @@ void RecordRouter::Route(std::string_view rec) {
     else if (kind == "UM") RouteHorse(rec);
     else RouteStored(kind, rec);
   }
-  if (index_.PendingEntries() > kPendingIndexLimit) Flush();
+  if (index_.PendingBytes() > kPendingIndexLimit) Flush();
 }
 
 bool RecordRouter::Store(std::string_view rec, std::size_t length, RecordKeyRule rule, Precedence precedence,

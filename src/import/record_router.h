@@ -39,8 +39,9 @@ using StatusLine = std::array<std::string, 5>;
 
 class RecordRouter {
  public:
-  // Pending race index entries above which the router writes them out between records.
-  static constexpr std::size_t kPendingIndexLimit = 2'000'000;
+  // Memory of pending race index entries above which the router writes them out between
+  // records (the room the writer keeps for them).
+  static constexpr std::size_t kPendingIndexLimit = RaceIndexWriter::kReservedBytes;
 
   RecordRouter(JVLink& link, std::function<void()> keepAlive);
 

@@ -212,6 +212,31 @@ TEST_F(WriteSide, AnIndexFlushStoppedBetweenFilesKeepsTheRestPending) {
   EXPECT_EQ(Entries(RaceIndexFilePath(c)), std::vector<std::string>{r1 + "04"});
 }
 
+// A runner's race goes into many files in a row: the entry each file gets, and its replace rule,
+// stay its own also when the files are written after a stopped flush.
+TEST_F(WriteSide, OneEntryAddedToManyFilesInARowKeepsEachFilesRule) {
+  const std::string r1 = Key("20240106", "05", "01"), r2 = Key("20240107", "05", "01");
+  RaceIndexWriter writer([](const std::string& p) { std::filesystem::create_directories(std::filesystem::path(p).parent_path()); });
+  const std::uint64_t a = RaceIndexFileKey(RaceIndexFamily::kJockey, "00011"),
+                      b = RaceIndexFileKey(RaceIndexFamily::kTrainer, "00012"),
+                      c = RaceIndexFileKey(RaceIndexFamily::kOwner, "000013");
+  for (const std::uint64_t f : {a, b, c}) writer.Add(f, r1 + "03", false);
+  writer.Add(a, r1 + "05", true);   // replaces a's 03
+  writer.Add(b, r1 + "05", false);  // kept beside b's 03
+  writer.Add(c, r1 + "05", false);
+  writer.Add(c, r2 + "01", true);
+  writer.Add(a, r2 + "01", false);
+  int files = 0;
+  EXPECT_THROW(writer.Flush([&] {
+    if (++files == 2) throw std::runtime_error("stopped");
+  }),
+               std::runtime_error);
+  writer.Flush();
+  EXPECT_EQ(Entries(RaceIndexFilePath(a)), (std::vector<std::string>{r1 + "05", r2 + "01"}));
+  EXPECT_EQ(Entries(RaceIndexFilePath(b)), (std::vector<std::string>{r1 + "03", r1 + "05"}));
+  EXPECT_EQ(Entries(RaceIndexFilePath(c)), (std::vector<std::string>{r1 + "03", r1 + "05", r2 + "01"}));
+}
+
 TEST_F(WriteSide, RaceIndexFileKeysNameTheFilesOfTheirCodes) {
   using F = RaceIndexFamily;
   struct Case {

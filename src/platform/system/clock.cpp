@@ -62,7 +62,9 @@ LocalDateTime Now() {
 uint32_t TickCount() {
   if (const auto& tick = SystemGlobals().tick) return tick();
   timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
+  // The coarse clock (a few milliseconds apart) is read without asking the hardware, so that
+  // long loops may read it at every step; a tick count needs no finer steps.
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
   const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1'000'000;
   return static_cast<uint32_t>(ms);  // wraps every 49.7 days, as callers expect
 }
