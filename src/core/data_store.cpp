@@ -135,7 +135,7 @@ DayRaces ReadDayRaces(std::string_view bytes) {
   for (std::size_t at = 0; at + kRaceRecordLength <= bytes.size(); at += kRaceRecordLength) {
     const std::string_view ra = bytes.substr(at, kRaceRecordLength);
     const std::string_view registered = Read(ra, layout::RA.registered);
-    const int count = IsDigitField(registered, 2) ? (registered[0] - '0') * 10 + (registered[1] - '0') : -1;
+    const int count = IsDigitField(registered, 2) ? ParseIntAt(registered, nullptr) : -1;
     if (count < 0) before = -1;
     std::string key = DayRaces::KeyOf(ra);
     if (!IsDeletedRecord(ra) && !day.Find(key)) {
@@ -454,7 +454,7 @@ std::int64_t FindRaceRunner(std::string_view raceKey, std::string_view horseId, 
   const DayRaces::Race* race = IsRaceKey(raceKey) && !path.empty() ? DayRacesOf(RaceRecordFile(raceKey), own).Find(DayRaces::KeyOfRace(raceKey)) : nullptr;
   if (race && race->firstRunner >= 0) {
     // The horse's own record first when its number is known, else (or when it is not there) the race's.
-    const int number = IsDigitField(horseNumber, 2) ? (horseNumber[0] - '0') * 10 + (horseNumber[1] - '0') : 0;
+    const int number = IsDigitField(horseNumber, 2) ? ParseIntAt(horseNumber, nullptr) : 0;
     const bool one = number >= 1 && static_cast<std::size_t>(number) <= race->runners;
     for (int pass = one ? 0 : 1; pass < 2; ++pass) {
       const std::int64_t first = race->firstRunner + (pass == 0 ? number - 1 : 0);
