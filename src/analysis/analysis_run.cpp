@@ -32,8 +32,8 @@ constexpr std::size_t kCachedFiles = 600;
 // A key that names the JRA day files of a date (racecourse 01).
 std::string DayKey(std::string_view date) { return std::string(date) + "01000000"; }
 
-std::string_view RecordAt(const std::string& bytes, std::size_t offset, std::size_t length) {
-  return offset + length <= bytes.size() ? std::string_view(bytes).substr(offset, length) : std::string_view();
+std::string_view RecordAt(std::string_view bytes, std::size_t offset, std::size_t length) {
+  return offset + length <= bytes.size() ? bytes.substr(offset, length) : std::string_view();
 }
 
 // The record a finder found (path and offset), read through the day's cache; empty when none.
@@ -143,9 +143,9 @@ class Walk {
 
   bool ScanDay(const std::string& day, const AnalysisWalkPeriod& period, bool& stop) {
     const std::string key = DayKey(day);
-    const std::string* runners = cache_->File(RunnerRecordFile(key));
-    const std::string* payouts = runners ? cache_->File(PayoutRecordFile(key)) : nullptr;
-    const std::string* races = payouts ? cache_->File(RaceRecordFile(key)) : nullptr;
+    const std::string_view* runners = cache_->Bytes(RunnerRecordFile(key));
+    const std::string_view* payouts = runners ? cache_->Bytes(PayoutRecordFile(key)) : nullptr;
+    const std::string_view* races = payouts ? cache_->Bytes(RaceRecordFile(key)) : nullptr;
     if (!races) return false;
     // The day's runners in runs of records of one race (a race's records stand together).
     dayRunners_.clear();
@@ -295,8 +295,8 @@ class Walk {
     std::size_t begin, end;
   };
   std::vector<RaceRunners> dayRunners_;
-  const std::string* payouts_ = nullptr;
-  const std::string* runnerBytes_ = nullptr;
+  const std::string_view* payouts_ = nullptr;
+  const std::string_view* runnerBytes_ = nullptr;
 };
 
 }  // namespace

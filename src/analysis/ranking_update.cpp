@@ -278,10 +278,10 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
       const std::string ra = ReadFileBytes(DayRaceFile(c), 0, kRaceRecordLength);
       const std::string_view kind = Read(ra, RA.dataKind);
       std::vector<Cohort> cohorts = (kind == "7" || kind == "9") ? CohortsOf(cohortItems) : std::vector<Cohort>{};
-      const std::string* runners = cohorts.empty() ? nullptr : cache.File(RunnerRecordFile(c + "01"));
+      const std::string_view* runners = cohorts.empty() ? nullptr : cache.Bytes(RunnerRecordFile(c + "01"));
       if (runners) {
         for (std::size_t at = 0; at + kRunnerRecordLength <= runners->size(); at += kRunnerRecordLength) {
-          const std::string_view se = std::string_view(*runners).substr(at, kRunnerRecordLength);
+          const std::string_view se = runners->substr(at, kRunnerRecordLength);
           if (Read(se, SE.dataKind) != "7") continue;
           const int year = NumberOrZero(Read(se, SE.horseId).substr(0, 4));
           for (Cohort& h : cohorts) {

@@ -233,8 +233,8 @@ int CourseRecordFromFile(std::string_view raceDate, std::string_view courseCode,
   std::int64_t latestValue = -1;
 
   std::string own;
-  if (const std::string* whole = WholeFileBytes(CourseRecordFile(courseCode), own)) {
-    const std::string& file = *whole;
+  if (const std::optional<std::string_view> whole = WholeFileBytes(CourseRecordFile(courseCode), own)) {
+    const std::string_view file = *whole;
     std::string distanceText = std::to_string(std::clamp(distance, 0, 9999));
     distanceText.insert(0, 4 - distanceText.size(), '0');
     const std::string wanted = std::string(courseCode) + distanceText + std::string(trackCode);
@@ -255,7 +255,7 @@ int CourseRecordFromFile(std::string_view raceDate, std::string_view courseCode,
 
     const std::size_t records = file.size() / kCourseRecordLength;
     for (std::size_t i = records; i-- > 0;) {
-      const std::string_view rc = std::string_view(file).substr(i * kCourseRecordLength, kCourseRecordLength);
+      const std::string_view rc = file.substr(i * kCourseRecordLength, kCourseRecordLength);
       if (Read(rc, RC.recordClass) != "1") continue;
       const std::string_view type = Read(rc, RC.raceKind);
       if (!sameKey(rc) || breed(type) != breed(raceType) || twoYearOld(type) != twoYearOld(raceType)) continue;

@@ -51,17 +51,14 @@ std::vector<std::string> RecordFileCache::FilePaths() const {
   return paths;
 }
 
-RecordFileCache::Entry& RecordFileCache::Load(const std::string& path, bool asText) {
+RecordFileCache::Entry& RecordFileCache::Load(const std::string& path) {
   auto [it, added] = files_.try_emplace(path);
   Entry& e = it->second;
   if (added) {
     DataFile f;
     try {
       e.exists = f.Open(path, FileAccess::Read);
-      if (e.exists && asText) {
-        e.text = std::make_unique<std::string>(f.Read(0, static_cast<std::size_t>(f.Size())));
-        e.view = *e.text;
-      } else if (e.exists) {
+      if (e.exists) {
         const auto size = static_cast<std::size_t>(f.Size());
         e.raw = TakeBuffer(size);
         e.view = std::string_view(e.raw.data.get(), f.ReadInto(0, e.raw.data.get(), size));
@@ -133,17 +130,9 @@ const char* RecordFileCache::HeldBytes(const std::string& path, std::int64_t off
   return nullptr;
 }
 
-const std::string* RecordFileCache::File(const std::string& path) {
-  if (path.empty()) return nullptr;
-  Entry& e = Load(path, true);
-  if (!e.exists) return nullptr;
-  if (!e.text) e.text = std::make_unique<std::string>(e.view);
-  return e.text.get();
-}
-
 const std::string_view* RecordFileCache::Bytes(const std::string& path) {
   if (path.empty()) return nullptr;
-  const Entry& e = Load(path, false);
+  const Entry& e = Load(path);
   return e.exists ? &e.view : nullptr;
 }
 
@@ -175,9 +164,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   return true;
 }
 
-const std::string* WholeFileBytes(const std::string& path, std::string& own) {
-  if (RecordFileCache* cache = RecordFileCache::Active()) return cache->File(path);
-  return ReadWholeFile(path, own) ? &own : nullptr;
+std::optional<std::string_view> WholeFileBytes(const std::string& path, std::string& own) {
+  if (RecordFileCache* cache = RecordFileCache::Active()) {
+    if (const std::string_view* bytes = cache->Bytes(path)) return *bytes;
+    return std::nullopt;
+  }
+  if (!ReadWholeFile(path, own)) return std::nullopt;
+  return std::string_view(own);
 }
 
 const std::string* FilePartBytes(const std::string& path, std::int64_t offset, std::size_t count,

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,9 +32,6 @@ class RecordFileCache {
 
   // The whole file, read at the first call; nullptr when it is missing. Throws FileError when
   // it exists but cannot be read.
-  const std::string* File(const std::string& path);
-  // The whole file as Bytes gives it, read at the first call of either; nullptr when it is
-  // missing. Throws FileError when it exists but cannot be read.
   const std::string_view* Bytes(const std::string& path);
   // count bytes at offset of the file (fewer at its end), by one positioned read the first
   // time, or out of the whole file when the cache holds it; nullptr when the file is missing.
@@ -73,20 +71,19 @@ class RecordFileCache {
   };
 
  private:
-  // A file read through Bytes is held in a buffer that is not filled before the read (the
-  // finders read many whole day files of a few hundred kilobytes); File makes its text on demand.
+  // A file is held in a buffer that is not filled before the read (the finders read many whole
+  // day files of a few hundred kilobytes).
   struct Entry {
     bool exists = false;
-    std::string_view view;  // the whole file, in raw or in text
+    std::string_view view;  // the whole file, in raw
     Buffer raw;
-    std::unique_ptr<std::string> text;
   };
   struct Piece {
     std::size_t count;  // as asked; bytes holds fewer at the end of the file
     std::string bytes;
   };
-  // The entry of path, read at the first call: into raw, or into text when asText.
-  Entry& Load(const std::string& path, bool asText);
+  // The entry of path, read into raw at the first call.
+  Entry& Load(const std::string& path);
   std::unordered_map<std::string, Entry> files_;
   // Parts read of files not held whole, by offset.
   std::unordered_map<std::string, std::multimap<std::int64_t, Piece>> parts_;
@@ -107,10 +104,10 @@ class RecordFileCache {
 // bytes empty) when the file is missing. Throws FileError when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
-// The whole file at path: the active cache's copy when there is a cache (nothing is copied),
-// else the file read into own; nullptr when it is missing. Throws FileError when it cannot be
+// The whole file at path: the active cache's bytes when there is a cache (nothing is copied),
+// else the file read into own; nothing when it is missing. Throws FileError when it cannot be
 // read.
-const std::string* WholeFileBytes(const std::string& path, std::string& own);
+std::optional<std::string_view> WholeFileBytes(const std::string& path, std::string& own);
 
 // count bytes at offset of the file (fewer at its end): the active cache's part when there is a
 // cache, else read into own; nullptr when the file is missing. Throws FileError when it cannot

@@ -82,10 +82,10 @@ bool Decide(const std::string& name) {
 std::vector<std::string> ReadRecords(const std::string& path, std::size_t length) {
   std::vector<std::string> records;
   std::string own;
-  const std::string* file = WholeFileBytes(path, own);
+  const std::optional<std::string_view> file = WholeFileBytes(path, own);
   if (!file) return records;
   records.reserve(file->size() / length);
-  for (std::size_t at = 0; at + length <= file->size(); at += length) records.emplace_back(*file, at, length);
+  for (std::size_t at = 0; at + length <= file->size(); at += length) records.emplace_back(file->substr(at, length));
   return records;
 }
 

@@ -33,7 +33,7 @@ std::string YearText(int year) { return std::to_string(year); }
 bool ByNumber(DeepKind kind) { return kind != DeepKind::kJockey; }
 
 // The n-th runner record of the race in the day's runner file that the subject's rule accepts.
-std::string_view FindRunner(const DeepSubject& s, const std::string& file, std::string_view key,
+std::string_view FindRunner(const DeepSubject& s, std::string_view file, std::string_view key,
                             std::string_view number, int occurrence, char dataKind) {
   const std::size_t length = SE.kLength;
   int matches = 0;
@@ -238,13 +238,8 @@ bool LoadDeepRun(const DeepSubject& s, std::string_view key, std::string_view nu
   // The day's runner file: the list build's cache holds it (no copy per run), else read here.
   const std::string runnerPath = RunnerRecordFile(key);
   std::string own;
-  const std::string* file = nullptr;
-  if (RecordFileCache* cache = RecordFileCache::Active()) {
-    file = cache->File(runnerPath);
-  } else if (ReadWholeFile(runnerPath, own)) {
-    file = &own;
-  }
-  if (file == nullptr) return false;
+  const std::optional<std::string_view> file = WholeFileBytes(runnerPath, own);
+  if (!file) return false;
   const std::string_view r = FindRunner(s, *file, key, number, occurrence, dataKind);
   if (r.empty()) return false;
   if (s.kind == DeepKind::kJockey) run.trainerName = std::string(LeftBytes(Read(r, SE.trainerShortName), 6));

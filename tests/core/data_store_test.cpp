@@ -380,9 +380,9 @@ TEST_F(DataStore, RecordCachePartsOfManyFiles) {
   EXPECT_EQ(*cache.Part(Path("parts/7"), 4, 9), "07");  // fewer bytes at the end
 }
 
-// One file asked as bytes (the finders) and as text (File) is read once and is the same either
-// way; a FileReadLog notes each open of a file that exists, in the inner log and the outer.
-TEST_F(DataStore, RecordCacheBytesAndTextAgreeAndTheReadLogNotesOpens) {
+// One file asked again and again is read once and is the same each time; a FileReadLog notes
+// each open of a file that exists, in the inner log and the outer.
+TEST_F(DataStore, RecordCacheReadsAFileOnceAndTheReadLogNotesOpens) {
   const std::string race = Key("20240106", "06", "0101", "11");
   const std::string file = MakeRecord("SE", 555, '7', {{11, race}, {28, "05"}}) + "tail";
   Put("2024/SE/SE20240106.dat", file);
@@ -393,10 +393,11 @@ TEST_F(DataStore, RecordCacheBytesAndTextAgreeAndTheReadLogNotesOpens) {
     RecordFileCache cache;
     ASSERT_NE(cache.Bytes(path), nullptr);
     EXPECT_EQ(*cache.Bytes(path), file);
-    ASSERT_NE(cache.File(path), nullptr);
-    EXPECT_EQ(*cache.File(path), file);
+    std::string own;
+    ASSERT_TRUE(WholeFileBytes(path, own));
+    EXPECT_EQ(*WholeFileBytes(path, own), file);
     EXPECT_EQ(cache.Bytes(RaceRecordFile(race)), nullptr);
-    EXPECT_EQ(cache.File(RaceRecordFile(race)), nullptr);
+    EXPECT_FALSE(WholeFileBytes(RaceRecordFile(race), own));
     std::string whole;
     EXPECT_TRUE(ReadWholeFile(path, whole));
     EXPECT_EQ(whole, file);
@@ -422,7 +423,7 @@ TEST_F(DataStore, ReusedBuffersAndGrowingBlocksHoldEachFileExactly) {
   const std::string smallPath = RunnerRecordFile(Key("20240107", "06", "0101", "11"));
   for (const std::string* path : {&bigPath, &smallPath, &bigPath, &smallPath}) {
     RecordFileCache cache;
-    const std::string* bytes = cache.File(*path);
+    const std::string_view* bytes = cache.Bytes(*path);
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(*bytes, path == &bigPath ? big : small);
   }
