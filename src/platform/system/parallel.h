@@ -1,0 +1,33 @@
+#pragma once
+
+// Independent pieces of one piece of work done side by side on the machine's cores.
+//
+// The program's long runs (an export, a ranking computation, an import's reading) split into
+// parts whose results are put together in a fixed order afterwards, so what they write does not
+// depend on how many threads did them. Workers never touch windows: the calling thread keeps the
+// wait window alive through the wait callback while they run.
+
+#include <cstddef>
+#include <functional>
+
+namespace zk {
+
+// The number of threads ParallelFor runs: the machine's hardware threads, at most 8 (1 when the
+// machine does not say). ZERKA_THREADS, when set to a number from 1 to 64, overrides it; with 1,
+// ParallelFor is a plain loop on the calling thread (and never calls wait).
+int ParallelWorkers();
+
+// Calls work(i) once for every i in [0, count), the indices handed out in increasing order to up
+// to ParallelWorkers() threads. Returns when every call has returned.
+//
+// Without wait, the calling thread is one of the workers. With wait, the calling thread does no
+// work: it calls wait() about every waitEveryMs milliseconds until the workers are done (a wait
+// that throws stops the handing out; the exception is rethrown once the running calls return).
+//
+// When calls throw, no further index is handed out, and the exception of the lowest failing index
+// is rethrown on the calling thread once the running calls have returned. Because indices are
+// handed out in order, that is the same exception a loop from 0 would have stopped at.
+void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work,
+                 const std::function<void()>& wait = {}, int waitEveryMs = 30);
+
+}  // namespace zk
