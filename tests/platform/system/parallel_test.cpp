@@ -48,7 +48,9 @@ TEST(ParallelFor, EveryIndexOnceWhateverTheThreads) {
           },
           wait, 5);
       for (std::size_t i = 0; i < calls.size(); ++i) ASSERT_EQ(calls[i].load(), 1) << threads << " threads, index " << i;
-      if (waiting && std::string(threads) != "1") EXPECT_GT(waits, 0) << threads << " threads: the waiting caller kept the window alive";
+      if (waiting && std::string(threads) != "1") {
+        EXPECT_GT(waits, 0) << threads << " threads: the waiting caller kept the window alive";
+      }
     }
   }
 }
