@@ -34,6 +34,11 @@ std::vector<std::string> SplitLines(std::string_view rest) {
 }
 
 void WriteBytesFile(const std::string& path, std::string_view bytes) {
+  // A file that holds these bytes already stays as it is: a prediction made again writes (and
+  // flushes to disk) nothing.
+  if (const WholeFile old = ReadWholeFile(path, bytes.size());
+      !old.missing && !old.truncated && old.error.empty() && old.bytes == bytes)
+    return;
   const std::size_t slash = path.rfind('/');
   if (slash != std::string::npos) {
     std::error_code ec;
