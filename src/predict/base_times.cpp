@@ -230,53 +230,76 @@ void NoteFileLookedAt(std::string path) {
   if (g_filesLookedAt && !path.empty()) g_filesLookedAt->push_back(std::move(path));
 }
 
+// The races of a date's race file that count (neither deleted nor cancelled): racecourse, meeting
+// and day of each, in file order. The walks over race days look at the same dates for every race
+// predicted, so each date's answer is kept with the version of its file (of its folder while the
+// file is missing) and the file is read again only once it has changed.
+FileBoundAnswers<std::vector<std::string>> RaceDaysKnown(8192);
+ZK_REGISTER_STATE(RaceDaysKnown, [] { RaceDaysKnown.Reset(); });
+
+bool CountsAsRace(std::string_view rec) {
+  const std::string_view kind = Read(rec, layout::RA.dataKind);
+  return kind != "9" && kind != "0";
+}
+
+std::string RaceDayOf(std::string_view rec) {
+  return std::string(Read(rec, layout::RA.course)) + std::string(Read(rec, layout::RA.meeting)) +
+         std::string(Read(rec, layout::RA.day));
+}
+
+// The races of the date's file that count, read whole, and kept in RaceDaysKnown.
+std::vector<std::string> ReadRaceDays(const std::string& path) {
+  if (path.empty()) return {};
+  const std::int64_t started = FileVersions::NowNanoseconds();
+  std::vector<std::string> races;
+  auto take = [&](std::string_view rec) {
+    if (CountsAsRace(rec)) races.push_back(RaceDayOf(rec));
+  };
+  if (RecordFileCache* cache = RecordFileCache::Active()) {
+    // Work that walks the days through a cache reads each race file once.
+    if (const std::string_view* bytes = cache->Bytes(path)) {
+      for (std::size_t at = 0; at + kRaceRecordLength <= bytes->size(); at += kRaceRecordLength)
+        take(bytes->substr(at, kRaceRecordLength));
+    }
+  } else {
+    RecordReader reader;
+    if (reader.Open(path, kRaceRecordLength)) {
+      for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) take(rec);
+    }
+  }
+  RaceDaysKnown.Keep(path, races, FileVersions({path}, started));
+  return races;
+}
+
 // The first race record of the date's file that is neither deleted nor cancelled and, when
 // course (and meeting) are given, of that racecourse (and meeting): its racecourse, meeting and
 // day (six characters); empty when none.
 std::string FirstRaceOfDay(std::string_view date, std::string_view course, std::string_view meeting) {
   const std::vector<std::string>* races = nullptr;
   std::vector<std::string> read;
-  if (g_filesLookedAt) NoteFileLookedAt(RaceFileOfDate(date));
+  const std::string path = RaceFileOfDate(date);
+  if (g_filesLookedAt) NoteFileLookedAt(path);
   if (g_scope) {
     auto found = g_scope->raceDays.find(std::string(date));
     if (found != g_scope->raceDays.end()) races = &found->second;
   }
-  auto counts = [](std::string_view rec) {
-    const std::string_view kind = Read(rec, layout::RA.dataKind);
-    return kind != "9" && kind != "0";
-  };
-  auto raceOf = [](std::string_view rec) {
-    return std::string(Read(rec, layout::RA.course)) + std::string(Read(rec, layout::RA.meeting)) +
-           std::string(Read(rec, layout::RA.day));
-  };
-  if (!races && !g_scope && course.empty() && !RecordFileCache::Active()) {
-    // Nothing keeps the day's races and any racecourse will do: the file is read record by
-    // record up to the first race that counts (the first record, as a rule), not whole.
-    DataFile f;
-    if (!f.Open(RaceFileOfDate(date), FileAccess::Read)) return {};
-    const std::int64_t n = f.RecordCount(kRaceRecordLength);
-    for (std::int64_t i = 0; i < n; ++i) {
-      const std::string rec = f.ReadRecord(i, kRaceRecordLength);
-      if (rec.size() < kRaceRecordLength) break;
-      if (counts(rec)) return raceOf(rec);
-    }
-    return {};
-  }
   if (!races) {
-    auto take = [&](std::string_view rec) {
-      if (counts(rec)) read.push_back(raceOf(rec));
-    };
-    if (RecordFileCache* cache = RecordFileCache::Active()) {
-      // Work that walks the days through a cache reads each race file once.
-      if (const std::string_view* bytes = cache->Bytes(RaceFileOfDate(date))) {
-        for (std::size_t at = 0; at + kRaceRecordLength <= bytes->size(); at += kRaceRecordLength)
-          take(bytes->substr(at, kRaceRecordLength));
+    if (const std::vector<std::string>* known = path.empty() ? nullptr : RaceDaysKnown.Find(path)) {
+      read = *known;
+    } else if (!g_scope && course.empty() && !RecordFileCache::Active()) {
+      // Nothing keeps the day's races and any racecourse will do: the file is read record by
+      // record up to the first race that counts (the first record, as a rule), not whole.
+      DataFile f;
+      if (path.empty() || !f.Open(path, FileAccess::Read)) return {};
+      const std::int64_t n = f.RecordCount(kRaceRecordLength);
+      for (std::int64_t i = 0; i < n; ++i) {
+        const std::string rec = f.ReadRecord(i, kRaceRecordLength);
+        if (rec.size() < kRaceRecordLength) break;
+        if (CountsAsRace(rec)) return RaceDayOf(rec);
       }
+      return {};
     } else {
-      RecordReader reader;
-      if (reader.Open(RaceFileOfDate(date), kRaceRecordLength)) {
-        for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) take(rec);
-      }
+      read = ReadRaceDays(path);
     }
     races = g_scope ? &(g_scope->raceDays[std::string(date)] = std::move(read)) : &read;
   }
