@@ -75,7 +75,10 @@ class DayRunners {
       current_ = static_cast<std::size_t>(
           std::find_if(races_.begin(), races_.end(), [&](const RaceRows& r) { return r.race == race; }) -
           races_.begin());
-      if (current_ == races_.size()) races_.push_back({race, {}});
+      if (current_ == races_.size()) {
+        races_.push_back({race, {}});
+        races_.back().rows.reserve(kRunnersOfRace);
+      }
     }
     std::vector<RunnerRow>& rows = races_[current_].rows;
     if (row.dataKind != '0') {
@@ -84,6 +87,8 @@ class DayRunners {
     }
     rows.push_back(row);
   }
+  // Room for the rows of a day file of records records.
+  void Reserve(std::size_t records) { horses_.reserve(records); }
 
 
   // The rows of the race run at the racecourse under the number, in file order.
@@ -145,6 +150,7 @@ class DayRunners {
     return head ^ (static_cast<std::uint64_t>(tail) << 24);
   }
   static constexpr int kScans = 8;
+  static constexpr std::size_t kRunnersOfRace = 18;  // a full field
 
   std::vector<RaceRows> races_;
   std::size_t current_ = 0;  // the race of the last row added
@@ -209,9 +215,11 @@ class StoreCache {
     // A file the races' loading has read already is not read again.
     const RecordFileCache* files = RecordFileCache::Active();
     if (const std::string_view* held = files ? files->Held(path) : nullptr) {
+      day.Reserve(held->size() / kRunnerRecordLength);
       for (std::size_t at = 0; at + kRunnerRecordLength <= held->size(); at += kRunnerRecordLength)
         add(held->substr(at, kRunnerRecordLength));
     } else if (reader_.Open(path, kRunnerRecordLength)) {
+      day.Reserve(static_cast<std::size_t>(reader_.RecordCount()));
       for (std::string_view r = reader_.Next(); !r.empty(); r = reader_.Next()) add(r);
       reader_.Close();
     }

@@ -10,11 +10,24 @@
 
 namespace zk {
 
+namespace {
+
+// The whole file, nullopt when it is missing; read as a DataFile, so that a FileReadLog lists it
+// among what the work read, and never out of a record cache (these files are written meanwhile).
+std::optional<std::string> ReadFileWhole(const std::string& path) {
+  DataFile f;
+  if (!f.Open(path, FileAccess::Read)) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(f.Size()), '\0');
+  bytes.resize(f.ReadInto(0, bytes.data(), bytes.size()));
+  return bytes;
+}
+
+}  // namespace
+
 std::optional<std::vector<std::string>> ReadLineFile(const std::string& path) {
-  WholeFile file = ReadWholeFile(path);
-  if (file.missing) return std::nullopt;
-  if (!file.error.empty()) throw FileError(EIO, file.error);
-  return SplitLines(file.bytes);
+  const std::optional<std::string> bytes = ReadFileWhole(path);
+  if (!bytes) return std::nullopt;
+  return SplitLines(*bytes);
 }
 
 std::vector<std::string> SplitLines(std::string_view rest) {
@@ -36,9 +49,7 @@ std::vector<std::string> SplitLines(std::string_view rest) {
 void WriteBytesFile(const std::string& path, std::string_view bytes) {
   // A file that holds these bytes already stays as it is: a prediction made again writes (and
   // flushes to disk) nothing.
-  if (const WholeFile old = ReadWholeFile(path, bytes.size());
-      !old.missing && !old.truncated && old.error.empty() && old.bytes == bytes)
-    return;
+  if (const std::optional<std::string> old = ReadFileWhole(path); old && *old == bytes) return;
   const std::size_t slash = path.rfind('/');
   if (slash != std::string::npos) {
     std::error_code ec;
