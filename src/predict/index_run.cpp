@@ -39,10 +39,20 @@ struct RunnerRow {
   std::array<char, 2> number{};
   std::array<char, 10> id{};
   char dataKind = ' ';
-  int place = 0;  // arrival order, else the final place
-  int time = 0;   // the time text as a number (1345 = 1:34.5)
-  int corner4 = 0;
-  int last = 0;
+  // The texts of its numbers, read only when asked: most rows of a day are never compared.
+  std::array<char, 4> arrivalAndPlace{};
+  std::array<char, 4> timeText{};
+  std::array<char, 2> corner4Text{};
+  std::array<char, 3> lastText{};
+
+  // Arrival order, else the final place.
+  int Place() const {
+    const int arrival = ReadNumber(std::string_view(arrivalAndPlace.data(), 2));
+    return arrival != 0 ? arrival : ReadNumber(std::string_view(arrivalAndPlace.data() + 2, 2));
+  }
+  int Time() const { return ReadNumber(std::string_view(timeText.data(), timeText.size())); }  // 1345 = 1:34.5
+  int Corner4() const { return ReadNumber(std::string_view(corner4Text.data(), corner4Text.size())); }
+  int Last() const { return ReadNumber(std::string_view(lastText.data(), lastText.size())); }
 
   std::string_view RaceKey() const { return {key.data(), key.size()}; }
   std::string_view Course() const { return Read(RaceKey(), layout::RaceKey.course); }
@@ -205,11 +215,10 @@ class StoreCache {
       Put(row.number, Read(r, layout::SE.horseNumber));
       Put(row.id, Read(r, layout::SE.horseId));
       row.dataKind = Read(r, layout::SE.dataKind).empty() ? ' ' : Read(r, layout::SE.dataKind)[0];
-      row.place = ReadNumber(Read(r, layout::SE.arrival));
-      if (row.place == 0) row.place = ReadNumber(Read(r, layout::SE.place));
-      row.time = ReadNumber(Read(r, layout::SE.time));
-      row.corner4 = ReadNumber(Read(r, layout::SE.cornerPosition.At(3)));
-      row.last = ReadNumber(Read(r, layout::SE.last3f));
+      Put(row.arrivalAndPlace, Read(r, layout::SE.arrivalAndPlace));
+      Put(row.timeText, Read(r, layout::SE.time));
+      Put(row.corner4Text, Read(r, layout::SE.cornerPosition.At(3)));
+      Put(row.lastText, Read(r, layout::SE.last3f));
       day.Add(row);
     };
     // A file the races' loading has read already is not read again.
@@ -404,16 +413,16 @@ class Comparisons {
       if (o.HorseNumber() == "00") continue;
       const int e = Entry(o.HorseId());
       if (e < 0) return Overflow();
-      if (Disregards(e, o.RaceKey()) || o.place <= 0) continue;
+      if (Disregards(e, o.RaceKey()) || o.Place() <= 0) continue;
       int w = 0, l = 0;
-      if (Qualifies(o.place, o.corner4)) {
-        const int mo = ComputeClosingMeasure(o.time, o.last, run.distance, run.surface);
+      if (Qualifies(o.Place(), o.Corner4())) {
+        const int mo = ComputeClosingMeasure(o.Time(), o.Last(), run.distance, run.surface);
         if (mode_ == 1 && m > 0 && mo > 0) {
-          if (m + last == mo + o.last) w = l = 1;
-          else (m + last < mo + o.last ? w : l) = 2;
-        } else if (time > 0 && o.time > 0) {
-          if (time == o.time) w = l = 1;
-          else (time < o.time ? w : l) = mode_ == 2 ? 2 : 1;
+          if (m + last == mo + o.Last()) w = l = 1;
+          else (m + last < mo + o.Last() ? w : l) = 2;
+        } else if (time > 0 && o.Time() > 0) {
+          if (time == o.Time()) w = l = 1;
+          else (time < o.Time() ? w : l) = mode_ == 2 ? 2 : 1;
         }
         if (!heavyTurf) {
           w *= 2;
@@ -443,8 +452,8 @@ class Comparisons {
       if (!race || IsHeavyTurf(race->surface, race->going)) continue;
       const DayRunners& day = store_.Runners(key);
       const RunnerRow* self = day.Horse(o.id);
-      if (!self || self->place <= 0 || !Qualifies(self->place, self->corner4)) continue;
-      const int mo = ComputeClosingMeasure(self->time, self->last, race->distance, race->surface);
+      if (!self || self->Place() <= 0 || !Qualifies(self->Place(), self->Corner4())) continue;
+      const int mo = ComputeClosingMeasure(self->Time(), self->Last(), race->distance, race->surface);
       int handled = 0;
       for (const RunnerRow& x : day.Race(Read(key, layout::RaceKey.course), Read(key, layout::RaceKey.raceNumber))) {
         if (handled >= race->registered) break;
@@ -452,14 +461,14 @@ class Comparisons {
         if (x.HorseNumber() == self->HorseNumber() || ReadNumber(x.HorseNumber()) == 0) continue;
         const int e = Entry(x.HorseId());
         if (e < 0) return Overflow();
-        if (Disregards(e, x.RaceKey()) || x.place <= 0 || !Qualifies(x.place, x.corner4)) continue;
-        const int mx = ComputeClosingMeasure(x.time, x.last, race->distance, race->surface);
+        if (Disregards(e, x.RaceKey()) || x.Place() <= 0 || !Qualifies(x.Place(), x.Corner4())) continue;
+        const int mx = ComputeClosingMeasure(x.Time(), x.Last(), race->distance, race->surface);
         auto ahead = [&](int m1, int l1, int t1, int m2, int l2, int t2) {
           if (mode_ == 1) return m1 > 0 && m2 > 0 && m1 + l1 < m2 + l2;
           return t1 > 0 && t2 > 0 && t1 < t2;
         };
-        if (l < w && ahead(mo, self->last, self->time, mx, x.last, x.time)) Add(true, d, t, e, 2);
-        if (w < l && ahead(mx, x.last, x.time, mo, self->last, self->time)) Add(false, d, t, e, 2);
+        if (l < w && ahead(mo, self->Last(), self->Time(), mx, x.Last(), x.Time())) Add(true, d, t, e, 2);
+        if (w < l && ahead(mx, x.Last(), x.Time(), mo, self->Last(), self->Time())) Add(false, d, t, e, 2);
       }
     }
     return true;
