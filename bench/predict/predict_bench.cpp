@@ -2,7 +2,10 @@
 // last day (18 runners on a full store), computed from the store with the base-time files of
 // its meetings already written (warm) and with none (every meeting evaluated from its race and
 // runner records). Next to the warm computation, the time to read once, whole, every file it
-// opens (read_once_ms); BM_ReadRaceFilesOnce reads the race's own files alone.
+// opens (read_once_ms: the store's files and the engine's own, base times and index cache; a
+// file it does not read again because what it knows of it still holds, such as the race days
+// its base-time walks pass, is in neither), and the ratio of the two (ratio); BM_ReadRaceFilesOnce
+// reads the race's own files alone.
 //
 // The store is a generated service imported as the program's set-up does it (MakeBenchStore:
 // ZERKA_BENCH_YEARS years of results after two raced unwritten; a month under ZERKA_BENCH_SMOKE).
@@ -82,9 +85,12 @@ void BM_ComputeRaceWarm(benchmark::State& state) {
     state.counters["opens"] = static_cast<double>(log.Opens());
     state.counters["compute_read_MB"] = testing::ProcessMegabytesRead() - read0;
   }
-  for (auto _ : state) ComputeOnce(s.race);
-  // The reference: those files read once, whole, one after another (warm), as many times.
   using Clock = std::chrono::steady_clock;
+  const auto c0 = Clock::now();
+  for (auto _ : state) ComputeOnce(s.race);
+  const double computeMs = 1000 * std::chrono::duration<double>(Clock::now() - c0).count() /
+                           static_cast<double>(state.iterations());
+  // The reference: those files read once, whole, one after another (warm), as many times.
   std::size_t bytes = 0;
   const auto t0 = Clock::now();
   for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) bytes = testing::ReadFilesOnce(files);
@@ -94,6 +100,7 @@ void BM_ComputeRaceWarm(benchmark::State& state) {
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
   state.counters["read_once_ms"] = readMs;
+  state.counters["ratio"] = readMs > 0 ? computeMs / readMs : 0;
 }
 BENCHMARK(BM_ComputeRaceWarm)->Unit(benchmark::kMillisecond);
 
