@@ -322,11 +322,43 @@ std::string FindRaceDayInStore(std::string_view date, std::string_view course, s
   return {};
 }
 
+// The race days the walks found, each kept with the race files of the days it passed (their
+// folder where a day has none) and given again while none of them has changed: a race day found
+// again costs a look at a file or two, not one at every day of the calendar between.
+struct FoundRaceDay {
+  std::string day;
+  std::vector<std::string> looked;  // the race files of the days passed
+};
+FileBoundAnswers<FoundRaceDay> RaceDaysFound(8192);
+ZK_REGISTER_STATE(RaceDaysFound, [] { RaceDaysFound.Reset(); });
+
+std::string FindKnownRaceDay(std::string_view date, std::string_view course, std::string_view meeting, int step) {
+  std::string key = Core.DataFolder + "|" + (step > 0 ? Core.TodayDate : std::string()) + "|" + std::string(date) +
+                    "|" + std::string(course) + "|" + std::string(meeting) + (step < 0 ? "-" : "+");
+  if (const FoundRaceDay* known = RaceDaysFound.Find(key)) {
+    if (g_filesLookedAt) g_filesLookedAt->insert(g_filesLookedAt->end(), known->looked.begin(), known->looked.end());
+    return known->day;
+  }
+  const std::int64_t started = FileVersions::NowNanoseconds();
+  FoundRaceDay found;
+  std::vector<std::string>* outer = std::exchange(g_filesLookedAt, &found.looked);
+  struct Restore {
+    std::vector<std::string>* outer;
+    ~Restore() { g_filesLookedAt = outer; }
+  } restore{outer};
+  found.day = FindRaceDayInStore(date, course, meeting, step);
+  if (outer) outer->insert(outer->end(), found.looked.begin(), found.looked.end());
+  FileVersions versions(found.looked, started);
+  std::string day = found.day;
+  RaceDaysFound.Keep(std::move(key), std::move(found), std::move(versions));
+  return day;
+}
+
 std::string FindRaceDay(std::string_view date, std::string_view course, std::string_view meeting, int step) {
-  if (!g_scope) return FindRaceDayInStore(date, course, meeting, step);
+  if (!g_scope) return FindKnownRaceDay(date, course, meeting, step);
   std::string key = std::string(date) + "|" + std::string(course) + "|" + std::string(meeting) + (step < 0 ? "-" : "+");
   auto [it, fresh] = g_scope->raceDayFound.try_emplace(std::move(key));
-  if (fresh) it->second = FindRaceDayInStore(date, course, meeting, step);
+  if (fresh) it->second = FindKnownRaceDay(date, course, meeting, step);
   return it->second;
 }
 
