@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,41 @@ TEST_F(BaseTimes, KnownBaseTimesFollowTheirFiles) {
   EXPECT_EQ(baseTime(), 3410);
   std::filesystem::remove(Path(file));
   EXPECT_EQ(baseTime(), 0);
+}
+
+// A race day once found is given again only while the race files of the days the walk passed
+// are as they were: a race day added between, or the day found cancelled, is seen at once.
+TEST_F(BaseTimes, FoundRaceDaysFollowTheirFiles) {
+  const std::filesystem::path folder = std::filesystem::path(RaceRecordFile("2024022506010101")).parent_path();
+  auto write = [&](const char* date, char kind) {
+    RaceSpec r;
+    r.date = date;
+    r.dataKind = kind;
+    store_.Race(r);
+    store_.Write();
+    // Written long ago: files changed just now are never trusted to stay as they were.
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& f : std::filesystem::directory_iterator(folder)) std::filesystem::last_write_time(f.path(), old);
+    std::filesystem::last_write_time(folder, old);
+  };
+  // Alone, and as the walks of one computation do (the days' races read whole and kept).
+  auto found = [](bool scoped) {
+    std::optional<BaseTimeScope> scope;
+    if (scoped) scope.emplace();
+    return FindPreviousRaceDay("20240301");
+  };
+  for (const bool scoped : {false, true, false, true}) {
+    SCOPED_TRACE(scoped);
+    write("20240225", '7');
+    EXPECT_EQ(found(scoped), "20240225");
+    EXPECT_EQ(found(scoped), "20240225");
+    write("20240228", '7');
+    EXPECT_EQ(found(scoped), "20240228");
+    EXPECT_EQ(found(!scoped), "20240228");
+    write("20240228", '9');  // its one race cancelled
+    EXPECT_EQ(found(scoped), "20240225");
+    EXPECT_EQ(found(!scoped), "20240225");
+  }
 }
 
 TEST_F(BaseTimes, RaceDayFinders) {
