@@ -63,7 +63,11 @@ struct RunnerRow {
 
 template <std::size_t N>
 void Put(std::array<char, N>& to, std::string_view from) {
-  from.copy(to.data(), std::min(N, from.size()));
+  if (from.size() >= N) {
+    std::memcpy(to.data(), from.data(), N);  // a field whole: a copy of known size, no call
+  } else {
+    from.copy(to.data(), from.size());
+  }
 }
 
 // What they read of a race record.
