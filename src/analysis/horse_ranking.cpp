@@ -186,13 +186,21 @@ namespace {
 // The two bytes of a surface text as one number.
 std::uint16_t TwoBytes(const char* p) { return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) << 8 | static_cast<unsigned char>(p[1])); }
 
-int SurfaceNumber(std::string_view surface) {
-  static const std::uint16_t turf = TwoBytes(J("芝").data()), dirt = TwoBytes(J("ダ").data());
-  // Two bytes compared in place: this runs for every run of every line a group orders.
-  if (surface.size() != 2) return 0;
-  const std::uint16_t s = TwoBytes(surface.data());
-  return s == turf ? 1 : s == dirt ? 2 : 0;
-}
+// The surface texts as two-byte numbers, compared in place: a group compares every run of every
+// line it orders.
+struct SurfaceCodes {
+  std::uint16_t turf, dirt;
+  static const SurfaceCodes& Get() {
+    static const SurfaceCodes codes{TwoBytes(J("芝").data()), TwoBytes(J("ダ").data())};
+    return codes;
+  }
+  int Number(const char* surface) const {
+    const std::uint16_t s = TwoBytes(surface);
+    return static_cast<int>(s == turf) | static_cast<int>(s == dirt) << 1;
+  }
+};
+
+int SurfaceNumber(std::string_view surface) { return surface.size() == 2 ? SurfaceCodes::Get().Number(surface.data()) : 0; }
 
 // The bytes of a line that must be digits, as a mask over its eight-byte words (0xF0 in each such
 // byte): the fields ParseRankingLine requires to be digits, the id, prize and earnings, each run's
@@ -258,16 +266,14 @@ RankingFigures RankingFigures::Of(const RankingEntry& e) {
   return f;
 }
 
-namespace {
-
-// ReadRankingFigures into f (every figure set); false for a line ParseRankingLine refuses.
-bool ReadRankingFiguresInto(std::string_view line, RankingFigures& f) {
+bool ReadRankingFigures(std::string_view line, RankingFigures& f) {
   if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf) return false;
   const char* p = line.data();
   if (!MaskedDigits(p)) return false;
+  const SurfaceCodes& surfaces = SurfaceCodes::Get();
   for (std::size_t n = 0; n < kRankingRuns; ++n) {
     const Field distance = RankingLine.runDistance.At(n), index = RankingLine.runIndex.At(n);
-    f.runs[n] = {SurfaceNumber(Read(line, RankingLine.runSurface.At(n))), DigitsValue<RankingLine.runDistance.width>(p, distance),
+    f.runs[n] = {surfaces.Number(p + RankingLine.runSurface.At(n).offset), DigitsValue<RankingLine.runDistance.width>(p, distance),
                  DigitsValue<RankingLine.runIndex.width>(p, index)};
   }
   f.prize = DigitsValue<RankingLine.prize.width>(p, RankingLine.prize);
@@ -280,11 +286,9 @@ bool ReadRankingFiguresInto(std::string_view line, RankingFigures& f) {
   return true;
 }
 
-}  // namespace
-
 std::optional<RankingFigures> ReadRankingFigures(std::string_view line) {
   RankingFigures f;
-  if (!ReadRankingFiguresInto(line, f)) return std::nullopt;
+  if (!ReadRankingFigures(line, f)) return std::nullopt;
   return f;
 }
 
@@ -333,9 +337,6 @@ std::optional<std::vector<RankingEntry>> ReadRankingFile(std::string_view year, 
   return ParseRankingFile(file.bytes, ageText);
 }
 
-namespace {
-
-// The line count of the bytes of a ranking file; -1 when the file is outdated or short.
 long long RankingLineCount(std::string_view bytes) {
   const long long count = HeaderCurrent(bytes) ? Number(bytes, RankingHeader.lines) : -1;
   if (count < 0 || bytes.size() < RankingHeader.kLength + static_cast<std::size_t>(count) * RankingLine.kLength) {
@@ -343,8 +344,6 @@ long long RankingLineCount(std::string_view bytes) {
   }
   return count;
 }
-
-}  // namespace
 
 std::string_view RankingLineAt(std::string_view bytes, std::size_t i) {
   return bytes.substr(RankingHeader.kLength + i * RankingLine.kLength, RankingLine.kLength);
@@ -360,20 +359,6 @@ std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes
     if (!ParseRankingLineInto(RankingLineAt(bytes, i), ageText, entries[i])) return std::nullopt;
   }
   return entries;
-}
-
-bool ReadRankingFileFigures(std::string_view bytes, std::vector<RankingFigures>& figures) {
-  const long long count = RankingLineCount(bytes);
-  figures.clear();
-  if (count < 0) return false;
-  figures.resize(static_cast<std::size_t>(count));
-  for (std::size_t i = 0; i < figures.size(); ++i) {
-    if (!ReadRankingFiguresInto(RankingLineAt(bytes, i), figures[i])) {
-      figures.resize(i);
-      return false;
-    }
-  }
-  return true;
 }
 
 bool WriteRankingFile(std::string_view year, const std::vector<RankingEntry>& entries, std::string* error) {

@@ -134,11 +134,13 @@ struct RankingFigures {
 // The figures of a line read from its bytes, without building an entry: equal to those of the
 // entry ParseRankingLine reads, and nothing for a line it refuses.
 std::optional<RankingFigures> ReadRankingFigures(std::string_view line);
-// The figures of every line of the bytes of a ranking file into figures (its room reused from
-// file to file), for a pass that keeps little of each line; false, when a line is garbled or the
-// file outdated or short (figures then holds the lines before it).
-bool ReadRankingFileFigures(std::string_view bytes, std::vector<RankingFigures>& figures);
-// Line i of the bytes of a ranking file (as ReadRankingFileFigures read it).
+// The same into f (every figure set), for a pass over many lines that keeps little of each;
+// false for a line ParseRankingLine refuses.
+bool ReadRankingFigures(std::string_view line, RankingFigures& f);
+// The line count the header of the bytes of a ranking file gives; -1 when the file is outdated
+// or shorter than its lines.
+long long RankingLineCount(std::string_view bytes);
+// Line i of the bytes of a ranking file.
 std::string_view RankingLineAt(std::string_view bytes, std::size_t i);
 // Writes the cohort's ranking file whole (through a temporary file), creating its folder.
 // False (with the reason in *error) when it cannot be written.

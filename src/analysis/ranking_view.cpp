@@ -18,6 +18,7 @@
 #include "core/wait.h"
 #include "core/data_file.h"
 #include "platform/system/file_system.h"
+#include "platform/system/parallel.h"
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 
@@ -46,14 +47,20 @@ constexpr std::size_t Quarter(int surface, int band) { return static_cast<std::s
 
 // The two best of each quarter from one pass over the runs; a run of 1600 m counts in both bands.
 std::array<TwoBest, 4> QuarterBests(const RankingFigures& f) {
-  // Slots 2 surface + band - 1: those of surface 0 (no run, or one that never counts) are dropped.
-  std::array<TwoBest, 6> slots;
+  // Every run offered to each quarter, as 0 where it does not count: the quarters stay in
+  // registers (no slot picked by the run's surface), and this runs for every line a group orders.
+  std::array<TwoBest, 4> q;
   for (const RankingFigures::Run& r : f.runs) {
-    const std::size_t at = static_cast<std::size_t>(std::clamp(r.surface, 0, 2)) * 2;
-    slots[at].Add(r.distance >= 1600 ? r.index : 0);
-    slots[at + 1].Add(r.distance <= 1600 ? r.index : 0);
+    // Masks of all ones or none, not branches: which surface and band a run counts for is no
+    // better than a guess from run to run.
+    const int longer = r.index & -static_cast<int>(r.distance >= 1600), shorter = r.index & -static_cast<int>(r.distance <= 1600);
+    const int turf = -static_cast<int>(r.surface == 1), dirt = -static_cast<int>(r.surface == 2);
+    q[0].Add(longer & turf);
+    q[1].Add(shorter & turf);
+    q[2].Add(longer & dirt);
+    q[3].Add(shorter & dirt);
   }
-  return {slots[2], slots[3], slots[4], slots[5]};
+  return q;
 }
 
 // The five keys packed into two words that compare as the keys do, highest first: score and
@@ -104,7 +111,20 @@ class GroupKeys {
     const std::array<TwoBest, 4> q = QuarterBests(f);
     lines_.push_back({{q[0].Score(), q[1].Score(), q[2].Score(), q[3].Score()}, f.prize, f.earnings, f.wins, f.starts});
   }
-  void Reserve(std::size_t n) { lines_.reserve(n); }
+  // The keys of every line of the bytes of a ranking file in place of those held, read straight
+  // from the bytes; false when a line is garbled or the file outdated or short.
+  bool ReadFile(std::string_view bytes) {
+    lines_.clear();
+    const long long count = RankingLineCount(bytes);
+    if (count < 0) return false;
+    lines_.reserve(static_cast<std::size_t>(count));
+    RankingFigures f;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+      if (!ReadRankingFigures(RankingLineAt(bytes, i), f)) return false;
+      Add(f);
+    }
+    return true;
+  }
   std::size_t Size() const { return lines_.size(); }
   // The (at most n) entries taken: the best of each ordering in turn, each horse once.
   template <class IdOf>
@@ -166,20 +186,19 @@ class GroupKeys {
   std::vector<Line> lines_;
 };
 
-// What a group's cohorts are read with, kept from cohort to cohort: their room is reused.
+// What a cohort's files are read with, kept from cohort to cohort by each thread: their room is
+// reused.
 struct GroupScratch {
-  std::vector<RankingFigures> figures;
+  WholeFile file;
+  GroupKeys keys;
 };
 
 // The entries a group takes of a cohort from the bytes of its ranking file: every line read for
 // its figures and scored, only the lines taken parsed. Nothing when a line is garbled or the file
 // outdated or short.
 std::optional<std::vector<RankingEntry>> GroupEntriesOfFile(std::string_view bytes, std::string_view ageText,
-                                                            std::size_t n, GroupScratch& scratch) {
-  if (!ReadRankingFileFigures(bytes, scratch.figures)) return std::nullopt;
-  GroupKeys keys;
-  keys.Reserve(scratch.figures.size());
-  for (const RankingFigures& f : scratch.figures) keys.Add(f);
+                                                            std::size_t n, GroupKeys& keys) {
+  if (!keys.ReadFile(bytes)) return std::nullopt;
   if (keys.Size() <= 1) return ParseRankingFile(bytes, ageText);
   std::vector<RankingEntry> taken;
   taken.reserve(n);
@@ -195,54 +214,89 @@ bool AnyBucketFile(int year) {
                      [&](const std::string& k) { return FileExists(HorseRecordFile(y, k)); });
 }
 
-// The cohort's entries from its files; an outdated, short or garbled file is deleted with its
-// period file (outdated set) and reads as nothing.
-// With groupTake (and scratch) set, only the entries a group takes of the cohort (SelectGroupEntries).
-std::optional<std::vector<RankingEntry>> ReadCohort(const std::string& year, std::string_view ageText,
-                                                    bool& outdated, std::optional<std::size_t> groupTake = std::nullopt,
-                                                    GroupScratch* scratch = nullptr) {
+// One cohort of a load: its files as read, before what they say is applied. Reading touches no
+// program-wide state, so the cohorts of a group are read side by side.
+struct CohortRead {
+  int birthYear;
+  std::string year, ageText;
+  std::optional<std::size_t> groupTake;  // a group's share of the cohort; nothing: the whole cohort
+  std::string takeKey;                   // what a group's take is kept under
+  // What a group took of the cohort before, while its files are unchanged (nothing read then).
+  std::optional<RankingState::GroupTake> kept;
+
+  bool missing = false;                  // no ranking file
+  std::string error;                     // the ranking file is there but could not be read
+  bool periodGarbled = false;
+  std::optional<RankingPeriod> period;
+  std::optional<std::vector<RankingEntry>> entries;  // nothing: outdated, short or garbled
+  std::optional<FileVersions> versions;  // of a group's take, taken when its files were read
+
+  CohortRead(int birth, std::string_view age, std::optional<std::size_t> take = std::nullopt)
+      : birthYear(birth), year(std::to_string(birth)), ageText(age), groupTake(take) {
+    if (groupTake) takeKey = RankingFile(year) + '\n' + ageText + '\n' + std::to_string(*groupTake);
+  }
+
+  // Reads the files (unless kept or without a ranking folder), with scratch's room.
+  void Read(GroupScratch& scratch) {
+    const std::string path = RankingFile(year);
+    if (kept || path.empty()) return;
+    const std::int64_t started = FileVersions::NowNanoseconds();
+    ReadWholeFile(path, scratch.file);
+    missing = scratch.file.missing;
+    if (missing) return;
+    error = scratch.file.error;
+    if (!error.empty()) return;
+    period = ReadRankingPeriod(year);
+    periodGarbled = !period && FileExists(RankingPeriodFile(year));
+    if (periodGarbled) return;
+    entries = groupTake ? GroupEntriesOfFile(scratch.file.bytes, ageText, *groupTake, scratch.keys)
+                        : ParseRankingFile(scratch.file.bytes, ageText);
+    if (entries && groupTake) versions.emplace(std::vector<std::string>{path, RankingPeriodFile(year)}, started);
+  }
+};
+
+// The cohort's entries from what was read of its files (on the calling thread, in the cohorts'
+// order): the period's date noted and a group's take kept; an outdated, short or garbled file is
+// deleted with its period file (outdated set) and reads as nothing.
+std::optional<std::vector<RankingEntry>> ApplyCohort(CohortRead& read, bool& outdated) {
   outdated = false;
-  const std::string path = RankingFile(year);
-  if (path.empty()) return std::nullopt;
-  // A group's take of a cohort whose files are as they were is not read again.
-  const bool grouped = groupTake && scratch;
-  const std::string takeKey = grouped ? path + '\n' + std::string(ageText) + '\n' + std::to_string(*groupTake) : std::string();
-  if (grouped) {
-    if (const RankingState::GroupTake* kept = Ranking.GroupTakes.Find(takeKey)) {
-      if (kept->periodNext) Ranking.RankingPeriodTo = *kept->periodNext;
-      return kept->entries;
-    }
+  if (read.kept) {
+    if (read.kept->periodNext) Ranking.RankingPeriodTo = *read.kept->periodNext;
+    return std::move(read.kept->entries);
   }
-  const std::int64_t started = FileVersions::NowNanoseconds();
-  const WholeFile file = ReadWholeFile(path);
-  if (file.missing) return std::nullopt;
-  if (!file.error.empty()) throw FileError(EIO, file.error);
-  const std::optional<RankingPeriod> period = ReadRankingPeriod(year);
-  const bool periodGarbled = !period && FileExists(RankingPeriodFile(year));
-  if (!periodGarbled) {
+  if (RankingFile(read.year).empty() || read.missing) return std::nullopt;
+  if (!read.error.empty()) throw FileError(EIO, read.error);
+  if (!read.periodGarbled) {
     PumpWait();
-    if (auto entries = grouped ? GroupEntriesOfFile(file.bytes, ageText, *groupTake, *scratch)
-                               : ParseRankingFile(file.bytes, ageText)) {
-      if (period) Ranking.RankingPeriodTo = period->next;
-      if (grouped) {
-        Ranking.GroupTakes.Keep(takeKey, {*entries, period ? std::optional<std::string>(period->next) : std::nullopt},
-                                FileVersions({path, RankingPeriodFile(year)}, started));
+    if (read.entries) {
+      if (read.period) Ranking.RankingPeriodTo = read.period->next;
+      if (read.versions) {
+        Ranking.GroupTakes.Keep(read.takeKey,
+                                {*read.entries, read.period ? std::optional<std::string>(read.period->next) : std::nullopt},
+                                std::move(*read.versions));
       }
-      return entries;
+      return std::move(read.entries);
     }
   }
-  DeleteCohortRanking(year);
+  DeleteCohortRanking(read.year);
   outdated = true;
   return std::nullopt;
+}
+
+// Each thread's scratch for reading cohorts.
+GroupScratch& ThreadScratch() {
+  thread_local GroupScratch scratch;
+  return scratch;
 }
 
 void LoadOneCohort(std::string_view item) {
   const int age = AgeOfItem(item);
   if (age < 0) return;
   const int birthYear = Core.TodayYear - age;
-  const std::string year = std::to_string(birthYear);
   bool outdated = false;
-  if (auto entries = ReadCohort(year, AgeTextOfItem(item), outdated)) {
+  CohortRead read(birthYear, AgeTextOfItem(item));
+  read.Read(ThreadScratch());
+  if (auto entries = ApplyCohort(read, outdated)) {
     Ranking.Entries = std::move(*entries);
     return;
   }
@@ -261,16 +315,23 @@ void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) 
   std::string date = kNoDate;
   enum class Mode { kAsk, kComputeAll, kNever } mode = Mode::kAsk;
   bool messagePending = true;
-  GroupScratch scratch;
+  // The group's cohorts, read side by side: what was kept of them is found first, the others'
+  // files read (and the takes picked out) on workers; what they hold is then applied in order.
+  std::vector<CohortRead> reads;
   for (std::size_t i = kFirstCohortItem; i < items.size(); ++i) {
     const int age = AgeOfItem(items[i]);
     if (age < 0 || age > group.maxAge) break;
+    CohortRead& read = reads.emplace_back(Core.TodayYear - age, AgeTextOfItem(items[i]), group.perCohort);
+    if (const RankingState::GroupTake* kept = Ranking.GroupTakes.Find(read.takeKey)) read.kept = *kept;
+  }
+  ParallelFor(
+      reads.size(), [&reads](std::size_t i) { reads[i].Read(ThreadScratch()); }, [] { PumpWait(); });
+  for (CohortRead& read : reads) {
     Ranking.RankingPeriodTo = kNoDate;
-    const int birthYear = Core.TodayYear - age;
-    const std::string year = std::to_string(birthYear);
-    const std::string ageText = AgeTextOfItem(items[i]);
+    const int birthYear = read.birthYear;
+    const std::string& ageText = read.ageText;
     bool outdated = false;
-    std::optional<std::vector<RankingEntry>> staged = ReadCohort(year, ageText, outdated, group.perCohort, &scratch);
+    std::optional<std::vector<RankingEntry>> staged = ApplyCohort(read, outdated);
     const bool selected = staged.has_value();
     if (outdated && messagePending) {
       ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"), J("したランキングは削除されました。"),
