@@ -13,10 +13,12 @@
 #include "analysis/analysis_state.h"
 #include "analysis/horse_ranking.h"
 #include "analysis/ranking_view.h"
+#include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/state.h"
 #include "platform/system/file_system.h"
 #include "platform/text/cp932.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
 namespace zk {
@@ -215,6 +217,36 @@ TEST_F(RankingFiles, GroupFromFilesTakesWhatTheSelectionTakes) {
   ASSERT_EQ(Ranking.Entries.size(), 1u);
   EXPECT_EQ(Ranking.Entries[0].horseId, "2022000001");
   EXPECT_FALSE(FileExists(RankingFile("2021")));
+}
+
+// A group's cohorts are read side by side but what they hold is applied in the cohorts' order: a
+// garbled file before one that cannot be read is deleted (its message shown once), the load then
+// ends with the read error, and the cohorts after it are left as they are.
+TEST_F(RankingFiles, GroupAppliesItsCohortsInOrderUpToAReadError) {
+  Core.SetToday("20240610");
+  testing::ScriptedDialogs dialogs;
+  std::string error;
+  const std::string garbled = RankingHeaderText(1) + FormatRankingLine(Horse("2022000001", {Turf(1600, 420)})).replace(40, 1, "x");
+  Put(RankingFile("2022"), garbled);
+  std::filesystem::create_directories(ToFsPath(RankingFile("2021")).path());  // cannot be read as a file
+  ASSERT_TRUE(WriteRankingFile("2020", {Horse("2020000001", {Turf(1800, 500)})}, &error)) << error;
+  Put(RankingFile("2019"), garbled);
+  const std::vector<std::string> items{J(" 2～6歳 "), J(" 2～9歳 "), J(" 全馬齢 "), J(" ２歳馬 "),
+                                       J(" ３歳馬 "),  J(" ４歳馬 "),  J(" ５歳馬 ")};
+  EXPECT_THROW(LoadRanking(items, 2), FileError);
+  EXPECT_FALSE(FileExists(RankingFile("2022")));
+  EXPECT_TRUE(FileExists(RankingFile("2020")));
+  EXPECT_TRUE(FileExists(RankingFile("2019")));
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+
+  // With the unreadable one gone, the rest is read: the garbled file after it deleted now.
+  std::filesystem::remove(ToFsPath(RankingFile("2021")).path());
+  LoadRanking(items, 2);
+  ASSERT_EQ(Ranking.Entries.size(), 1u);
+  EXPECT_EQ(Ranking.Entries[0].horseId, "2020000001");
+  EXPECT_EQ(Ranking.Entries[0].sexAge, J("牡４"));
+  EXPECT_FALSE(FileExists(RankingFile("2019")));
+  EXPECT_EQ(dialogs.shown().size(), 2u);
 }
 
 TEST_F(RankingFiles, GroupTakeIsReadAgainWhenItsFilesChange) {
