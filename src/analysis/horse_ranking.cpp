@@ -137,11 +137,7 @@ std::string FormatRankingLine(const RankingEntry& e) {
   return line;
 }
 
-namespace {
-
-// Parses line into e, every field set; false when the line is short, lacks its line end or is
-// garbled (e is then partly filled).
-bool ParseRankingLineInto(std::string_view line, std::string_view ageText, RankingEntry& e) {
+bool ParseRankingLine(std::string_view line, std::string_view ageText, RankingEntry& e) {
   if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf) return false;
   e.name.assign(Read(line, RankingLine.name));
   e.horseId.assign(Read(line, RankingLine.horseId));
@@ -178,8 +174,6 @@ bool ParseRankingLineInto(std::string_view line, std::string_view ageText, Ranki
   }
   return true;
 }
-
-}  // namespace
 
 namespace {
 
@@ -294,7 +288,7 @@ std::optional<RankingFigures> ReadRankingFigures(std::string_view line) {
 
 std::optional<RankingEntry> ParseRankingLine(std::string_view line, std::string_view ageText) {
   RankingEntry e;
-  if (!ParseRankingLineInto(line, ageText, e)) return std::nullopt;
+  if (!ParseRankingLine(line, ageText, e)) return std::nullopt;
   return e;
 }
 
@@ -356,7 +350,7 @@ std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes
   // Each line parsed in place: a table of thousands of lines is not copied line by line.
   entries.resize(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (!ParseRankingLineInto(RankingLineAt(bytes, i), ageText, entries[i])) return std::nullopt;
+    if (!ParseRankingLine(RankingLineAt(bytes, i), ageText, entries[i])) return std::nullopt;
   }
   return entries;
 }

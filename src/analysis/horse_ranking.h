@@ -96,6 +96,8 @@ std::string FormatRankingLine(const RankingEntry& entry);
 // The entry of a line, its sex text followed by ageText. Nothing for a line that is short,
 // lacks its line end or holds a field that is not a number where one belongs.
 std::optional<RankingEntry> ParseRankingLine(std::string_view line, std::string_view ageText);
+// The same into e, every field set; false for a line it refuses (e is then partly filled).
+bool ParseRankingLine(std::string_view line, std::string_view ageText, RankingEntry& e);
 
 // --- Files ------------------------------------------------------------------------------------
 

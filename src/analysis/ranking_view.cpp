@@ -1,10 +1,10 @@
 #include "analysis/ranking_view.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <limits>
 #include <numeric>
-#include <set>
 
 #include "analysis/analysis_state.h"
 #include "analysis/cohort_ranking.h"
@@ -104,6 +104,27 @@ std::vector<std::size_t> RankOrder(const std::vector<SortKeys>& keys, std::size_
   return order;
 }
 
+// The horse ids a group has taken of a cohort (views of ids that outlive it), at most `most`,
+// found by their hashes in an open table: a group takes hundreds of each cohort.
+class IdSet {
+ public:
+  explicit IdSet(std::size_t most) : slots_(std::bit_ceil(2 * most + 2)) {}
+  // False when id is there already.
+  bool Insert(std::string_view id) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = std::hash<std::string_view>{}(id) & mask;; at = (at + 1) & mask) {
+      if (!slots_[at]) {
+        slots_[at] = id;
+        return true;
+      }
+      if (*slots_[at] == id) return false;
+    }
+  }
+
+ private:
+  std::vector<std::optional<std::string_view>> slots_;
+};
+
 // The four orderings of a cohort for a group (turf and dirt, each band), from one pass over it.
 class GroupKeys {
  public:
@@ -132,12 +153,12 @@ class GroupKeys {
     std::array<std::vector<std::size_t>, 4> lists;
     for (std::size_t q = 0; q < 4; ++q) lists[q] = Best(q, n);
     std::vector<std::size_t> taken;
-    std::set<std::string, std::less<>> ids;
+    IdSet ids(n);
     for (std::size_t k = 0; k < n && taken.size() < n; ++k) {
       for (std::size_t q = 0; q < 4 && taken.size() < n; ++q) {
         if (k >= lists[q].size()) continue;
         const std::size_t i = lists[q][k];
-        if (ids.emplace(idOf(i)).second) taken.push_back(i);
+        if (ids.Insert(idOf(i))) taken.push_back(i);
       }
     }
     return taken;
@@ -200,10 +221,12 @@ std::optional<std::vector<RankingEntry>> GroupEntriesOfFile(std::string_view byt
                                                             std::size_t n, GroupKeys& keys) {
   if (!keys.ReadFile(bytes)) return std::nullopt;
   if (keys.Size() <= 1) return ParseRankingFile(bytes, ageText);
-  std::vector<RankingEntry> taken;
-  taken.reserve(n);
-  for (const std::size_t i : keys.Taken(n, [&](std::size_t k) { return Read(RankingLineAt(bytes, k), layout::RankingLine.horseId); })) {
-    taken.push_back(std::move(*ParseRankingLine(RankingLineAt(bytes, i), ageText)));
+  const std::vector<std::size_t> lines =
+      keys.Taken(n, [&](std::size_t k) { return Read(RankingLineAt(bytes, k), layout::RankingLine.horseId); });
+  // Each line taken parsed in place (its figures were read, so it is sound).
+  std::vector<RankingEntry> taken(lines.size());
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (!ParseRankingLine(RankingLineAt(bytes, lines[k]), ageText, taken[k])) return std::nullopt;
   }
   return taken;
 }
