@@ -1,6 +1,7 @@
 #include "analysis/horse_ranking.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -260,16 +261,30 @@ RankingFigures RankingFigures::Of(const RankingEntry& e) {
   return f;
 }
 
-bool ReadRankingFigures(std::string_view line, RankingFigures& f) {
+bool ReadRankingRuns(std::string_view line, std::array<RankingFigures::Run, kRankingRuns>& runs) {
   if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf) return false;
   const char* p = line.data();
   if (!MaskedDigits(p)) return false;
   const SurfaceCodes& surfaces = SurfaceCodes::Get();
+  static_assert(std::endian::native == std::endian::little && RankingLine.runIndex.offset == RankingLine.runDistance.offset + RankingLine.runDistance.width &&
+                RankingLine.runDistance.width + RankingLine.runIndex.width == 7);
   for (std::size_t n = 0; n < kRankingRuns; ++n) {
-    const Field distance = RankingLine.runDistance.At(n), index = RankingLine.runIndex.At(n);
-    f.runs[n] = {surfaces.Number(p + RankingLine.runSurface.At(n).offset), DigitsValue<RankingLine.runDistance.width>(p, distance),
-                 DigitsValue<RankingLine.runIndex.width>(p, index)};
+    // The distance's four digits, the index's three and the digit after them in one word (all
+    // checked digits, so nothing borrows or carries between bytes): adjacent digits paired in
+    // each 16-bit lane as 10 × the first + the second, then the pairs put together.
+    std::uint64_t w;
+    std::memcpy(&w, p + RankingLine.runDistance.At(n).offset, 8);
+    w -= 0x3030303030303030ull;
+    const std::uint64_t pairs = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FFull;
+    runs[n] = {surfaces.Number(p + RankingLine.runSurface.At(n).offset),
+               static_cast<std::int32_t>((pairs & 0xFF) * 100 + (pairs >> 16 & 0xFF)),
+               static_cast<std::int32_t>((pairs >> 32 & 0xFF) * 10 + (w >> 48 & 0xFF))};
   }
+  return true;
+}
+
+void ReadRankingTotals(std::string_view line, RankingFigures& f) {
+  const char* p = line.data();
   f.prize = DigitsValue<RankingLine.prize.width>(p, RankingLine.prize);
   f.earnings = DigitsValue<RankingLine.earnings.width>(p, RankingLine.earnings);
   f.starts = f.wins = 0;
@@ -277,6 +292,11 @@ bool ReadRankingFigures(std::string_view line, RankingFigures& f) {
     f.starts += static_cast<std::uint8_t>(DigitsValue<RankingLine.runs.width>(p, RankingLine.runs.At(k)));
     f.wins += static_cast<std::uint8_t>(DigitsValue<RankingLine.wins.width>(p, RankingLine.wins.At(k)));
   }
+}
+
+bool ReadRankingFigures(std::string_view line, RankingFigures& f) {
+  if (!ReadRankingRuns(line, f.runs)) return false;
+  ReadRankingTotals(line, f);
   return true;
 }
 

@@ -139,6 +139,11 @@ std::optional<RankingFigures> ReadRankingFigures(std::string_view line);
 // The same into f (every figure set), for a pass over many lines that keeps little of each;
 // false for a line ParseRankingLine refuses.
 bool ReadRankingFigures(std::string_view line, RankingFigures& f);
+// The two halves of that: the whole line checked and its runs read (false for a line
+// ParseRankingLine refuses), then, for a line so checked, the prize, class earnings, wins and
+// runs (what orders horses of equal score, wanted of few lines).
+bool ReadRankingRuns(std::string_view line, std::array<RankingFigures::Run, kRankingRuns>& runs);
+void ReadRankingTotals(std::string_view line, RankingFigures& f);
 // The line count the header of the bytes of a ranking file gives; -1 when the file is outdated
 // or shorter than its lines.
 long long RankingLineCount(std::string_view bytes);

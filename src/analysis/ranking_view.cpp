@@ -46,11 +46,11 @@ struct TwoBest {
 constexpr std::size_t Quarter(int surface, int band) { return static_cast<std::size_t>((surface == 2 ? 2 : 0) + (band == 2 ? 1 : 0)); }
 
 // The two best of each quarter from one pass over the runs; a run of 1600 m counts in both bands.
-std::array<TwoBest, 4> QuarterBests(const RankingFigures& f) {
+std::array<TwoBest, 4> QuarterBests(const std::array<RankingFigures::Run, kRankingRuns>& runs) {
   // Every run offered to each quarter, as 0 where it does not count: the quarters stay in
   // registers (no slot picked by the run's surface), and this runs for every line a group orders.
   std::array<TwoBest, 4> q;
-  for (const RankingFigures::Run& r : f.runs) {
+  for (const RankingFigures::Run& r : runs) {
     // Masks of all ones or none, not branches: which surface and band a run counts for is no
     // better than a guess from run to run.
     const int longer = r.index & -static_cast<int>(r.distance >= 1600), shorter = r.index & -static_cast<int>(r.distance <= 1600);
@@ -128,30 +128,35 @@ class IdSet {
 // The four orderings of a cohort for a group (turf and dirt, each band), from one pass over it.
 class GroupKeys {
  public:
+  // The keys of the next line from its figures.
   void Add(const RankingFigures& f) {
-    const std::array<TwoBest, 4> q = QuarterBests(f);
-    lines_.push_back({{q[0].Score(), q[1].Score(), q[2].Score(), q[3].Score()}, f.prize, f.earnings, f.wins, f.starts});
+    AddScores(f.runs);
+    totals_.push_back(f);
   }
   // The keys of every line of the bytes of a ranking file in place of those held, read straight
-  // from the bytes; false when a line is garbled or the file outdated or short.
+  // from the bytes (the totals that break ties read only of the lines that come to them); false
+  // when a line is garbled or the file outdated or short.
   bool ReadFile(std::string_view bytes) {
-    lines_.clear();
+    scores_.clear();
+    totals_.clear();
+    bytes_ = bytes;
     const long long count = RankingLineCount(bytes);
     if (count < 0) return false;
-    lines_.reserve(static_cast<std::size_t>(count));
-    RankingFigures f;
+    scores_.reserve(static_cast<std::size_t>(count));
+    std::array<RankingFigures::Run, kRankingRuns> runs;
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-      if (!ReadRankingFigures(RankingLineAt(bytes, i), f)) return false;
-      Add(f);
+      if (!ReadRankingRuns(RankingLineAt(bytes, i), runs)) return false;
+      AddScores(runs);
     }
     return true;
   }
-  std::size_t Size() const { return lines_.size(); }
+  std::size_t Size() const { return scores_.size(); }
   // The (at most n) entries taken: the best of each ordering in turn, each horse once.
   template <class IdOf>
   std::vector<std::size_t> Taken(std::size_t n, IdOf idOf) const {
+    const std::array<int, 4> floors = Floors(n);
     std::array<std::vector<std::size_t>, 4> lists;
-    for (std::size_t q = 0; q < 4; ++q) lists[q] = Best(q, n);
+    for (std::size_t q = 0; q < 4; ++q) lists[q] = Best(q, n, floors[q]);
     std::vector<std::size_t> taken;
     IdSet ids(n);
     for (std::size_t k = 0; k < n && taken.size() < n; ++k) {
@@ -165,38 +170,48 @@ class GroupKeys {
   }
 
  private:
-  struct Line {
-    std::array<int, 4> scores;
-    std::int32_t prize, earnings;
-    int wins, starts;
-  };
-  // The best n of ordering q (line numbers, in order). Lines scoring below the n-th best score
-  // cannot be among them and are left out before the rest is ordered.
-  std::vector<std::size_t> Best(std::size_t q, std::size_t n) const {
+  void AddScores(const std::array<RankingFigures::Run, kRankingRuns>& runs) {
+    const std::array<TwoBest, 4> q = QuarterBests(runs);
+    scores_.push_back({q[0].Score(), q[1].Score(), q[2].Score(), q[3].Score()});
+  }
+  // The prize, earnings, wins and runs of line i.
+  RankingFigures Totals(std::size_t i) const {
+    if (!totals_.empty()) return totals_[i];
+    RankingFigures f;
+    ReadRankingTotals(RankingLineAt(bytes_, i), f);
+    return f;
+  }
+  // For each ordering, the n-th best score (lines scoring below it cannot be among the best n),
+  // from one pass counting the lines of each score; the lowest int when every line is wanted or
+  // a score lies outside what is counted.
+  std::array<int, 4> Floors(std::size_t n) const {
     constexpr int kScores = 1024;
-    int floor = std::numeric_limits<int>::min();
-    if (n < lines_.size()) {
-      std::vector<std::uint32_t> count(kScores, 0);
-      bool counted = true;
-      for (const Line& l : lines_) {
-        if (l.scores[q] < 0 || l.scores[q] >= kScores) {
-          counted = false;
-          break;
-        }
-        ++count[static_cast<std::size_t>(l.scores[q])];
-      }
-      std::size_t seen = 0;
-      for (int score = kScores - 1; counted && score >= 0 && seen < n; --score) {
-        seen += count[static_cast<std::size_t>(score)];
-        if (seen >= n) floor = score;
+    std::array<int, 4> floors;
+    floors.fill(std::numeric_limits<int>::min());
+    if (n >= scores_.size()) return floors;
+    std::vector<std::uint32_t> count(4 * kScores, 0);
+    for (const std::array<int, 4>& l : scores_) {
+      for (std::size_t q = 0; q < 4; ++q) {
+        if (l[q] < 0 || l[q] >= kScores) return floors;
+        ++count[q * kScores + static_cast<std::size_t>(l[q])];
       }
     }
+    for (std::size_t q = 0; q < 4; ++q) {
+      std::size_t seen = 0;
+      for (int score = kScores - 1; score >= 0 && seen < n; --score) {
+        seen += count[q * kScores + static_cast<std::size_t>(score)];
+        if (seen >= n) floors[q] = score;
+      }
+    }
+    return floors;
+  }
+  // The best n of ordering q (line numbers, in order), of the lines scoring at least floor.
+  std::vector<std::size_t> Best(std::size_t q, std::size_t n, int floor) const {
     std::vector<SortKeys> keys;
     std::vector<std::size_t> at;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-      const Line& l = lines_[i];
-      if (l.scores[q] < floor) continue;
-      keys.emplace_back(l.scores[q], l.prize, l.earnings, l.wins, l.starts);
+    for (std::size_t i = 0; i < scores_.size(); ++i) {
+      if (scores_[i][q] < floor) continue;
+      keys.emplace_back(scores_[i][q], Totals(i));
       at.push_back(i);
     }
     std::vector<std::size_t> order = RankOrder(keys, n);
@@ -204,7 +219,9 @@ class GroupKeys {
     return order;
   }
 
-  std::vector<Line> lines_;
+  std::vector<std::array<int, 4>> scores_;  // each line's score in each ordering
+  std::vector<RankingFigures> totals_;      // each line's figures, when added from figures
+  std::string_view bytes_;                  // else the file's bytes, the totals read from them
 };
 
 // What a cohort's files are read with, kept from cohort to cohort by each thread: their room is
@@ -391,11 +408,11 @@ void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) 
 }  // namespace
 
 int RankScoreBest(const RankingEntry& entry, int surface, int band) {
-  return QuarterBests(RankingFigures::Of(entry))[Quarter(surface, band)].best;
+  return QuarterBests(RankingFigures::Of(entry).runs)[Quarter(surface, band)].best;
 }
 
 int RankScoreTwoBest(const RankingEntry& entry, int surface, int band) {
-  return QuarterBests(RankingFigures::Of(entry))[Quarter(surface, band)].Score();
+  return QuarterBests(RankingFigures::Of(entry).runs)[Quarter(surface, band)].Score();
 }
 
 void SortRankingEntries(std::vector<RankingEntry>& entries, int surface, int band) {
@@ -403,7 +420,7 @@ void SortRankingEntries(std::vector<RankingEntry>& entries, int surface, int ban
   keys.reserve(entries.size());
   for (const RankingEntry& e : entries) {
     const RankingFigures f = RankingFigures::Of(e);
-    keys.emplace_back(QuarterBests(f)[Quarter(surface, band)].Score(), f);
+    keys.emplace_back(QuarterBests(f.runs)[Quarter(surface, band)].Score(), f);
   }
   const std::vector<std::size_t> order = RankOrder(keys);
   std::vector<RankingEntry> sorted;
