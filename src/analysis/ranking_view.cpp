@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <exception>
 #include <limits>
 #include <numeric>
 
@@ -231,19 +232,31 @@ struct GroupScratch {
   GroupKeys keys;
 };
 
+// Each thread's scratch for reading cohorts.
+GroupScratch& ThreadScratch() {
+  thread_local GroupScratch scratch;
+  return scratch;
+}
+
 // The entries a group takes of a cohort from the bytes of its ranking file: every line read for
-// its figures and scored, only the lines taken parsed. Nothing when a line is garbled or the file
-// outdated or short.
+// its figures and scored, only the lines taken parsed; *kept: those lines as a ranking file's
+// bytes. Nothing when a line is garbled or the file outdated or short.
 std::optional<std::vector<RankingEntry>> GroupEntriesOfFile(std::string_view bytes, std::string_view ageText,
-                                                            std::size_t n, GroupKeys& keys) {
+                                                            std::size_t n, GroupKeys& keys, std::string* kept) {
   if (!keys.ReadFile(bytes)) return std::nullopt;
-  if (keys.Size() <= 1) return ParseRankingFile(bytes, ageText);
+  if (keys.Size() <= 1) {
+    kept->assign(bytes);
+    return ParseRankingFile(bytes, ageText);
+  }
   const std::vector<std::size_t> lines =
       keys.Taken(n, [&](std::size_t k) { return Read(RankingLineAt(bytes, k), layout::RankingLine.horseId); });
   // Each line taken parsed in place (its figures were read, so it is sound).
   std::vector<RankingEntry> taken(lines.size());
+  *kept = RankingHeaderText(static_cast<int>(lines.size()));
+  kept->reserve(kept->size() + lines.size() * layout::RankingLine.kLength);
   for (std::size_t k = 0; k < lines.size(); ++k) {
     if (!ParseRankingLine(RankingLineAt(bytes, lines[k]), ageText, taken[k])) return std::nullopt;
+    kept->append(RankingLineAt(bytes, lines[k]));
   }
   return taken;
 }
@@ -265,11 +278,13 @@ struct CohortRead {
   std::optional<RankingState::GroupTake> kept;
 
   bool missing = false;                  // no ranking file
-  std::string error;                     // the ranking file is there but could not be read
+  std::exception_ptr failure;            // what reading threw on a worker, thrown when applied
   bool periodGarbled = false;
   std::optional<RankingPeriod> period;
   std::optional<std::vector<RankingEntry>> entries;  // nothing: outdated, short or garbled
-  std::optional<FileVersions> versions;  // of a group's take, taken when its files were read
+  // A group's take as it is to be kept, with the versions of the files it came from.
+  std::optional<RankingState::GroupTake> toKeep;
+  std::optional<FileVersions> versions;
 
   CohortRead(int birth, std::string_view age, std::optional<std::size_t> take = std::nullopt)
       : birthYear(birth), year(std::to_string(birth)), ageText(age), groupTake(take) {
@@ -284,14 +299,20 @@ struct CohortRead {
     ReadWholeFile(path, scratch.file);
     missing = scratch.file.missing;
     if (missing) return;
-    error = scratch.file.error;
-    if (!error.empty()) return;
+    if (!scratch.file.error.empty()) throw FileError(EIO, scratch.file.error);
     period = ReadRankingPeriod(year);
     periodGarbled = !period && FileExists(RankingPeriodFile(year));
     if (periodGarbled) return;
-    entries = groupTake ? GroupEntriesOfFile(scratch.file.bytes, ageText, *groupTake, scratch.keys)
-                        : ParseRankingFile(scratch.file.bytes, ageText);
-    if (entries && groupTake) versions.emplace(std::vector<std::string>{path, RankingPeriodFile(year)}, started);
+    if (!groupTake) {
+      entries = ParseRankingFile(scratch.file.bytes, ageText);
+      return;
+    }
+    std::string taken;
+    entries = GroupEntriesOfFile(scratch.file.bytes, ageText, *groupTake, scratch.keys, &taken);
+    if (entries) {
+      toKeep = {std::move(taken), period ? std::optional<std::string>(period->next) : std::nullopt};
+      versions.emplace(std::vector<std::string>{path, RankingPeriodFile(year)}, started);
+    }
   }
 };
 
@@ -301,32 +322,26 @@ struct CohortRead {
 std::optional<std::vector<RankingEntry>> ApplyCohort(CohortRead& read, bool& outdated) {
   outdated = false;
   if (read.kept) {
-    if (read.kept->periodNext) Ranking.RankingPeriodTo = *read.kept->periodNext;
-    return std::move(read.kept->entries);
+    if (auto entries = ParseRankingFile(read.kept->lines, read.ageText)) {
+      if (read.kept->periodNext) Ranking.RankingPeriodTo = *read.kept->periodNext;
+      return entries;
+    }
+    read.kept.reset();  // cannot happen: the lines kept were read whole; the files are read instead
+    read.Read(ThreadScratch());
   }
+  if (read.failure) std::rethrow_exception(read.failure);
   if (RankingFile(read.year).empty() || read.missing) return std::nullopt;
-  if (!read.error.empty()) throw FileError(EIO, read.error);
   if (!read.periodGarbled) {
     PumpWait();
     if (read.entries) {
       if (read.period) Ranking.RankingPeriodTo = read.period->next;
-      if (read.versions) {
-        Ranking.GroupTakes.Keep(read.takeKey,
-                                {*read.entries, read.period ? std::optional<std::string>(read.period->next) : std::nullopt},
-                                std::move(*read.versions));
-      }
+      if (read.toKeep) Ranking.GroupTakes.Keep(read.takeKey, std::move(*read.toKeep), std::move(*read.versions));
       return std::move(read.entries);
     }
   }
   DeleteCohortRanking(read.year);
   outdated = true;
   return std::nullopt;
-}
-
-// Each thread's scratch for reading cohorts.
-GroupScratch& ThreadScratch() {
-  thread_local GroupScratch scratch;
-  return scratch;
 }
 
 void LoadOneCohort(std::string_view item) {
@@ -358,14 +373,31 @@ void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) 
   // The group's cohorts, read side by side: what was kept of them is found first, the others'
   // files read (and the takes picked out) on workers; what they hold is then applied in order.
   std::vector<CohortRead> reads;
+  std::vector<CohortRead*> unkept;
   for (std::size_t i = kFirstCohortItem; i < items.size(); ++i) {
     const int age = AgeOfItem(items[i]);
     if (age < 0 || age > group.maxAge) break;
     CohortRead& read = reads.emplace_back(Core.TodayYear - age, AgeTextOfItem(items[i]), group.perCohort);
     if (const RankingState::GroupTake* kept = Ranking.GroupTakes.Find(read.takeKey)) read.kept = *kept;
   }
-  ParallelFor(
-      reads.size(), [&reads](std::size_t i) { reads[i].Read(ThreadScratch()); }, [] { PumpWait(); });
+  for (CohortRead& read : reads) {
+    if (!read.kept) unkept.push_back(&read);
+  }
+  // Workers are started only when there is something to read.
+  if (!unkept.empty()) {
+    ParallelFor(
+        unkept.size(),
+        [&unkept](std::size_t i) {
+          // A failure is thrown where the cohort is applied, after those before it, as a loop over
+          // the cohorts would have met it.
+          try {
+            unkept[i]->Read(ThreadScratch());
+          } catch (...) {
+            unkept[i]->failure = std::current_exception();
+          }
+        },
+        [] { PumpWait(); });
+  }
   for (CohortRead& read : reads) {
     Ranking.RankingPeriodTo = kNoDate;
     const int birthYear = read.birthYear;
