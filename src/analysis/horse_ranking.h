@@ -68,11 +68,10 @@ struct RankingState {
   int HorseSearchRange = 4;
   int HorseSearchSelection = -1;
   std::vector<std::pair<std::string, std::string>> HorseSearchResults;  // 36-byte name, id
-  // The lines a group took of a cohort (keyed by ranking file, age text and count), as a
-  // ranking file's bytes of their own, with the period's next date when the cohort has a period
-  // file; kept while both files are unchanged.
+  // The entries a group took of a cohort (keyed by ranking file, age text and count), with the
+  // period's next date when the cohort has a period file; kept while both files are unchanged.
   struct GroupTake {
-    std::string lines;
+    std::vector<RankingEntry> entries;
     std::optional<std::string> periodNext;
   };
   FileBoundAnswers<GroupTake> GroupTakes{64};

@@ -239,24 +239,18 @@ GroupScratch& ThreadScratch() {
 }
 
 // The entries a group takes of a cohort from the bytes of its ranking file: every line read for
-// its figures and scored, only the lines taken parsed; *kept: those lines as a ranking file's
-// bytes. Nothing when a line is garbled or the file outdated or short.
+// its figures and scored, only the lines taken parsed. Nothing when a line is garbled or the file
+// outdated or short.
 std::optional<std::vector<RankingEntry>> GroupEntriesOfFile(std::string_view bytes, std::string_view ageText,
-                                                            std::size_t n, GroupKeys& keys, std::string* kept) {
+                                                            std::size_t n, GroupKeys& keys) {
   if (!keys.ReadFile(bytes)) return std::nullopt;
-  if (keys.Size() <= 1) {
-    kept->assign(bytes);
-    return ParseRankingFile(bytes, ageText);
-  }
+  if (keys.Size() <= 1) return ParseRankingFile(bytes, ageText);
   const std::vector<std::size_t> lines =
       keys.Taken(n, [&](std::size_t k) { return Read(RankingLineAt(bytes, k), layout::RankingLine.horseId); });
   // Each line taken parsed in place (its figures were read, so it is sound).
   std::vector<RankingEntry> taken(lines.size());
-  *kept = RankingHeaderText(static_cast<int>(lines.size()));
-  kept->reserve(kept->size() + lines.size() * layout::RankingLine.kLength);
   for (std::size_t k = 0; k < lines.size(); ++k) {
     if (!ParseRankingLine(RankingLineAt(bytes, lines[k]), ageText, taken[k])) return std::nullopt;
-    kept->append(RankingLineAt(bytes, lines[k]));
   }
   return taken;
 }
@@ -282,7 +276,8 @@ struct CohortRead {
   bool periodGarbled = false;
   std::optional<RankingPeriod> period;
   std::optional<std::vector<RankingEntry>> entries;  // nothing: outdated, short or garbled
-  // A group's take as it is to be kept, with the versions of the files it came from.
+  // A group's take as it is to be kept (copied by the reader, beside the others' reading), with
+  // the versions of the files it came from.
   std::optional<RankingState::GroupTake> toKeep;
   std::optional<FileVersions> versions;
 
@@ -307,10 +302,9 @@ struct CohortRead {
       entries = ParseRankingFile(scratch.file.bytes, ageText);
       return;
     }
-    std::string taken;
-    entries = GroupEntriesOfFile(scratch.file.bytes, ageText, *groupTake, scratch.keys, &taken);
+    entries = GroupEntriesOfFile(scratch.file.bytes, ageText, *groupTake, scratch.keys);
     if (entries) {
-      toKeep = {std::move(taken), period ? std::optional<std::string>(period->next) : std::nullopt};
+      toKeep = {*entries, period ? std::optional<std::string>(period->next) : std::nullopt};
       versions.emplace(std::vector<std::string>{path, RankingPeriodFile(year)}, started);
     }
   }
@@ -322,12 +316,8 @@ struct CohortRead {
 std::optional<std::vector<RankingEntry>> ApplyCohort(CohortRead& read, bool& outdated) {
   outdated = false;
   if (read.kept) {
-    if (auto entries = ParseRankingFile(read.kept->lines, read.ageText)) {
-      if (read.kept->periodNext) Ranking.RankingPeriodTo = *read.kept->periodNext;
-      return entries;
-    }
-    read.kept.reset();  // cannot happen: the lines kept were read whole; the files are read instead
-    read.Read(ThreadScratch());
+    if (read.kept->periodNext) Ranking.RankingPeriodTo = *read.kept->periodNext;
+    return std::move(read.kept->entries);
   }
   if (read.failure) std::rethrow_exception(read.failure);
   if (RankingFile(read.year).empty() || read.missing) return std::nullopt;
