@@ -37,10 +37,9 @@ struct TwoBest {
     second = std::max(second, std::min(best, index));
     best = std::max(best, index);
   }
-  int Score() const {
-    if (best == 0) return 0;
-    return (best + (second == 0 ? std::min(best, 500) : second) + 1) / 2;
-  }
+  // 0 without a counting run, without a branch for it: second is then 0 too, and (0 + 0 + 1) / 2
+  // is 0.
+  int Score() const { return (best + (second == 0 ? std::min(best, 500) : second) + 1) / 2; }
 };
 
 // Quarter q of the orderings: surface 1 + q / 2, band 1 + q % 2.
