@@ -104,6 +104,12 @@ std::vector<std::size_t> RankOrder(const std::vector<SortKeys>& keys, std::size_
   return order;
 }
 
+// The keys that order an entry in the ranking of a surface and band.
+SortKeys KeysOf(const RankingEntry& e, int surface, int band) {
+  const RankingFigures f = RankingFigures::Of(e);
+  return SortKeys(QuarterBests(f.runs)[Quarter(surface, band)].Score(), f);
+}
+
 // The horse ids a group has taken of a cohort (views of ids that outlive it), at most `most`,
 // found by their hashes in an open table: a group takes hundreds of each cohort.
 class IdSet {
@@ -279,6 +285,10 @@ struct CohortRead {
   // the versions of the files it came from.
   std::optional<RankingState::GroupTake> toKeep;
   std::optional<FileVersions> versions;
+  // The keys that order a group's entries in the ranking of orderSurface and orderBand, made by
+  // the reader too.
+  int orderSurface = 0, orderBand = 0;
+  std::vector<SortKeys> orderKeys;
 
   CohortRead(int birth, std::string_view age, std::optional<std::size_t> take = std::nullopt)
       : birthYear(birth), year(std::to_string(birth)), ageText(age), groupTake(take) {
@@ -305,6 +315,8 @@ struct CohortRead {
     if (entries) {
       toKeep = {*entries, period ? std::optional<std::string>(period->next) : std::nullopt};
       versions.emplace(std::vector<std::string>{path, RankingPeriodFile(year)}, started);
+      orderKeys.reserve(entries->size());
+      for (const RankingEntry& e : *entries) orderKeys.push_back(KeysOf(e, orderSurface, orderBand));
     }
   }
 };
@@ -353,9 +365,37 @@ void LoadOneCohort(std::string_view item) {
   if (compute) ComputeCohortRanking(birthYear);
 }
 
-void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) {
-  std::vector<RankingEntry> merged;
-  merged.reserve(group.perCohort * (items.size() - std::min<std::size_t>(items.size(), kFirstCohortItem)));
+// A group's entries as its cohorts gave them, each cohort's in a part of its own, with the keys
+// that order them (in the parts' order) for a surface and band.
+struct GroupParts {
+  std::vector<std::vector<RankingEntry>> parts;
+  std::vector<SortKeys> keys;
+  int surface = 0, band = 0;
+  std::size_t Count() const { return keys.size(); }
+};
+
+// Into the ranking table, in ranking order for the page's surface and band: the parts' entries
+// ordered as SortRanking orders them put together, each moved once.
+void OrderGroup(GroupParts&& group) {
+  std::vector<RankingEntry*> all;
+  all.reserve(group.Count());
+  for (std::vector<RankingEntry>& part : group.parts) {
+    for (RankingEntry& e : part) all.push_back(&e);
+  }
+  if (group.surface != Analysis.RankingSurface || group.band != Analysis.RankingDistance) {
+    for (std::size_t i = 0; i < all.size(); ++i) group.keys[i] = KeysOf(*all[i], Analysis.RankingSurface, Analysis.RankingDistance);
+  }
+  std::optional<WaitScope> wait;
+  if (all.size() >= 2) wait.emplace(J("競走馬を並び替えています"));
+  Ranking.Entries.clear();
+  Ranking.Entries.reserve(all.size());
+  for (const std::size_t i : RankOrder(group.keys)) Ranking.Entries.push_back(std::move(*all[i]));
+}
+
+GroupParts LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) {
+  GroupParts merged;
+  merged.surface = Analysis.RankingSurface;
+  merged.band = Analysis.RankingDistance;
   std::string date = kNoDate;
   enum class Mode { kAsk, kComputeAll, kNever } mode = Mode::kAsk;
   bool messagePending = true;
@@ -367,6 +407,8 @@ void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) 
     const int age = AgeOfItem(items[i]);
     if (age < 0 || age > group.maxAge) break;
     CohortRead& read = reads.emplace_back(Core.TodayYear - age, AgeTextOfItem(items[i]), group.perCohort);
+    read.orderSurface = merged.surface;
+    read.orderBand = merged.band;
     if (const RankingState::GroupTake* kept = Ranking.GroupTakes.Find(read.takeKey)) read.kept = *kept;
   }
   for (CohortRead& read : reads) {
@@ -416,14 +458,19 @@ void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) 
       }
     }
     if (staged) {
-      std::vector<RankingEntry> taken =
-          !selected && staged->size() > 1 ? SelectGroupEntries(*staged, group.perCohort) : std::move(*staged);
-      merged.insert(merged.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
+      std::vector<RankingEntry>& taken = merged.parts.emplace_back(
+          !selected && staged->size() > 1 ? SelectGroupEntries(*staged, group.perCohort) : std::move(*staged));
+      if (read.orderKeys.size() == taken.size()) {
+        merged.keys.insert(merged.keys.end(), read.orderKeys.begin(), read.orderKeys.end());
+      } else {
+        for (const RankingEntry& e : taken) merged.keys.push_back(KeysOf(e, merged.surface, merged.band));
+      }
     }
     if (Ranking.RankingPeriodTo > date) date = Ranking.RankingPeriodTo;
   }
-  Ranking.Entries = std::move(merged);
+  Ranking.Entries.clear();
   Ranking.RankingPeriodTo = date;
+  return merged;
 }
 
 }  // namespace
@@ -439,10 +486,7 @@ int RankScoreTwoBest(const RankingEntry& entry, int surface, int band) {
 void SortRankingEntries(std::vector<RankingEntry>& entries, int surface, int band) {
   std::vector<SortKeys> keys;
   keys.reserve(entries.size());
-  for (const RankingEntry& e : entries) {
-    const RankingFigures f = RankingFigures::Of(e);
-    keys.emplace_back(QuarterBests(f.runs)[Quarter(surface, band)].Score(), f);
-  }
+  for (const RankingEntry& e : entries) keys.push_back(KeysOf(e, surface, band));
   const std::vector<std::size_t> order = RankOrder(keys);
   std::vector<RankingEntry> sorted;
   sorted.reserve(entries.size());
@@ -490,13 +534,16 @@ std::string LoadRanking(const std::vector<std::string>& items, int selected) {
   WaitScope wait(J("ランキングを設定しています"));
   const std::string& item = items[static_cast<std::size_t>(selected)];
   if (const auto group = GroupOfItem(item)) {
-    LoadGroup(items, *group);
+    GroupParts parts = LoadGroup(items, *group);
+    PumpWait();
+    Analysis.RankingCohort = selected;
+    OrderGroup(std::move(parts));  // as SortRanking orders the table, each entry moved once
   } else {
     LoadOneCohort(item);
+    PumpWait();
+    Analysis.RankingCohort = selected;
+    SortRanking();
   }
-  PumpWait();
-  Analysis.RankingCohort = selected;
-  SortRanking();
   return Ranking.RankingPeriodTo == kNoDate ? std::string() : RankingDateLabel(Ranking.RankingPeriodTo);
 }
 
