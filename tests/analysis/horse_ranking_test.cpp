@@ -79,7 +79,7 @@ TEST(RankingCodec, LineByteForByteAndBack) {
 // every byte of a sound line garbled in turn.
 TEST(RankingCodec, FiguresFromTheBytesMatchTheParsedLine) {
   RankingEntry e = Horse("2021104567", {{"20240526", J("芝"), 1600, 612}, {"20240407", J("ダ"), 1800, 7},
-                                        {"20240303", J("障"), 3000, 10}},
+                                        {"20240303", J("障"), 3000, 10}, {"20231203", J("ダ"), 9999, 999}},
                          123456789);
   e.earnings = 42000;
   e.runCounts = {250, 3, 1};
@@ -100,6 +100,8 @@ TEST(RankingCodec, FiguresFromTheBytesMatchTheParsedLine) {
   EXPECT_EQ(figures->runs[0].surface, 1);
   EXPECT_EQ(figures->runs[1].surface, 2);
   EXPECT_EQ(figures->runs[2].surface, 0);
+  EXPECT_EQ(figures->runs[3].distance, 9999);  // every digit at its largest
+  EXPECT_EQ(figures->runs[3].index, 999);
   EXPECT_EQ(figures->starts, 254);
   for (std::size_t at = 0; at < line.size(); ++at) {
     for (const char bad : {'x', '/', ':', ' ', '?', '\xFA', '\xB0'}) {
