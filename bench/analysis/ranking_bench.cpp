@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <unistd.h>
+#include <sys/resource.h>
 
 #include "analysis/analysis_state.h"
 #include "analysis/cohort_ranking.h"
@@ -54,9 +54,9 @@ struct Store {
   Answering dialogs;
 
   Store() {
-    root = fs::temp_directory_path() / ("zk_ranking_bench_" + std::to_string(::getpid()));
     Core.Reset();
     const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    root = testing::BenchStoreRoot("zk_ranking_bench", end);
     ok = testing::MakeBenchStore(root, end);
     Core.SetToday((end + 1).Text());  // the day after the store's last race day
     Core.RankingFolder = (root / "own").string();
@@ -68,8 +68,7 @@ struct Store {
   }
   ~Store() {
     SetDialogBackend(nullptr);
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    testing::RemoveBenchStore(root);
   }
 };
 
@@ -117,16 +116,26 @@ std::set<std::string> RankingFiles() {
   return files;
 }
 
+// The process's CPU time so far (user and system, every thread), in seconds.
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return s(u.ru_utime) + s(u.ru_stime);
+}
+
 // Times `work` in each iteration next to reading `files` once (before: what runs first, untimed);
-// reports the ratio.
+// reports the ratio and the CPU time of the work (every thread's).
 template <class Before, class Work>
 void Measure(benchmark::State& state, const std::set<std::string>& files, Before before, Work work) {
-  double worked = 0, once = 0;
+  double worked = 0, once = 0, cpu = 0;
   for (auto _ : state) {
     before();
+    const double c0 = ProcessCpuSeconds();
     const auto t0 = Clock::now();
     work();
     const auto t1 = Clock::now();
+    cpu += ProcessCpuSeconds() - c0;
     testing::ReadFilesOnce(files);
     const auto t2 = Clock::now();
     worked += std::chrono::duration<double>(t1 - t0).count();
@@ -137,6 +146,7 @@ void Measure(benchmark::State& state, const std::set<std::string>& files, Before
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["read_once_ms"] = once / n * 1e3;
   state.counters["ratio"] = once > 0 ? worked / once : 0;
+  state.counters["work_cpu_ms"] = cpu / n * 1e3;
 }
 
 void BM_CohortCompute(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "analysis/horse_ranking.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -137,11 +138,7 @@ std::string FormatRankingLine(const RankingEntry& e) {
   return line;
 }
 
-namespace {
-
-// Parses line into e, every field set; false when the line is short, lacks its line end or is
-// garbled (e is then partly filled).
-bool ParseRankingLineInto(std::string_view line, std::string_view ageText, RankingEntry& e) {
+bool ParseRankingLine(std::string_view line, std::string_view ageText, RankingEntry& e) {
   if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf) return false;
   e.name.assign(Read(line, RankingLine.name));
   e.horseId.assign(Read(line, RankingLine.horseId));
@@ -179,20 +176,26 @@ bool ParseRankingLineInto(std::string_view line, std::string_view ageText, Ranki
   return true;
 }
 
-}  // namespace
-
 namespace {
 
 // The two bytes of a surface text as one number.
 std::uint16_t TwoBytes(const char* p) { return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) << 8 | static_cast<unsigned char>(p[1])); }
 
-int SurfaceNumber(std::string_view surface) {
-  static const std::uint16_t turf = TwoBytes(J("芝").data()), dirt = TwoBytes(J("ダ").data());
-  // Two bytes compared in place: this runs for every run of every line a group orders.
-  if (surface.size() != 2) return 0;
-  const std::uint16_t s = TwoBytes(surface.data());
-  return s == turf ? 1 : s == dirt ? 2 : 0;
-}
+// The surface texts as two-byte numbers, compared in place: a group compares every run of every
+// line it orders.
+struct SurfaceCodes {
+  std::uint16_t turf, dirt;
+  static const SurfaceCodes& Get() {
+    static const SurfaceCodes codes{TwoBytes(J("芝").data()), TwoBytes(J("ダ").data())};
+    return codes;
+  }
+  int Number(const char* surface) const {
+    const std::uint16_t s = TwoBytes(surface);
+    return static_cast<int>(s == turf) | static_cast<int>(s == dirt) << 1;
+  }
+};
+
+int SurfaceNumber(std::string_view surface) { return surface.size() == 2 ? SurfaceCodes::Get().Number(surface.data()) : 0; }
 
 // The bytes of a line that must be digits, as a mask over its eight-byte words (0xF0 in each such
 // byte): the fields ParseRankingLine requires to be digits, the id, prize and earnings, each run's
@@ -258,18 +261,30 @@ RankingFigures RankingFigures::Of(const RankingEntry& e) {
   return f;
 }
 
-namespace {
-
-// ReadRankingFigures into f (every figure set); false for a line ParseRankingLine refuses.
-bool ReadRankingFiguresInto(std::string_view line, RankingFigures& f) {
+bool ReadRankingRuns(std::string_view line, std::array<RankingFigures::Run, kRankingRuns>& runs) {
   if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf) return false;
   const char* p = line.data();
   if (!MaskedDigits(p)) return false;
+  const SurfaceCodes& surfaces = SurfaceCodes::Get();
+  static_assert(std::endian::native == std::endian::little && RankingLine.runIndex.offset == RankingLine.runDistance.offset + RankingLine.runDistance.width &&
+                RankingLine.runDistance.width + RankingLine.runIndex.width == 7);
   for (std::size_t n = 0; n < kRankingRuns; ++n) {
-    const Field distance = RankingLine.runDistance.At(n), index = RankingLine.runIndex.At(n);
-    f.runs[n] = {SurfaceNumber(Read(line, RankingLine.runSurface.At(n))), DigitsValue<RankingLine.runDistance.width>(p, distance),
-                 DigitsValue<RankingLine.runIndex.width>(p, index)};
+    // The distance's four digits, the index's three and the digit after them in one word (all
+    // checked digits, so nothing borrows or carries between bytes): adjacent digits paired in
+    // each 16-bit lane as 10 × the first + the second, then the pairs put together.
+    std::uint64_t w;
+    std::memcpy(&w, p + RankingLine.runDistance.At(n).offset, 8);
+    w -= 0x3030303030303030ull;
+    const std::uint64_t pairs = (w * 10 + (w >> 8)) & 0x00FF00FF00FF00FFull;
+    runs[n] = {surfaces.Number(p + RankingLine.runSurface.At(n).offset),
+               static_cast<std::int32_t>((pairs & 0xFF) * 100 + (pairs >> 16 & 0xFF)),
+               static_cast<std::int32_t>((pairs >> 32 & 0xFF) * 10 + (w >> 48 & 0xFF))};
   }
+  return true;
+}
+
+void ReadRankingTotals(std::string_view line, RankingFigures& f) {
+  const char* p = line.data();
   f.prize = DigitsValue<RankingLine.prize.width>(p, RankingLine.prize);
   f.earnings = DigitsValue<RankingLine.earnings.width>(p, RankingLine.earnings);
   f.starts = f.wins = 0;
@@ -277,20 +292,23 @@ bool ReadRankingFiguresInto(std::string_view line, RankingFigures& f) {
     f.starts += static_cast<std::uint8_t>(DigitsValue<RankingLine.runs.width>(p, RankingLine.runs.At(k)));
     f.wins += static_cast<std::uint8_t>(DigitsValue<RankingLine.wins.width>(p, RankingLine.wins.At(k)));
   }
+}
+
+bool ReadRankingFigures(std::string_view line, RankingFigures& f) {
+  if (!ReadRankingRuns(line, f.runs)) return false;
+  ReadRankingTotals(line, f);
   return true;
 }
 
-}  // namespace
-
 std::optional<RankingFigures> ReadRankingFigures(std::string_view line) {
   RankingFigures f;
-  if (!ReadRankingFiguresInto(line, f)) return std::nullopt;
+  if (!ReadRankingFigures(line, f)) return std::nullopt;
   return f;
 }
 
 std::optional<RankingEntry> ParseRankingLine(std::string_view line, std::string_view ageText) {
   RankingEntry e;
-  if (!ParseRankingLineInto(line, ageText, e)) return std::nullopt;
+  if (!ParseRankingLine(line, ageText, e)) return std::nullopt;
   return e;
 }
 
@@ -333,9 +351,6 @@ std::optional<std::vector<RankingEntry>> ReadRankingFile(std::string_view year, 
   return ParseRankingFile(file.bytes, ageText);
 }
 
-namespace {
-
-// The line count of the bytes of a ranking file; -1 when the file is outdated or short.
 long long RankingLineCount(std::string_view bytes) {
   const long long count = HeaderCurrent(bytes) ? Number(bytes, RankingHeader.lines) : -1;
   if (count < 0 || bytes.size() < RankingHeader.kLength + static_cast<std::size_t>(count) * RankingLine.kLength) {
@@ -343,8 +358,6 @@ long long RankingLineCount(std::string_view bytes) {
   }
   return count;
 }
-
-}  // namespace
 
 std::string_view RankingLineAt(std::string_view bytes, std::size_t i) {
   return bytes.substr(RankingHeader.kLength + i * RankingLine.kLength, RankingLine.kLength);
@@ -357,23 +370,9 @@ std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes
   // Each line parsed in place: a table of thousands of lines is not copied line by line.
   entries.resize(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (!ParseRankingLineInto(RankingLineAt(bytes, i), ageText, entries[i])) return std::nullopt;
+    if (!ParseRankingLine(RankingLineAt(bytes, i), ageText, entries[i])) return std::nullopt;
   }
   return entries;
-}
-
-bool ReadRankingFileFigures(std::string_view bytes, std::vector<RankingFigures>& figures) {
-  const long long count = RankingLineCount(bytes);
-  figures.clear();
-  if (count < 0) return false;
-  figures.resize(static_cast<std::size_t>(count));
-  for (std::size_t i = 0; i < figures.size(); ++i) {
-    if (!ReadRankingFiguresInto(RankingLineAt(bytes, i), figures[i])) {
-      figures.resize(i);
-      return false;
-    }
-  }
-  return true;
 }
 
 bool WriteRankingFile(std::string_view year, const std::vector<RankingEntry>& entries, std::string* error) {

@@ -96,6 +96,8 @@ std::string FormatRankingLine(const RankingEntry& entry);
 // The entry of a line, its sex text followed by ageText. Nothing for a line that is short,
 // lacks its line end or holds a field that is not a number where one belongs.
 std::optional<RankingEntry> ParseRankingLine(std::string_view line, std::string_view ageText);
+// The same into e, every field set; false for a line it refuses (e is then partly filled).
+bool ParseRankingLine(std::string_view line, std::string_view ageText, RankingEntry& e);
 
 // --- Files ------------------------------------------------------------------------------------
 
@@ -134,11 +136,18 @@ struct RankingFigures {
 // The figures of a line read from its bytes, without building an entry: equal to those of the
 // entry ParseRankingLine reads, and nothing for a line it refuses.
 std::optional<RankingFigures> ReadRankingFigures(std::string_view line);
-// The figures of every line of the bytes of a ranking file into figures (its room reused from
-// file to file), for a pass that keeps little of each line; false, when a line is garbled or the
-// file outdated or short (figures then holds the lines before it).
-bool ReadRankingFileFigures(std::string_view bytes, std::vector<RankingFigures>& figures);
-// Line i of the bytes of a ranking file (as ReadRankingFileFigures read it).
+// The same into f (every figure set), for a pass over many lines that keeps little of each;
+// false for a line ParseRankingLine refuses.
+bool ReadRankingFigures(std::string_view line, RankingFigures& f);
+// The two halves of that: the whole line checked and its runs read (false for a line
+// ParseRankingLine refuses), then, for a line so checked, the prize, class earnings, wins and
+// runs (what orders horses of equal score, wanted of few lines).
+bool ReadRankingRuns(std::string_view line, std::array<RankingFigures::Run, kRankingRuns>& runs);
+void ReadRankingTotals(std::string_view line, RankingFigures& f);
+// The line count the header of the bytes of a ranking file gives; -1 when the file is outdated
+// or shorter than its lines.
+long long RankingLineCount(std::string_view bytes);
+// Line i of the bytes of a ranking file.
 std::string_view RankingLineAt(std::string_view bytes, std::size_t i);
 // Writes the cohort's ranking file whole (through a temporary file), creating its folder.
 // False (with the reason in *error) when it cannot be written.

@@ -1,10 +1,11 @@
 #include "analysis/ranking_view.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <exception>
 #include <limits>
 #include <numeric>
-#include <set>
 
 #include "analysis/analysis_state.h"
 #include "analysis/cohort_ranking.h"
@@ -18,6 +19,7 @@
 #include "core/wait.h"
 #include "core/data_file.h"
 #include "platform/system/file_system.h"
+#include "platform/system/parallel.h"
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 
@@ -35,25 +37,30 @@ struct TwoBest {
     second = std::max(second, std::min(best, index));
     best = std::max(best, index);
   }
-  int Score() const {
-    if (best == 0) return 0;
-    return (best + (second == 0 ? std::min(best, 500) : second) + 1) / 2;
-  }
+  // 0 without a counting run, without a branch for it: second is then 0 too, and (0 + 0 + 1) / 2
+  // is 0.
+  int Score() const { return (best + (second == 0 ? std::min(best, 500) : second) + 1) / 2; }
 };
 
 // Quarter q of the orderings: surface 1 + q / 2, band 1 + q % 2.
 constexpr std::size_t Quarter(int surface, int band) { return static_cast<std::size_t>((surface == 2 ? 2 : 0) + (band == 2 ? 1 : 0)); }
 
 // The two best of each quarter from one pass over the runs; a run of 1600 m counts in both bands.
-std::array<TwoBest, 4> QuarterBests(const RankingFigures& f) {
-  // Slots 2 surface + band - 1: those of surface 0 (no run, or one that never counts) are dropped.
-  std::array<TwoBest, 6> slots;
-  for (const RankingFigures::Run& r : f.runs) {
-    const std::size_t at = static_cast<std::size_t>(std::clamp(r.surface, 0, 2)) * 2;
-    slots[at].Add(r.distance >= 1600 ? r.index : 0);
-    slots[at + 1].Add(r.distance <= 1600 ? r.index : 0);
+std::array<TwoBest, 4> QuarterBests(const std::array<RankingFigures::Run, kRankingRuns>& runs) {
+  // Every run offered to each quarter, as 0 where it does not count: the quarters stay in
+  // registers (no slot picked by the run's surface), and this runs for every line a group orders.
+  std::array<TwoBest, 4> q;
+  for (const RankingFigures::Run& r : runs) {
+    // Masks of all ones or none, not branches: which surface and band a run counts for is no
+    // better than a guess from run to run.
+    const int longer = r.index & -static_cast<int>(r.distance >= 1600), shorter = r.index & -static_cast<int>(r.distance <= 1600);
+    const int turf = -static_cast<int>(r.surface == 1), dirt = -static_cast<int>(r.surface == 2);
+    q[0].Add(longer & turf);
+    q[1].Add(shorter & turf);
+    q[2].Add(longer & dirt);
+    q[3].Add(shorter & dirt);
   }
-  return {slots[2], slots[3], slots[4], slots[5]};
+  return q;
 }
 
 // The five keys packed into two words that compare as the keys do, highest first: score and
@@ -97,65 +104,120 @@ std::vector<std::size_t> RankOrder(const std::vector<SortKeys>& keys, std::size_
   return order;
 }
 
+// The keys that order an entry in the ranking of a surface and band.
+SortKeys KeysOf(const RankingEntry& e, int surface, int band) {
+  const RankingFigures f = RankingFigures::Of(e);
+  return SortKeys(QuarterBests(f.runs)[Quarter(surface, band)].Score(), f);
+}
+
+// The horse ids a group has taken of a cohort (views of ids that outlive it), at most `most`,
+// found by their hashes in an open table: a group takes hundreds of each cohort.
+class IdSet {
+ public:
+  explicit IdSet(std::size_t most) : slots_(std::bit_ceil(2 * most + 2)) {}
+  // False when id is there already.
+  bool Insert(std::string_view id) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = std::hash<std::string_view>{}(id) & mask;; at = (at + 1) & mask) {
+      if (!slots_[at]) {
+        slots_[at] = id;
+        return true;
+      }
+      if (*slots_[at] == id) return false;
+    }
+  }
+
+ private:
+  std::vector<std::optional<std::string_view>> slots_;
+};
+
 // The four orderings of a cohort for a group (turf and dirt, each band), from one pass over it.
 class GroupKeys {
  public:
+  // The keys of the next line from its figures.
   void Add(const RankingFigures& f) {
-    const std::array<TwoBest, 4> q = QuarterBests(f);
-    lines_.push_back({{q[0].Score(), q[1].Score(), q[2].Score(), q[3].Score()}, f.prize, f.earnings, f.wins, f.starts});
+    AddScores(f.runs);
+    totals_.push_back(f);
   }
-  void Reserve(std::size_t n) { lines_.reserve(n); }
-  std::size_t Size() const { return lines_.size(); }
+  // The keys of every line of the bytes of a ranking file in place of those held, read straight
+  // from the bytes (the totals that break ties read only of the lines that come to them); false
+  // when a line is garbled or the file outdated or short.
+  bool ReadFile(std::string_view bytes) {
+    scores_.clear();
+    totals_.clear();
+    bytes_ = bytes;
+    const long long count = RankingLineCount(bytes);
+    if (count < 0) return false;
+    scores_.reserve(static_cast<std::size_t>(count));
+    std::array<RankingFigures::Run, kRankingRuns> runs;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+      if (!ReadRankingRuns(RankingLineAt(bytes, i), runs)) return false;
+      AddScores(runs);
+    }
+    return true;
+  }
+  std::size_t Size() const { return scores_.size(); }
   // The (at most n) entries taken: the best of each ordering in turn, each horse once.
   template <class IdOf>
   std::vector<std::size_t> Taken(std::size_t n, IdOf idOf) const {
+    const std::array<int, 4> floors = Floors(n);
     std::array<std::vector<std::size_t>, 4> lists;
-    for (std::size_t q = 0; q < 4; ++q) lists[q] = Best(q, n);
+    for (std::size_t q = 0; q < 4; ++q) lists[q] = Best(q, n, floors[q]);
     std::vector<std::size_t> taken;
-    std::set<std::string, std::less<>> ids;
+    IdSet ids(n);
     for (std::size_t k = 0; k < n && taken.size() < n; ++k) {
       for (std::size_t q = 0; q < 4 && taken.size() < n; ++q) {
         if (k >= lists[q].size()) continue;
         const std::size_t i = lists[q][k];
-        if (ids.emplace(idOf(i)).second) taken.push_back(i);
+        if (ids.Insert(idOf(i))) taken.push_back(i);
       }
     }
     return taken;
   }
 
  private:
-  struct Line {
-    std::array<int, 4> scores;
-    std::int32_t prize, earnings;
-    int wins, starts;
-  };
-  // The best n of ordering q (line numbers, in order). Lines scoring below the n-th best score
-  // cannot be among them and are left out before the rest is ordered.
-  std::vector<std::size_t> Best(std::size_t q, std::size_t n) const {
+  void AddScores(const std::array<RankingFigures::Run, kRankingRuns>& runs) {
+    const std::array<TwoBest, 4> q = QuarterBests(runs);
+    scores_.push_back({q[0].Score(), q[1].Score(), q[2].Score(), q[3].Score()});
+  }
+  // The prize, earnings, wins and runs of line i.
+  RankingFigures Totals(std::size_t i) const {
+    if (!totals_.empty()) return totals_[i];
+    RankingFigures f;
+    ReadRankingTotals(RankingLineAt(bytes_, i), f);
+    return f;
+  }
+  // For each ordering, the n-th best score (lines scoring below it cannot be among the best n),
+  // from one pass counting the lines of each score; the lowest int when every line is wanted or
+  // a score lies outside what is counted.
+  std::array<int, 4> Floors(std::size_t n) const {
     constexpr int kScores = 1024;
-    int floor = std::numeric_limits<int>::min();
-    if (n < lines_.size()) {
-      std::vector<std::uint32_t> count(kScores, 0);
-      bool counted = true;
-      for (const Line& l : lines_) {
-        if (l.scores[q] < 0 || l.scores[q] >= kScores) {
-          counted = false;
-          break;
-        }
-        ++count[static_cast<std::size_t>(l.scores[q])];
-      }
-      std::size_t seen = 0;
-      for (int score = kScores - 1; counted && score >= 0 && seen < n; --score) {
-        seen += count[static_cast<std::size_t>(score)];
-        if (seen >= n) floor = score;
+    std::array<int, 4> floors;
+    floors.fill(std::numeric_limits<int>::min());
+    if (n >= scores_.size()) return floors;
+    std::vector<std::uint32_t> count(4 * kScores, 0);
+    for (const std::array<int, 4>& l : scores_) {
+      for (std::size_t q = 0; q < 4; ++q) {
+        if (l[q] < 0 || l[q] >= kScores) return floors;
+        ++count[q * kScores + static_cast<std::size_t>(l[q])];
       }
     }
+    for (std::size_t q = 0; q < 4; ++q) {
+      std::size_t seen = 0;
+      for (int score = kScores - 1; score >= 0 && seen < n; --score) {
+        seen += count[q * kScores + static_cast<std::size_t>(score)];
+        if (seen >= n) floors[q] = score;
+      }
+    }
+    return floors;
+  }
+  // The best n of ordering q (line numbers, in order), of the lines scoring at least floor.
+  std::vector<std::size_t> Best(std::size_t q, std::size_t n, int floor) const {
     std::vector<SortKeys> keys;
     std::vector<std::size_t> at;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-      const Line& l = lines_[i];
-      if (l.scores[q] < floor) continue;
-      keys.emplace_back(l.scores[q], l.prize, l.earnings, l.wins, l.starts);
+    for (std::size_t i = 0; i < scores_.size(); ++i) {
+      if (scores_[i][q] < floor) continue;
+      keys.emplace_back(scores_[i][q], Totals(i));
       at.push_back(i);
     }
     std::vector<std::size_t> order = RankOrder(keys, n);
@@ -163,28 +225,37 @@ class GroupKeys {
     return order;
   }
 
-  std::vector<Line> lines_;
+  std::vector<std::array<int, 4>> scores_;  // each line's score in each ordering
+  std::vector<RankingFigures> totals_;      // each line's figures, when added from figures
+  std::string_view bytes_;                  // else the file's bytes, the totals read from them
 };
 
-// What a group's cohorts are read with, kept from cohort to cohort: their room is reused.
+// What a cohort's files are read with, kept from cohort to cohort by each thread: their room is
+// reused.
 struct GroupScratch {
-  std::vector<RankingFigures> figures;
+  WholeFile file;
+  GroupKeys keys;
 };
+
+// Each thread's scratch for reading cohorts.
+GroupScratch& ThreadScratch() {
+  thread_local GroupScratch scratch;
+  return scratch;
+}
 
 // The entries a group takes of a cohort from the bytes of its ranking file: every line read for
 // its figures and scored, only the lines taken parsed. Nothing when a line is garbled or the file
 // outdated or short.
 std::optional<std::vector<RankingEntry>> GroupEntriesOfFile(std::string_view bytes, std::string_view ageText,
-                                                            std::size_t n, GroupScratch& scratch) {
-  if (!ReadRankingFileFigures(bytes, scratch.figures)) return std::nullopt;
-  GroupKeys keys;
-  keys.Reserve(scratch.figures.size());
-  for (const RankingFigures& f : scratch.figures) keys.Add(f);
+                                                            std::size_t n, GroupKeys& keys) {
+  if (!keys.ReadFile(bytes)) return std::nullopt;
   if (keys.Size() <= 1) return ParseRankingFile(bytes, ageText);
-  std::vector<RankingEntry> taken;
-  taken.reserve(n);
-  for (const std::size_t i : keys.Taken(n, [&](std::size_t k) { return Read(RankingLineAt(bytes, k), layout::RankingLine.horseId); })) {
-    taken.push_back(std::move(*ParseRankingLine(RankingLineAt(bytes, i), ageText)));
+  const std::vector<std::size_t> lines =
+      keys.Taken(n, [&](std::size_t k) { return Read(RankingLineAt(bytes, k), layout::RankingLine.horseId); });
+  // Each line taken parsed in place (its figures were read, so it is sound).
+  std::vector<RankingEntry> taken(lines.size());
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (!ParseRankingLine(RankingLineAt(bytes, lines[k]), ageText, taken[k])) return std::nullopt;
   }
   return taken;
 }
@@ -195,43 +266,81 @@ bool AnyBucketFile(int year) {
                      [&](const std::string& k) { return FileExists(HorseRecordFile(y, k)); });
 }
 
-// The cohort's entries from its files; an outdated, short or garbled file is deleted with its
-// period file (outdated set) and reads as nothing.
-// With groupTake (and scratch) set, only the entries a group takes of the cohort (SelectGroupEntries).
-std::optional<std::vector<RankingEntry>> ReadCohort(const std::string& year, std::string_view ageText,
-                                                    bool& outdated, std::optional<std::size_t> groupTake = std::nullopt,
-                                                    GroupScratch* scratch = nullptr) {
+// One cohort of a load: its files as read, before what they say is applied. Reading touches no
+// program-wide state, so the cohorts of a group are read side by side.
+struct CohortRead {
+  int birthYear;
+  std::string year, ageText;
+  std::optional<std::size_t> groupTake;  // a group's share of the cohort; nothing: the whole cohort
+  std::string takeKey;                   // what a group's take is kept under
+  // What a group took of the cohort before, while its files are unchanged (nothing read then).
+  std::optional<RankingState::GroupTake> kept;
+
+  bool missing = false;                  // no ranking file
+  std::exception_ptr failure;            // what reading threw on a worker, thrown when applied
+  bool periodGarbled = false;
+  std::optional<RankingPeriod> period;
+  std::optional<std::vector<RankingEntry>> entries;  // nothing: outdated, short or garbled
+  // A group's take as it is to be kept (copied by the reader, beside the others' reading), with
+  // the versions of the files it came from.
+  std::optional<RankingState::GroupTake> toKeep;
+  std::optional<FileVersions> versions;
+  // The keys that order a group's entries in the ranking of orderSurface and orderBand, made by
+  // the reader too.
+  int orderSurface = 0, orderBand = 0;
+  std::vector<SortKeys> orderKeys;
+
+  CohortRead(int birth, std::string_view age, std::optional<std::size_t> take = std::nullopt)
+      : birthYear(birth), year(std::to_string(birth)), ageText(age), groupTake(take) {
+    if (groupTake) takeKey = RankingFile(year) + '\n' + ageText + '\n' + std::to_string(*groupTake);
+  }
+
+  // Reads the files (unless kept or without a ranking folder), with scratch's room.
+  void Read(GroupScratch& scratch) {
+    const std::string path = RankingFile(year);
+    if (kept || path.empty()) return;
+    const std::int64_t started = FileVersions::NowNanoseconds();
+    ReadWholeFile(path, scratch.file);
+    missing = scratch.file.missing;
+    if (missing) return;
+    if (!scratch.file.error.empty()) throw FileError(EIO, scratch.file.error);
+    period = ReadRankingPeriod(year);
+    periodGarbled = !period && FileExists(RankingPeriodFile(year));
+    if (periodGarbled) return;
+    if (!groupTake) {
+      entries = ParseRankingFile(scratch.file.bytes, ageText);
+      return;
+    }
+    entries = GroupEntriesOfFile(scratch.file.bytes, ageText, *groupTake, scratch.keys);
+    if (entries) {
+      toKeep = {*entries, period ? std::optional<std::string>(period->next) : std::nullopt};
+      versions.emplace(std::vector<std::string>{path, RankingPeriodFile(year)}, started);
+      orderKeys.reserve(entries->size());
+      for (const RankingEntry& e : *entries) orderKeys.push_back(KeysOf(e, orderSurface, orderBand));
+    }
+  }
+};
+
+// The cohort's entries from what was read of its files (on the calling thread, in the cohorts'
+// order): the period's date noted and a group's take kept; an outdated, short or garbled file is
+// deleted with its period file (outdated set) and reads as nothing.
+std::optional<std::vector<RankingEntry>> ApplyCohort(CohortRead& read, bool& outdated) {
   outdated = false;
-  const std::string path = RankingFile(year);
-  if (path.empty()) return std::nullopt;
-  // A group's take of a cohort whose files are as they were is not read again.
-  const bool grouped = groupTake && scratch;
-  const std::string takeKey = grouped ? path + '\n' + std::string(ageText) + '\n' + std::to_string(*groupTake) : std::string();
-  if (grouped) {
-    if (const RankingState::GroupTake* kept = Ranking.GroupTakes.Find(takeKey)) {
-      if (kept->periodNext) Ranking.RankingPeriodTo = *kept->periodNext;
-      return kept->entries;
-    }
+  if (read.kept) {
+    if (read.kept->periodNext) Ranking.RankingPeriodTo = *read.kept->periodNext;
+    return std::move(read.kept->entries);
   }
-  const std::int64_t started = FileVersions::NowNanoseconds();
-  const WholeFile file = ReadWholeFile(path);
-  if (file.missing) return std::nullopt;
-  if (!file.error.empty()) throw FileError(EIO, file.error);
-  const std::optional<RankingPeriod> period = ReadRankingPeriod(year);
-  const bool periodGarbled = !period && FileExists(RankingPeriodFile(year));
-  if (!periodGarbled) {
+  if (read.failure) std::rethrow_exception(read.failure);
+  if (RankingFile(read.year).empty() || read.missing) return std::nullopt;
+  if (!read.periodGarbled) {
     PumpWait();
-    if (auto entries = grouped ? GroupEntriesOfFile(file.bytes, ageText, *groupTake, *scratch)
-                               : ParseRankingFile(file.bytes, ageText)) {
-      if (period) Ranking.RankingPeriodTo = period->next;
-      if (grouped) {
-        Ranking.GroupTakes.Keep(takeKey, {*entries, period ? std::optional<std::string>(period->next) : std::nullopt},
-                                FileVersions({path, RankingPeriodFile(year)}, started));
-      }
-      return entries;
+    if (read.entries) {
+      if (read.period) Ranking.RankingPeriodTo = read.period->next;
+      if (read.toKeep) Ranking.GroupTakes.Keep(read.takeKey, std::move(*read.toKeep), std::move(*read.versions));
+      return std::move(read.entries);
     }
   }
-  DeleteCohortRanking(year);
+  DeleteCohortRanking(read.year);
   outdated = true;
   return std::nullopt;
 }
@@ -240,9 +349,10 @@ void LoadOneCohort(std::string_view item) {
   const int age = AgeOfItem(item);
   if (age < 0) return;
   const int birthYear = Core.TodayYear - age;
-  const std::string year = std::to_string(birthYear);
   bool outdated = false;
-  if (auto entries = ReadCohort(year, AgeTextOfItem(item), outdated)) {
+  CohortRead read(birthYear, AgeTextOfItem(item));
+  read.Read(ThreadScratch());
+  if (auto entries = ApplyCohort(read, outdated)) {
     Ranking.Entries = std::move(*entries);
     return;
   }
@@ -255,22 +365,76 @@ void LoadOneCohort(std::string_view item) {
   if (compute) ComputeCohortRanking(birthYear);
 }
 
-void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) {
-  std::vector<RankingEntry> merged;
-  merged.reserve(group.perCohort * (items.size() - std::min<std::size_t>(items.size(), kFirstCohortItem)));
+// A group's entries as its cohorts gave them, each cohort's in a part of its own, with the keys
+// that order them (in the parts' order) for a surface and band.
+struct GroupParts {
+  std::vector<std::vector<RankingEntry>> parts;
+  std::vector<SortKeys> keys;
+  int surface = 0, band = 0;
+  std::size_t Count() const { return keys.size(); }
+};
+
+// Into the ranking table, in ranking order for the page's surface and band: the parts' entries
+// ordered as SortRanking orders them put together, each moved once.
+void OrderGroup(GroupParts&& group) {
+  std::vector<RankingEntry*> all;
+  all.reserve(group.Count());
+  for (std::vector<RankingEntry>& part : group.parts) {
+    for (RankingEntry& e : part) all.push_back(&e);
+  }
+  if (group.surface != Analysis.RankingSurface || group.band != Analysis.RankingDistance) {
+    for (std::size_t i = 0; i < all.size(); ++i) group.keys[i] = KeysOf(*all[i], Analysis.RankingSurface, Analysis.RankingDistance);
+  }
+  std::optional<WaitScope> wait;
+  if (all.size() >= 2) wait.emplace(J("競走馬を並び替えています"));
+  Ranking.Entries.clear();
+  Ranking.Entries.reserve(all.size());
+  for (const std::size_t i : RankOrder(group.keys)) Ranking.Entries.push_back(std::move(*all[i]));
+}
+
+GroupParts LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) {
+  GroupParts merged;
+  merged.surface = Analysis.RankingSurface;
+  merged.band = Analysis.RankingDistance;
   std::string date = kNoDate;
   enum class Mode { kAsk, kComputeAll, kNever } mode = Mode::kAsk;
   bool messagePending = true;
-  GroupScratch scratch;
+  // The group's cohorts, read side by side: what was kept of them is found first, the others'
+  // files read (and the takes picked out) on workers; what they hold is then applied in order.
+  std::vector<CohortRead> reads;
+  std::vector<CohortRead*> unkept;
   for (std::size_t i = kFirstCohortItem; i < items.size(); ++i) {
     const int age = AgeOfItem(items[i]);
     if (age < 0 || age > group.maxAge) break;
+    CohortRead& read = reads.emplace_back(Core.TodayYear - age, AgeTextOfItem(items[i]), group.perCohort);
+    read.orderSurface = merged.surface;
+    read.orderBand = merged.band;
+    if (const RankingState::GroupTake* kept = Ranking.GroupTakes.Find(read.takeKey)) read.kept = *kept;
+  }
+  for (CohortRead& read : reads) {
+    if (!read.kept) unkept.push_back(&read);
+  }
+  // Workers are started only when there is something to read.
+  if (!unkept.empty()) {
+    ParallelFor(
+        unkept.size(),
+        [&unkept](std::size_t i) {
+          // A failure is thrown where the cohort is applied, after those before it, as a loop over
+          // the cohorts would have met it.
+          try {
+            unkept[i]->Read(ThreadScratch());
+          } catch (...) {
+            unkept[i]->failure = std::current_exception();
+          }
+        },
+        [] { PumpWait(); });
+  }
+  for (CohortRead& read : reads) {
     Ranking.RankingPeriodTo = kNoDate;
-    const int birthYear = Core.TodayYear - age;
-    const std::string year = std::to_string(birthYear);
-    const std::string ageText = AgeTextOfItem(items[i]);
+    const int birthYear = read.birthYear;
+    const std::string& ageText = read.ageText;
     bool outdated = false;
-    std::optional<std::vector<RankingEntry>> staged = ReadCohort(year, ageText, outdated, group.perCohort, &scratch);
+    std::optional<std::vector<RankingEntry>> staged = ApplyCohort(read, outdated);
     const bool selected = staged.has_value();
     if (outdated && messagePending) {
       ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"), J("したランキングは削除されました。"),
@@ -294,33 +458,35 @@ void LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) 
       }
     }
     if (staged) {
-      std::vector<RankingEntry> taken =
-          !selected && staged->size() > 1 ? SelectGroupEntries(*staged, group.perCohort) : std::move(*staged);
-      merged.insert(merged.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
+      std::vector<RankingEntry>& taken = merged.parts.emplace_back(
+          !selected && staged->size() > 1 ? SelectGroupEntries(*staged, group.perCohort) : std::move(*staged));
+      if (read.orderKeys.size() == taken.size()) {
+        merged.keys.insert(merged.keys.end(), read.orderKeys.begin(), read.orderKeys.end());
+      } else {
+        for (const RankingEntry& e : taken) merged.keys.push_back(KeysOf(e, merged.surface, merged.band));
+      }
     }
     if (Ranking.RankingPeriodTo > date) date = Ranking.RankingPeriodTo;
   }
-  Ranking.Entries = std::move(merged);
+  Ranking.Entries.clear();
   Ranking.RankingPeriodTo = date;
+  return merged;
 }
 
 }  // namespace
 
 int RankScoreBest(const RankingEntry& entry, int surface, int band) {
-  return QuarterBests(RankingFigures::Of(entry))[Quarter(surface, band)].best;
+  return QuarterBests(RankingFigures::Of(entry).runs)[Quarter(surface, band)].best;
 }
 
 int RankScoreTwoBest(const RankingEntry& entry, int surface, int band) {
-  return QuarterBests(RankingFigures::Of(entry))[Quarter(surface, band)].Score();
+  return QuarterBests(RankingFigures::Of(entry).runs)[Quarter(surface, band)].Score();
 }
 
 void SortRankingEntries(std::vector<RankingEntry>& entries, int surface, int band) {
   std::vector<SortKeys> keys;
   keys.reserve(entries.size());
-  for (const RankingEntry& e : entries) {
-    const RankingFigures f = RankingFigures::Of(e);
-    keys.emplace_back(QuarterBests(f)[Quarter(surface, band)].Score(), f);
-  }
+  for (const RankingEntry& e : entries) keys.push_back(KeysOf(e, surface, band));
   const std::vector<std::size_t> order = RankOrder(keys);
   std::vector<RankingEntry> sorted;
   sorted.reserve(entries.size());
@@ -368,13 +534,16 @@ std::string LoadRanking(const std::vector<std::string>& items, int selected) {
   WaitScope wait(J("ランキングを設定しています"));
   const std::string& item = items[static_cast<std::size_t>(selected)];
   if (const auto group = GroupOfItem(item)) {
-    LoadGroup(items, *group);
+    GroupParts parts = LoadGroup(items, *group);
+    PumpWait();
+    Analysis.RankingCohort = selected;
+    OrderGroup(std::move(parts));  // as SortRanking orders the table, each entry moved once
   } else {
     LoadOneCohort(item);
+    PumpWait();
+    Analysis.RankingCohort = selected;
+    SortRanking();
   }
-  PumpWait();
-  Analysis.RankingCohort = selected;
-  SortRanking();
   return Ranking.RankingPeriodTo == kNoDate ? std::string() : RankingDateLabel(Ranking.RankingPeriodTo);
 }
 

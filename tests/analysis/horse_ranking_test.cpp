@@ -13,10 +13,12 @@
 #include "analysis/analysis_state.h"
 #include "analysis/horse_ranking.h"
 #include "analysis/ranking_view.h"
+#include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/state.h"
 #include "platform/system/file_system.h"
 #include "platform/text/cp932.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
 namespace zk {
@@ -77,7 +79,7 @@ TEST(RankingCodec, LineByteForByteAndBack) {
 // every byte of a sound line garbled in turn.
 TEST(RankingCodec, FiguresFromTheBytesMatchTheParsedLine) {
   RankingEntry e = Horse("2021104567", {{"20240526", J("芝"), 1600, 612}, {"20240407", J("ダ"), 1800, 7},
-                                        {"20240303", J("障"), 3000, 10}},
+                                        {"20240303", J("障"), 3000, 10}, {"20231203", J("ダ"), 9999, 999}},
                          123456789);
   e.earnings = 42000;
   e.runCounts = {250, 3, 1};
@@ -98,6 +100,8 @@ TEST(RankingCodec, FiguresFromTheBytesMatchTheParsedLine) {
   EXPECT_EQ(figures->runs[0].surface, 1);
   EXPECT_EQ(figures->runs[1].surface, 2);
   EXPECT_EQ(figures->runs[2].surface, 0);
+  EXPECT_EQ(figures->runs[3].distance, 9999);  // every digit at its largest
+  EXPECT_EQ(figures->runs[3].index, 999);
   EXPECT_EQ(figures->starts, 254);
   for (std::size_t at = 0; at < line.size(); ++at) {
     for (const char bad : {'x', '/', ':', ' ', '?', '\xFA', '\xB0'}) {
@@ -215,6 +219,36 @@ TEST_F(RankingFiles, GroupFromFilesTakesWhatTheSelectionTakes) {
   ASSERT_EQ(Ranking.Entries.size(), 1u);
   EXPECT_EQ(Ranking.Entries[0].horseId, "2022000001");
   EXPECT_FALSE(FileExists(RankingFile("2021")));
+}
+
+// A group's cohorts are read side by side but what they hold is applied in the cohorts' order: a
+// garbled file before one that cannot be read is deleted (its message shown once), the load then
+// ends with the read error, and the cohorts after it are left as they are.
+TEST_F(RankingFiles, GroupAppliesItsCohortsInOrderUpToAReadError) {
+  Core.SetToday("20240610");
+  testing::ScriptedDialogs dialogs;
+  std::string error;
+  const std::string garbled = RankingHeaderText(1) + FormatRankingLine(Horse("2022000001", {Turf(1600, 420)})).replace(40, 1, "x");
+  Put(RankingFile("2022"), garbled);
+  std::filesystem::create_directories(ToFsPath(RankingFile("2021")).path());  // cannot be read as a file
+  ASSERT_TRUE(WriteRankingFile("2020", {Horse("2020000001", {Turf(1800, 500)})}, &error)) << error;
+  Put(RankingFile("2019"), garbled);
+  const std::vector<std::string> items{J(" 2～6歳 "), J(" 2～9歳 "), J(" 全馬齢 "), J(" ２歳馬 "),
+                                       J(" ３歳馬 "),  J(" ４歳馬 "),  J(" ５歳馬 ")};
+  EXPECT_THROW(LoadRanking(items, 2), FileError);
+  EXPECT_FALSE(FileExists(RankingFile("2022")));
+  EXPECT_TRUE(FileExists(RankingFile("2020")));
+  EXPECT_TRUE(FileExists(RankingFile("2019")));
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+
+  // With the unreadable one gone, the rest is read: the garbled file after it deleted now.
+  std::filesystem::remove(ToFsPath(RankingFile("2021")).path());
+  LoadRanking(items, 2);
+  ASSERT_EQ(Ranking.Entries.size(), 1u);
+  EXPECT_EQ(Ranking.Entries[0].horseId, "2020000001");
+  EXPECT_EQ(Ranking.Entries[0].sexAge, J("牡４"));
+  EXPECT_FALSE(FileExists(RankingFile("2019")));
+  EXPECT_EQ(dialogs.shown().size(), 2u);
 }
 
 TEST_F(RankingFiles, GroupTakeIsReadAgainWhenItsFilesChange) {

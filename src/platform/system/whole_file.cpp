@@ -34,6 +34,14 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 WholeFile ReadWholeFile(std::string_view cp932Path, std::size_t maxBytes) {
   WholeFile f;
+  ReadWholeFile(cp932Path, f, maxBytes);
+  return f;
+}
+
+void ReadWholeFile(std::string_view cp932Path, WholeFile& f, std::size_t maxBytes) {
+  f.missing = f.truncated = false;
+  f.error.clear();
+  f.bytes.clear();
   const std::string path = ToFsPath(cp932Path).string();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -42,33 +50,37 @@ WholeFile ReadWholeFile(std::string_view cp932Path, std::size_t maxBytes) {
     } else {
       f.error = Reason("cannot open", path, errno);
     }
-    return f;
+    return;
   }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     f.error = path + " is a folder";
-    return f;
+    return;
   }
-  if (st.st_size > 0) f.bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes));
-  char buf[65536];
+  // Read straight into the string, sized from the file's length (a spare byte: the end is seen
+  // without another round) and grown while the file is longer than it said.
+  const std::size_t said = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  std::size_t have = 0;
+  f.bytes.resize(std::min(said, maxBytes == std::string::npos ? said : maxBytes + 1) + 1);
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (have == f.bytes.size()) f.bytes.resize(f.bytes.size() * 2);
+    ssize_t n = ::read(fd, f.bytes.data() + have, f.bytes.size() - have);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       f.error = Reason("cannot read", path, errno);
       break;
     }
     if (n == 0) break;
-    f.bytes.append(buf, static_cast<std::size_t>(n));
-    if (f.bytes.size() > maxBytes) {
-      f.bytes.resize(maxBytes);
+    have += static_cast<std::size_t>(n);
+    if (have > maxBytes) {
+      have = maxBytes;
       f.truncated = true;
       break;
     }
   }
+  f.bytes.resize(have);
   ::close(fd);
-  return f;
 }
 
 namespace {

@@ -18,6 +18,9 @@ struct WholeFile {
 
 // Reads a whole file, at most maxBytes of it. Never creates the file.
 WholeFile ReadWholeFile(std::string_view cp932Path, std::size_t maxBytes = std::string::npos);
+// The same into `into`, whose bytes' room is reused: a loop over many files reads each straight
+// into one buffer.
+void ReadWholeFile(std::string_view cp932Path, WholeFile& into, std::size_t maxBytes = std::string::npos);
 
 // Writes bytes to a temporary file in the folder of path, flushes it to disk and renames it
 // over path. On failure returns false with the reason in *error; the old file is then as it

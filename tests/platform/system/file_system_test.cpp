@@ -11,6 +11,7 @@
 
 #include "platform/system/platform_facts.h"
 #include "platform/system/system_state.h"
+#include "platform/system/whole_file.h"
 #include "support/temp_folder.h"
 #include "platform/text/cp932.h"
 
@@ -114,6 +115,44 @@ TEST(FileVersionsTest, EveryKindOfChangeShows) {
   testing::TempFolder dir;
   testing::WriteFile(dir.path() / "new.dat", "n");
   EXPECT_FALSE(FileVersions({dir.str() + "/new.dat"}, FileVersions::NowNanoseconds()).Trusted());
+}
+
+// One WholeFile reused over files of several sizes, a limit, a missing file and a folder holds
+// each time exactly what a fresh read gives, nothing left of the file before.
+TEST(WholeFileTest, ReadsIntoOneReusedBuffer) {
+  testing::TempFolder dir;
+  const std::string big(200'000, 'b');
+  testing::WriteFile(dir.path() / "big.dat", big);
+  testing::WriteFile(dir.path() / "small.dat", "small");
+  testing::WriteFile(dir.path() / "empty.dat", "");
+  struct Case {
+    const char* name;
+    std::size_t limit;
+    std::string bytes;
+    bool missing, truncated, error;
+  } cases[] = {
+      {"big.dat", std::string::npos, big, false, false, false},
+      {"small.dat", std::string::npos, "small", false, false, false},
+      {"big.dat", 200'000, big, false, false, false},  // exactly the limit: whole
+      {"big.dat", 199'999, big.substr(1), false, true, false},
+      {"empty.dat", std::string::npos, "", false, false, false},
+      {"missing.dat", std::string::npos, "", true, false, false},
+      {"big.dat", 3, "bbb", false, true, false},
+      {"", std::string::npos, "", false, false, true},  // the folder itself
+  };
+  WholeFile reused;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.limit));
+    const std::string path = dir.str() + "/" + c.name;
+    ReadWholeFile(path, reused, c.limit);
+    const WholeFile fresh = ReadWholeFile(path, c.limit);
+    for (const WholeFile* f : std::vector<const WholeFile*>{&reused, &fresh}) {
+      EXPECT_EQ(f->bytes, c.bytes);
+      EXPECT_EQ(f->missing, c.missing);
+      EXPECT_EQ(f->truncated, c.truncated);
+      EXPECT_EQ(!f->error.empty(), c.error);
+    }
+  }
 }
 
 TEST(PlatformFacts, LinuxAnswersAndTestOverride) {
