@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "card/race_day_list.h"
-#include "core/record_cache.h"
 #include "core/state.h"
 #include "export/export_state.h"
 #include "export/export_window.h"
@@ -63,11 +62,13 @@ struct Store {
   void ExportWeek() const {
     BeginExportRun();
     Export.OverwriteAllYes = true;
-    const RecordFileCache cache;  // as the window's runs keep them
+    // Both days in one run, as the window's runs pass them.
+    std::vector<LegacyDay> days;
     for (const std::string* day : {&saturday, &sunday}) {
       const int courses = ExportLineCourses(BuildRaceDayLine(*day).value_or(std::string()));
-      ExportLegacyArchives(*day, courses, "0", day == &saturday, day == &sunday);
+      days.push_back({*day, courses, "0", day == &saturday, day == &sunday});
     }
+    ExportLegacyDays(days, {});
   }
 };
 
