@@ -131,8 +131,9 @@ char CourseLetter(int dayCourses, const char* letters) { return letters[dayCours
 // files, and the calling thread then writes them in the day's order, asking before an archive is
 // overwritten, and adds the lines.
 
-// The races of a card built by one worker when there are several.
-constexpr std::size_t kCardPartRaces = 12;
+// The most parts a card's races are built in, side by side (each part reads the store files it
+// needs itself, so more parts cost more reading).
+constexpr std::size_t kMostCardParts = 3;
 
 enum Unit { kCardUnit, kResultsUnit, kJockeysUnit, kTrainersUnit, kRetiredUnit, kUnits };
 
@@ -173,7 +174,7 @@ struct DayWork {
   std::array<bool, kUnits> none{};  // a people file without records, a year without retired horses
 };
 
-void PlanCard(DayWork& w) {
+void PlanCard(DayWork& w, std::size_t days) {
   struct Course {
     std::string code;
     int names = 0, others = 0, graded = 0;
@@ -216,16 +217,18 @@ void PlanCard(DayWork& w) {
   w.localName = LegacyArchiveName("s6", day);
   w.build[kCardUnit] = !w.cardKept && !Declined(w.cardName);
   if (!w.build[kCardUnit]) return;
-  // A card of many races is built in runs of races on several workers (one worker: in one run).
-  const std::size_t run = ParallelWorkers() == 1 ? w.races.size() : kCardPartRaces;
-  for (std::size_t from = 0; from < w.races.size(); from += run) {
-    w.cardParts.emplace_back().from = from;
-    w.cardParts.back().to = std::min(w.races.size(), from + run);
+  // The races in parts of about equal size, as many as the workers left for each day of the batch.
+  const std::size_t parts =
+      std::clamp<std::size_t>(static_cast<std::size_t>(ParallelWorkers()) / days, 1, std::min(kMostCardParts, w.races.size()));
+  for (std::size_t p = 0; p < parts; ++p) {
+    w.cardParts.emplace_back().from = w.races.size() * p / parts;
+    w.cardParts.back().to = w.races.size() * (p + 1) / parts;
   }
 }
 
-// Reads the day's race file and works out what is due. Nothing is shown or written.
-void PlanDay(DayWork& w) {
+// Reads the day's race file and works out what is due (days: the days built with it). Nothing is
+// shown or written.
+void PlanDay(DayWork& w, std::size_t days) {
   const std::string_view day = w.day.date;
   w.valid = Digits(day, 8);
   if (!w.valid) return;
@@ -237,7 +240,7 @@ void PlanDay(DayWork& w) {
   }
   if (w.races.empty()) return;
   w.cardDue = w.day.stage != "D" && gSettings.ExportCardAndHorses == 1;
-  if (w.cardDue) PlanCard(w);
+  if (w.cardDue) PlanCard(w, days);
   w.resultsDue = gSettings.ExportResults == 1 && std::all_of(w.races.begin(), w.races.end(), [](const std::string& r) {
                    const std::string k = Kind(r);
                    return k == "7" || k == "9" || k == "0";
@@ -643,8 +646,8 @@ void ExportLegacyDays(const std::vector<LegacyDay>& days, const std::function<vo
     std::vector<DayWork> work;
     for (; next < days.size() && work.size() < batch && days[next].date != "00000000"; ++next) {
       work.emplace_back().day = days[next];
-      PlanDay(work.back());
     }
+    for (DayWork& w : work) PlanDay(w, work.size());
     if (!BuildDays(work)) return;  // cancelled: nothing of these days is written
     for (std::size_t i = 0; i < work.size(); ++i) {
       const int result = WriteDay(work[i]);
