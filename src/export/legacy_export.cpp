@@ -52,6 +52,18 @@ struct WorkFile {
   std::string bytes;
 };
 
+// The cache of store files a part of the work reads through: its own on a worker; on the calling
+// thread (one worker) the run's, so that one thread reads each store file once in a run.
+class PartCache {
+ public:
+  PartCache() {
+    if (!RecordFileCache::Active()) own_.emplace();
+  }
+
+ private:
+  std::optional<RecordFileCache> own_;
+};
+
 // An archive made by a worker: its work files built and packed in memory, waiting for the calling
 // thread to write it. A part that threw keeps its error, rethrown where the archive is written, so
 // a run stops where a run on one thread would have.
@@ -308,7 +320,7 @@ void PackCard(DayWork& w) {
   w.localDue = !localRaces.empty();
   if (!w.localDue || Declined(w.localName)) return;
   try {
-    const RecordFileCache cache;
+    const PartCache cache;
     std::string sei;
     for (const std::string& key : localRaces) {
       const std::string race = FoundRace(key);
@@ -395,7 +407,7 @@ void BuildRetired(std::string_view year, Made& made, bool& none) {
 void BuildUnit(DayWork& w, Unit unit) {
   Made& made = w.made[unit];
   try {
-    const RecordFileCache cache;  // each store file read once for the archive
+    const PartCache cache;  // each store file read once for the archive
     switch (unit) {
       case kCardUnit:  // built in parts (BuildCardPart)
         break;
@@ -460,7 +472,7 @@ bool BuildDays(std::vector<DayWork>& work) {
   const bool built = OnWorkers(parts.size(), [&](std::size_t i) {
     const Part& p = parts[i];
     if (p.unit == kCardUnit) {
-      const RecordFileCache cache;  // each store file read once for the part
+      const PartCache cache;  // each store file read once for the part
       BuildCardPart(work[p.day], work[p.day].cardParts[p.cardPart]);
     } else {
       BuildUnit(work[p.day], p.unit);
@@ -556,7 +568,7 @@ void ExportSpecialRegistrations() {
     // On a worker, so that the wait window stays alive while the horses are built.
     OnWorkers(1, [&](std::size_t) {
       try {
-        const RecordFileCache cache;
+        const PartCache cache;
         LegacyBuild build;
         std::string cardBytes, horseBytes;
         int missing = 0;
@@ -633,6 +645,7 @@ std::string ExportVerdict() {
 
 void ExportLegacyDays(const std::vector<LegacyDay>& days, const std::function<void(std::size_t, int)>& done) {
   const std::size_t batch = static_cast<std::size_t>(std::max(1, ParallelWorkers()));
+  const PartCache cache;  // the run's: its race files, and on one thread every part's files
   for (std::size_t next = 0; next < days.size();) {
     if (days[next].date == "00000000") {
       // The special registrations, in their place among the days.
