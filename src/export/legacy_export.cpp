@@ -145,7 +145,7 @@ char CourseLetter(int dayCourses, const char* letters) { return letters[dayCours
 
 // The most parts a card's races are built in, side by side (each part reads the store files it
 // needs itself, so more parts cost more reading).
-constexpr std::size_t kMostCardParts = 3;
+constexpr std::size_t kMostCardParts = 2;
 
 enum Unit { kCardUnit, kResultsUnit, kJockeysUnit, kTrainersUnit, kRetiredUnit, kUnits };
 
