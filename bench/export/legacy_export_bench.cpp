@@ -1,7 +1,8 @@
 // The legacy export of a race week (the store's newest Saturday and Sunday, every archive kind:
 // cards with their horses, local results, results, jockeys, trainers, retired horses) next to
 // packing the same member files with LhaPack alone. Reported: the two times, their ratio (it
-// must stay within 1.5) and the megabytes of records written per second of the export.
+// must stay within 1.5) and the megabytes of records written per second of the export, and the
+// CPU time (all threads, user and system) of each, since the export runs on several threads.
 //
 // The store is a generated service of ZERKA_BENCH_YEARS years of results (1 by default; the
 // acceptance figure is taken with 10) after two years raced unwritten; with ZERKA_BENCH_SMOKE
@@ -9,6 +10,7 @@
 // kept there for later runs (BenchStoreRoot).
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,7 +19,6 @@
 #include <vector>
 
 #include "card/race_day_list.h"
-#include "core/record_cache.h"
 #include "core/state.h"
 #include "export/export_state.h"
 #include "export/export_window.h"
@@ -63,13 +64,23 @@ struct Store {
   void ExportWeek() const {
     BeginExportRun();
     Export.OverwriteAllYes = true;
-    const RecordFileCache cache;  // as the window's runs keep them
+    // Both days in one run, as the window's runs pass them.
+    std::vector<LegacyDay> days;
     for (const std::string* day : {&saturday, &sunday}) {
       const int courses = ExportLineCourses(BuildRaceDayLine(*day).value_or(std::string()));
-      ExportLegacyArchives(*day, courses, "0", day == &saturday, day == &sunday);
+      days.push_back({*day, courses, "0", day == &saturday, day == &sunday});
     }
+    ExportLegacyDays(days, {});
   }
 };
+
+// The CPU time of the process (every thread, user and system) in seconds.
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
 
 Store& TheStore() {
   static Store store;
@@ -83,13 +94,15 @@ void BM_ExportRaceWeek(benchmark::State& state) {
     return;
   }
   using Clock = std::chrono::steady_clock;
-  double exportSeconds = 0, packSeconds = 0;
+  double exportSeconds = 0, packSeconds = 0, exportCpu = 0, packCpu = 0;
   std::uintmax_t bytes = 0;
   int archives = 0;
   for (auto _ : state) {
+    const double c0 = ProcessCpuSeconds();
     const auto t0 = Clock::now();
     s.ExportWeek();
     const auto t1 = Clock::now();
+    const double c1 = ProcessCpuSeconds();
     state.PauseTiming();
     // The member files of every archive made, kept for the baseline.
     std::vector<std::pair<std::string, std::vector<std::string>>> packs;
@@ -110,9 +123,12 @@ void BM_ExportRaceWeek(benchmark::State& state) {
       ++archives;
     }
     state.ResumeTiming();
+    const double c2 = ProcessCpuSeconds();
     const auto t2 = Clock::now();
     for (const auto& [archive, files] : packs) LhaPack(archive, files);
     const auto t3 = Clock::now();
+    packCpu += ProcessCpuSeconds() - c2;
+    exportCpu += c1 - c0;
     exportSeconds += std::chrono::duration<double>(t1 - t0).count();
     packSeconds += std::chrono::duration<double>(t3 - t2).count();
   }
@@ -122,6 +138,8 @@ void BM_ExportRaceWeek(benchmark::State& state) {
   state.counters["record_MB"] = static_cast<double>(bytes) / 1e6;
   state.counters["export_ms"] = 1000 * exportSeconds / n;
   state.counters["pack_ms"] = 1000 * packSeconds / n;
+  state.counters["export_cpu_ms"] = 1000 * exportCpu / n;  // every thread's, user and system
+  state.counters["pack_cpu_ms"] = 1000 * packCpu / n;
   state.counters["ratio"] = packSeconds > 0 ? exportSeconds / packSeconds : 0;
   state.counters["MB_per_s"] = exportSeconds > 0 ? static_cast<double>(bytes) / 1e6 * n / exportSeconds : 0;
 }

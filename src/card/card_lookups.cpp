@@ -288,8 +288,8 @@ int CourseRecordFromFile(std::string_view raceDate, std::string_view courseCode,
 }
 
 // The course records worked out so far, each with the version of the record file it came from:
-// a window opened again on a race finds its record by a look at the file, not a read. Work that
-// holds the file in a RecordFileCache searches it there.
+// a window opened again on a race finds its record by a look at the file, not a read. Work under
+// a RecordFileCache searches the file there.
 struct KnownCourseRecord {
   int count = 0;
   CourseRecordTexts texts;
@@ -302,8 +302,9 @@ ZK_REGISTER_STATE(CourseRecordsKnown, [] { CourseRecordsKnown.Reset(); });
 int CourseRecord(std::string_view raceDate, std::string_view courseCode, std::string_view trackCode, int distance,
                  std::string_view raceType, CourseRecordMode mode, CourseRecordTexts& out) {
   const std::string file = CourseRecordFile(courseCode);
-  const RecordFileCache* cache = RecordFileCache::Active();
-  if (file.empty() || (cache && cache->Held(file))) {
+  // Under a cache of store files the file is searched there, and no program-wide answer is kept
+  // (work under a cache may run on several threads at once).
+  if (file.empty() || RecordFileCache::Active()) {
     return CourseRecordFromFile(raceDate, courseCode, trackCode, distance, raceType, mode, out);
   }
   std::string key = file + "|" + std::string(raceDate) + "|" + std::string(trackCode) + "|" + std::to_string(distance) +

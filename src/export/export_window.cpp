@@ -7,7 +7,6 @@
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
-#include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
@@ -187,23 +186,23 @@ void ExportThisWeek(ExportDays& days, const ShowExportResultFn& showResult) {
     }
     BeginWait(J("データを生成しています"));
     BeginExportRun();
-    const RecordFileCache cache;  // the store files of the year's run, each read once
     if (from >= 0) {
       const int r = FirstOfNewestRun(list, 0);
-      bool advancing = true;
+      std::vector<LegacyDay> run;
       for (int i = from; i >= 0; --i) {
-        const std::string date = ExportLineDate(list[i]);
-        const int result = ExportLegacyArchives(date, ExportLineCourses(list[i]), stage, i == r, i == 0);
+        run.push_back({ExportLineDate(list[i]), ExportLineCourses(list[i]), stage, i == r, i == 0});
+        if (i == from && stage == "D") stage = "?";
+      }
+      bool advancing = true;
+      ExportLegacyDays(run, [&](std::size_t i, int result) {
         // A day that failed is done again next time: the progress stays before it.
         if (Export.ExportFailed) advancing = false;
         if (advancing && (result == 1 || result == 2) && (result == 2 || s.ExportMode == "S")) {
-          s.ExportLastDate = date;
+          s.ExportLastDate = run[i].date;
           s.ExportMode = result == 1 ? "D" : "S";
           Save();
         }
-        if (i == from && stage == "D") stage = "?";
-        if (Cancelled()) break;
-      }
+      });
     }
     const bool cancelled = Cancelled();
     if (k == 0 && !cancelled && Export.ExportSpecialRow == 0) ExportLegacyArchives("00000000", 0, "0", false, false);
@@ -232,24 +231,29 @@ void ExportDayRange(ExportDays& days, int last, int first, const ShowExportResul
   first = std::max(first, 0);
   BeginWait(J("データを生成しています"));
   BeginExportRun();
-  const RecordFileCache cache;  // the store files of the run, each read once
   const std::string year = days.Year();
   const int newest = Export.ExportSpecialRow == 0 ? 1 : 0;
   const int r = FirstOfNewestRun(days.lines, newest);
-  for (int i = last; i >= first; --i) {
-    const std::string& line = days.lines[static_cast<std::size_t>(i)];
-    if (i == Export.ExportSpecialRow) {
-      const std::uint8_t option = gSettings.ExportSpecialCard;
-      if (option == 0 && AskYesNo({J("現在、画面右側の「特別登録出馬表」の生成欄に"), J("チェックが入っていませんが"),
-                                   J("特別登録出馬表の生成をおこないますか？")}) == 1) {
-        gSettings.ExportSpecialCard = 1;  // for this run only
+  // The selected days in runs between special-registration rows, which ask first.
+  std::vector<LegacyDay> run;
+  for (int i = last; i >= first - 1 && !Cancelled(); --i) {
+    if (i >= first && i != Export.ExportSpecialRow) {
+      const std::string& line = days.lines[static_cast<std::size_t>(i)];
+      if (const std::string date = ExportLineDate(line); !date.empty() && date.substr(0, 4) == year) {
+        run.push_back({date, ExportLineCourses(line), "0", i == r, i == newest});
       }
-      ExportLegacyArchives("00000000", 0, "0", false, false);
-      gSettings.ExportSpecialCard = option;
-    } else if (const std::string date = ExportLineDate(line); !date.empty() && date.substr(0, 4) == year) {
-      ExportLegacyArchives(date, ExportLineCourses(line), "0", i == r, i == newest);
+      continue;
     }
-    if (Cancelled()) break;
+    ExportLegacyDays(run, {});
+    run.clear();
+    if (i < first || Cancelled()) break;
+    const std::uint8_t option = gSettings.ExportSpecialCard;
+    if (option == 0 && AskYesNo({J("現在、画面右側の「特別登録出馬表」の生成欄に"), J("チェックが入っていませんが"),
+                                 J("特別登録出馬表の生成をおこないますか？")}) == 1) {
+      gSettings.ExportSpecialCard = 1;  // for this run only
+    }
+    ExportLegacyArchives("00000000", 0, "0", false, false);
+    gSettings.ExportSpecialCard = option;
   }
   EndWait();
   if (showResult) showResult();

@@ -4,9 +4,17 @@
 // year's retired horses, each packed into the export folder (settings line 43) by the program's
 // own archiver from work files built afresh in memory (nothing is written but the archive). The
 // result lines go to Export.ResultLines.
+//
+// The archives are built and packed on the machine's cores (a few days at a time, each archive
+// with its own cache of store files), then written by the calling thread in the order of the days
+// and of a day's archives, which is also the order of the overwrite questions and of the lines:
+// what a run writes and shows does not depend on the number of threads.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zk {
 
@@ -18,6 +26,19 @@ namespace zk {
 // registrations (always 0).
 int ExportLegacyArchives(std::string_view day, int dayCourses, std::string_view stage, bool opensBlock,
                          bool closesBlock);
+
+// One day of a run, as ExportLegacyArchives takes it.
+struct LegacyDay {
+  std::string date;
+  int courses = 0;
+  std::string stage = "0";
+  bool opensBlock = false, closesBlock = false;
+};
+
+// The days in order, as ExportLegacyArchives one after another: done(i, result) is called on the
+// calling thread once day i is written. The run stops after a cancel (the wait window closed, or
+// an overwrite question closed); a cancel while the days are being built writes none of them.
+void ExportLegacyDays(const std::vector<LegacyDay>& days, const std::function<void(std::size_t, int)>& done);
 
 // The archive of the horses retired in year (4 digits), from the horse masters of the 31 birth
 // years up to it.

@@ -10,7 +10,6 @@
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
-#include "core/wait.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
@@ -336,7 +335,6 @@ int BuildLegacyHorseRecord(LegacyBuild& build, const LegacyHorseArgs& a, std::st
       newestKind = NumberOrZero(run.raceKind);
       newestYear = NumberOrZero(Cut(run.date, 0, 4));
     }
-    PumpWait();
     if (!result || !(run.dataKind == "7" || run.dataKind == "A" || run.dataKind == "B")) continue;
     RemoveRunFromStats(s, run);
     taken.push_back({p, NumberOrZero(Cut(run.date, 0, 4)), NumberOrZero(run.raceKind), NumberOrZero(run.classMoney),
@@ -386,7 +384,6 @@ int BuildLegacyHorseRecord(LegacyBuild& build, const LegacyHorseArgs& a, std::st
   for (; slot <= 55 && p <= total; ++p) {
     const std::string_view k = key(p);
     if (!LookUpRun(k, a.horseId, run, number(p))) continue;
-    PumpWait();
     if (slot <= 5) {
       if (slot == 1 && run.dataKind == "6") AddRunToStats(s, run);
       r.Put(LegacyHorse.pastRuns.At(slot - 1), PastRunSlot(run, k));
@@ -430,7 +427,6 @@ void BuildLegacyCardRecords(LegacyBuild& build, std::string_view race, std::stri
   o.End(LegacyCardOverflow.lineEnd);
   std::string horse;
   for (int n = 1; n <= last; ++n) {
-    PumpWait();
     const std::string se = n <= registered ? Runner(key, n) : std::string();
     if (se.empty()) continue;  // the entry stays blank
     const std::string entry = RunnerEntry(se, n);
@@ -473,8 +469,7 @@ void BuildLegacySpecialCardRecords(LegacyBuild& build, std::string_view tk, std:
     c.Put(LegacySpecialCard.nomineeCount, ZeroPad(std::clamp(n - 100 * b, 0, 100), 3));
     c.End(LegacySpecialCard.lineEnd);
     for (int k = 1; k <= 100 && 100 * b + k <= n && 100 * b + k <= static_cast<int>(TK.nominees.count); ++k) {
-      PumpWait();
-      const std::size_t i = 100 * b + k - 1;
+        const std::size_t i = 100 * b + k - 1;
       const std::string_view e = Cut(tk, TK.nominees.At(i).offset, TKNomineeEntry.kLength);
       Rec en(LegacyNominee.kLength);
       en.Put(LegacyNominee.serial, Read(e, TKNomineeEntry.serial));
@@ -529,7 +524,6 @@ Rec ResultRecord(std::string_view race, bool local, std::string* overflow) {
   o.Put(LegacyResultOverflow.raceKey, key);
   o.End(LegacyResultOverflow.lineEnd);
   for (int n = 1; n <= last; ++n) {
-    PumpWait();
     const std::string se = n <= registered ? Runner(key, n) : std::string();
     if (se.empty()) continue;
     if (n <= 18) {

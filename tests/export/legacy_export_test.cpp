@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+
 #include "../platform/archive/archive_test_support.h"
 #include "core/data_store.h"
 #include "export/legacy_records.h"
@@ -58,6 +61,54 @@ TEST_F(LegacyExportTest, FinalDayGivesCardResultsAndPeople) {
   EXPECT_EQ(Bytes(Out("du240609.lzh"), "JracUmaj.dat").size(), 24 * 2881u);
   EXPECT_EQ(Bytes(Out("kk240610.lzh"), "JracKisi.dat").size(), 1161u);
   EXPECT_EQ(ExportVerdict(), J("【上記のデータが全てデータ不足なく生成完了できました】"));
+}
+
+// Every archive and line of a run, whatever the number of threads that built it: the cards are
+// built in parts side by side, the parts put together in race order, and the local races met in
+// the horses' runs kept once each, in the order met.
+TEST_F(LegacyExportTest, ThreadsChangeNoByteAndNoLine) {
+  AddWeekend();
+  AddRecord(ServiceRecord("KS", '1', {{KS.code, "01001"}, {KS.fileYear, "2024"}}));
+  AddRecord(ServiceRecord("CH", '1', {{CH.code, "01234"}, {CH.fileYear, "2024"}}));
+  // Horses of the first and the last Saturday races ran in the same local races, in other orders.
+  const std::pair<std::string, std::vector<std::pair<const char*, int>>> runs[] = {
+      {HorseIdOf(1, 1), {{"20240501", 1}, {"20240502", 2}}},
+      {HorseIdOf(3, 2), {{"20240502", 2}, {"20240503", 3}}},
+      {HorseIdOf(2, 1), {{"20240503", 3}, {"20240501", 1}}}};
+  for (const auto& [id, local] : runs) {
+    for (const auto& [date, number] : local) {
+      AddRecord(Race(date, "30", number, 2));
+      std::string se = Runner(date, "30", number, 1);
+      SetField(se, SE.horseId, id);
+      AddRecord(se);
+      AddHorseRun(id, Key(date, "30", number), "01");
+    }
+  }
+  auto run = [&](const char* threads) {
+    setenv("ZERKA_THREADS", threads, 1);
+    std::filesystem::remove_all(Out(""));
+    std::filesystem::create_directories(Out(""));
+    BeginExportRun();
+    std::vector<int> results;
+    ExportLegacyDays({{"20240608", 2, "0", true, false}, {"20240609", 1, "0", false, true}},
+                     [&](std::size_t, int result) { results.push_back(result); });
+    // Each archive's members by "archive/member", beside the lines and the days' results.
+    std::map<std::string, std::string> all{{"lines", Lines()}};
+    for (int r : results) all["lines"] += std::to_string(r) + "\n";
+    for (const auto& e : std::filesystem::directory_iterator(Out(""))) {
+      for (const std::string& m : Members(e.path())) all[e.path().filename().string() + "/" + m] = Bytes(e.path(), m);
+    }
+    unsetenv("ZERKA_THREADS");
+    return all;
+  };
+  const auto one = run("1");
+  EXPECT_NE(one.at("lines").find("s6240608.lzh(地方成績　　　)…OK!"), std::string::npos);
+  EXPECT_EQ(one.size(), 13u);  // dv s6 s2; du s6 s1 kk cc: their members, and the lines
+  for (const char* threads : {"8", "3"}) {
+    const auto many = run(threads);
+    ASSERT_EQ(many.size(), one.size()) << threads;
+    for (const auto& [what, bytes] : one) EXPECT_TRUE(many.at(what) == bytes) << what << " with " << threads << " threads";
+  }
 }
 
 TEST_F(LegacyExportTest, NamingOfCancelledThursdayAndUnfinishedDays) {

@@ -100,4 +100,8 @@ struct LhaMember {
 // makes of files of those names, bytes and times.
 LhaResult LhaPackMembers(const std::string& archivePath, const std::vector<LhaMember>& members);
 
+// The same archive made in memory (archive gets its bytes; empty on an error), for work that
+// packs on one thread and writes on another: nothing is written to disk.
+LhaResult LhaPackMembersInto(const std::vector<LhaMember>& members, std::string& archive);
+
 }  // namespace zk

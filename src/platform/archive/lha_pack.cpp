@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <ctime>
 #include <cstdio>
 #include <limits>
@@ -110,9 +111,47 @@ class MemorySource final : public Source {
   std::size_t at_ = 0;
 };
 
+// Where an archive is written: a file, or bytes in memory. Writes go at the position last sought.
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  virtual bool Seek(off_t at) = 0;
+  virtual bool Write(const void* data, std::size_t n) = 0;
+};
+
+class FileSink final : public Sink {
+ public:
+  explicit FileSink(std::FILE* out) : out_(out) {}
+  bool Seek(off_t at) override { return fseeko(out_, at, SEEK_SET) == 0; }
+  bool Write(const void* data, std::size_t n) override { return WriteAll(out_, data, n); }
+
+ private:
+  std::FILE* out_;
+};
+
+class MemorySink final : public Sink {
+ public:
+  explicit MemorySink(std::string& bytes) : bytes_(bytes) {}
+  bool Seek(off_t at) override {
+    if (at < 0) return false;
+    at_ = static_cast<std::size_t>(at);
+    return true;
+  }
+  bool Write(const void* data, std::size_t n) override {
+    if (bytes_.size() < at_ + n) bytes_.resize(at_ + n);
+    std::memcpy(bytes_.data() + at_, data, n);
+    at_ += n;
+    return true;
+  }
+
+ private:
+  std::string& bytes_;
+  std::size_t at_ = 0;
+};
+
 // Appends one entry of the source's bytes, stored under name, at *end of out; *end moves past
 // it. what names the source in messages.
-LhaResult PackOne(std::FILE* out, Source& in, const std::string& what, const std::string& name,
+LhaResult PackOne(Sink& out, Source& in, const std::string& what, const std::string& name,
                   std::uint32_t unixTime, off_t* end) {
   lha::Level2Fields fields;
   fields.method = "-lh5-";
@@ -121,7 +160,7 @@ LhaResult PackOne(std::FILE* out, Source& in, const std::string& what, const std
   const off_t headerAt = *end;
   std::string header = lha::Level2Header(fields);
   const off_t dataAt = headerAt + static_cast<off_t>(header.size());
-  if (fseeko(out, headerAt, SEEK_SET) != 0 || !WriteAll(out, header.data(), header.size()))
+  if (!out.Seek(headerAt) || !out.Write(header.data(), header.size()))
     return Fail(LhaStatus::WriteFailed, "cannot write the archive");
 
   constexpr std::uint64_t kMaxSize = std::numeric_limits<std::uint32_t>::max();
@@ -131,7 +170,7 @@ LhaResult PackOne(std::FILE* out, Source& in, const std::string& what, const std
   auto drain = [&]() {
     std::vector<std::uint8_t>& bytes = encoder.output();
     packed += bytes.size();
-    bool ok = WriteAll(out, bytes.data(), bytes.size());
+    bool ok = out.Write(bytes.data(), bytes.size());
     bytes.clear();
     return ok;
   };
@@ -153,7 +192,7 @@ LhaResult PackOne(std::FILE* out, Source& in, const std::string& what, const std
     // Packing did not pay: store the bytes as they are, read again (and checked again).
     packed = 0;
     std::uint16_t again = 0;
-    if (!in.Rewind() || fseeko(out, dataAt, SEEK_SET) != 0)
+    if (!in.Rewind() || !out.Seek(dataAt))
       return Fail(LhaStatus::WriteFailed, "cannot write the archive");
     for (;;) {
       if (!in.Next(&data, &n)) return Fail(LhaStatus::ReadFailed, "cannot read " + what);
@@ -163,7 +202,7 @@ LhaResult PackOne(std::FILE* out, Source& in, const std::string& what, const std
       }
       again = lha::Crc16(again, data, n);
       packed += n;
-      if (!WriteAll(out, data, n)) return Fail(LhaStatus::WriteFailed, "cannot write the archive");
+      if (!out.Write(data, n)) return Fail(LhaStatus::WriteFailed, "cannot write the archive");
     }
     if (packed != size || again != crc) return Fail(LhaStatus::ReadFailed, what + " changed while it was packed");
     fields.method = "-lh0-";
@@ -173,7 +212,7 @@ LhaResult PackOne(std::FILE* out, Source& in, const std::string& what, const std
   fields.size = static_cast<std::uint32_t>(size);
   fields.crc = crc;
   header = lha::Level2Header(fields);
-  if (fseeko(out, headerAt, SEEK_SET) != 0 || !WriteAll(out, header.data(), header.size()))
+  if (!out.Seek(headerAt) || !out.Write(header.data(), header.size()))
     return Fail(LhaStatus::WriteFailed, "cannot write the archive");
   *end = dataAt + static_cast<off_t>(packed);
   return {};
@@ -186,7 +225,8 @@ LhaResult PackFile(std::FILE* out, const std::string& file, const std::string& n
   if (!in || fstat(fileno(in.get()), &st) != 0 || !S_ISREG(st.st_mode))
     return Fail(LhaStatus::ReadFailed, "cannot read " + file);
   FileSource source(in.get());
-  return PackOne(out, source, file, name, st.st_mtime > 0 ? static_cast<std::uint32_t>(st.st_mtime) : 0, end);
+  FileSink sink(out);
+  return PackOne(sink, source, file, name, st.st_mtime > 0 ? static_cast<std::uint32_t>(st.st_mtime) : 0, end);
 }
 
 // A new archive at archivePath of count entries, each appended by pack(out, i, &end): written to a
@@ -223,6 +263,20 @@ LhaResult WriteArchive(const std::string& archivePath, std::size_t count, PackEn
 
 bool StorableName(const std::string& name) { return !name.empty() && name.size() <= kMaxName; }
 
+// The entries' names checked as LhaPackMembers stores them; what names the archive in messages.
+LhaResult CheckMemberNames(const std::string& what, const std::vector<LhaMember>& members) {
+  if (members.empty()) return Fail(LhaStatus::BadArgument, "no files to pack into " + what);
+  for (const LhaMember& m : members) {
+    if (!StorableName(m.name) || m.name.find('/') != std::string::npos)
+      return Fail(LhaStatus::BadArgument, "cannot store the name " + m.name);
+  }
+  return {};
+}
+
+std::uint32_t PackingTime(const LhaMember& m, std::uint32_t now) { return m.unixTime ? m.unixTime : now; }
+
+std::uint32_t Now() { return static_cast<std::uint32_t>(std::max<std::time_t>(std::time(nullptr), 0)); }
+
 }  // namespace
 
 LhaResult LhaPack(const std::string& archivePath, const std::vector<std::string>& files) {
@@ -238,16 +292,32 @@ LhaResult LhaPack(const std::string& archivePath, const std::vector<std::string>
 }
 
 LhaResult LhaPackMembers(const std::string& archivePath, const std::vector<LhaMember>& members) {
-  if (members.empty()) return Fail(LhaStatus::BadArgument, "no files to pack into " + archivePath);
-  for (const LhaMember& m : members) {
-    if (!StorableName(m.name) || m.name.find('/') != std::string::npos)
-      return Fail(LhaStatus::BadArgument, "cannot store the name " + m.name);
-  }
-  const auto now = static_cast<std::uint32_t>(std::max<std::time_t>(std::time(nullptr), 0));
+  if (LhaResult checked = CheckMemberNames(archivePath, members); !checked) return checked;
+  const std::uint32_t now = Now();
   return WriteArchive(archivePath, members.size(), [&](std::FILE* out, std::size_t i, off_t* end) {
     MemorySource source(members[i].bytes);
-    return PackOne(out, source, members[i].name, members[i].name, members[i].unixTime ? members[i].unixTime : now, end);
+    FileSink sink(out);
+    return PackOne(sink, source, members[i].name, members[i].name, PackingTime(members[i], now), end);
   });
+}
+
+LhaResult LhaPackMembersInto(const std::vector<LhaMember>& members, std::string& archive) {
+  archive.clear();
+  if (LhaResult checked = CheckMemberNames("memory", members); !checked) return checked;
+  const std::uint32_t now = Now();
+  MemorySink sink(archive);
+  off_t end = 0;
+  for (const LhaMember& m : members) {
+    MemorySource source(m.bytes);
+    if (LhaResult packed = PackOne(sink, source, m.name, m.name, PackingTime(m, now), &end); !packed) {
+      archive.clear();
+      return packed;
+    }
+  }
+  // The end mark, the archive cut there (a stored entry may have replaced longer packed data).
+  archive.resize(static_cast<std::size_t>(end));
+  archive.push_back('\0');
+  return {};
 }
 
 }  // namespace zk
