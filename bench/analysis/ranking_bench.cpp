@@ -8,7 +8,9 @@
 //   ranking files.
 //
 // ZERKA_BENCH_YEARS sets the years of results (10 for the figures of a ten-year store); with
-// ZERKA_BENCH_SMOKE set the service holds a month.
+// ZERKA_BENCH_SMOKE set the service holds a month; with ZERKA_BENCH_STORE set the store is kept
+// there for later runs (BenchStoreRoot). Each case also reports its processor time (cpu_ms, every
+// thread of the process) beside its wall time.
 
 #include <benchmark/benchmark.h>
 
@@ -54,9 +56,9 @@ struct Store {
   Answering dialogs;
 
   Store() {
-    root = fs::temp_directory_path() / ("zk_ranking_bench_" + std::to_string(::getpid()));
     Core.Reset();
     const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    root = testing::BenchStoreRoot("zk_ranking_bench", end);
     ok = testing::MakeBenchStore(root, end);
     Core.SetToday((end + 1).Text());  // the day after the store's last race day
     Core.RankingFolder = (root / "own").string();
@@ -68,8 +70,7 @@ struct Store {
   }
   ~Store() {
     SetDialogBackend(nullptr);
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    testing::RemoveBenchStore(root);
   }
 };
 
@@ -121,12 +122,14 @@ std::set<std::string> RankingFiles() {
 // reports the ratio.
 template <class Before, class Work>
 void Measure(benchmark::State& state, const std::set<std::string>& files, Before before, Work work) {
-  double worked = 0, once = 0;
+  double worked = 0, once = 0, cpu = 0;
   for (auto _ : state) {
     before();
+    const double c0 = testing::ProcessCpuSeconds();
     const auto t0 = Clock::now();
     work();
     const auto t1 = Clock::now();
+    cpu += testing::ProcessCpuSeconds() - c0;
     testing::ReadFilesOnce(files);
     const auto t2 = Clock::now();
     worked += std::chrono::duration<double>(t1 - t0).count();
@@ -136,6 +139,7 @@ void Measure(benchmark::State& state, const std::set<std::string>& files, Before
   const double n = static_cast<double>(state.iterations());
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["read_once_ms"] = once / n * 1e3;
+  state.counters["cpu_ms"] = cpu / n * 1e3;
   state.counters["ratio"] = once > 0 ? worked / once : 0;
 }
 

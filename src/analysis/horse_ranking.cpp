@@ -73,17 +73,18 @@ std::optional<std::vector<std::string>> TextLines(const std::string& path) {
   return lines;
 }
 
-bool WriteText(const std::string& path, const std::string& bytes, std::string* error) {
+}  // namespace
+
+bool WriteRankingBytes(const std::string& path, std::string_view bytes, std::string* error) {
   if (path.empty()) {
     if (error) *error = "no ranking folder";
     return false;
   }
   std::error_code ec;
   std::filesystem::create_directories(ToFsPath(path).path().parent_path(), ec);
-  return WriteFileAtomically(path, bytes, error);
+  // Made again from the store when lost: replaced whole, not flushed (a short file is outdated).
+  return WriteDerivedFile(path, bytes, error);
 }
-
-}  // namespace
 
 std::string AgeText(int age) {
   const std::string digits = std::to_string(age);
@@ -380,7 +381,7 @@ bool WriteRankingFile(std::string_view year, const std::vector<RankingEntry>& en
   std::string bytes = RankingHeaderText(static_cast<int>(entries.size()));
   bytes.reserve(bytes.size() + entries.size() * RankingLine.kLength);
   for (const RankingEntry& e : entries) bytes += FormatRankingLine(e);
-  return WriteText(RankingFile(year), bytes, error);
+  return WriteRankingBytes(RankingFile(year), bytes, error);
 }
 
 std::optional<RankingPeriod> ReadRankingPeriod(std::string_view year) {
@@ -392,7 +393,7 @@ std::optional<RankingPeriod> ReadRankingPeriod(std::string_view year) {
 }
 
 bool WriteRankingPeriod(std::string_view year, const RankingPeriod& period, std::string* error) {
-  return WriteText(RankingPeriodFile(year), period.to + "\r\n" + period.next + "\r\n", error);
+  return WriteRankingBytes(RankingPeriodFile(year), period.to + "\r\n" + period.next + "\r\n", error);
 }
 
 std::optional<RankingPeriod> ReadRankingStamp() {
@@ -408,7 +409,7 @@ std::optional<RankingPeriod> ReadRankingStamp() {
 }
 
 bool WriteRankingStamp(const RankingPeriod& dates, std::string* error) {
-  return WriteText(RankingStampFile(),
+  return WriteRankingBytes(RankingStampFile(),
                    std::to_string(RankingVersion) + "\r\n" + dates.to + "\r\n" + dates.next + "\r\n", error);
 }
 

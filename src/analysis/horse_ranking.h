@@ -144,6 +144,11 @@ std::string_view RankingLineAt(std::string_view bytes, std::size_t i);
 // False (with the reason in *error) when it cannot be written.
 bool WriteRankingFile(std::string_view year, const std::vector<RankingEntry>& entries, std::string* error);
 
+// Replaces a ranking, period or stamp file whole with bytes (through a temporary file and a
+// rename, not flushed: these files are made again from the store), creating its folder. False
+// (with the reason in *error) when it cannot be written or path is empty (no ranking folder).
+bool WriteRankingBytes(const std::string& path, std::string_view bytes, std::string* error);
+
 struct RankingPeriod {
   std::string to = kNoDate, next = kNoDate;
 };

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <cerrno>
 #include <map>
-#include <set>
 #include <unordered_map>
 
 #include "analysis/analysis_state.h"
@@ -61,9 +60,9 @@ std::size_t SurfaceSlot(const std::string& surface) {
   return 0;
 }
 
-// One cohort's ranking file in memory while the update runs; written back in place at the end:
-// the changed lines, then the appended ones, then the count (the authority for readers), so
-// that work cut short leaves a file the next update applies the same days to again.
+// One cohort's ranking file in memory while the update runs; replaced whole at the end (a file
+// made again from the store: not flushed), so that work cut short leaves the old file or the new
+// one, and the next update applies the same days to it again.
 class CohortFile {
  public:
   explicit CohortFile(std::string bytes) : bytes_(std::move(bytes)) {
@@ -115,28 +114,17 @@ class CohortFile {
     if (Line(l).substr(0, length) == std::string_view(line).substr(0, length)) return;
     bytes_.replace(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength, RankingLine.kLength - 2,
                    line, 0, RankingLine.kLength - 2);
-    if (l < stored_) changed_.insert(l);
+    changed_ = true;
   }
   void Append(const std::string& line) { bytes_ += line; }
-  bool Changed() const { return !changed_.empty() || Lines() > stored_; }
+  bool Changed() const { return changed_ || Lines() > stored_; }
+  // The file replaced whole with its lines and their count, when a line changed or was added.
   void Save(const std::string& path) {
     if (!Changed()) return;
-    DataFile file;
-    if (!file.Open(path, FileAccess::ReadWrite)) throw FileError(ENOENT, "cannot open " + Cp932ToUtf8(path));
-    // Changed lines a few lines apart go in one write, the lines between them as read; the
-    // appended lines follow in one.
-    constexpr int kNear = 64;
-    const auto at = [](int l) { return static_cast<std::int64_t>(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength); };
-    for (auto it = changed_.begin(); it != changed_.end();) {
-      const int first = *it;
-      int last = first;
-      for (++it; it != changed_.end() && *it - last <= kNear; ++it) last = *it;
-      const std::size_t length = static_cast<std::size_t>(at(last) - at(first)) + RankingLine.kLength - 2;
-      file.Write(at(first), std::string_view(bytes_).substr(static_cast<std::size_t>(at(first)), length));
-    }
-    const std::size_t tail = RankingHeader.kLength + static_cast<std::size_t>(stored_) * RankingLine.kLength;
-    if (bytes_.size() > tail) file.Write(static_cast<std::int64_t>(tail), std::string_view(bytes_).substr(tail));
-    file.Write(static_cast<std::int64_t>(RankingHeader.lines.offset), RankingHeaderText(Lines()).substr(RankingHeader.lines.offset, RankingHeader.lines.width));
+    const std::string count = RankingHeaderText(Lines()).substr(RankingHeader.lines.offset, RankingHeader.lines.width);
+    bytes_.replace(RankingHeader.lines.offset, RankingHeader.lines.width, count);
+    std::string error;
+    if (!WriteRankingBytes(path, bytes_, &error)) throw FileError(EIO, error);
   }
 
  private:
@@ -162,7 +150,7 @@ class CohortFile {
     int line = -1;
   };
   std::vector<Slot> slots_;
-  std::set<int> changed_;
+  bool changed_ = false;  // a line's bytes changed
 };
 
 // Applies runner record se (of the day's runner file) to the cohort file.
