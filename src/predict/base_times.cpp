@@ -770,16 +770,16 @@ int BaseTimeMemo::operator()(std::string_view key14, std::string_view surface, s
     known_.clear();
     writes_ = g_fileWrites;
   }
-  std::string key = std::string(key14) + "|" + std::string(surface) + "|" + std::string(trackCode) + "|" +
-                    std::string(going);
-  auto it = known_.find(key);
+  // The key built in room kept from call to call: work over many runs asks again and again.
+  key_.assign(key14).append(1, '|').append(surface).append(1, '|').append(trackCode).append(1, '|').append(going);
+  auto it = known_.find(key_);
   if (it != known_.end()) return it->second;
   const int value = ComputeBaseTime(key14, surface, trackCode, going);
   if (writes_ != g_fileWrites) {
     known_.clear();
     writes_ = g_fileWrites;
   }
-  known_.emplace(std::move(key), value);
+  known_.emplace(key_, value);
   return value;
 }
 

@@ -90,6 +90,7 @@ class BaseTimeMemo {
  private:
   std::unordered_map<std::string, int> known_;
   std::uint64_t writes_ = 0;  // base-time files written when known_ was filled
+  std::string key_;           // the key of the last call
 };
 
 }  // namespace zk
