@@ -333,6 +333,11 @@ namespace {
 // The user's cancel, seen while the horses are gathered.
 struct Cancelled {};
 
+// How far the base times of a run look at race days: back through the meetings of the year
+// before it (and the 26 days before the first), ahead through the rest of its meeting.
+constexpr int kBaseTimeWalkBack = 366 + 27;
+constexpr int kBaseTimeWalkAhead = 27;
+
 }  // namespace
 
 bool ComputeCohortRanking(int birthYear) {
@@ -443,6 +448,22 @@ bool ComputeCohortRanking(int birthYear) {
     } catch (const Cancelled&) {
       table.clear();
       return false;
+    }
+    // The base times of the runs walk the race days from a year before the oldest run to a few
+    // weeks after the newest: those days' race files are read side by side first.
+    {
+      std::string oldest, newest;
+      for (const Gathered& h : horses) {
+        for (std::size_t n = 0; n < h.runs.count; ++n) {
+          const std::string& d = h.entry.runs[n].date;
+          if (oldest.empty() || d < oldest) oldest = d;
+          if (d > newest) newest = d;
+        }
+      }
+      if (!oldest.empty()) {
+        PrefetchRaceDays(DateBackDays(oldest, kBaseTimeWalkBack),
+                         std::min(DateForwardDays(newest, kBaseTimeWalkAhead), Core.TodayDate));
+      }
     }
     // The horses in their order, as one loop would take them: the cancel, the 5000-horse stop,
     // the indices and dates, a horse without any index dropped.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "core/version.h"
 #include "core/wait.h"
 #include "platform/system/file_system.h"
+#include "platform/system/parallel.h"
 #include "platform/system/state_resets.h"
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
@@ -230,6 +232,31 @@ void NoteFileLookedAt(std::string path) {
   if (g_filesLookedAt && !path.empty()) g_filesLookedAt->push_back(std::move(path));
 }
 
+// Whether a race record counts as a race held: neither deleted nor cancelled.
+bool RaceHeld(std::string_view rec) {
+  const std::string_view kind = Read(rec, layout::RA.dataKind);
+  return kind != "9" && kind != "0";
+}
+
+// Racecourse, meeting and day of a race record (six characters).
+std::string RaceDayCode(std::string_view rec) {
+  return std::string(Read(rec, layout::RA.course)) + std::string(Read(rec, layout::RA.meeting)) +
+         std::string(Read(rec, layout::RA.day));
+}
+
+// Racecourse, meeting and day of every race held of the date's race file, read record by record;
+// none when the file is missing.
+std::vector<std::string> ReadRaceDayCodes(std::string_view date) {
+  std::vector<std::string> races;
+  RecordReader reader;
+  if (reader.Open(RaceFileOfDate(date), kRaceRecordLength)) {
+    for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) {
+      if (RaceHeld(rec)) races.push_back(RaceDayCode(rec));
+    }
+  }
+  return races;
+}
+
 // The first race record of the date's file that is neither deleted nor cancelled and, when
 // course (and meeting) are given, of that racecourse (and meeting): its racecourse, meeting and
 // day (six characters); empty when none.
@@ -241,14 +268,6 @@ std::string FirstRaceOfDay(std::string_view date, std::string_view course, std::
     auto found = g_scope->raceDays.find(std::string(date));
     if (found != g_scope->raceDays.end()) races = &found->second;
   }
-  auto counts = [](std::string_view rec) {
-    const std::string_view kind = Read(rec, layout::RA.dataKind);
-    return kind != "9" && kind != "0";
-  };
-  auto raceOf = [](std::string_view rec) {
-    return std::string(Read(rec, layout::RA.course)) + std::string(Read(rec, layout::RA.meeting)) +
-           std::string(Read(rec, layout::RA.day));
-  };
   if (!races && !g_scope && course.empty() && !RecordFileCache::Active()) {
     // Nothing keeps the day's races and any racecourse will do: the file is read record by
     // record up to the first race that counts (the first record, as a rule), not whole.
@@ -258,25 +277,21 @@ std::string FirstRaceOfDay(std::string_view date, std::string_view course, std::
     for (std::int64_t i = 0; i < n; ++i) {
       const std::string rec = f.ReadRecord(i, kRaceRecordLength);
       if (rec.size() < kRaceRecordLength) break;
-      if (counts(rec)) return raceOf(rec);
+      if (RaceHeld(rec)) return RaceDayCode(rec);
     }
     return {};
   }
   if (!races) {
-    auto take = [&](std::string_view rec) {
-      if (counts(rec)) read.push_back(raceOf(rec));
-    };
     if (RecordFileCache* cache = RecordFileCache::Active()) {
       // Work that walks the days through a cache reads each race file once.
       if (const std::string_view* bytes = cache->Bytes(RaceFileOfDate(date))) {
-        for (std::size_t at = 0; at + kRaceRecordLength <= bytes->size(); at += kRaceRecordLength)
-          take(bytes->substr(at, kRaceRecordLength));
+        for (std::size_t at = 0; at + kRaceRecordLength <= bytes->size(); at += kRaceRecordLength) {
+          const std::string_view rec = bytes->substr(at, kRaceRecordLength);
+          if (RaceHeld(rec)) read.push_back(RaceDayCode(rec));
+        }
       }
     } else {
-      RecordReader reader;
-      if (reader.Open(RaceFileOfDate(date), kRaceRecordLength)) {
-        for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) take(rec);
-      }
+      read = ReadRaceDayCodes(date);
     }
     races = g_scope ? &(g_scope->raceDays[std::string(date)] = std::move(read)) : &read;
   }
@@ -593,6 +608,28 @@ std::vector<std::string> BringBaseTimeFileUpToDate(const std::string& path, std:
 
 BaseTimeScope::BaseTimeScope() {
   if (g_scopeDepth++ == 0) g_scope = new ScopeMemory;
+}
+
+void PrefetchRaceDays(std::string_view from, std::string_view to) {
+  if (!g_scope || !IsCalendarDate(from) || !IsCalendarDate(to)) return;
+  std::vector<std::string> dates;
+  for (std::string d(from); d <= to; d = DateForwardDays(d, 1)) {
+    if (!g_scope->raceDays.contains(d)) dates.push_back(d);
+  }
+  std::vector<std::optional<std::vector<std::string>>> days(dates.size());
+  ParallelFor(
+      dates.size(),
+      [&](std::size_t i) {
+        try {
+          days[i] = ReadRaceDayCodes(dates[i]);
+        } catch (const FileError&) {
+          // Left to the walk that needs the day: it meets the failure then, as it would have.
+        }
+      },
+      [] { PumpWait(); });
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    if (days[i]) g_scope->raceDays.emplace(std::move(dates[i]), std::move(*days[i]));
+  }
 }
 
 BaseTimeScope::~BaseTimeScope() {
