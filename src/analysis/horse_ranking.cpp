@@ -106,7 +106,13 @@ std::string RankingHeaderText(int lines) {
 }
 
 std::string FormatRankingLine(const RankingEntry& e) {
-  std::string line(RankingLine.kLength, ' ');
+  std::string line;
+  FormatRankingLineInto(e, line);
+  return line;
+}
+
+void FormatRankingLineInto(const RankingEntry& e, std::string& line) {
+  line.assign(RankingLine.kLength, ' ');
   const auto put = [&](const Field& f, std::string_view text, std::string_view pad = " ") {
     Write(std::span<char>(line), f, text, pad);
   };
@@ -135,13 +141,8 @@ std::string FormatRankingLine(const RankingEntry& e) {
     number(RankingLine.wins.At(k), e.winCounts[k]);
   }
   put(RankingLine.lineEnd, kCrLf);
-  return line;
 }
 
-namespace {
-
-// Parses line into e, every field set; false when the line is short, lacks its line end or is
-// garbled (e is then partly filled).
 bool ParseRankingLineInto(std::string_view line, std::string_view ageText, RankingEntry& e) {
   if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf) return false;
   e.name.assign(Read(line, RankingLine.name));
@@ -179,8 +180,6 @@ bool ParseRankingLineInto(std::string_view line, std::string_view ageText, Ranki
   }
   return true;
 }
-
-}  // namespace
 
 namespace {
 

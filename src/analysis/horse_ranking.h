@@ -96,6 +96,11 @@ std::string FormatRankingLine(const RankingEntry& entry);
 // The entry of a line, its sex text followed by ageText. Nothing for a line that is short,
 // lacks its line end or holds a field that is not a number where one belongs.
 std::optional<RankingEntry> ParseRankingLine(std::string_view line, std::string_view ageText);
+// The same into e, every field set, its room reused (for work over many lines); false for a line
+// ParseRankingLine refuses (e is then partly filled).
+bool ParseRankingLineInto(std::string_view line, std::string_view ageText, RankingEntry& e);
+// FormatRankingLine into line, its room reused.
+void FormatRankingLineInto(const RankingEntry& entry, std::string& line);
 
 // --- Files ------------------------------------------------------------------------------------
 

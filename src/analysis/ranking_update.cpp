@@ -153,8 +153,14 @@ class CohortFile {
   bool changed_ = false;  // a line's bytes changed
 };
 
+// A line's entry and text, their room kept from runner to runner.
+struct LineRoom {
+  RankingEntry entry;
+  std::string text;
+};
+
 // Applies runner record se (of the day's runner file) to the cohort file.
-void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se, RankingReads& reads) {
+void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se, RankingReads& reads, LineRoom& room) {
   const std::string key(Read(se, SE.raceKey));
   const std::string_view ra = reads.Race(key);
   if (ra.empty() || Read(ra, RA.dataKind) != "7") return;
@@ -167,17 +173,16 @@ void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se,
   if (!IsDigitField(id, 10)) return;  // an id names files: ten digits or nothing
   const std::string name(Read(se, SE.horseName).substr(0, RankingLine.name.width));
   const int l = file.Find(name + id);
-  std::optional<RankingEntry> line = l >= 0 ? ParseRankingLine(file.Line(l), cohort.ageText) : std::nullopt;
+  RankingEntry& entry = room.entry;
+  const bool parsed = l >= 0 && ParseRankingLineInto(file.Line(l), cohort.ageText, entry);
 
-  RankingEntry entry;
   bool write = false;
-  if (!line || line->trainerCode != Read(se, SE.trainerCode)) {
+  if (!parsed || entry.trainerCode != Read(se, SE.trainerCode)) {
     std::string umPath;
     const std::int64_t umAt = FindHorseRecord(name, id, umPath);
     const std::string um = umAt >= 0 ? ReadFileBytes(umPath, umAt, kHorseRecordLength) : std::string();
     write = LoadRankingHorse(entry, um, id, name, reads);
   } else {
-    entry = std::move(*line);
     const int index = RankingRunIndex(ra, se, reads.baseTimes);
     AdvanceRankingDate(reads);
     RankingRun& first = entry.runs[0];
@@ -203,11 +208,11 @@ void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se,
     }
   }
   if (!write) return;
-  const std::string text = FormatRankingLine(entry);
+  FormatRankingLineInto(entry, room.text);
   if (l >= 0) {
-    file.Replace(l, text);
+    file.Replace(l, room.text);
   } else {
-    file.Append(text);
+    file.Append(room.text);
   }
 }
 
@@ -306,10 +311,11 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
             t.period = period.value_or(RankingPeriod{});
           }
           t.file->StartDay();
+          LineRoom room;
           for (const std::int64_t at : h.runners) {
             PumpWait();
             UpdateOneHorse(*t.file, h, std::string_view(*runners).substr(static_cast<std::size_t>(at), kRunnerRecordLength),
-                           reads);
+                           reads, room);
           }
           if (t.period.to < Ranking.RankingPeriodTo || t.period.next < Ranking.RankingPeriodNext) {
             t.period.to = std::max(t.period.to, Ranking.RankingPeriodTo);
