@@ -114,7 +114,12 @@ std::string FormatRankingLine(const RankingEntry& e) {
 void FormatRankingLineInto(const RankingEntry& e, std::string& line) {
   line.assign(RankingLine.kLength, ' ');
   const auto put = [&](const Field& f, std::string_view text, std::string_view pad = " ") {
-    Write(std::span<char>(line), f, text, pad);
+    // A text that fills its field is copied as Write would copy it, without its room.
+    if (text.size() == f.width) {
+      std::memcpy(line.data() + f.offset, text.data(), f.width);
+    } else {
+      Write(std::span<char>(line), f, text, pad);
+    }
   };
   // Numbers written in place, as Digits writes them.
   const auto number = [&](const Field& f, long long value) {
