@@ -461,7 +461,8 @@ bool ComputeCohortRanking(int birthYear) {
         }
       }
       if (!oldest.empty()) {
-        PrefetchRaceDays(DateBackDays(oldest, kBaseTimeWalkBack),
+        // A cohort races for some ten years: a date outside twenty names no run to prepare for.
+        PrefetchRaceDays(std::max(DateBackDays(oldest, kBaseTimeWalkBack), DateBackDays(Core.TodayDate, 20 * 366)),
                          std::min(DateForwardDays(newest, kBaseTimeWalkAhead), Core.TodayDate));
       }
     }
