@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <unordered_set>
 
 #include "card/card_numbers.h"
 #include "card/running_styles.h"
@@ -223,15 +224,6 @@ struct CountedRuns {
   std::array<std::optional<RunFigures>, kRankingRuns> figures;
 };
 
-// The records of a horse's first races that may count, looked up beforehand (day by day, while
-// each day's files are at hand): the race record, and the runner record when the race has final
-// results. A race whose look-up failed is looked up again in the horse's turn.
-struct LookedUp {
-  std::size_t count = 0;  // races looked up (the first that may count, newest first)
-  std::array<std::string_view, kRankingRuns> races, runners;
-  std::array<bool, kRankingRuns> done{};
-};
-
 // Fills entry from the horse's record (all but its runs).
 void ReadRankingHorseRecord(RankingEntry& entry, std::string_view um, std::string_view horseId, std::string_view name18) {
   entry = RankingEntry{};
@@ -271,19 +263,16 @@ bool MayCount(std::string_view raceKey) {
 // and nothing of the program's state that work changes: horses are looked at on several threads
 // at once.
 void FindCountedRuns(RankingEntry& entry, CountedRuns& runs, const std::vector<TRaceIndexEntry>& index,
-                     std::string_view horseId, RankingReads& reads, const LookedUp* known = nullptr) {
+                     std::string_view horseId, RankingReads& reads) {
   runs = CountedRuns{};
-  std::size_t n = 0, candidate = 0;
+  std::size_t n = 0;
   for (auto it = index.rbegin(); it != index.rend() && n < kRankingRuns; ++it) {
     const std::string_view key = it->RaceKey();
     if (!MayCount(key)) continue;
-    const bool looked = known && candidate < known->count && known->done[candidate];
-    const std::string_view ra = looked ? known->races[candidate] : reads.Race(key);
-    const std::size_t c = candidate++;
+    const std::string_view ra = reads.Race(key);
     if (ra.empty() || Read(ra, RA.dataKind) != "7") continue;
     RankingRun& run = entry.runs[n];
-    const std::string_view se = looked ? known->runners[c] : reads.Runner(key, horseId);
-    if (!se.empty()) runs.figures[n] = RunFigures::Of(ra, se);
+    if (const std::string_view se = reads.Runner(key, horseId); !se.empty()) runs.figures[n] = RunFigures::Of(ra, se);
     runs.count = ++n;
     run.date = key.substr(0, 8);
     run.distance = NumberOrZero(Read(ra, RA.distance));
@@ -378,7 +367,6 @@ bool ComputeCohortRanking(int birthYear) {
     struct Gathered {
       RankingEntry entry;
       std::vector<TRaceIndexEntry> index;
-      LookedUp known;
       CountedRuns runs;
       bool loaded = false;
       std::exception_ptr failure;
@@ -411,49 +399,51 @@ bool ComputeCohortRanking(int birthYear) {
         h.index = ReadRaceIndexFile(HorseRaceIndex(id));
         h.loaded = true;
       });
-      // The races the horses will most likely count (the last five that may count, JRA races,
-      // whose files are one per day) looked up day by day, each day on one thread: its race and
-      // runner files read once and at hand for all its look-ups.
-      struct Look {
-        std::size_t horse, candidate;
-        std::string_view key;
+      // The race and runner files of the runs the horses will most likely count (the last five
+      // that may count: JRA races, whose files are one per day), each read by one thread: the
+      // lookups below then wait for no file.
+      struct Day {
+        std::vector<std::string_view> keys;  // a race key of each racecourse of the day
+        std::string_view horseId;            // a horse that ran there
       };
-      std::vector<std::vector<Look>> days;
+      std::vector<Day> days;
       {
         std::unordered_map<std::string_view, std::size_t> dayOf;
-        for (std::size_t i = 0; i < horses.size(); ++i) {
-          Gathered& h = horses[i];
+        std::unordered_set<std::string_view> seen;
+        for (const Gathered& h : horses) {
           if (!h.loaded) continue;
-          for (auto it = h.index.rbegin(); it != h.index.rend() && h.known.count < kRankingRuns; ++it) {
+          int n = 0;
+          for (auto it = h.index.rbegin(); it != h.index.rend() && n < kRankingRuns; ++it) {
             const std::string_view key = it->RaceKey();
             if (!MayCount(key)) continue;
+            ++n;
+            if (!seen.insert(key.substr(0, 10)).second) continue;
             const auto [at, added] = dayOf.emplace(key.substr(0, 8), days.size());
-            if (added) days.emplace_back();
-            days[at->second].push_back({i, h.known.count++, key});
+            if (added) days.push_back({{}, h.entry.horseId});
+            days[at->second].keys.push_back(key);
           }
         }
       }
       ParallelFor(
-          days.size(),
-          [&](std::size_t d) {
-            for (const Look& look : days[d]) {
-              LookedUp& known = horses[look.horse].known;
-              try {
-                const std::string_view ra = reads.Race(look.key);
-                known.races[look.candidate] = ra;
-                if (!ra.empty() && Read(ra, RA.dataKind) == "7") {
-                  known.runners[look.candidate] = reads.Runner(look.key, horses[look.horse].entry.horseId);
+          days.size() * 2,
+          [&](std::size_t i) {
+            try {
+              const Day& day = days[i / 2];
+              for (const std::string_view key : day.keys) {
+                if (i % 2 == 0) {
+                  reads.Runner(key, day.horseId);  // the larger file first
+                } else {
+                  reads.Race(key);
                 }
-                known.done[look.candidate] = true;
-              } catch (...) {
-                // The horse meets the failure in its turn, looking the race up again.
               }
+            } catch (...) {
+              // The horse whose run needs the file meets the failure in its turn.
             }
           },
           pump);
       // The runs each horse counts.
       eachHorse([&reads](Gathered& h, std::string_view, std::string_view id) {
-        if (h.loaded) FindCountedRuns(h.entry, h.runs, h.index, id, reads, &h.known);
+        if (h.loaded) FindCountedRuns(h.entry, h.runs, h.index, id, reads);
       });
     } catch (const Cancelled&) {
       table.clear();
