@@ -8,7 +8,9 @@
 //   ranking files.
 //
 // ZERKA_BENCH_YEARS sets the years of results (10 for the figures of a ten-year store); with
-// ZERKA_BENCH_SMOKE set the service holds a month.
+// ZERKA_BENCH_SMOKE set the service holds a month; with ZERKA_BENCH_STORE set the store is kept
+// there for later runs (BenchStoreRoot). Each case also reports its processor time (cpu_ms, every
+// thread of the process) beside its wall time.
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +18,6 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 
 #include "analysis/analysis_state.h"
 #include "analysis/cohort_ranking.h"
@@ -116,14 +117,6 @@ std::set<std::string> RankingFiles() {
   return files;
 }
 
-// The process's CPU time so far (user and system, every thread), in seconds.
-double ProcessCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
-  return s(u.ru_utime) + s(u.ru_stime);
-}
-
 // Times `work` in each iteration next to reading `files` once (before: what runs first, untimed);
 // reports the ratio and the CPU time of the work (every thread's).
 template <class Before, class Work>
@@ -131,11 +124,11 @@ void Measure(benchmark::State& state, const std::set<std::string>& files, Before
   double worked = 0, once = 0, cpu = 0;
   for (auto _ : state) {
     before();
-    const double c0 = ProcessCpuSeconds();
+    const double c0 = testing::ProcessCpuSeconds();
     const auto t0 = Clock::now();
     work();
     const auto t1 = Clock::now();
-    cpu += ProcessCpuSeconds() - c0;
+    cpu += testing::ProcessCpuSeconds() - c0;
     testing::ReadFilesOnce(files);
     const auto t2 = Clock::now();
     worked += std::chrono::duration<double>(t1 - t0).count();
@@ -145,8 +138,8 @@ void Measure(benchmark::State& state, const std::set<std::string>& files, Before
   const double n = static_cast<double>(state.iterations());
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["read_once_ms"] = once / n * 1e3;
+  state.counters["cpu_ms"] = cpu / n * 1e3;
   state.counters["ratio"] = once > 0 ? worked / once : 0;
-  state.counters["work_cpu_ms"] = cpu / n * 1e3;
 }
 
 void BM_CohortCompute(benchmark::State& state) {

@@ -10,7 +10,6 @@
 // kept there for later runs (BenchStoreRoot).
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -74,14 +73,6 @@ struct Store {
   }
 };
 
-// The CPU time of the process (every thread, user and system) in seconds.
-double ProcessCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return seconds(u.ru_utime) + seconds(u.ru_stime);
-}
-
 Store& TheStore() {
   static Store store;
   return store;
@@ -98,11 +89,11 @@ void BM_ExportRaceWeek(benchmark::State& state) {
   std::uintmax_t bytes = 0;
   int archives = 0;
   for (auto _ : state) {
-    const double c0 = ProcessCpuSeconds();
+    const double c0 = testing::ProcessCpuSeconds();
     const auto t0 = Clock::now();
     s.ExportWeek();
     const auto t1 = Clock::now();
-    const double c1 = ProcessCpuSeconds();
+    const double c1 = testing::ProcessCpuSeconds();
     state.PauseTiming();
     // The member files of every archive made, kept for the baseline.
     std::vector<std::pair<std::string, std::vector<std::string>>> packs;
@@ -123,11 +114,11 @@ void BM_ExportRaceWeek(benchmark::State& state) {
       ++archives;
     }
     state.ResumeTiming();
-    const double c2 = ProcessCpuSeconds();
+    const double c2 = testing::ProcessCpuSeconds();
     const auto t2 = Clock::now();
     for (const auto& [archive, files] : packs) LhaPack(archive, files);
     const auto t3 = Clock::now();
-    packCpu += ProcessCpuSeconds() - c2;
+    packCpu += testing::ProcessCpuSeconds() - c2;
     exportCpu += c1 - c0;
     exportSeconds += std::chrono::duration<double>(t1 - t0).count();
     packSeconds += std::chrono::duration<double>(t3 - t2).count();

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <unordered_set>
 
 #include "card/card_numbers.h"
 #include "card/running_styles.h"
@@ -16,6 +22,7 @@
 #include "core/text_helpers.h"
 #include "core/wait.h"
 #include "platform/system/file_system.h"
+#include "platform/system/parallel.h"
 #include "platform/text/cp932.h"
 #include "predict/base_times.h"
 #include "predict/run_ratings.h"
@@ -47,22 +54,47 @@ std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
 }  // namespace
 
+namespace {
+
+// What a run's speed index takes from its race and runner records (views into them): all but
+// the base time, so that many runs are read side by side and their base times worked out after.
+struct RunFigures {
+  std::string_view key14, track, time;
+  std::string surface, going;
+  const std::string* style = nullptr;
+  int last = 0, distance = 0;
+
+  static RunFigures Of(std::string_view ra, std::string_view se) {
+    RunFigures f;
+    f.track = Read(ra, RA.track);
+    f.surface = SurfaceOfTrackCode(f.track);
+    const bool dirtGoing = f.track == "23" || f.track == "24" || f.track == "52";
+    f.going = GoingText(Read(ra, dirtGoing ? RA.dirtGoing : RA.turfGoing));
+    const int last = NumberOrZero(Read(se, SE.last3f));
+    f.last = last == 999 ? 0 : last;
+    f.key14 = Read(ra, RA.raceKey).substr(0, 14);
+    f.style = &RunningStyleFromCorners(Read(se, SE.corners), Read(ra, RA.starters));
+    f.time = Read(se, SE.time);
+    f.distance = NumberOrZero(Read(ra, RA.distance));
+    return f;
+  }
+  int Index(BaseTimeMemo& baseTimes) const {
+    if (last <= 0) return 0;
+    const int base = baseTimes(key14, surface, track, going);
+    if (base <= 0) return 0;
+    return RunSpeedIndex(time, last, surface, distance, *style, base);
+  }
+};
+
+}  // namespace
+
 int RankingRunIndex(std::string_view ra, std::string_view se) {
   BaseTimeMemo baseTimes;
   return RankingRunIndex(ra, se, baseTimes);
 }
 
 int RankingRunIndex(std::string_view ra, std::string_view se, BaseTimeMemo& baseTimes) {
-  const std::string_view track = Read(ra, RA.track);
-  const std::string surface = SurfaceOfTrackCode(track);
-  const bool dirtGoing = track == "23" || track == "24" || track == "52";
-  const std::string going = GoingText(Read(ra, dirtGoing ? RA.dirtGoing : RA.turfGoing));
-  const int last = NumberOrZero(Read(se, SE.last3f)) == 999 ? 0 : NumberOrZero(Read(se, SE.last3f));
-  if (last <= 0) return 0;
-  const int base = baseTimes(Read(ra, RA.raceKey).substr(0, 14), surface, track, going);
-  if (base <= 0) return 0;
-  const std::string& style = RunningStyleFromCorners(Read(se, SE.corners), Read(ra, RA.starters));
-  return RunSpeedIndex(Read(se, SE.time), last, surface, NumberOrZero(Read(ra, RA.distance)), style, base);
+  return RunFigures::Of(ra, se).Index(baseTimes);
 }
 
 bool LoadRankingHorse(RankingEntry& entry, std::string_view horseId, std::string_view name18) {
@@ -105,24 +137,44 @@ const RankingReads::DayFile& RankingReads::File(std::string_view raceKey, Kind k
   std::memcpy(&day.first8, raceKey.data(), 8);
   day.rest = static_cast<std::uint32_t>(static_cast<unsigned char>(raceKey[8]) | static_cast<unsigned char>(raceKey[9]) << 8 |
                                         static_cast<unsigned char>(kind) << 16);
-  if (const auto known = byDay_.find(day); known != byDay_.end()) return *known->second;
+  DayFile* f = nullptr;
+  {
+    const std::shared_lock<std::shared_mutex> look(mutex_);
+    if (const auto known = byDay_.find(day); known != byDay_.end()) f = known->second;
+  }
+  if (!f) {
+    const bool runners = kind != Kind::kRaces;
+    const std::string path = runners ? RunnerRecordFile(raceKey) : RaceRecordFile(raceKey);
+    const std::unique_lock<std::shared_mutex> add(mutex_);
+    f = &files_.try_emplace(static_cast<char>(kind) + path).first->second;
+    byDay_.emplace(day, f);
+  }
+  // A file that cannot be read throws to each thread that asks for it, as it would to one.
+  std::call_once(f->loaded, [&] { Load(*f, raceKey, kind); });
+  return *f;
+}
+
+void RankingReads::Load(DayFile& f, std::string_view raceKey, Kind kind) const {
   const bool runners = kind != Kind::kRaces;
   const std::string path = runners ? RunnerRecordFile(raceKey) : RaceRecordFile(raceKey);
-  const auto [found, added] = files_.try_emplace(static_cast<char>(kind) + path);
-  DayFile& f = found->second;
-  byDay_.emplace(day, &f);
-  if (!added || path.empty() || !ReadWholeFile(path, read_)) return f;
+  thread_local std::string read;  // the file read last on this thread; its room serves the next
+  if (path.empty() || !ReadWholeFile(path, read)) return;
   const std::size_t length = runners ? kRunnerRecordLength : kRaceRecordLength;
   // Only the records looked up are kept, packed: a cohort's runners are a part of each day's.
-  for (std::size_t at = 0; at + length <= read_.size(); at += length) {
-    const std::string_view r = std::string_view(read_).substr(at, length);
-    if (IsDeletedRecord(r)) continue;
-    if (kind == Kind::kCohortRunners && !Read(r, SE.horseId).starts_with(birthYear_)) continue;
+  const auto kept = [&](std::string_view r) {
+    return !IsDeletedRecord(r) && (kind != Kind::kCohortRunners || Read(r, SE.horseId).starts_with(birthYear_));
+  };
+  std::size_t count = 0;
+  for (std::size_t at = 0; at + length <= read.size(); at += length) count += kept(std::string_view(read).substr(at, length));
+  f.bytes.reserve(count * length);
+  f.at.reserve(count);
+  for (std::size_t at = 0; at + length <= read.size(); at += length) {
+    const std::string_view r = std::string_view(read).substr(at, length);
+    if (!kept(r)) continue;
     f.at.emplace_back(RecordKey(r, runners).Hash(), static_cast<std::uint32_t>(f.bytes.size()));
     f.bytes.append(r);
   }
   std::sort(f.at.begin(), f.at.end());
-  return f;
 }
 
 namespace {
@@ -163,16 +215,20 @@ bool RankingReads::RaceDayFileExists(const std::string& date) {
   return exists;
 }
 
-bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view horseId, std::string_view name18,
-                      RankingReads& reads) {
-  if (!IsDigitField(horseId, 10) || um.size() < UM.runningStyles.End()) {
-    for (RankingRun& r : entry.runs) r.index = 0;
-    return false;
-  }
+namespace {
+
+// The runs a horse counts, newest first: how many, and the figures of each whose runner record
+// was found (views into a RankingReads).
+struct CountedRuns {
+  std::size_t count = 0;
+  std::array<std::optional<RunFigures>, kRankingRuns> figures;
+};
+
+// Fills entry from the horse's record (all but its runs).
+void ReadRankingHorseRecord(RankingEntry& entry, std::string_view um, std::string_view horseId, std::string_view name18) {
   entry = RankingEntry{};
   entry.name = std::string(name18);
   entry.horseId = std::string(horseId);
-  PumpWait();
   entry.retired = std::string(Read(um, UM.retired));
   entry.sexAge = std::string(LeftBytes(HorseSexText(Read(um, UM.sex)) +
                                            AgeText(Core.TodayYear - NumberOrZero(horseId.substr(0, 4))),
@@ -194,24 +250,60 @@ bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view
   const std::string_view jump = Read(um, UM.jumpCounts);
   entry.runCounts = {Byte(turfRuns), Byte(dirtRuns), Byte(CountSum(jump))};
   entry.winCounts = {Byte(turfWins), Byte(dirtWins), Byte(NumberOrZero(jump.substr(0, 3)))};
+}
 
-  const std::vector<TRaceIndexEntry> index = ReadRaceIndexFile(HorseRaceIndex(horseId));
+// Whether a race of the horse's index may count: run at a JRA racecourse.
+bool MayCount(std::string_view raceKey) {
+  const std::string_view course = Read(raceKey, layout::RaceKey.course);
+  return course >= "01" && course <= "10";
+}
+
+// The runs the horse counts (its last five JRA runs with final results, from its race index,
+// newest first) into entry, all but their indices, and their records into runs. Reads the store
+// and nothing of the program's state that work changes: horses are looked at on several threads
+// at once.
+void FindCountedRuns(RankingEntry& entry, CountedRuns& runs, const std::vector<TRaceIndexEntry>& index,
+                     std::string_view horseId, RankingReads& reads) {
+  runs = CountedRuns{};
   std::size_t n = 0;
   for (auto it = index.rbegin(); it != index.rend() && n < kRankingRuns; ++it) {
-    const std::string key(it->RaceKey());
-    const std::string_view course = Read(key, layout::RaceKey.course);
-    if (course < "01" || course > "10") continue;
+    const std::string_view key = it->RaceKey();
+    if (!MayCount(key)) continue;
     const std::string_view ra = reads.Race(key);
     if (ra.empty() || Read(ra, RA.dataKind) != "7") continue;
-    RankingRun& run = entry.runs[n++];
+    RankingRun& run = entry.runs[n];
+    if (const std::string_view se = reads.Runner(key, horseId); !se.empty()) runs.figures[n] = RunFigures::Of(ra, se);
+    runs.count = ++n;
     run.date = key.substr(0, 8);
     run.distance = NumberOrZero(Read(ra, RA.distance));
     run.surface = SurfaceOfTrackCode(Read(ra, RA.track));
-    if (n == 1 && run.date > Ranking.RankingPeriodTo) Ranking.RankingPeriodTo = run.date;
-    const std::string_view se = reads.Runner(key, horseId);
-    if (!se.empty()) run.index = RankingRunIndex(ra, se, reads.baseTimes);
+  }
+}
+
+// What a gathered horse needs of the calling thread, in the horses' order: the runs' indices
+// (base times are worked out, and their files written, one horse after another), the ranking's
+// newest counted date and the date after it.
+void FinishRankingHorse(RankingEntry& entry, const CountedRuns& runs, RankingReads& reads) {
+  if (runs.count > 0 && entry.runs[0].date > Ranking.RankingPeriodTo) Ranking.RankingPeriodTo = entry.runs[0].date;
+  for (std::size_t n = 0; n < runs.count; ++n) {
+    if (runs.figures[n]) entry.runs[n].index = runs.figures[n]->Index(reads.baseTimes);
   }
   AdvanceRankingDate(reads);
+}
+
+}  // namespace
+
+bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view horseId, std::string_view name18,
+                      RankingReads& reads) {
+  if (!IsDigitField(horseId, 10) || um.size() < UM.runningStyles.End()) {
+    for (RankingRun& r : entry.runs) r.index = 0;
+    return false;
+  }
+  PumpWait();
+  ReadRankingHorseRecord(entry, um, horseId, name18);
+  CountedRuns runs;
+  FindCountedRuns(entry, runs, ReadRaceIndexFile(HorseRaceIndex(horseId)), horseId, reads);
+  FinishRankingHorse(entry, runs, reads);
   return true;
 }
 
@@ -236,6 +328,18 @@ void AdvanceRankingDate(RankingReads& reads) {
   }
 }
 
+namespace {
+
+// The user's cancel, seen while the horses are gathered.
+struct Cancelled {};
+
+// How far the base times of a run look at race days: back through the meetings of the year
+// before it (and the 26 days before the first), ahead through the rest of its meeting.
+constexpr int kBaseTimeWalkBack = 366 + 27;
+constexpr int kBaseTimeWalkAhead = 27;
+
+}  // namespace
+
 bool ComputeCohortRanking(int birthYear) {
   const std::string year = std::to_string(birthYear);
   std::vector<RankingEntry>& table = Ranking.Entries;
@@ -247,29 +351,143 @@ bool ComputeCohortRanking(int birthYear) {
     // Each race and runner file a cohort's runs touch is read once, whole.
     const BaseTimeScope baseTimeScope;
     RankingReads reads(year);
-    RecordReader reader;
-    bool full = false;
+    // The cohort's horse records, in bucket and file order.
+    std::vector<std::string> buckets;
+    std::vector<std::string_view> records;
     for (const std::string& bucket : NameBucketKeys()) {
-      if (full || !reader.Open(HorseRecordFile(year, bucket), kHorseRecordLength)) continue;
+      std::string& bytes = buckets.emplace_back();
+      if (!ReadWholeFile(HorseRecordFile(year, bucket), bytes)) continue;
       PumpWait();
-      for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
-        if (Wait.WaitCancelRequested) {
-          table.clear();
-          return false;
+      for (std::size_t at = 0; at + kHorseRecordLength <= bytes.size(); at += kHorseRecordLength) {
+        records.push_back(std::string_view(bytes).substr(at, kHorseRecordLength));
+      }
+    }
+    // Each horse's record, race index and runs gathered on the machine's cores, each into its
+    // own slot; what it fails with is kept for the horse's turn below.
+    struct Gathered {
+      RankingEntry entry;
+      std::vector<TRaceIndexEntry> index;
+      CountedRuns runs;
+      bool loaded = false;
+      std::exception_ptr failure;
+    };
+    std::vector<Gathered> horses(records.size());
+    const std::function<void()> pump = [] {
+      PumpWait();
+      if (Wait.WaitCancelRequested) throw Cancelled{};
+    };
+    // Every part of a step catches what it fails with: only a cancel stops a step.
+    const auto eachHorse = [&](const auto& work) {
+      ParallelFor(
+          records.size(),
+          [&](std::size_t i) {
+            Gathered& h = horses[i];
+            if (h.failure) return;
+            try {
+              work(h, records[i], Read(records[i], UM.horseId));
+            } catch (...) {
+              h.failure = std::current_exception();
+            }
+          },
+          pump);
+    };
+    try {
+      // The records and race indices.
+      eachHorse([](Gathered& h, std::string_view r, std::string_view id) {
+        if (IsDeletedRecord(r) || !IsDigitField(id, 10) || r.size() < UM.runningStyles.End()) return;
+        ReadRankingHorseRecord(h.entry, r, id, Read(r, UM.name).substr(0, layout::RankingLine.name.width));
+        h.index = ReadRaceIndexFile(HorseRaceIndex(id));
+        h.loaded = true;
+      });
+      // The race and runner files of the runs the horses will most likely count (the last five
+      // that may count: JRA races, whose files are one per day), each read by one thread: the
+      // lookups below then wait for no file.
+      struct Day {
+        std::vector<std::string_view> keys;  // a race key of each racecourse of the day
+        std::string_view horseId;            // a horse that ran there
+      };
+      std::vector<Day> days;
+      {
+        std::unordered_map<std::string_view, std::size_t> dayOf;
+        std::unordered_set<std::string_view> seen;
+        for (const Gathered& h : horses) {
+          if (!h.loaded) continue;
+          int n = 0;
+          for (auto it = h.index.rbegin(); it != h.index.rend() && n < kRankingRuns; ++it) {
+            const std::string_view key = it->RaceKey();
+            if (!MayCount(key)) continue;
+            ++n;
+            if (!seen.insert(key.substr(0, 10)).second) continue;
+            const auto [at, added] = dayOf.emplace(key.substr(0, 8), days.size());
+            if (added) days.push_back({{}, h.entry.horseId});
+            days[at->second].keys.push_back(key);
+          }
         }
-        if (IsDeletedRecord(r)) continue;
-        if (static_cast<int>(table.size()) >= kMaxCohortHorses) {
-          ShowLines({J("競走馬の頭数が多すぎるエラー")});
-          full = true;
-          break;
+      }
+      ParallelFor(
+          days.size() * 2,
+          [&](std::size_t i) {
+            try {
+              const Day& day = days[i / 2];
+              for (const std::string_view key : day.keys) {
+                if (i % 2 == 0) {
+                  reads.Runner(key, day.horseId);  // the larger file first
+                } else {
+                  reads.Race(key);
+                }
+              }
+            } catch (...) {
+              // The horse whose run needs the file meets the failure in its turn.
+            }
+          },
+          pump);
+      // The runs each horse counts.
+      eachHorse([&reads](Gathered& h, std::string_view, std::string_view id) {
+        if (h.loaded) FindCountedRuns(h.entry, h.runs, h.index, id, reads);
+      });
+    } catch (const Cancelled&) {
+      table.clear();
+      return false;
+    }
+    // The base times of the runs walk the race days from a year before the oldest run to a few
+    // weeks after the newest: those days' race files are read side by side first.
+    {
+      std::string oldest, newest;
+      for (const Gathered& h : horses) {
+        for (std::size_t n = 0; n < h.runs.count; ++n) {
+          const std::string& d = h.entry.runs[n].date;
+          if (oldest.empty() || d < oldest) oldest = d;
+          if (d > newest) newest = d;
         }
-        const std::string id(Read(r, UM.horseId));
-        const std::string name(Read(r, UM.name).substr(0, layout::RankingLine.name.width));
-        RankingEntry& entry = table.emplace_back();
-        LoadRankingHorse(entry, r, id, name, reads);
-        if (std::all_of(entry.runs.begin(), entry.runs.end(), [](const RankingRun& run) { return run.index == 0; })) {
-          table.pop_back();
-        }
+      }
+      if (!oldest.empty()) {
+        // A cohort races for some ten years: a date outside twenty names no run to prepare for.
+        PrefetchRaceDays(std::max(DateBackDays(oldest, kBaseTimeWalkBack), DateBackDays(Core.TodayDate, 20 * 366)),
+                         std::min(DateForwardDays(newest, kBaseTimeWalkAhead), Core.TodayDate));
+      }
+    }
+    // The horses in their order, as one loop would take them: the cancel, the 5000-horse stop,
+    // the indices and dates, a horse without any index dropped.
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (Wait.WaitCancelRequested) {
+        table.clear();
+        return false;
+      }
+      if (IsDeletedRecord(records[i])) continue;
+      if (static_cast<int>(table.size()) >= kMaxCohortHorses) {
+        ShowLines({J("競走馬の頭数が多すぎるエラー")});
+        break;
+      }
+      Gathered& h = horses[i];
+      if (h.failure) std::rethrow_exception(h.failure);
+      RankingEntry& entry = table.emplace_back();
+      if (h.loaded) {
+        PumpWait();
+        entry = std::move(h.entry);
+        FinishRankingHorse(entry, h.runs, reads);
+      }
+      if (std::all_of(entry.runs.begin(), entry.runs.end(), [](const RankingRun& run) { return run.index == 0; })) {
+        table.pop_back();
       }
     }
   }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <cstdint>
+#include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -29,7 +31,8 @@ int RankingRunIndex(std::string_view ra, std::string_view se, BaseTimeMemo& base
 bool LoadRankingHorse(RankingEntry& entry, std::string_view horseId, std::string_view name18);
 // What one piece of ranking work keeps from horse to horse: the base times and the store's race
 // and runner files, each read once, whole, and indexed by race (and horse). The store must not
-// change meanwhile.
+// change meanwhile. Race and Runner may be called from several threads at once (the records they
+// give stay valid while the object lives); everything else belongs to the calling thread.
 class RankingReads {
  public:
   // With a birth year (four digits), the runner files keep only the runners whose horse id begins
@@ -48,14 +51,16 @@ class RankingReads {
 
  private:
   struct DayFile {
+    std::once_flag loaded;  // read by the first thread that needs it; the others wait for it
     std::string bytes;  // the live records kept, in file order
     // (hash of the key, offset) of each record kept, sorted: equal keys in file order.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> at;
   };
   enum class Kind : char { kRaces = 'R', kRunners = 'S', kCohortRunners = 'C' };
   const DayFile& File(std::string_view raceKey, Kind kind);
+  void Load(DayFile& f, std::string_view raceKey, Kind kind) const;
   std::string birthYear_;
-  std::string read_;  // the file read last; its room serves the next
+  std::shared_mutex mutex_;  // guards files_ and byDay_ (not what a DayFile holds once loaded)
   std::unordered_map<std::string, DayFile> files_;  // by the kind and path
   // By the race key's date and racecourse (ten bytes) and the kind: the file of files_ it names.
   struct DayKey {
@@ -68,7 +73,7 @@ class RankingReads {
       return static_cast<std::size_t>((k.first8 * 0x9E3779B97F4A7C15ull) ^ (k.rest * 0xBF58476D1CE4E5B9ull));
     }
   };
-  std::unordered_map<DayKey, const DayFile*, DayKeyHash> byDay_;
+  std::unordered_map<DayKey, DayFile*, DayKeyHash> byDay_;
   std::unordered_map<std::string, bool> dayFiles_;
 };
 

@@ -74,17 +74,18 @@ std::optional<std::vector<std::string>> TextLines(const std::string& path) {
   return lines;
 }
 
-bool WriteText(const std::string& path, const std::string& bytes, std::string* error) {
+}  // namespace
+
+bool WriteRankingBytes(const std::string& path, std::string_view bytes, std::string* error) {
   if (path.empty()) {
     if (error) *error = "no ranking folder";
     return false;
   }
   std::error_code ec;
   std::filesystem::create_directories(ToFsPath(path).path().parent_path(), ec);
-  return WriteFileAtomically(path, bytes, error);
+  // Made again from the store when lost: replaced whole, not flushed (a short file is outdated).
+  return WriteDerivedFile(path, bytes, error);
 }
-
-}  // namespace
 
 std::string AgeText(int age) {
   const std::string digits = std::to_string(age);
@@ -106,9 +107,20 @@ std::string RankingHeaderText(int lines) {
 }
 
 std::string FormatRankingLine(const RankingEntry& e) {
-  std::string line(RankingLine.kLength, ' ');
+  std::string line;
+  FormatRankingLineInto(e, line);
+  return line;
+}
+
+void FormatRankingLineInto(const RankingEntry& e, std::string& line) {
+  line.assign(RankingLine.kLength, ' ');
   const auto put = [&](const Field& f, std::string_view text, std::string_view pad = " ") {
-    Write(std::span<char>(line), f, text, pad);
+    // A text that fills its field is copied as Write would copy it, without its room.
+    if (text.size() == f.width) {
+      std::memcpy(line.data() + f.offset, text.data(), f.width);
+    } else {
+      Write(std::span<char>(line), f, text, pad);
+    }
   };
   // Numbers written in place, as Digits writes them.
   const auto number = [&](const Field& f, long long value) {
@@ -135,10 +147,9 @@ std::string FormatRankingLine(const RankingEntry& e) {
     number(RankingLine.wins.At(k), e.winCounts[k]);
   }
   put(RankingLine.lineEnd, kCrLf);
-  return line;
 }
 
-bool ParseRankingLine(std::string_view line, std::string_view ageText, RankingEntry& e) {
+bool ParseRankingLineInto(std::string_view line, std::string_view ageText, RankingEntry& e) {
   if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf) return false;
   e.name.assign(Read(line, RankingLine.name));
   e.horseId.assign(Read(line, RankingLine.horseId));
@@ -308,7 +319,7 @@ std::optional<RankingFigures> ReadRankingFigures(std::string_view line) {
 
 std::optional<RankingEntry> ParseRankingLine(std::string_view line, std::string_view ageText) {
   RankingEntry e;
-  if (!ParseRankingLine(line, ageText, e)) return std::nullopt;
+  if (!ParseRankingLineInto(line, ageText, e)) return std::nullopt;
   return e;
 }
 
@@ -370,7 +381,7 @@ std::optional<std::vector<RankingEntry>> ParseRankingFile(std::string_view bytes
   // Each line parsed in place: a table of thousands of lines is not copied line by line.
   entries.resize(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (!ParseRankingLine(RankingLineAt(bytes, i), ageText, entries[i])) return std::nullopt;
+    if (!ParseRankingLineInto(RankingLineAt(bytes, i), ageText, entries[i])) return std::nullopt;
   }
   return entries;
 }
@@ -379,7 +390,7 @@ bool WriteRankingFile(std::string_view year, const std::vector<RankingEntry>& en
   std::string bytes = RankingHeaderText(static_cast<int>(entries.size()));
   bytes.reserve(bytes.size() + entries.size() * RankingLine.kLength);
   for (const RankingEntry& e : entries) bytes += FormatRankingLine(e);
-  return WriteText(RankingFile(year), bytes, error);
+  return WriteRankingBytes(RankingFile(year), bytes, error);
 }
 
 std::optional<RankingPeriod> ReadRankingPeriod(std::string_view year) {
@@ -391,7 +402,7 @@ std::optional<RankingPeriod> ReadRankingPeriod(std::string_view year) {
 }
 
 bool WriteRankingPeriod(std::string_view year, const RankingPeriod& period, std::string* error) {
-  return WriteText(RankingPeriodFile(year), period.to + "\r\n" + period.next + "\r\n", error);
+  return WriteRankingBytes(RankingPeriodFile(year), period.to + "\r\n" + period.next + "\r\n", error);
 }
 
 std::optional<RankingPeriod> ReadRankingStamp() {
@@ -407,7 +418,7 @@ std::optional<RankingPeriod> ReadRankingStamp() {
 }
 
 bool WriteRankingStamp(const RankingPeriod& dates, std::string* error) {
-  return WriteText(RankingStampFile(),
+  return WriteRankingBytes(RankingStampFile(),
                    std::to_string(RankingVersion) + "\r\n" + dates.to + "\r\n" + dates.next + "\r\n", error);
 }
 

@@ -96,8 +96,11 @@ std::string FormatRankingLine(const RankingEntry& entry);
 // The entry of a line, its sex text followed by ageText. Nothing for a line that is short,
 // lacks its line end or holds a field that is not a number where one belongs.
 std::optional<RankingEntry> ParseRankingLine(std::string_view line, std::string_view ageText);
-// The same into e, every field set; false for a line it refuses (e is then partly filled).
-bool ParseRankingLine(std::string_view line, std::string_view ageText, RankingEntry& e);
+// The same into e, every field set, its room reused (for work over many lines); false for a line
+// ParseRankingLine refuses (e is then partly filled).
+bool ParseRankingLineInto(std::string_view line, std::string_view ageText, RankingEntry& e);
+// FormatRankingLine into line, its room reused.
+void FormatRankingLineInto(const RankingEntry& entry, std::string& line);
 
 // --- Files ------------------------------------------------------------------------------------
 
@@ -152,6 +155,11 @@ std::string_view RankingLineAt(std::string_view bytes, std::size_t i);
 // Writes the cohort's ranking file whole (through a temporary file), creating its folder.
 // False (with the reason in *error) when it cannot be written.
 bool WriteRankingFile(std::string_view year, const std::vector<RankingEntry>& entries, std::string* error);
+
+// Replaces a ranking, period or stamp file whole with bytes (through a temporary file and a
+// rename, not flushed: these files are made again from the store), creating its folder. False
+// (with the reason in *error) when it cannot be written or path is empty (no ranking folder).
+bool WriteRankingBytes(const std::string& path, std::string_view bytes, std::string* error);
 
 struct RankingPeriod {
   std::string to = kNoDate, next = kNoDate;

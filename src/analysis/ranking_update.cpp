@@ -4,7 +4,6 @@
 #include <cstring>
 #include <cerrno>
 #include <map>
-#include <set>
 #include <unordered_map>
 
 #include "analysis/analysis_state.h"
@@ -61,9 +60,9 @@ std::size_t SurfaceSlot(const std::string& surface) {
   return 0;
 }
 
-// One cohort's ranking file in memory while the update runs; written back in place at the end:
-// the changed lines, then the appended ones, then the count (the authority for readers), so
-// that work cut short leaves a file the next update applies the same days to again.
+// One cohort's ranking file in memory while the update runs; replaced whole at the end (a file
+// made again from the store: not flushed), so that work cut short leaves the old file or the new
+// one, and the next update applies the same days to it again.
 class CohortFile {
  public:
   explicit CohortFile(std::string bytes) : bytes_(std::move(bytes)) {
@@ -115,28 +114,17 @@ class CohortFile {
     if (Line(l).substr(0, length) == std::string_view(line).substr(0, length)) return;
     bytes_.replace(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength, RankingLine.kLength - 2,
                    line, 0, RankingLine.kLength - 2);
-    if (l < stored_) changed_.insert(l);
+    changed_ = true;
   }
   void Append(const std::string& line) { bytes_ += line; }
-  bool Changed() const { return !changed_.empty() || Lines() > stored_; }
+  bool Changed() const { return changed_ || Lines() > stored_; }
+  // The file replaced whole with its lines and their count, when a line changed or was added.
   void Save(const std::string& path) {
     if (!Changed()) return;
-    DataFile file;
-    if (!file.Open(path, FileAccess::ReadWrite)) throw FileError(ENOENT, "cannot open " + Cp932ToUtf8(path));
-    // Changed lines a few lines apart go in one write, the lines between them as read; the
-    // appended lines follow in one.
-    constexpr int kNear = 64;
-    const auto at = [](int l) { return static_cast<std::int64_t>(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength); };
-    for (auto it = changed_.begin(); it != changed_.end();) {
-      const int first = *it;
-      int last = first;
-      for (++it; it != changed_.end() && *it - last <= kNear; ++it) last = *it;
-      const std::size_t length = static_cast<std::size_t>(at(last) - at(first)) + RankingLine.kLength - 2;
-      file.Write(at(first), std::string_view(bytes_).substr(static_cast<std::size_t>(at(first)), length));
-    }
-    const std::size_t tail = RankingHeader.kLength + static_cast<std::size_t>(stored_) * RankingLine.kLength;
-    if (bytes_.size() > tail) file.Write(static_cast<std::int64_t>(tail), std::string_view(bytes_).substr(tail));
-    file.Write(static_cast<std::int64_t>(RankingHeader.lines.offset), RankingHeaderText(Lines()).substr(RankingHeader.lines.offset, RankingHeader.lines.width));
+    const std::string count = RankingHeaderText(Lines()).substr(RankingHeader.lines.offset, RankingHeader.lines.width);
+    bytes_.replace(RankingHeader.lines.offset, RankingHeader.lines.width, count);
+    std::string error;
+    if (!WriteRankingBytes(path, bytes_, &error)) throw FileError(EIO, error);
   }
 
  private:
@@ -162,11 +150,17 @@ class CohortFile {
     int line = -1;
   };
   std::vector<Slot> slots_;
-  std::set<int> changed_;
+  bool changed_ = false;  // a line's bytes changed
+};
+
+// A line's entry and text, their room kept from runner to runner.
+struct LineRoom {
+  RankingEntry entry;
+  std::string text;
 };
 
 // Applies runner record se (of the day's runner file) to the cohort file.
-void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se, RankingReads& reads) {
+void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se, RankingReads& reads, LineRoom& room) {
   const std::string key(Read(se, SE.raceKey));
   const std::string_view ra = reads.Race(key);
   if (ra.empty() || Read(ra, RA.dataKind) != "7") return;
@@ -179,17 +173,16 @@ void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se,
   if (!IsDigitField(id, 10)) return;  // an id names files: ten digits or nothing
   const std::string name(Read(se, SE.horseName).substr(0, RankingLine.name.width));
   const int l = file.Find(name + id);
-  std::optional<RankingEntry> line = l >= 0 ? ParseRankingLine(file.Line(l), cohort.ageText) : std::nullopt;
+  RankingEntry& entry = room.entry;
+  const bool parsed = l >= 0 && ParseRankingLineInto(file.Line(l), cohort.ageText, entry);
 
-  RankingEntry entry;
   bool write = false;
-  if (!line || line->trainerCode != Read(se, SE.trainerCode)) {
+  if (!parsed || entry.trainerCode != Read(se, SE.trainerCode)) {
     std::string umPath;
     const std::int64_t umAt = FindHorseRecord(name, id, umPath);
     const std::string um = umAt >= 0 ? ReadFileBytes(umPath, umAt, kHorseRecordLength) : std::string();
     write = LoadRankingHorse(entry, um, id, name, reads);
   } else {
-    entry = std::move(*line);
     const int index = RankingRunIndex(ra, se, reads.baseTimes);
     AdvanceRankingDate(reads);
     RankingRun& first = entry.runs[0];
@@ -215,11 +208,11 @@ void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se,
     }
   }
   if (!write) return;
-  const std::string text = FormatRankingLine(entry);
+  FormatRankingLineInto(entry, room.text);
   if (l >= 0) {
-    file.Replace(l, text);
+    file.Replace(l, room.text);
   } else {
-    file.Append(text);
+    file.Append(room.text);
   }
 }
 
@@ -318,10 +311,11 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
             t.period = period.value_or(RankingPeriod{});
           }
           t.file->StartDay();
+          LineRoom room;
           for (const std::int64_t at : h.runners) {
             PumpWait();
             UpdateOneHorse(*t.file, h, std::string_view(*runners).substr(static_cast<std::size_t>(at), kRunnerRecordLength),
-                           reads);
+                           reads, room);
           }
           if (t.period.to < Ranking.RankingPeriodTo || t.period.next < Ranking.RankingPeriodNext) {
             t.period.to = std::max(t.period.to, Ranking.RankingPeriodTo);

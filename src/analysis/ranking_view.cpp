@@ -255,7 +255,7 @@ std::optional<std::vector<RankingEntry>> GroupEntriesOfFile(std::string_view byt
   // Each line taken parsed in place (its figures were read, so it is sound).
   std::vector<RankingEntry> taken(lines.size());
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    if (!ParseRankingLine(RankingLineAt(bytes, lines[k]), ageText, taken[k])) return std::nullopt;
+    if (!ParseRankingLineInto(RankingLineAt(bytes, lines[k]), ageText, taken[k])) return std::nullopt;
   }
   return taken;
 }

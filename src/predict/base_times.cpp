@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "core/version.h"
 #include "core/wait.h"
 #include "platform/system/file_system.h"
+#include "platform/system/parallel.h"
 #include "platform/system/state_resets.h"
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
@@ -247,6 +249,19 @@ std::string RaceDayOf(std::string_view rec) {
          std::string(Read(rec, layout::RA.day));
 }
 
+// The races of the race file at path that count, read record by record; none when it is missing.
+// It keeps nothing, so workers may call it.
+std::vector<std::string> ReadRaceDayCodes(const std::string& path) {
+  std::vector<std::string> races;
+  RecordReader reader;
+  if (!path.empty() && reader.Open(path, kRaceRecordLength)) {
+    for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) {
+      if (CountsAsRace(rec)) races.push_back(RaceDayOf(rec));
+    }
+  }
+  return races;
+}
+
 // The races of the date's file that count, read whole, and kept in RaceDaysKnown.
 std::vector<std::string> ReadRaceDays(const std::string& path) {
   if (path.empty()) return {};
@@ -262,10 +277,7 @@ std::vector<std::string> ReadRaceDays(const std::string& path) {
         take(bytes->substr(at, kRaceRecordLength));
     }
   } else {
-    RecordReader reader;
-    if (reader.Open(path, kRaceRecordLength)) {
-      for (std::string_view rec = reader.Next(); !rec.empty(); rec = reader.Next()) take(rec);
-    }
+    races = ReadRaceDayCodes(path);
   }
   RaceDaysKnown.Keep(path, races, FileVersions({path}, started));
   return races;
@@ -650,6 +662,28 @@ BaseTimeScope::BaseTimeScope() {
   if (g_scopeDepth++ == 0) g_scope = new ScopeMemory;
 }
 
+void PrefetchRaceDays(std::string_view from, std::string_view to) {
+  if (!g_scope || !IsCalendarDate(from) || !IsCalendarDate(to)) return;
+  std::vector<std::string> dates;
+  for (std::string d(from); d <= to; d = DateForwardDays(d, 1)) {
+    if (!g_scope->raceDays.contains(d)) dates.push_back(d);
+  }
+  std::vector<std::optional<std::vector<std::string>>> days(dates.size());
+  ParallelFor(
+      dates.size(),
+      [&](std::size_t i) {
+        try {
+          days[i] = ReadRaceDayCodes(RaceFileOfDate(dates[i]));
+        } catch (const FileError&) {
+          // Left to the walk that needs the day: it meets the failure then, as it would have.
+        }
+      },
+      [] { PumpWait(); });
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    if (days[i]) g_scope->raceDays.emplace(std::move(dates[i]), std::move(*days[i]));
+  }
+}
+
 BaseTimeScope::~BaseTimeScope() {
   if (--g_scopeDepth == 0) {
     delete g_scope;
@@ -825,16 +859,16 @@ int BaseTimeMemo::operator()(std::string_view key14, std::string_view surface, s
     known_.clear();
     writes_ = g_fileWrites;
   }
-  std::string key = std::string(key14) + "|" + std::string(surface) + "|" + std::string(trackCode) + "|" +
-                    std::string(going);
-  auto it = known_.find(key);
+  // The key built in room kept from call to call: work over many runs asks again and again.
+  key_.assign(key14).append(1, '|').append(surface).append(1, '|').append(trackCode).append(1, '|').append(going);
+  auto it = known_.find(key_);
   if (it != known_.end()) return it->second;
   const int value = ComputeBaseTime(key14, surface, trackCode, going);
   if (writes_ != g_fileWrites) {
     known_.clear();
     writes_ = g_fileWrites;
   }
-  known_.emplace(std::move(key), value);
+  known_.emplace(key_, value);
   return value;
 }
 

@@ -80,6 +80,12 @@ class BaseTimeScope {
   BaseTimeScope& operator=(const BaseTimeScope&) = delete;
 };
 
+// Reads the race days of every date from `from` to `to` (YYYYMMDD) into what the innermost
+// BaseTimeScope remembers, the dates' race files side by side on the machine's cores: work about
+// to walk the race days of a long period (the base times of a cohort's runs) reads them first.
+// Nothing without a scope; a date whose file cannot be read is left to the walk that needs it.
+void PrefetchRaceDays(std::string_view from, std::string_view to);
+
 // ComputeBaseTime remembered, so that runners that met in the same race, surface and going ask
 // the files once; what it remembers holds only until a base-time file gains a line.
 class BaseTimeMemo {
@@ -90,6 +96,7 @@ class BaseTimeMemo {
  private:
   std::unordered_map<std::string, int> known_;
   std::uint64_t writes_ = 0;  // base-time files written when known_ was filled
+  std::string key_;           // the key of the last call
 };
 
 }  // namespace zk

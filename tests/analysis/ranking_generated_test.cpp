@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "analysis/analysis_state.h"
@@ -100,6 +101,30 @@ TEST_F(GeneratedRanking, CohortComputedSavedAndLoaded) {
     EXPECT_GE(RankScoreTwoBest(Ranking.Entries[i - 1], 1, 1), RankScoreTwoBest(Ranking.Entries[i], 1, 1));
   }
   EXPECT_TRUE(dialogs_.shown().empty());
+}
+
+// The horses are gathered on several threads and put together in their order: the files are
+// those of one thread, byte for byte (each computed from a fresh folder, base-time files too).
+TEST_F(GeneratedRanking, CohortFilesTheSameOnOneThreadAndOnSeveral) {
+  const int year = Core.TodayYear - 3;
+  const std::string y = std::to_string(year);
+  const char* set = std::getenv("ZERKA_THREADS");
+  const std::string kept = set ? set : "";
+  std::string files[2];
+  for (const char* threads : {"1", "4"}) {
+    std::filesystem::remove_all(own_);
+    std::filesystem::create_directories(own_);
+    ::setenv("ZERKA_THREADS", threads, 1);
+    ASSERT_TRUE(ComputeCohortRanking(year));
+    files[threads[0] == '4'] = ReadWholeFile(RankingFile(y)).bytes + ReadWholeFile(RankingPeriodFile(y)).bytes;
+  }
+  if (set) {
+    ::setenv("ZERKA_THREADS", kept.c_str(), 1);
+  } else {
+    ::unsetenv("ZERKA_THREADS");
+  }
+  ASSERT_GT(files[0].size(), 17u + 160u * 10);
+  EXPECT_EQ(files[0], files[1]);
 }
 
 TEST_F(GeneratedRanking, UpdateOfTheLastWeekLeavesAnUpToDateCohortAsItWas) {

@@ -86,11 +86,12 @@ void ReadWholeFile(std::string_view cp932Path, WholeFile& f, std::size_t maxByte
 namespace {
 
 // Writes bytes to a temporary file beside path and puts it under path's name: renamed over an
-// old file (replace), or linked, which fails when any entry of that name exists.
+// old file (replace), or linked, which fails when any entry of that name exists. flush: the file
+// and then its folder are flushed to disk (not for a derived file).
 enum class Finish { kRename, kLink };
 
-bool WriteThroughTemporary(std::string_view cp932Path, std::string_view bytes, Finish finish, bool* existed,
-                           std::string* error) {
+bool WriteThroughTemporary(std::string_view cp932Path, std::string_view bytes, Finish finish, bool flush,
+                           bool* existed, std::string* error) {
   const std::string path = ToFsPath(cp932Path).string();
   std::string::size_type slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
@@ -118,7 +119,7 @@ bool WriteThroughTemporary(std::string_view cp932Path, std::string_view bytes, F
   mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
   if (::fchmod(fd, mode) != 0) return fail("cannot set the permissions of", tmpPath);
   if (!WriteAll(fd, bytes)) return fail("cannot write", tmpPath);
-  if (::fsync(fd) != 0) return fail("cannot flush", tmpPath);
+  if (flush && ::fsync(fd) != 0) return fail("cannot flush", tmpPath);
   int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return fail("cannot close", tmpPath);
@@ -132,6 +133,7 @@ bool WriteThroughTemporary(std::string_view cp932Path, std::string_view bytes, F
     ::unlink(tmpPath.c_str());
   }
 
+  if (!flush) return true;
   // Make the rename itself durable; a failure here leaves a complete file either way.
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dir >= 0) {
@@ -144,12 +146,16 @@ bool WriteThroughTemporary(std::string_view cp932Path, std::string_view bytes, F
 }  // namespace
 
 bool WriteFileAtomically(std::string_view cp932Path, std::string_view bytes, std::string* error) {
-  return WriteThroughTemporary(cp932Path, bytes, Finish::kRename, nullptr, error);
+  return WriteThroughTemporary(cp932Path, bytes, Finish::kRename, true, nullptr, error);
+}
+
+bool WriteDerivedFile(std::string_view cp932Path, std::string_view bytes, std::string* error) {
+  return WriteThroughTemporary(cp932Path, bytes, Finish::kRename, false, nullptr, error);
 }
 
 ExclusiveWrite WriteFileExclusively(std::string_view cp932Path, std::string_view bytes, std::string* error) {
   bool existed = false;
-  if (WriteThroughTemporary(cp932Path, bytes, Finish::kLink, &existed, error)) return ExclusiveWrite::kWritten;
+  if (WriteThroughTemporary(cp932Path, bytes, Finish::kLink, true, &existed, error)) return ExclusiveWrite::kWritten;
   return existed ? ExclusiveWrite::kExists : ExclusiveWrite::kFailed;
 }
 

@@ -27,6 +27,13 @@ void ReadWholeFile(std::string_view cp932Path, WholeFile& into, std::size_t maxB
 // was and no temporary file is left behind. A replaced file keeps its permission bits.
 bool WriteFileAtomically(std::string_view cp932Path, std::string_view bytes, std::string* error);
 
+// For files the program can make again from the store (rankings, their periods and stamps):
+// replaced the same way as WriteFileAtomically, through a temporary file and a rename, but
+// neither the file nor the rename is flushed to disk. A crash of the machine may then leave such
+// a file short or empty; its reader counts that as outdated and the file is made again. The
+// user's own files keep WriteFileAtomically.
+bool WriteDerivedFile(std::string_view cp932Path, std::string_view bytes, std::string* error);
+
 // Writes bytes as a new file at path and never replaces anything: the complete temporary file is
 // linked under the name, which fails when an entry of that name exists (a link included).
 enum class ExclusiveWrite { kWritten, kExists, kFailed };
