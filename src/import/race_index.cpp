@@ -54,6 +54,61 @@ std::size_t InsertIndexEntry(std::string& content, std::string_view entry, bool 
   return i * kEntry;
 }
 
+std::size_t InsertIndexEntries(std::string& content, const std::vector<IndexInsertion>& insertions) {
+  const std::size_t n = content.size() / kEntry;
+  bool sorted = true;
+  for (std::size_t i = 1; i < n && sorted; ++i) sorted = CompareKey(content.data() + (i - 1) * kEntry, content.data() + i * kEntry) <= 0;
+  std::size_t from = std::string::npos;
+  if (!sorted || insertions.size() < 2) {
+    for (const IndexInsertion& in : insertions) from = std::min(from, InsertIndexEntry(content, in.entry, in.replace));
+    return from;
+  }
+  // An insertion changes only the entries of its race key, and keeps the file in order: the
+  // insertions of each race key are applied, in the order given, to that key's entries alone,
+  // and the races are merged with the file in one pass from the first race they touch.
+  std::vector<std::uint32_t> order(insertions.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto below = [&](std::uint32_t a, std::uint32_t b) {
+    return CompareKey(insertions[a].entry.data(), insertions[b].entry.data()) < 0;
+  };
+  if (!std::is_sorted(order.begin(), order.end(), below)) std::stable_sort(order.begin(), order.end(), below);
+  // The first entry of the file whose race key is not below key, from entry at on.
+  auto lowerBound = [&](std::size_t at, const char* key) {
+    if (at == n || CompareKey(content.data() + (n - 1) * kEntry, key) < 0) return n;
+    std::size_t lo = at, hi = n;
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      if (CompareKey(content.data() + mid * kEntry, key) < 0) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo;
+  };
+  const std::size_t first = lowerBound(0, insertions[order[0]].entry.data());
+  std::string out;  // the file from entry first on
+  out.reserve((n - first + insertions.size()) * kEntry);
+  std::string race;
+  std::size_t at = first;  // entries of content taken
+  for (std::size_t g = 0; g < order.size();) {
+    const char* key = insertions[order[g]].entry.data();
+    const std::size_t lo = lowerBound(at, key);
+    std::size_t end = lo;
+    while (end < n && CompareKey(content.data() + end * kEntry, key) == 0) ++end;
+    out.append(content, at * kEntry, (lo - at) * kEntry);
+    race.assign(content, lo * kEntry, (end - lo) * kEntry);
+    std::size_t changed = std::string::npos;
+    for (; g < order.size() && CompareKey(insertions[order[g]].entry.data(), key) == 0; ++g) {
+      changed = std::min(changed, InsertIndexEntry(race, insertions[order[g]].entry, insertions[order[g]].replace));
+    }
+    if (changed != std::string::npos) from = std::min(from, (first * kEntry) + out.size() + changed);
+    out += race;
+    at = end;
+  }
+  if (from == std::string::npos) return from;
+  out.append(content, at * kEntry, std::string::npos);
+  content.replace(first * kEntry, std::string::npos, out);
+  return from;
+}
+
 void InsertRaceIndexEntry(const std::string& path, std::string_view entry, bool replace) {
   std::string content = ReadIndexFile(path);
   const std::size_t from = InsertIndexEntry(content, entry, replace);
@@ -201,11 +256,12 @@ void RaceIndexWriter::FlushFile(const std::string& path, const std::uint32_t* be
   const std::int64_t size = file.Size();
   std::string content = size > 0 ? file.Read(0, static_cast<std::size_t>(size)) : std::string();
   content.resize(content.size() / kEntry * kEntry);
-  std::size_t from = std::string::npos;
+  insertions_.clear();
   for (const std::uint32_t* at = begin; at != end; ++at) {
     const std::string_view entry = std::string_view(entries_).substr(std::size_t{*at & ~kReplaceBit} * kEntry, kEntry);
-    from = std::min(from, InsertIndexEntry(content, entry, (*at & kReplaceBit) != 0));
+    insertions_.push_back(IndexInsertion{entry, (*at & kReplaceBit) != 0});
   }
+  const std::size_t from = InsertIndexEntries(content, insertions_);
   if (from == std::string::npos) return;
   file.Write(static_cast<std::int64_t>(from), std::string_view(content).substr(from));
 }

@@ -22,6 +22,16 @@ namespace zk {
 // it did not change.
 std::size_t InsertIndexEntry(std::string& content, std::string_view entry, bool replace);
 
+// An insertion: the entry (race key 16 + horse number 2) and its family's rule.
+struct IndexInsertion {
+  std::string_view entry;
+  bool replace = false;
+};
+// Inserts the entries into content in their order: the same content as InsertIndexEntry one by
+// one, in one pass over content when it is in order (as the import writes it). Returns the byte
+// offset from which content changed, or std::string::npos when it did not change.
+std::size_t InsertIndexEntries(std::string& content, const std::vector<IndexInsertion>& insertions);
+
 // Inserts one entry into the file at path with one read and one write of the file (the folder
 // is expected to exist). Throws FileError on an input/output error.
 void InsertRaceIndexEntry(const std::string& path, std::string_view entry, bool replace);
@@ -101,6 +111,7 @@ class RaceIndexWriter {
   // Files added by path: their keys are kPathKey + their place here.
   std::vector<std::string> paths_;
   std::unordered_map<std::string, std::uint64_t> pathKeys_;
+  std::vector<IndexInsertion> insertions_;  // of the file being written (reused)
 };
 
 }  // namespace zk
