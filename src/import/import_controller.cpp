@@ -237,8 +237,14 @@ void ImportController::KeepImportAlive() {
   if (stopConfirmed_) throw Stopped{};
   const std::uint32_t t = TickCount();
   if (t < Wait.WaitDotTick) Wait.WaitDotTick = t;
-  std::string caption = WaitCaptionAt(t - Wait.WaitDotTick);
-  if (!caption.empty()) view_.Caption = std::move(caption);
+  // Called before every write: the caption is made again only when the time moved.
+  const std::uint32_t elapsed = t - Wait.WaitDotTick;
+  if (!waitCaptionKnown_ || elapsed != waitCaptionElapsed_) {
+    waitCaption_ = WaitCaptionAt(elapsed);
+    waitCaptionElapsed_ = elapsed;
+    waitCaptionKnown_ = true;
+  }
+  if (!waitCaption_.empty() && view_.Caption != waitCaption_) view_.Caption = waitCaption_;
   ui_.Repaint();
 }
 

@@ -119,6 +119,10 @@ class ImportController {
   ImportUi& ui_;
   RecordRouter router_;
   mutable ImportView view_;
+  // The wait caption of the time elapsed last asked for.
+  std::string waitCaption_;
+  std::uint32_t waitCaptionElapsed_ = 0;
+  bool waitCaptionKnown_ = false;
   StatusSource routedStatus_;            // of the record routed last
   mutable bool routedStatusShown_ = true;  // view_.NameLbl shows what it should
   ImportModalResult modalResult_ = ImportModalResult::kNone;

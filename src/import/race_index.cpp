@@ -55,19 +55,27 @@ std::size_t InsertIndexEntry(std::string& content, std::string_view entry, bool 
 }
 
 std::size_t InsertIndexEntries(std::string& content, const std::vector<IndexInsertion>& insertions) {
-  const std::size_t n = content.size() / kEntry;
   bool sorted = true;
-  for (std::size_t i = 1; i < n && sorted; ++i) sorted = CompareKey(content.data() + (i - 1) * kEntry, content.data() + i * kEntry) <= 0;
+  for (std::size_t i = 1, n = content.size() / kEntry; i < n && sorted; ++i) sorted = CompareKey(content.data() + (i - 1) * kEntry, content.data() + i * kEntry) <= 0;
   std::size_t from = std::string::npos;
-  if (!sorted || insertions.size() < 2) {
+  if (!sorted) {
     for (const IndexInsertion& in : insertions) from = std::min(from, InsertIndexEntry(content, in.entry, in.replace));
     return from;
   }
+  // Insertions at the file's last race or after it (races come in their order) touch only its end.
+  std::size_t done = 0;
+  for (; done < insertions.size(); ++done) {
+    const std::size_t size = content.size();
+    if (size >= kEntry && CompareKey(insertions[done].entry.data(), content.data() + size - kEntry) < 0) break;
+    from = std::min(from, InsertIndexEntry(content, insertions[done].entry, insertions[done].replace));
+  }
+  if (done == insertions.size()) return from;
+  const std::size_t n = content.size() / kEntry;
   // An insertion changes only the entries of its race key, and keeps the file in order: the
   // insertions of each race key are applied, in the order given, to that key's entries alone,
   // and the races are merged with the file in one pass from the first race they touch.
-  std::vector<std::uint32_t> order(insertions.size());
-  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::vector<std::uint32_t> order(insertions.size() - done);
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(done + i);
   auto below = [&](std::uint32_t a, std::uint32_t b) {
     return CompareKey(insertions[a].entry.data(), insertions[b].entry.data()) < 0;
   };
@@ -194,28 +202,24 @@ RaceIndexWriter::RaceIndexWriter(std::function<void(const std::string&)> ensureF
     : ensureFolder_(std::move(ensureFolder)) {}
 
 std::uint32_t RaceIndexWriter::PlaceOf(std::uint64_t fileKey) {
-  if ((files_.size() + 1) * 2 > placeKeys_.size()) {
+  if ((files_.size() + 1) * 2 > table_.size()) {
     // Grow the table to keep it at most half full.
-    std::vector<std::uint64_t> keys(placeKeys_.empty() ? std::size_t{1} << 16 : placeKeys_.size() * 2, 0);
-    std::vector<std::uint32_t> places(keys.size(), 0);
-    placeKeys_.swap(keys);
-    places_.swap(places);
+    std::vector<TableCell> cells(table_.empty() ? std::size_t{1} << 16 : table_.size() * 2);
+    table_.swap(cells);
     for (std::size_t i = 0; i < files_.size(); ++i) {
-      const std::uint64_t stored = files_[i].key + 1;
-      std::size_t at = (files_[i].key * 0x9E3779B97F4A7C15u) >> 20 & (placeKeys_.size() - 1);
-      while (placeKeys_[at] != 0) at = (at + 1) & (placeKeys_.size() - 1);
-      placeKeys_[at] = stored;
-      places_[at] = static_cast<std::uint32_t>(i);
+      std::size_t at = (files_[i].key * 0x9E3779B97F4A7C15u) >> 20 & (table_.size() - 1);
+      while (table_[at].key != 0) at = (at + 1) & (table_.size() - 1);
+      table_[at] = TableCell{files_[i].key + 1, static_cast<std::uint32_t>(i)};
     }
   }
-  const std::size_t mask = placeKeys_.size() - 1;
+  const std::size_t mask = table_.size() - 1;
   for (std::size_t at = (fileKey * 0x9E3779B97F4A7C15u) >> 20 & mask;; at = (at + 1) & mask) {
-    if (placeKeys_[at] == fileKey + 1) return places_[at];
-    if (placeKeys_[at] == 0) {
-      placeKeys_[at] = fileKey + 1;
-      places_[at] = static_cast<std::uint32_t>(files_.size());
+    TableCell& cell = table_[at];
+    if (cell.key == fileKey + 1) return cell.place;
+    if (cell.key == 0) {
+      cell = TableCell{fileKey + 1, static_cast<std::uint32_t>(files_.size())};
       files_.push_back(File{fileKey, 0});
-      return places_[at];
+      return cell.place;
     }
   }
 }
@@ -301,8 +305,7 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
     entries.swap(entries_);
     std::vector<File> known;
     known.swap(files_);
-    placeKeys_.clear();
-    places_.clear();
+    table_.clear();
     for (const Pending& p : pending) {
       const std::uint32_t file = p.file & ~kReplaceBit;
       if (!written[file]) {
@@ -322,10 +325,8 @@ void RaceIndexWriter::Discard() {
   entries_.shrink_to_fit();
   files_.clear();
   files_.shrink_to_fit();
-  placeKeys_.clear();
-  placeKeys_.shrink_to_fit();
-  places_.clear();
-  places_.shrink_to_fit();
+  table_.clear();
+  table_.shrink_to_fit();
   paths_.clear();
   pathKeys_.clear();
 }

@@ -106,8 +106,11 @@ class RaceIndexWriter {
   std::vector<Pending> pending_;  // in the order they were added
   std::string entries_;           // the entries of pending_, 18 bytes each
   std::vector<File> files_;       // in the order they were first added
-  std::vector<std::uint64_t> placeKeys_;   // the table: file key + 1, or 0 when empty
-  std::vector<std::uint32_t> places_;      // beside it: the place in files_
+  struct TableCell {
+    std::uint64_t key = 0;     // file key + 1, or 0 when empty
+    std::uint32_t place = 0;   // its place in files_
+  };
+  std::vector<TableCell> table_;
   // Files added by path: their keys are kPathKey + their place here.
   std::vector<std::string> paths_;
   std::unordered_map<std::string, std::uint64_t> pathKeys_;
