@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/record_layouts.h"
+#include "platform/system/parallel.h"
 
 namespace zk {
 namespace {
@@ -251,23 +253,31 @@ std::string RaceIndexWriter::PathOf(std::uint64_t fileKey) const {
   return RaceIndexFilePath(fileKey);
 }
 
-void RaceIndexWriter::FlushFile(const std::string& path, const std::uint32_t* begin, const std::uint32_t* end) {
-  if (path.empty()) return;
-  // One open: a missing file is created, and gets an entry.
-  if (ensureFolder_) ensureFolder_(path);
-  DataFile file;
-  file.Open(path, FileAccess::Create);
-  const std::int64_t size = file.Size();
-  std::string content = size > 0 ? file.Read(0, static_cast<std::size_t>(size)) : std::string();
-  content.resize(content.size() / kEntry * kEntry);
-  insertions_.clear();
+void RaceIndexWriter::MergeFile(MergedFile& file, const std::uint32_t* begin, const std::uint32_t* end) const {
+  file.from = std::string::npos;
+  if (file.path.empty()) return;
+  DataFile reader;
+  if (reader.Open(file.path, FileAccess::Read)) {
+    const std::int64_t size = reader.Size();
+    if (size > 0) file.content = reader.Read(0, static_cast<std::size_t>(size));
+  }
+  file.content.resize(file.content.size() / kEntry * kEntry);
+  std::vector<IndexInsertion> insertions;
+  insertions.reserve(static_cast<std::size_t>(end - begin));
   for (const std::uint32_t* at = begin; at != end; ++at) {
     const std::string_view entry = std::string_view(entries_).substr(std::size_t{*at & ~kReplaceBit} * kEntry, kEntry);
-    insertions_.push_back(IndexInsertion{entry, (*at & kReplaceBit) != 0});
+    insertions.push_back(IndexInsertion{entry, (*at & kReplaceBit) != 0});
   }
-  const std::size_t from = InsertIndexEntries(content, insertions_);
-  if (from == std::string::npos) return;
-  file.Write(static_cast<std::int64_t>(from), std::string_view(content).substr(from));
+  file.from = InsertIndexEntries(file.content, insertions);
+}
+
+void RaceIndexWriter::WriteFile(const MergedFile& merged) {
+  if (merged.from == std::string::npos) return;
+  // A missing file is created (its folder first): it always gets an entry.
+  if (ensureFolder_) ensureFolder_(merged.path);
+  DataFile file;
+  file.Open(merged.path, FileAccess::Create);
+  file.Write(static_cast<std::int64_t>(merged.from), std::string_view(merged.content).substr(merged.from));
 }
 
 void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
@@ -289,11 +299,37 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
       order[next[rank[p.file & ~kReplaceBit]]++] = p.entry | (p.file & kReplaceBit);
     }
   }
+  // The files are read and their insertions merged side by side, a block of files at a time;
+  // the calling thread then writes them one by one in their order (keeping the window alive
+  // before each, and while the block is merged).
+  constexpr std::size_t kBlock = 1024;
+  std::vector<MergedFile> merged;
   std::size_t done = 0;
   try {
-    for (; done < files.size(); ++done) {
-      if (beforeFile) beforeFile();
-      FlushFile(PathOf(files_[files[done]].key), order.data() + start[done], order.data() + start[done + 1]);
+    while (done < files.size()) {
+      std::size_t count = std::min(kBlock, files.size() - done);
+      merged.assign(count, MergedFile{});
+      // A file added by path may be one a key names too: a block never reads a file twice.
+      std::unordered_set<std::string> named;
+      for (std::size_t i = 0; i < count; ++i) {
+        merged[i].path = PathOf(files_[files[done + i]].key);
+        if (!paths_.empty() && !named.insert(merged[i].path).second) {
+          count = i;
+          merged.resize(count);
+        }
+      }
+      const std::size_t first = done;
+      ParallelFor(
+          count,
+          [&](std::size_t i) {
+            const std::size_t f = first + i;
+            MergeFile(merged[i], order.data() + start[f], order.data() + start[f + 1]);
+          },
+          beforeFile);
+      for (std::size_t i = 0; i < count; ++i, ++done) {
+        if (beforeFile) beforeFile();
+        WriteFile(merged[i]);
+      }
     }
   } catch (...) {
     // The files written are no longer pending; the others' insertions stay, in their order.

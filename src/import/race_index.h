@@ -57,8 +57,9 @@ std::uint64_t RaceIndexFileKey(RaceIndexFamily family, std::string_view code);
 // The path of a file key (core/data_store.h); empty for 0.
 std::string RaceIndexFilePath(std::uint64_t fileKey);
 
-// Collects insertions per file and writes them in one pass: each file is opened once, read and
-// written from its first changed entry on. Applying a file's insertions in the order they were
+// Collects insertions per file and writes them in one pass: the files are read and their
+// insertions applied side by side (ParallelFor), then written one by one in the order of their
+// keys, each from its first changed entry on. Applying a file's insertions in the order they were
 // added gives the same file as inserting them one by one.
 class RaceIndexWriter {
  public:
@@ -69,8 +70,9 @@ class RaceIndexWriter {
   void Add(std::uint64_t fileKey, std::string_view entry, bool replace);
   // An insertion into the file at path.
   void Add(const std::string& path, std::string_view entry, bool replace);
-  // Writes every pending insertion. beforeFile runs before each file (it may throw: the files
-  // not yet written stay pending). Throws FileError on an input/output error (the failed file
+  // Writes every pending insertion. beforeFile runs before each file is written and, on the
+  // calling thread, while files are read on other threads (it may throw: the files not yet
+  // written stay pending). Throws FileError on an input/output error (the failed file
   // stays pending).
   void Flush(const std::function<void()>& beforeFile = {});
   void Discard();
@@ -96,9 +98,18 @@ class RaceIndexWriter {
   // The place of a file key in files_ (added when new): an open-addressing table of file keys.
   std::uint32_t PlaceOf(std::uint64_t fileKey);
   std::string PathOf(std::uint64_t fileKey) const;
-  // Writes the insertions of one file (their entries' places in entries_ with kReplaceBit, in
-  // the order they were added).
-  void FlushFile(const std::string& path, const std::uint32_t* begin, const std::uint32_t* end);
+  // A file read and its insertions applied: from is the byte offset from which it changed
+  // (std::string::npos when it did not).
+  struct MergedFile {
+    std::string path;
+    std::string content;
+    std::size_t from = std::string::npos;
+  };
+  // Reads the file and applies its insertions (their entries' places in entries_ with
+  // kReplaceBit, in the order they were added); touches nothing but file (runs on workers).
+  void MergeFile(MergedFile& file, const std::uint32_t* begin, const std::uint32_t* end) const;
+  // Writes what changed of a merged file, creating it (and its folder) when missing.
+  void WriteFile(const MergedFile& merged);
   // An insertion into the file at a place of files_.
   void AddAt(std::uint32_t file, std::string_view entry, bool replace);
 
@@ -114,7 +125,6 @@ class RaceIndexWriter {
   // Files added by path: their keys are kPathKey + their place here.
   std::vector<std::string> paths_;
   std::unordered_map<std::string, std::uint64_t> pathKeys_;
-  std::vector<IndexInsertion> insertions_;  // of the file being written (reused)
 };
 
 }  // namespace zk

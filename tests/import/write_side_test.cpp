@@ -218,6 +218,18 @@ TEST(IndexInsertion, ABatchGivesTheBytesOfOneByOneInsertions) {
   }
 }
 
+// Files are read side by side before they are written: a file named both by path and by key
+// gets the insertions of both.
+TEST_F(WriteSide, AFileNamedByPathAndByKeyGetsBothInsertions) {
+  const std::string r1 = Key("20240106", "05", "01"), r2 = Key("20240107", "05", "01");
+  RaceIndexWriter writer([](const std::string& p) { std::filesystem::create_directories(std::filesystem::path(p).parent_path()); });
+  const std::uint64_t key = RaceIndexFileKey(RaceIndexFamily::kJockey, "00021");
+  writer.Add(RaceIndexFilePath(key), r2 + "01", true);
+  writer.Add(key, r1 + "02", true);
+  writer.Flush();
+  EXPECT_EQ(Entries(RaceIndexFilePath(key)), (std::vector<std::string>{r1 + "02", r2 + "01"}));
+}
+
 TEST_F(WriteSide, AnIndexFlushStoppedBetweenFilesKeepsTheRestPending) {
   const std::string r1 = Key("20240106", "05", "01"), r2 = Key("20240107", "05", "01");
   RaceIndexWriter writer([](const std::string& p) { std::filesystem::create_directories(std::filesystem::path(p).parent_path()); });
