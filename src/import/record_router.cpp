@@ -344,6 +344,23 @@ std::uint64_t RecordRouter::BucketKey(std::string_view birthYear, std::string_vi
   return key;
 }
 
+const RecordRouter::Pedigree* RecordRouter::Bucket::Find(std::string_view horseId) const {
+  if (const std::uint64_t key = RaceIndexFileKey(RaceIndexFamily::kHorse, horseId)) {
+    const auto found = horses.find(key);
+    return found == horses.end() ? nullptr : &found->second;
+  }
+  const auto found = otherHorses.find(horseId);
+  return found == otherHorses.end() ? nullptr : &found->second;
+}
+
+void RecordRouter::Bucket::Add(std::string_view horseId, const Pedigree& pedigree) {
+  if (const std::uint64_t key = RaceIndexFileKey(RaceIndexFamily::kHorse, horseId)) {
+    horses.emplace(key, pedigree);
+  } else {
+    otherHorses.emplace(std::string(horseId), pedigree);
+  }
+}
+
 const RecordRouter::Bucket& RecordRouter::PedigreeBucket(std::string_view birthYear, std::string_view nameBytes) {
   auto [bucket, added] = pedigrees_.try_emplace(BucketKey(birthYear, nameBytes));
   if (!added) return bucket->second;
@@ -360,7 +377,7 @@ const RecordRouter::Bucket& RecordRouter::PedigreeBucket(std::string_view birthY
       Read(r, layout::UM.sireSireNo).copy(p.sireSire, sizeof p.sireSire);
       Read(r, layout::UM.damSireNo).copy(p.damSire, sizeof p.damSire);
       Read(r, layout::UM.breederCode).copy(p.breeder, sizeof p.breeder);
-      bucket->second.horses.emplace(Text(r, layout::UM.horseId), p);  // the first record of an id
+      bucket->second.Add(Read(r, layout::UM.horseId), p);
     }
   }
   return bucket->second;
@@ -373,9 +390,8 @@ void RecordRouter::HorseAdditions(std::string_view horseId, std::string_view nam
     ++Import.SkippedIndexEntries;
     return;
   }
-  const auto found = bucket.horses.find(horseId);
-  if (found == bucket.horses.end()) return;
-  const Pedigree* p = &found->second;
+  const Pedigree* p = bucket.Find(horseId);
+  if (!p) return;
   const std::string_view sire(p->sire, 10), dam(p->dam, 10), sireSire(p->sireSire, 10),
       damSire(p->damSire, 10), breeder(p->breeder, 8);
   if (!AllZeros(sire)) AddIndex(RaceIndexFamily::kSire, sire, entry, false);

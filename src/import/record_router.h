@@ -108,7 +108,11 @@ class RecordRouter {
   // name name no file.
   struct Bucket {
     bool named = false;
-    std::unordered_map<std::string, Pedigree, IdHash, std::equal_to<>> horses;
+    // By the id's number (RaceIndexFileKey), or by the id itself when it names no index file.
+    std::unordered_map<std::uint64_t, Pedigree> horses;
+    std::unordered_map<std::string, Pedigree, IdHash, std::equal_to<>> otherHorses;
+    const Pedigree* Find(std::string_view horseId) const;
+    void Add(std::string_view horseId, const Pedigree& pedigree);  // the first record of an id stays
   };
 
   void RouteRace(std::string_view rec);
