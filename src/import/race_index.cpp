@@ -302,7 +302,7 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
   // The files are read and their insertions merged side by side, a block of files at a time;
   // the calling thread then writes them one by one in their order (keeping the window alive
   // before each, and while the block is merged).
-  constexpr std::size_t kBlock = 1024;
+  constexpr std::size_t kBlock = 256;
   std::vector<MergedFile> merged;
   std::size_t done = 0;
   try {
