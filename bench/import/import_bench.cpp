@@ -9,6 +9,8 @@
 // ZERKA_BENCH_YEARS sets the years of results (default 10; the generator races two more years
 // before them without writing them); ZERKA_BENCH_FULL_ODDS=1 keeps the odds records of every
 // race, not only of the last three weeks. With ZERKA_BENCH_SMOKE set the service holds a week.
+// With ZERKA_BENCH_STORE set the service is kept in a folder under it for later runs, and the
+// store imported last beside it.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "core/state.h"
@@ -84,8 +87,17 @@ struct Service {
   gen::ServiceSummary summary;
   int years = 0;
 
+  // With ZERKA_BENCH_STORE set, the service is made once in a folder under it per size and kept
+  // for later runs (the store imported last stays beside it, in JraData, until the next run).
+  bool kept = false;
+
   Service() {
-    root = std::filesystem::temp_directory_path() / ("zk_import_bench_" + std::to_string(::getpid()));
+    const char* keptRoot = std::getenv("ZERKA_BENCH_STORE");
+    kept = keptRoot && *keptRoot;
+    const std::string size = Smoke() ? std::string("smoke") : std::to_string(EnvInt("ZERKA_BENCH_YEARS", 10)) + "y";
+    root = kept ? std::filesystem::path(keptRoot) / ("import_" + size + (EnvInt("ZERKA_BENCH_FULL_ODDS", 0) == 1 ? "_full" : ""))
+                : std::filesystem::temp_directory_path() / ("zk_import_bench_" + std::to_string(::getpid()));
+    if (kept && ReadMade()) return;
     std::filesystem::remove_all(root);
     gen::ServiceOptions o;
     o.out = (root / "service").string();
@@ -100,10 +112,27 @@ struct Service {
       o.fullOdds = EnvInt("ZERKA_BENCH_FULL_ODDS", 0) == 1;
     }
     summary = gen::GenerateService(o);
+    if (kept) WriteMade();
   }
   ~Service() {
     std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    if (!kept) std::filesystem::remove_all(root, ec);
+  }
+
+  // The kept service's size, written once it is complete.
+  bool ReadMade() {
+    FILE* f = std::fopen((root / "made").c_str(), "r");
+    if (!f) return false;
+    const bool ok = std::fscanf(f, "%d %lld %lld %lld %lld", &years, &summary.files, &summary.bytes, &summary.races,
+                                &summary.runners) == 5;
+    std::fclose(f);
+    return ok;
+  }
+  void WriteMade() const {
+    if (FILE* f = std::fopen((root / "made").c_str(), "w")) {
+      std::fprintf(f, "%d %lld %lld %lld %lld\n", years, summary.files, summary.bytes, summary.races, summary.runners);
+      std::fclose(f);
+    }
   }
 };
 
@@ -112,6 +141,14 @@ double CpuSeconds() {
   timespec t{};
   ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// User and system processor time of the process, in seconds.
+void UserAndSystemSeconds(double& user, double& system) {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  user = static_cast<double>(u.ru_utime.tv_sec) + static_cast<double>(u.ru_utime.tv_usec) * 1e-6;
+  system = static_cast<double>(u.ru_stime.tv_sec) + static_cast<double>(u.ru_stime.tv_usec) * 1e-6;
 }
 
 // Resets the process's peak resident memory to what it holds now (Linux).
@@ -191,6 +228,7 @@ void BM_SetUpImport(benchmark::State& state) {
   static Service service;
   long long records = 0;
   double importSeconds = 0, referenceSeconds = 0, importCpu = 0, referenceCpu = 0, peakMB = 0, baseMB = 0;
+  double userSeconds = 0, systemSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(service.root / "JraData");
@@ -213,6 +251,8 @@ void BM_SetUpImport(benchmark::State& state) {
 
     ResetPeakMemory();
     baseMB = MemoryMB("VmRSS");
+    double userStart = 0, systemStart = 0;
+    UserAndSystemSeconds(userStart, systemStart);
     const double cpuStart = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     controller.OnShow();
@@ -220,13 +260,16 @@ void BM_SetUpImport(benchmark::State& state) {
     while (controller.TimerEnabled()) controller.RunFor(20);
     importSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     importCpu = CpuSeconds() - cpuStart;
+    UserAndSystemSeconds(userSeconds, systemSeconds);
+    userSeconds -= userStart;
+    systemSeconds -= systemStart;
     peakMB = MemoryMB("VmHWM");
     if (controller.ModalResult() != ImportModalResult::kOk) state.SkipWithError("the import did not finish");
     records = link.records;
     state.PauseTiming();
     referenceSeconds =
         CopyReferenceSeconds(service.root / "service", service.root / "JraData", service.root / "copy", referenceCpu);
-    std::filesystem::remove_all(service.root / "JraData");
+    if (!service.kept) std::filesystem::remove_all(service.root / "JraData");
     state.ResumeTiming();
   }
   state.counters["records"] = static_cast<double>(records);
@@ -237,6 +280,10 @@ void BM_SetUpImport(benchmark::State& state) {
   state.counters["peak_MB"] = peakMB;
   state.counters["base_MB"] = baseMB;
   state.counters["reference_s"] = referenceSeconds;
+  state.counters["import_s"] = importSeconds;
+  state.counters["user_s"] = userSeconds;
+  state.counters["sys_s"] = systemSeconds;
+  state.counters["reference_cpu_s"] = referenceCpu;
   state.counters["ratio"] = referenceSeconds > 0 ? importSeconds / referenceSeconds : 0;
   state.counters["cpu_ratio"] = referenceCpu > 0 ? importCpu / referenceCpu : 0;
 }

@@ -106,6 +106,24 @@ ImportController::ImportController(JVLink& link, ImportUi& ui)
   view_.Caption = J("データの取り込み");
 }
 
+const ImportView& ImportController::View() const {
+  if (!routedStatusShown_) {
+    view_.NameLbl = RecordRouter::BuildStatus(routedStatus_);
+    routedStatusShown_ = true;
+  }
+  return view_;
+}
+
+void ImportController::ShowRoutedStatus() {
+  routedStatus_ = router_.StatusOf();
+  routedStatusShown_ = false;
+}
+
+void ImportController::SetNameLabels(StatusLine line) {
+  view_.NameLbl = std::move(line);
+  routedStatusShown_ = true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Window events
 
@@ -116,6 +134,7 @@ void ImportController::OnShow() {
   view_.DownloadLbl = J("JRA-VAN ダウンロード");
   view_.ReadLbl = J("JRA-VAN 取り込み");
   view_.NameLbl[0] = J("ダウンロード中データ…");
+  routedStatusShown_ = true;
   Import.ImportActivated = 0;
   modalResult_ = ImportModalResult::kNone;
 }
@@ -218,8 +237,14 @@ void ImportController::KeepImportAlive() {
   if (stopConfirmed_) throw Stopped{};
   const std::uint32_t t = TickCount();
   if (t < Wait.WaitDotTick) Wait.WaitDotTick = t;
-  std::string caption = WaitCaptionAt(t - Wait.WaitDotTick);
-  if (!caption.empty()) view_.Caption = std::move(caption);
+  // Called before every write: the caption is made again only when the time moved.
+  const std::uint32_t elapsed = t - Wait.WaitDotTick;
+  if (!waitCaptionKnown_ || elapsed != waitCaptionElapsed_) {
+    waitCaption_ = WaitCaptionAt(elapsed);
+    waitCaptionElapsed_ = elapsed;
+    waitCaptionKnown_ = true;
+  }
+  if (!waitCaption_.empty() && view_.Caption != waitCaption_) view_.Caption = waitCaption_;
   ui_.Repaint();
 }
 
@@ -272,13 +297,13 @@ void ImportController::SetDownloadDone() {
 
 void ImportController::BeginRecordRead() {
   SetDownloadDone();
-  view_.NameLbl = {J("ダウンロード中データ…"), "", "", "", J("（ダウンロード完了）")};
+  SetNameLabels({J("ダウンロード中データ…"), "", "", "", J("（ダウンロード完了）")});
   ui_.Repaint();
   Import.FilesRead = 0;
   view_.ReadLbl = J("JRA-VAN 取り込み(0/") + N(Import.ReadFileCount) + ")";
   view_.ReadBarMax = Import.ReadFileCount;
   view_.ReadBarPosition = 1;
-  view_.NameLbl = {J("取り込み中データ…"), "", "", "", ""};
+  SetNameLabels({J("取り込み中データ…"), "", "", "", ""});
   Import.ImportState = kImportReading;
   Wait.WaitDotTick = TickCount();
 }
@@ -351,7 +376,7 @@ bool ImportController::OpenSpec() {
     view_.DownloadBarPosition =
         BarStep() * (Import.SpecIndex - 1) + BarStep() / Import.DownloadFileCount;
   }
-  view_.NameLbl = {J("ダウンロード中データ…"), "", "", "", ""};
+  SetNameLabels({J("ダウンロード中データ…"), "", "", "", ""});
   ui_.Repaint();
   return true;
 }
@@ -388,7 +413,7 @@ bool ImportController::Download() {
       view_.DownloadBarPosition =
           BarStep() * (Import.SpecIndex - 1) + BarStep() / Import.DownloadFileCount * (s + 1);
     }
-    view_.NameLbl = {J("ダウンロード中データ…「"), "", "", "", Import.SpecCaption + J("」")};
+    SetNameLabels({J("ダウンロード中データ…「"), "", "", "", Import.SpecCaption + J("」")});
     ui_.Repaint();
     return true;
   }
@@ -409,7 +434,7 @@ bool ImportController::ReadRecord() {
   const int r = link_.LinkReadRecord(record_, fileName_);
   if (r > 0) {
     router_.Route(std::string_view(record_).substr(0, static_cast<std::size_t>(r)));
-    view_.NameLbl = router_.Status();
+    ShowRoutedStatus();
     return true;
   }
   if (r == kLinkFileEnded) {
@@ -474,7 +499,7 @@ void ImportController::BeginJob(std::int32_t state, std::int32_t total, const st
   view_.ReadLbl = readLbl;
   view_.ReadLbl2 = "0";
   view_.ReadLbl3 = "/" + N(total) + ")";
-  view_.NameLbl = {nameLbl1, "", "", "", ""};
+  SetNameLabels({nameLbl1, "", "", "", ""});
   Import.JobCounter = 0;
   Import.ImportState = state;
 }
@@ -532,7 +557,7 @@ bool ImportController::RunRealtimeJob(std::int32_t state) {
       if (state == kImportFinalOdds) {
         if (kind.size() == 2 && kind[0] == 'O' && kind[1] >= '1' && kind[1] <= '6') {
           router_.StoreFinalOdds(rec);
-          view_.NameLbl = router_.Status();
+          ShowRoutedStatus();
         }
       } else if (kind == (state == kImportWinOddsSeries ? "O1" : "O2")) {
         router_.StoreSeriesOdds(rec, state == kImportWinOddsSeries ? 1 : 2);

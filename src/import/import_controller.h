@@ -74,13 +74,17 @@ class ImportController {
   bool Running() const { return running_; }
 
   ImportModalResult ModalResult() const { return modalResult_; }
-  const ImportView& View() const { return view_; }
+  // The view; the status line of the record routed last is made here, when it is looked at.
+  const ImportView& View() const;
 
  private:
   // Thrown out of KeepImportAlive when the user confirmed a stop inside a tick.
   struct Stopped {};
 
   void KeepImportAlive();
+  // The status line shows the record routed last (made when the view is looked at), or line.
+  void ShowRoutedStatus();
+  void SetNameLabels(StatusLine line);
   void StartImportRun();
   void BeginRecordRead();
   bool Step();  // the work of one tick; true: the timer goes on
@@ -114,7 +118,13 @@ class ImportController {
   JVLink& link_;
   ImportUi& ui_;
   RecordRouter router_;
-  ImportView view_;
+  mutable ImportView view_;
+  // The wait caption of the time elapsed last asked for.
+  std::string waitCaption_;
+  std::uint32_t waitCaptionElapsed_ = 0;
+  bool waitCaptionKnown_ = false;
+  StatusSource routedStatus_;            // of the record routed last
+  mutable bool routedStatusShown_ = true;  // view_.NameLbl shows what it should
   ImportModalResult modalResult_ = ImportModalResult::kNone;
   bool timerEnabled_ = false;
   bool running_ = false;

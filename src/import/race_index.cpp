@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/record_layouts.h"
+#include "platform/system/parallel.h"
 
 namespace zk {
 namespace {
@@ -52,6 +54,69 @@ std::size_t InsertIndexEntry(std::string& content, std::string_view entry, bool 
   }
   content.insert(i * kEntry, entry.substr(0, kEntry));
   return i * kEntry;
+}
+
+std::size_t InsertIndexEntries(std::string& content, const std::vector<IndexInsertion>& insertions) {
+  bool sorted = true;
+  for (std::size_t i = 1, n = content.size() / kEntry; i < n && sorted; ++i) sorted = CompareKey(content.data() + (i - 1) * kEntry, content.data() + i * kEntry) <= 0;
+  std::size_t from = std::string::npos;
+  if (!sorted) {
+    for (const IndexInsertion& in : insertions) from = std::min(from, InsertIndexEntry(content, in.entry, in.replace));
+    return from;
+  }
+  // Insertions at the file's last race or after it (races come in their order) touch only its end.
+  std::size_t done = 0;
+  for (; done < insertions.size(); ++done) {
+    const std::size_t size = content.size();
+    if (size >= kEntry && CompareKey(insertions[done].entry.data(), content.data() + size - kEntry) < 0) break;
+    from = std::min(from, InsertIndexEntry(content, insertions[done].entry, insertions[done].replace));
+  }
+  if (done == insertions.size()) return from;
+  const std::size_t n = content.size() / kEntry;
+  // An insertion changes only the entries of its race key, and keeps the file in order: the
+  // insertions of each race key are applied, in the order given, to that key's entries alone,
+  // and the races are merged with the file in one pass from the first race they touch.
+  std::vector<std::uint32_t> order(insertions.size() - done);
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(done + i);
+  auto below = [&](std::uint32_t a, std::uint32_t b) {
+    return CompareKey(insertions[a].entry.data(), insertions[b].entry.data()) < 0;
+  };
+  if (!std::is_sorted(order.begin(), order.end(), below)) std::stable_sort(order.begin(), order.end(), below);
+  // The first entry of the file whose race key is not below key, from entry at on.
+  auto lowerBound = [&](std::size_t at, const char* key) {
+    if (at == n || CompareKey(content.data() + (n - 1) * kEntry, key) < 0) return n;
+    std::size_t lo = at, hi = n;
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      if (CompareKey(content.data() + mid * kEntry, key) < 0) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo;
+  };
+  const std::size_t first = lowerBound(0, insertions[order[0]].entry.data());
+  std::string out;  // the file from entry first on
+  out.reserve((n - first + insertions.size()) * kEntry);
+  std::string race;
+  std::size_t at = first;  // entries of content taken
+  for (std::size_t g = 0; g < order.size();) {
+    const char* key = insertions[order[g]].entry.data();
+    const std::size_t lo = lowerBound(at, key);
+    std::size_t end = lo;
+    while (end < n && CompareKey(content.data() + end * kEntry, key) == 0) ++end;
+    out.append(content, at * kEntry, (lo - at) * kEntry);
+    race.assign(content, lo * kEntry, (end - lo) * kEntry);
+    std::size_t changed = std::string::npos;
+    for (; g < order.size() && CompareKey(insertions[order[g]].entry.data(), key) == 0; ++g) {
+      changed = std::min(changed, InsertIndexEntry(race, insertions[order[g]].entry, insertions[order[g]].replace));
+    }
+    if (changed != std::string::npos) from = std::min(from, (first * kEntry) + out.size() + changed);
+    out += race;
+    at = end;
+  }
+  if (from == std::string::npos) return from;
+  out.append(content, at * kEntry, std::string::npos);
+  content.replace(first * kEntry, std::string::npos, out);
+  return from;
 }
 
 void InsertRaceIndexEntry(const std::string& path, std::string_view entry, bool replace) {
@@ -139,28 +204,24 @@ RaceIndexWriter::RaceIndexWriter(std::function<void(const std::string&)> ensureF
     : ensureFolder_(std::move(ensureFolder)) {}
 
 std::uint32_t RaceIndexWriter::PlaceOf(std::uint64_t fileKey) {
-  if ((files_.size() + 1) * 2 > placeKeys_.size()) {
+  if ((files_.size() + 1) * 2 > table_.size()) {
     // Grow the table to keep it at most half full.
-    std::vector<std::uint64_t> keys(placeKeys_.empty() ? std::size_t{1} << 16 : placeKeys_.size() * 2, 0);
-    std::vector<std::uint32_t> places(keys.size(), 0);
-    placeKeys_.swap(keys);
-    places_.swap(places);
+    std::vector<TableCell> cells(table_.empty() ? std::size_t{1} << 16 : table_.size() * 2);
+    table_.swap(cells);
     for (std::size_t i = 0; i < files_.size(); ++i) {
-      const std::uint64_t stored = files_[i].key + 1;
-      std::size_t at = (files_[i].key * 0x9E3779B97F4A7C15u) >> 20 & (placeKeys_.size() - 1);
-      while (placeKeys_[at] != 0) at = (at + 1) & (placeKeys_.size() - 1);
-      placeKeys_[at] = stored;
-      places_[at] = static_cast<std::uint32_t>(i);
+      std::size_t at = (files_[i].key * 0x9E3779B97F4A7C15u) >> 20 & (table_.size() - 1);
+      while (table_[at].key != 0) at = (at + 1) & (table_.size() - 1);
+      table_[at] = TableCell{files_[i].key + 1, static_cast<std::uint32_t>(i)};
     }
   }
-  const std::size_t mask = placeKeys_.size() - 1;
+  const std::size_t mask = table_.size() - 1;
   for (std::size_t at = (fileKey * 0x9E3779B97F4A7C15u) >> 20 & mask;; at = (at + 1) & mask) {
-    if (placeKeys_[at] == fileKey + 1) return places_[at];
-    if (placeKeys_[at] == 0) {
-      placeKeys_[at] = fileKey + 1;
-      places_[at] = static_cast<std::uint32_t>(files_.size());
+    TableCell& cell = table_[at];
+    if (cell.key == fileKey + 1) return cell.place;
+    if (cell.key == 0) {
+      cell = TableCell{fileKey + 1, static_cast<std::uint32_t>(files_.size())};
       files_.push_back(File{fileKey, 0});
-      return places_[at];
+      return cell.place;
     }
   }
 }
@@ -192,22 +253,31 @@ std::string RaceIndexWriter::PathOf(std::uint64_t fileKey) const {
   return RaceIndexFilePath(fileKey);
 }
 
-void RaceIndexWriter::FlushFile(const std::string& path, const std::uint32_t* begin, const std::uint32_t* end) {
-  if (path.empty()) return;
-  // One open: a missing file is created, and gets an entry.
-  if (ensureFolder_) ensureFolder_(path);
-  DataFile file;
-  file.Open(path, FileAccess::Create);
-  const std::int64_t size = file.Size();
-  std::string content = size > 0 ? file.Read(0, static_cast<std::size_t>(size)) : std::string();
-  content.resize(content.size() / kEntry * kEntry);
-  std::size_t from = std::string::npos;
+void RaceIndexWriter::MergeFile(MergedFile& file, const std::uint32_t* begin, const std::uint32_t* end) const {
+  file.from = std::string::npos;
+  if (file.path.empty()) return;
+  DataFile reader;
+  if (reader.Open(file.path, FileAccess::Read)) {
+    const std::int64_t size = reader.Size();
+    if (size > 0) file.content = reader.Read(0, static_cast<std::size_t>(size));
+  }
+  file.content.resize(file.content.size() / kEntry * kEntry);
+  std::vector<IndexInsertion> insertions;
+  insertions.reserve(static_cast<std::size_t>(end - begin));
   for (const std::uint32_t* at = begin; at != end; ++at) {
     const std::string_view entry = std::string_view(entries_).substr(std::size_t{*at & ~kReplaceBit} * kEntry, kEntry);
-    from = std::min(from, InsertIndexEntry(content, entry, (*at & kReplaceBit) != 0));
+    insertions.push_back(IndexInsertion{entry, (*at & kReplaceBit) != 0});
   }
-  if (from == std::string::npos) return;
-  file.Write(static_cast<std::int64_t>(from), std::string_view(content).substr(from));
+  file.from = InsertIndexEntries(file.content, insertions);
+}
+
+void RaceIndexWriter::WriteFile(const MergedFile& merged) {
+  if (merged.from == std::string::npos) return;
+  // A missing file is created (its folder first): it always gets an entry.
+  if (ensureFolder_) ensureFolder_(merged.path);
+  DataFile file;
+  file.Open(merged.path, FileAccess::Create);
+  file.Write(static_cast<std::int64_t>(merged.from), std::string_view(merged.content).substr(merged.from));
 }
 
 void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
@@ -229,11 +299,37 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
       order[next[rank[p.file & ~kReplaceBit]]++] = p.entry | (p.file & kReplaceBit);
     }
   }
+  // The files are read and their insertions merged side by side, a block of files at a time;
+  // the calling thread then writes them one by one in their order (keeping the window alive
+  // before each, and while the block is merged).
+  constexpr std::size_t kBlock = 256;
+  std::vector<MergedFile> merged;
   std::size_t done = 0;
   try {
-    for (; done < files.size(); ++done) {
-      if (beforeFile) beforeFile();
-      FlushFile(PathOf(files_[files[done]].key), order.data() + start[done], order.data() + start[done + 1]);
+    while (done < files.size()) {
+      std::size_t count = std::min(kBlock, files.size() - done);
+      merged.assign(count, MergedFile{});
+      // A file added by path may be one a key names too: a block never reads a file twice.
+      std::unordered_set<std::string> named;
+      for (std::size_t i = 0; i < count; ++i) {
+        merged[i].path = PathOf(files_[files[done + i]].key);
+        if (!paths_.empty() && !named.insert(merged[i].path).second) {
+          count = i;
+          merged.resize(count);
+        }
+      }
+      const std::size_t first = done;
+      ParallelFor(
+          count,
+          [&](std::size_t i) {
+            const std::size_t f = first + i;
+            MergeFile(merged[i], order.data() + start[f], order.data() + start[f + 1]);
+          },
+          beforeFile);
+      for (std::size_t i = 0; i < count; ++i, ++done) {
+        if (beforeFile) beforeFile();
+        WriteFile(merged[i]);
+      }
     }
   } catch (...) {
     // The files written are no longer pending; the others' insertions stay, in their order.
@@ -245,8 +341,7 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
     entries.swap(entries_);
     std::vector<File> known;
     known.swap(files_);
-    placeKeys_.clear();
-    places_.clear();
+    table_.clear();
     for (const Pending& p : pending) {
       const std::uint32_t file = p.file & ~kReplaceBit;
       if (!written[file]) {
@@ -266,10 +361,8 @@ void RaceIndexWriter::Discard() {
   entries_.shrink_to_fit();
   files_.clear();
   files_.shrink_to_fit();
-  placeKeys_.clear();
-  placeKeys_.shrink_to_fit();
-  places_.clear();
-  places_.shrink_to_fit();
+  table_.clear();
+  table_.shrink_to_fit();
   paths_.clear();
   pathKeys_.clear();
 }

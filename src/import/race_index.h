@@ -22,6 +22,16 @@ namespace zk {
 // it did not change.
 std::size_t InsertIndexEntry(std::string& content, std::string_view entry, bool replace);
 
+// An insertion: the entry (race key 16 + horse number 2) and its family's rule.
+struct IndexInsertion {
+  std::string_view entry;
+  bool replace = false;
+};
+// Inserts the entries into content in their order: the same content as InsertIndexEntry one by
+// one, in one pass over content when it is in order (as the import writes it). Returns the byte
+// offset from which content changed, or std::string::npos when it did not change.
+std::size_t InsertIndexEntries(std::string& content, const std::vector<IndexInsertion>& insertions);
+
 // Inserts one entry into the file at path with one read and one write of the file (the folder
 // is expected to exist). Throws FileError on an input/output error.
 void InsertRaceIndexEntry(const std::string& path, std::string_view entry, bool replace);
@@ -47,8 +57,9 @@ std::uint64_t RaceIndexFileKey(RaceIndexFamily family, std::string_view code);
 // The path of a file key (core/data_store.h); empty for 0.
 std::string RaceIndexFilePath(std::uint64_t fileKey);
 
-// Collects insertions per file and writes them in one pass: each file is opened once, read and
-// written from its first changed entry on. Applying a file's insertions in the order they were
+// Collects insertions per file and writes them in one pass: the files are read and their
+// insertions applied side by side (ParallelFor), then written one by one in the order of their
+// keys, each from its first changed entry on. Applying a file's insertions in the order they were
 // added gives the same file as inserting them one by one.
 class RaceIndexWriter {
  public:
@@ -59,8 +70,9 @@ class RaceIndexWriter {
   void Add(std::uint64_t fileKey, std::string_view entry, bool replace);
   // An insertion into the file at path.
   void Add(const std::string& path, std::string_view entry, bool replace);
-  // Writes every pending insertion. beforeFile runs before each file (it may throw: the files
-  // not yet written stay pending). Throws FileError on an input/output error (the failed file
+  // Writes every pending insertion. beforeFile runs before each file is written and, on the
+  // calling thread, while files are read on other threads (it may throw: the files not yet
+  // written stay pending). Throws FileError on an input/output error (the failed file
   // stays pending).
   void Flush(const std::function<void()>& beforeFile = {});
   void Discard();
@@ -86,9 +98,18 @@ class RaceIndexWriter {
   // The place of a file key in files_ (added when new): an open-addressing table of file keys.
   std::uint32_t PlaceOf(std::uint64_t fileKey);
   std::string PathOf(std::uint64_t fileKey) const;
-  // Writes the insertions of one file (their entries' places in entries_ with kReplaceBit, in
-  // the order they were added).
-  void FlushFile(const std::string& path, const std::uint32_t* begin, const std::uint32_t* end);
+  // A file read and its insertions applied: from is the byte offset from which it changed
+  // (std::string::npos when it did not).
+  struct MergedFile {
+    std::string path;
+    std::string content;
+    std::size_t from = std::string::npos;
+  };
+  // Reads the file and applies its insertions (their entries' places in entries_ with
+  // kReplaceBit, in the order they were added); touches nothing but file (runs on workers).
+  void MergeFile(MergedFile& file, const std::uint32_t* begin, const std::uint32_t* end) const;
+  // Writes what changed of a merged file, creating it (and its folder) when missing.
+  void WriteFile(const MergedFile& merged);
   // An insertion into the file at a place of files_.
   void AddAt(std::uint32_t file, std::string_view entry, bool replace);
 
@@ -96,8 +117,11 @@ class RaceIndexWriter {
   std::vector<Pending> pending_;  // in the order they were added
   std::string entries_;           // the entries of pending_, 18 bytes each
   std::vector<File> files_;       // in the order they were first added
-  std::vector<std::uint64_t> placeKeys_;   // the table: file key + 1, or 0 when empty
-  std::vector<std::uint32_t> places_;      // beside it: the place in files_
+  struct TableCell {
+    std::uint64_t key = 0;     // file key + 1, or 0 when empty
+    std::uint32_t place = 0;   // its place in files_
+  };
+  std::vector<TableCell> table_;
   // Files added by path: their keys are kPathKey + their place here.
   std::vector<std::string> paths_;
   std::unordered_map<std::string, std::uint64_t> pathKeys_;

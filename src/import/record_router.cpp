@@ -1,5 +1,6 @@
 #include "import/record_router.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/course_codes.h"
@@ -102,14 +103,92 @@ std::string RecordRouter::JraDayFile(std::string_view kind, std::string_view dat
 // ---------------------------------------------------------------------------------------------
 // Status line
 
-void RecordRouter::SetStatus(std::string a, std::string b, std::string c, std::string d, std::string e) {
-  status_ = {std::move(a), std::move(b), std::move(c), std::move(d), std::move(e)};
+namespace {
+
+StatusLine MakeStatus(std::string a, std::string b = {}, std::string c = {}, std::string d = {}, std::string e = {}) {
+  return {std::move(a), std::move(b), std::move(c), std::move(d), std::move(e)};
 }
 
-void RecordRouter::SetRaceStatus(const std::string& head, std::string_view rec, std::string tail) {
+StatusLine RaceStatus(const std::string& head, std::string_view rec, std::string tail) {
   const std::string_view monthDay = Read(rec, layout::RA.monthDay);
-  SetStatus(head, Text(rec, layout::RA.year) + "/", std::string(monthDay.substr(0, 2)) + "/",
-            std::string(monthDay.substr(2, 2)) + " ", std::move(tail));
+  return MakeStatus(head, Text(rec, layout::RA.year) + "/", std::string(monthDay.substr(0, 2)) + "/",
+                    std::string(monthDay.substr(2, 2)) + " ", std::move(tail));
+}
+
+// The bytes of a record its status line is made from (every field the status reads lies within).
+constexpr std::size_t kStatusBytes = std::max({
+    layout::RA.course.End(), layout::RA.raceNumber.End(), layout::RA.year.End(), layout::RA.monthDay.End(),
+    layout::SE.horseName.End(), layout::UM.name.End(), layout::KS.name.End(), layout::BR.name.End(),
+    layout::BN.name.End(), layout::RC.course.End(), layout::HN.name.End(), layout::HN.sex.End(),
+    layout::SK.horseId.End(), layout::HC.date.End(), layout::HC.time.End(), layout::HC.centre.End(),
+    layout::YS.year.End()});
+
+}  // namespace
+
+void RecordRouter::ShowStatus(StatusForm form, std::string_view rec) {
+  status_.form = form;
+  status_.record.assign(rec.substr(0, kStatusBytes));
+  statusBuilt_ = false;
+}
+
+const StatusLine& RecordRouter::Status() const {
+  if (!statusBuilt_) {
+    statusLine_ = BuildStatus(status_);
+    statusBuilt_ = true;
+  }
+  return statusLine_;
+}
+
+StatusLine RecordRouter::BuildStatus(const StatusSource& source) {
+  const std::string_view rec = source.record;
+  switch (source.form) {
+    case StatusForm::kNone:
+      return {};
+    case StatusForm::kRace:
+      return RaceStatus(Loading("競走 "), rec,
+                        CourseCodeFullName(Read(rec, layout::RA.course)) + Text(rec, layout::RA.raceNumber) + J("Ｒ」"));
+    case StatusForm::kRunner:
+      return RaceStatus(Loading("競走 "), rec, ShownName(rec, layout::SE.horseName, true) + J("」"));
+    case StatusForm::kRaceName:
+      return RaceStatus(Loading("競走 "), rec, RaceName(rec));
+    case StatusForm::kOdds:
+      return RaceStatus(Loading("オッズ "), rec, RaceName(rec));
+    case StatusForm::kSpecialRegistration:
+      return RaceStatus(Loading("特別登録 "), rec, RaceName(rec));
+    case StatusForm::kHorse:
+      return MakeStatus(Loading("競走馬 "), ShownName(rec, layout::UM.name, false) + J("」"));
+    case StatusForm::kRetiredHorse:
+      return MakeStatus(Loading("競走馬 "), ShownName(rec, layout::UM.name, false) + J(" 引退」"));
+    case StatusForm::kStored:
+      break;
+  }
+  const std::string_view kind = Read(rec, layout::Head.recordKind);
+  if (kind == "KS" || kind == "CH") {
+    return MakeStatus(Loading(kind == "KS" ? "騎手 " : "調教師 "), ShownName(rec, layout::KS.name, false) + J("」"));
+  }
+  if (kind == "BR") return MakeStatus(Loading("生産者 "), ShownName(rec, layout::BR.name, true) + J("」"));
+  if (kind == "BN") return MakeStatus(Loading("馬主 "), ShownName(rec, layout::BN.name, true) + J("」"));
+  if (kind == "RC") return MakeStatus(Loading("レコード "), CourseCodeName(Read(rec, layout::RC.course)) + J("」"));
+  if (kind == "HN") {
+    return MakeStatus(Loading(Read(rec, layout::HN.sex) != "2" ? "種牡馬 " : "繁殖牝馬 "),
+                      ShownName(rec, layout::HN.name, true) + J("」"));
+  }
+  if (kind == "SK") {
+    const std::string_view id = Read(rec, layout::SK.horseId);
+    return MakeStatus(Loading("産駒 コード"), std::string(id.substr(0, 2)), std::string(id.substr(2, 2)),
+                      std::string(id.substr(4, 3)), std::string(id.substr(7, 3)) + J("」"));
+  }
+  if (kind == "HC") {
+    const std::string_view date = Read(rec, layout::HC.date), time = Read(rec, layout::HC.time);
+    return MakeStatus(Loading("坂路調教 "),
+                      std::string(date.substr(0, 4)) + "/" + std::string(date.substr(4, 2)) + "/" +
+                          std::string(date.substr(6, 2)) + " ",
+                      J(Read(rec, layout::HC.centre) == "0" ? "美浦" : "栗東"), std::string(time.substr(0, 2)) + ":",
+                      std::string(time.substr(2, 2)) + J("」"));
+  }
+  if (kind == "YS") return MakeStatus(Loading("開催スケジュール "), Text(rec, layout::YS.year) + J("年」"));
+  if (kind == "DM") return RaceStatus(Loading("マイニング予想 "), rec, RaceName(rec));
+  return {};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -161,7 +240,7 @@ bool RecordRouter::Store(std::string_view rec, std::size_t length, RecordKeyRule
 void RecordRouter::RouteRace(std::string_view rec) {
   const std::string_view course = Read(rec, layout::RA.course);
   if (Import.OverseasOnly == 1 && !IsOverseasCourse(course)) return;
-  SetRaceStatus(Loading("競走 "), rec, CourseCodeFullName(course) + Text(rec, layout::RA.raceNumber) + J("Ｒ」"));
+  ShowStatus(StatusForm::kRace, rec);
   WriteOutcome out;
   if (!Store(rec, kRaceRecordLength, {layout::RA.raceKey.width}, Precedence::kRaceOrRunner, &out)) return;
   if (Import.CurrentSpec != "0B12") ListRaceDay(rec);
@@ -212,7 +291,7 @@ void RecordRouter::QueueCornerJob(std::string_view rec, const WriteOutcome& stor
 
 void RecordRouter::RouteRunner(std::string_view rec) {
   if (Import.OverseasOnly == 1 && !IsOverseasCourse(Read(rec, layout::SE.course))) return;
-  SetRaceStatus(Loading("競走 "), rec, ShownName(rec, layout::SE.horseName, true) + J("」"));
+  ShowStatus(StatusForm::kRunner, rec);
   if (!Store(rec, kRunnerRecordLength, kRunnerKeyRule, Precedence::kRaceOrRunner)) return;
   if (Import.CurrentSpec != "0B12") RunnerAdditions(rec);
 }
@@ -265,6 +344,23 @@ std::uint64_t RecordRouter::BucketKey(std::string_view birthYear, std::string_vi
   return key;
 }
 
+const RecordRouter::Pedigree* RecordRouter::Bucket::Find(std::string_view horseId) const {
+  if (const std::uint64_t key = RaceIndexFileKey(RaceIndexFamily::kHorse, horseId)) {
+    const auto found = horses.find(key);
+    return found == horses.end() ? nullptr : &found->second;
+  }
+  const auto found = otherHorses.find(horseId);
+  return found == otherHorses.end() ? nullptr : &found->second;
+}
+
+void RecordRouter::Bucket::Add(std::string_view horseId, const Pedigree& pedigree) {
+  if (const std::uint64_t key = RaceIndexFileKey(RaceIndexFamily::kHorse, horseId)) {
+    horses.emplace(key, pedigree);
+  } else {
+    otherHorses.emplace(std::string(horseId), pedigree);
+  }
+}
+
 const RecordRouter::Bucket& RecordRouter::PedigreeBucket(std::string_view birthYear, std::string_view nameBytes) {
   auto [bucket, added] = pedigrees_.try_emplace(BucketKey(birthYear, nameBytes));
   if (!added) return bucket->second;
@@ -281,7 +377,7 @@ const RecordRouter::Bucket& RecordRouter::PedigreeBucket(std::string_view birthY
       Read(r, layout::UM.sireSireNo).copy(p.sireSire, sizeof p.sireSire);
       Read(r, layout::UM.damSireNo).copy(p.damSire, sizeof p.damSire);
       Read(r, layout::UM.breederCode).copy(p.breeder, sizeof p.breeder);
-      bucket->second.horses.emplace(Text(r, layout::UM.horseId), p);  // the first record of an id
+      bucket->second.Add(Read(r, layout::UM.horseId), p);
     }
   }
   return bucket->second;
@@ -294,9 +390,8 @@ void RecordRouter::HorseAdditions(std::string_view horseId, std::string_view nam
     ++Import.SkippedIndexEntries;
     return;
   }
-  const auto found = bucket.horses.find(horseId);
-  if (found == bucket.horses.end()) return;
-  const Pedigree* p = &found->second;
+  const Pedigree* p = bucket.Find(horseId);
+  if (!p) return;
   const std::string_view sire(p->sire, 10), dam(p->dam, 10), sireSire(p->sireSire, 10),
       damSire(p->damSire, 10), breeder(p->breeder, 8);
   if (!AllZeros(sire)) AddIndex(RaceIndexFamily::kSire, sire, entry, false);
@@ -321,7 +416,7 @@ void RecordRouter::RoutePayout(std::string_view rec) {
     link_.LinkSkipFile();
     return;
   }
-  SetRaceStatus(Loading("競走 "), rec, RaceName(rec));
+  ShowStatus(StatusForm::kRaceName, rec);
   if (!Store(rec, kPayoutRecordLength, {layout::HR.raceKey.width}, Precedence::kPayout)) return;
   if (Import.CurrentSpec != "0B12") return;
   const std::string_view key = Read(rec, layout::HR.raceKey);
@@ -357,7 +452,7 @@ void RecordRouter::StoreFinalOdds(std::string_view rec) {
     Import.SkipRecord(rec, SkipReason::kOtherLength);
     return;
   }
-  SetRaceStatus(Loading("オッズ "), rec, RaceName(rec));
+  ShowStatus(StatusForm::kOdds, rec);
   Store(rec, length, {layout::O1.raceKey.width}, Precedence::kOdds);
 }
 
@@ -380,7 +475,7 @@ void RecordRouter::StoreSeriesOdds(std::string_view rec, int n) {
 // Master and registration records
 
 void RecordRouter::RouteSpecialRegistration(std::string_view rec) {
-  SetRaceStatus(Loading("特別登録 "), rec, RaceName(rec));
+  ShowStatus(StatusForm::kSpecialRegistration, rec);
   const std::string_view date = Read(rec, layout::TK.date);
   const std::string path = SpecialRegistrationFile();
   if (path.empty() || !IsCalendarDate(date)) {
@@ -413,13 +508,12 @@ void RecordRouter::RouteSpecialRegistration(std::string_view rec) {
 }
 
 void RecordRouter::RouteHorse(std::string_view rec) {
-  const std::string name = ShownName(rec, layout::UM.name, false);
-  SetStatus(Loading("競走馬 "), name + J("」"));
+  ShowStatus(StatusForm::kHorse, rec);
   if (!Store(rec, kHorseRecordLength, {layout::UM.horseId.width}, Precedence::kNone)) return;
   pedigrees_.erase(BucketKey(Read(rec, layout::UM.birthYear), Read(rec, layout::UM.name).substr(0, 2)));  // changed
   const std::string_view region = Read(rec, layout::UM.trainerRegion);
   if (Read(rec, layout::UM.retired) == "1" && (region == "1" || region == "2")) {
-    SetStatus(Loading("競走馬 "), name + J(" 引退」"));
+    ShowStatus(StatusForm::kRetiredHorse, rec);
     MarkRetired(rec);
   }
 }
@@ -474,16 +568,12 @@ void RecordRouter::RouteStored(std::string_view kind, std::string_view rec) {
   std::size_t width = 0;  // of the key at 11
   if (kind == "KS" || kind == "CH") {
     width = layout::KS.code.width;
-    SetStatus(Loading(kind == "KS" ? "騎手 " : "調教師 "), ShownName(rec, layout::KS.name, false) + J("」"));
   } else if (kind == "BR") {
     width = layout::BR.code.width;
-    SetStatus(Loading("生産者 "), ShownName(rec, layout::BR.name, true) + J("」"));
   } else if (kind == "BN") {
     width = layout::BN.code.width;
-    SetStatus(Loading("馬主 "), ShownName(rec, layout::BN.name, true) + J("」"));
   } else if (kind == "RC") {
     width = layout::RC.key.width;
-    SetStatus(Loading("レコード "), CourseCodeName(Read(rec, layout::RC.course)) + J("」"));
   } else if (kind == "HN") {
     width = layout::HN.breedingNo.width;
     const std::string_view sex = Read(rec, layout::HN.sex);
@@ -491,29 +581,18 @@ void RecordRouter::RouteStored(std::string_view kind, std::string_view rec) {
       Import.SkipRecord(kind, SkipReason::kBadSexCode);
       return;
     }
-    SetStatus(Loading(sex != "2" ? "種牡馬 " : "繁殖牝馬 "), ShownName(rec, layout::HN.name, true) + J("」"));
   } else if (kind == "SK") {
     width = layout::SK.horseId.width;
-    const std::string_view id = Read(rec, layout::SK.horseId);
-    SetStatus(Loading("産駒 コード"), std::string(id.substr(0, 2)), std::string(id.substr(2, 2)),
-              std::string(id.substr(4, 3)), std::string(id.substr(7, 3)) + J("」"));
   } else if (kind == "HC") {
     width = layout::HC.key.width;
-    const std::string_view date = Read(rec, layout::HC.date), time = Read(rec, layout::HC.time);
-    SetStatus(Loading("坂路調教 "),
-              std::string(date.substr(0, 4)) + "/" + std::string(date.substr(4, 2)) + "/" +
-                  std::string(date.substr(6, 2)) + " ",
-              J(Read(rec, layout::HC.centre) == "0" ? "美浦" : "栗東"), std::string(time.substr(0, 2)) + ":",
-              std::string(time.substr(2, 2)) + J("」"));
   } else if (kind == "YS") {
     width = layout::YS.key.width;
-    SetStatus(Loading("開催スケジュール "), Text(rec, layout::YS.year) + J("年」"));
   } else if (kind == "DM") {
     width = layout::DM.raceKey.width;
-    SetRaceStatus(Loading("マイニング予想 "), rec, RaceName(rec));
   } else {
     return;
   }
+  ShowStatus(StatusForm::kStored, rec);
   Store(rec, length, {width}, Precedence::kNone);
 }
 
@@ -704,6 +783,7 @@ void RecordRouter::Clear() {
   cornerPath_.clear();
   cornerFile_.Close();
   status_ = {};
+  statusBuilt_ = false;
 }
 
 }  // namespace zk

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,24 @@ class JVLink;
 
 // The five pieces of the status line (NameLbl1..NameLbl5), CP932.
 using StatusLine = std::array<std::string, 5>;
+
+// What the status line shows of a record; the line is made from the record only when it is
+// looked at (the window shows a few a second, the router sets one per record).
+enum class StatusForm : std::uint8_t {
+  kNone,                 // an empty line
+  kRace,                 // a race: its date, racecourse and number
+  kRunner,               // a runner: the race's date and the horse's name
+  kRaceName,             // a payout: the race's date, racecourse and number
+  kOdds,                 // odds
+  kSpecialRegistration,  // a special registration
+  kHorse,                // a horse's name
+  kRetiredHorse,         // a horse's name, retired
+  kStored,               // a master or registration record, by its kind
+};
+struct StatusSource {
+  StatusForm form = StatusForm::kNone;
+  std::string record;  // the record's first bytes
+};
 
 class RecordRouter {
  public:
@@ -67,8 +86,11 @@ class RecordRouter {
   // Forgets what is known of the store's files and drops what is not yet written.
   void Clear();
 
-  const StatusLine& Status() const { return status_; }
-  void ClearStatus() { status_ = {}; }
+  // The status line of the record routed last that sets one.
+  const StatusLine& Status() const;
+  // What it is made from (copied by a window that shows it later), and the making.
+  const StatusSource& StatusOf() const { return status_; }
+  static StatusLine BuildStatus(const StatusSource& source);
 
   // The day file of the JRA race or runner records of a date (where change records apply).
   static std::string JraDayFile(std::string_view kind, std::string_view date);
@@ -86,7 +108,11 @@ class RecordRouter {
   // name name no file.
   struct Bucket {
     bool named = false;
-    std::unordered_map<std::string, Pedigree, IdHash, std::equal_to<>> horses;
+    // By the id's number (RaceIndexFileKey), or by the id itself when it names no index file.
+    std::unordered_map<std::uint64_t, Pedigree> horses;
+    std::unordered_map<std::string, Pedigree, IdHash, std::equal_to<>> otherHorses;
+    const Pedigree* Find(std::string_view horseId) const;
+    void Add(std::string_view horseId, const Pedigree& pedigree);  // the first record of an id stays
   };
 
   void RouteRace(std::string_view rec);
@@ -117,8 +143,7 @@ class RecordRouter {
   void MarkRetired(std::string_view rec);
   void ListRaceDay(std::string_view rec);
 
-  void SetStatus(std::string a, std::string b = {}, std::string c = {}, std::string d = {}, std::string e = {});
-  void SetRaceStatus(const std::string& head, std::string_view rec, std::string tail);
+  void ShowStatus(StatusForm form, std::string_view rec);
 
   JVLink& link_;
   std::function<void()> keepAlive_;
@@ -128,7 +153,9 @@ class RecordRouter {
   std::unordered_map<std::uint64_t, Bucket> pedigrees_;  // by BucketKey
   std::unordered_set<std::string> missingRankings_;  // ranking files found missing in this run
   bool horseIndexFolders_ = false;                   // made in this run
-  StatusLine status_;
+  StatusSource status_;
+  mutable StatusLine statusLine_;  // made from status_ when asked for
+  mutable bool statusBuilt_ = false;
 
   // The runner file the corner job is patching, as it stands (valid while the job runs).
   std::string cornerPath_;

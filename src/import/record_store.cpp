@@ -1,5 +1,6 @@
 #include "import/record_store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -99,6 +100,10 @@ void RecordStore::KeyMap::Reserve(std::size_t keys) {
   if (cells > cells_.size()) Grow(cells);
 }
 
+void RecordStore::KeyMap::ForgetOverwrites() {
+  for (Cell& cell : cells_) cell.slot.overwrite = -1;
+}
+
 void RecordStore::KeyMap::Grow(std::size_t cells) {
   std::vector<Cell> old(cells);
   old.swap(cells_);
@@ -141,13 +146,17 @@ void RecordStore::Load(Entry& entry) {
 }
 
 void RecordStore::DiscardPending(Entry& e) {
-  pendingBytes_ -= e.pending.size() + e.overwrites.size() * e.length;
+  pendingBytes_ -= e.pending.size() + e.overwriteBytes.size();
   e.pending.clear();
-  e.overwrites.clear();
+  if (!e.overwriteIndex.empty()) {
+    e.overwriteBytes.clear();
+    e.overwriteIndex.clear();
+    e.keys.ForgetOverwrites();
+  }
 }
 
 void RecordStore::FlushEntry(Entry& e) {
-  if (e.pending.empty() && e.overwrites.empty()) return;
+  if (e.pending.empty() && e.overwriteIndex.empty()) return;
   // A file closed while idle is opened for the write and closed again.
   DataFile reopened;
   DataFile& file = e.file.IsOpen() ? e.file : reopened;
@@ -155,20 +164,26 @@ void RecordStore::FlushEntry(Entry& e) {
     throw FileError(ENOENT, "cannot open " + Cp932ToUtf8(e.path));
   }
   const auto length = static_cast<std::int64_t>(e.length);
-  // Records written over, neighbours in one block.
-  std::string block;
-  std::int64_t blockStart = 0;
-  for (auto it = e.overwrites.begin(); it != e.overwrites.end(); ++it) {
-    if (block.empty()) blockStart = it->first;
-    block += it->second;
-    const auto next = std::next(it);
-    if (next == e.overwrites.end() || next->first != it->first + 1) {
-      file.Write(blockStart * length, block);
-      block.clear();
+  // Records written over, in the order of their places in the file, neighbours in one block.
+  if (!e.overwriteIndex.empty()) {
+    std::vector<std::uint32_t> order(e.overwriteIndex.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return e.overwriteIndex[a] < e.overwriteIndex[b]; });
+    std::string block;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      block.append(e.overwriteBytes, std::size_t{order[i]} * e.length, e.length);
+      const std::int64_t index = e.overwriteIndex[order[i]];
+      if (i + 1 == order.size() || e.overwriteIndex[order[i + 1]] != index + 1) {
+        file.Write((index + 1) * length - static_cast<std::int64_t>(block.size()), block);
+        block.clear();
+      }
     }
+    pendingBytes_ -= e.overwriteBytes.size();
+    e.overwriteBytes.clear();
+    e.overwriteIndex.clear();
+    e.keys.ForgetOverwrites();
   }
-  pendingBytes_ -= e.overwrites.size() * e.length;
-  e.overwrites.clear();
   if (!e.pending.empty()) file.Write(e.written * length, e.pending);
   pendingBytes_ -= e.pending.size();
   e.pending.clear();
@@ -290,9 +305,14 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
     if (StoredRecordWins(precedence, kind, slot->kind)) return out;
     if (beforeWrite_) beforeWrite_();
     if (slot->index < e.written) {
-      auto [over, added] = e.overwrites.try_emplace(slot->index);
-      over->second.assign(bytes);
-      if (added) pendingBytes_ += length;
+      if (slot->overwrite < 0) {
+        slot->overwrite = static_cast<std::int32_t>(e.overwriteIndex.size());
+        e.overwriteIndex.push_back(slot->index);
+        e.overwriteBytes.append(bytes);
+        pendingBytes_ += length;
+      } else {
+        e.overwriteBytes.replace(static_cast<std::size_t>(slot->overwrite) * length, length, bytes);
+      }
     } else {
       e.pending.replace(static_cast<std::size_t>(slot->index - e.written) * length, length, bytes);
     }

@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <functional>
 #include <list>
-#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -102,6 +101,7 @@ class RecordStore {
   struct Slot {
     std::int64_t index;
     char kind;
+    std::int32_t overwrite = -1;  // its place among the entry's waiting overwrites; -1 when none
   };
   // A record's key, held in place (no allocation per record).
   struct Key {
@@ -121,11 +121,13 @@ class RecordStore {
     void Add(const Key& key, Slot slot);
     void Clear();
     void Reserve(std::size_t keys);
+    // Marks every slot as having no waiting overwrite.
+    void ForgetOverwrites();
 
    private:
     struct Cell {
       Key key{std::string_view()};
-      Slot slot{-1, 0};  // index -1: empty
+      Slot slot{-1, 0, -1};  // index -1: empty
     };
     Cell& Probe(const Key& key);
     void Grow(std::size_t cells);
@@ -147,7 +149,9 @@ class RecordStore {
     std::int64_t size = 0;     // bytes of the file, as last seen or written
     bool check = false;        // the file's size is compared with size when the entry is next used
     std::string pending;       // the records from written on
-    std::map<std::int64_t, std::string> overwrites;  // new bytes of records below written
+    // New bytes of records below written, each record once (its slot holds its place here).
+    std::string overwriteBytes;
+    std::vector<std::int64_t> overwriteIndex;  // the record each place is for
     KeyMap keys;               // first record of each key
   };
 

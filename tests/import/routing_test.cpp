@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "import/corner_positions.h"
+#include "core/record_layouts.h"
 #include "import/record_router.h"
 #include "import_fixture.h"
 #include "platform/jvlink/fake_jvlink.h"
@@ -257,6 +258,18 @@ TEST_F(Routing, StatusLineNamesTheRecord) {
   EXPECT_THAT(Utf8(router_.Status()), ElementsAre("取り込み中データ…「競走 ", "2024/", "01/", "06 ", "テストホース」"));
   Route(MakeRecord("HC", kHillTrainingRecordLength, '1', {{11, "1202401060630"}, {24, "2019100001"}}), "SLOP");
   EXPECT_THAT(Utf8(router_.Status()), ElementsAre("取り込み中データ…「坂路調教 ", "2024/01/06 ", "栗東", "06:", "30」"));
+  Route(Hr(Key("20240106", "05", "11"), '1'));
+  EXPECT_THAT(Utf8(router_.Status()), ElementsAre("取り込み中データ…「競走 ", "2024/", "01/", "06 ", "東京11Ｒ」"));
+  Route(Odds(2, Key("20240107", "08", "03"), '1'));
+  EXPECT_THAT(Utf8(router_.Status()), ElementsAre("取り込み中データ…「オッズ ", "2024/", "01/", "07 ", "京都03Ｒ」"));
+  Route(Um("2019100001"), "DIFN");
+  EXPECT_THAT(Utf8(router_.Status()), ElementsAre("取り込み中データ…「競走馬 ", "テストホース」", "", "", ""));
+  Route(MakeRecord("KS", kJockeyRecordLength, '1',
+                   {{11, "01001"}, {layout::KS.name.offset, test::NameField("試験騎手", layout::KS.name.width)}}),
+        "DIFN");
+  EXPECT_THAT(Utf8(router_.Status()), ElementsAre("取り込み中データ…「騎手 ", "試験騎手」", "", "", ""));
+  Route(MakeRecord("ZZ", 100, '1', {}));  // a kind the store does not take leaves the line as it is
+  EXPECT_THAT(Utf8(router_.Status()), ElementsAre("取り込み中データ…「騎手 ", "試験騎手」", "", "", ""));
 }
 
 // ---- Change records --------------------------------------------------------------------------

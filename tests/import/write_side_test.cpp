@@ -186,6 +186,50 @@ TEST_F(WriteSide, BatchedInsertionsGiveTheFileOfOneByOneInsertions) {
   }
 }
 
+// A batch of insertions gives the bytes of the same insertions one by one, also into a file
+// that is out of order (not written by the import) and into one that holds a race twice.
+TEST(IndexInsertion, ABatchGivesTheBytesOfOneByOneInsertions) {
+  const std::string r0 = Key("20231224", "06", "11"), r1 = Key("20240106", "05", "01"), r2 = Key("20240107", "05", "01");
+  const std::string keys[] = {r0, r1, r2};
+  const char* numbers[] = {"00", "01", "03", "07"};
+  const std::string files[] = {"", r1 + "03", r0 + "01" + r1 + "00" + r2 + "07", r0 + "03" + r1 + "01" + r1 + "07" + r2 + "00",
+                               r2 + "01" + r0 + "03" + r1 + "07"};  // the last out of order
+  std::mt19937 random(11);
+  for (const std::string& file : files) {
+    for (int round = 0; round < 200; ++round) {
+      std::vector<std::string> entries;
+      std::vector<IndexInsertion> batch;
+      const int count = 1 + static_cast<int>(random() % 8);
+      for (int i = 0; i < count; ++i) entries.push_back(keys[random() % 3] + numbers[random() % 4]);
+      std::string oneByOne = file, batched = file;
+      std::size_t firstChange = std::string::npos;
+      for (int i = 0; i < count; ++i) {
+        const bool replace = random() % 2 == 0;
+        firstChange = std::min(firstChange, InsertIndexEntry(oneByOne, entries[static_cast<std::size_t>(i)], replace));
+        batch.push_back({entries[static_cast<std::size_t>(i)], replace});
+      }
+      const std::size_t from = InsertIndexEntries(batched, batch);
+      ASSERT_EQ(batched, oneByOne) << file << " round " << round;
+      ASSERT_EQ(from == std::string::npos, firstChange == std::string::npos) << file << " round " << round;
+      if (from != std::string::npos) {
+        ASSERT_EQ(batched.compare(0, from, file, 0, from), 0) << "changed before " << from;
+      }
+    }
+  }
+}
+
+// Files are read side by side before they are written: a file named both by path and by key
+// gets the insertions of both.
+TEST_F(WriteSide, AFileNamedByPathAndByKeyGetsBothInsertions) {
+  const std::string r1 = Key("20240106", "05", "01"), r2 = Key("20240107", "05", "01");
+  RaceIndexWriter writer([](const std::string& p) { std::filesystem::create_directories(std::filesystem::path(p).parent_path()); });
+  const std::uint64_t key = RaceIndexFileKey(RaceIndexFamily::kJockey, "00021");
+  writer.Add(RaceIndexFilePath(key), r2 + "01", true);
+  writer.Add(key, r1 + "02", true);
+  writer.Flush();
+  EXPECT_EQ(Entries(RaceIndexFilePath(key)), (std::vector<std::string>{r1 + "02", r2 + "01"}));
+}
+
 TEST_F(WriteSide, AnIndexFlushStoppedBetweenFilesKeepsTheRestPending) {
   const std::string r1 = Key("20240106", "05", "01"), r2 = Key("20240107", "05", "01");
   RaceIndexWriter writer([](const std::string& p) { std::filesystem::create_directories(std::filesystem::path(p).parent_path()); });
