@@ -29,6 +29,10 @@ namespace zk {
 namespace {
 
 constexpr int kMaxDayRaces = 12;
+// The days of a meeting a base-time file is filled with when it is brought up.
+constexpr int kFilledMeetingDays = 8;
+// A date's base time pools the days up to two before and after it.
+constexpr int kPooledDaysAround = 2;
 
 // 1 良 .. 4 不良 from a going text (one character or the long form); 0 for anything else.
 int GoingNumber(std::string_view going) { return GoingCode(going.substr(0, 2)); }
@@ -108,7 +112,8 @@ class DayLines {
     // Days of a calendar date are counted apart: a line is one of the five when it lies within two.
     const long long day = CalendarDaysBetween("00010101", date);
     for (const Day& d : days_) {
-      if (d.number != kNoDay && d.number >= day - 2 && d.number <= day + 2) pool.Add(*d.line, column);
+      if (d.number != kNoDay && d.number >= day - kPooledDaysAround && d.number <= day + kPooledDaysAround)
+        pool.Add(*d.line, column);
     }
     return pool;
   }
@@ -407,13 +412,22 @@ bool FillMeetingBaseTimes(std::vector<std::string>& lines, std::string_view date
     current = d;
   }
   current = date;
-  while (after < 8 - n) {
+  while (after < kFilledMeetingDays - n) {
     PumpWait();
     if (current >= Core.TodayDate) break;
     const std::string d = FindNextRaceDay(current, course, meeting);
     if (d.empty()) break;
     if (addDay(d)) ++after;
     current = d;
+  }
+  // A meeting can run past its eighth day (five weekends, a holiday Monday); those days are
+  // left out above, yet the date's pool reaches the two days after it. They are added too, or
+  // the date's base time would depend on whether such a day had been asked for first.
+  for (int ahead = 1; ahead <= kPooledDaysAround; ++ahead) {
+    const std::string d = DateForwardDays(date, ahead);
+    if (d > Core.TodayDate) break;
+    const std::string race = FirstRaceOfDay(d, course, meeting);
+    if (race.size() == 6 && ReadNumber(std::string_view(race).substr(4, 2)) > kFilledMeetingDays) addDay(d);
   }
   return added;
 }

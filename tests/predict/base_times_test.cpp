@@ -279,6 +279,37 @@ TEST_F(BaseTimes, MeetingIsEvaluatedOnceAndKept) {
   EXPECT_EQ(ReadBaseTime("20240310", "06", "0204", J("芝"), J("良"), ""), 3300);
 }
 
+// A meeting can run past its eighth day (five weekends, a holiday Monday). The base time of its
+// eighth day pools the ninth, the day after: it is the same whichever of the two was asked first.
+TEST_F(BaseTimes, DaysPastTheEighthArePooledWhicheverDayCameFirst) {
+  RaceSpec eighth;
+  eighth.date = "20240317";
+  eighth.day = "08";
+  store_.Race(eighth, TwoRated());  // 330
+  RaceSpec ninth;
+  ninth.date = "20240318";
+  ninth.day = "09";
+  RunnerSpec c = TwoRated()[0], d = TwoRated()[1];
+  d.time = "1105";
+  d.last = "352";  // 328
+  store_.Race(ninth, {c, d});
+  store_.Write();
+  const std::string eighthKey = "20240317060208", ninthKey = "20240318060209";
+  for (const bool scoped : {false, true}) {
+    for (const std::string& first : {eighthKey, ninthKey}) {
+      SCOPED_TRACE(std::string(scoped ? "in a scope, " : "") + first + " first");
+      std::filesystem::remove_all(Core.RankingFolder);
+      std::optional<BaseTimeScope> scope;
+      if (scoped) scope.emplace();
+      BaseTimeMemo memo;
+      const int firstAnswer = memo(first, J("芝"), "17", J("良"));
+      EXPECT_EQ(firstAnswer, ComputeBaseTime(first, J("芝"), "17", J("良")));
+      EXPECT_EQ(memo(eighthKey, J("芝"), "17", J("良")), 3290);  // (3300 + 3280) div 2
+      EXPECT_EQ(memo(ninthKey, J("芝"), "17", J("良")), 3290);
+    }
+  }
+}
+
 // A run's base time is asked again after another run's day was added to its meeting's file:
 // the pool of its neighbouring days has grown, and it is given what the files give now.
 TEST_F(BaseTimes, RememberedBaseTimesGiveWayToALineAddedSince) {
