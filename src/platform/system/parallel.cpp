@@ -10,7 +10,76 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace zk {
+
+namespace {
+
+// The threads ParallelFor hands its work to, started once and kept for the life of the process,
+// so that what a thread keeps (its read buffers, its allocator's memory) serves every later run.
+// One run at a time: a second caller waits for the first. A forked child starts a pool of its own.
+class WorkerPool {
+ public:
+  static WorkerPool& Get() {
+    static std::mutex made;
+    static WorkerPool* pool = nullptr;
+    const std::lock_guard<std::mutex> guard(made);
+    // Never deleted: its threads sleep until the process ends.
+    if (!pool || pool->pid_ != ::getpid()) pool = new WorkerPool;
+    return *pool;
+  }
+
+  // Whether the calling thread is one of the pool's (a run inside a run is a plain loop).
+  static bool OnWorker() { return onWorker_; }
+
+  // Runs job on n of the pool's threads (more are started when it has fewer); Wait() returns once
+  // every one has returned from it. The caller holds Caller() from before Run to after Wait.
+  void Run(std::size_t n, const std::function<void()>& job) {
+    std::unique_lock<std::mutex> guard(lock_);
+    while (threads_.size() < n) threads_.emplace_back([this] { Serve(); });
+    job_ = &job;
+    pending_ = running_ = n;
+    wake_.notify_all();
+  }
+  void Wait() {
+    std::unique_lock<std::mutex> guard(lock_);
+    done_.wait(guard, [&] { return running_ == 0; });
+    job_ = nullptr;
+  }
+
+  std::mutex& Caller() { return caller_; }
+
+ private:
+  WorkerPool() : pid_(::getpid()) {}
+
+  void Serve() {
+    onWorker_ = true;
+    std::unique_lock<std::mutex> guard(lock_);
+    for (;;) {
+      wake_.wait(guard, [&] { return pending_ > 0; });
+      --pending_;
+      const std::function<void()>* job = job_;
+      guard.unlock();
+      (*job)();
+      guard.lock();
+      if (--running_ == 0) done_.notify_all();
+    }
+  }
+
+  const pid_t pid_;
+  std::mutex caller_;  // held by the run in progress
+  std::mutex lock_;
+  std::condition_variable wake_, done_;
+  std::vector<std::thread> threads_;
+  const std::function<void()>* job_ = nullptr;
+  std::size_t pending_ = 0, running_ = 0;
+  static thread_local bool onWorker_;
+};
+
+thread_local bool WorkerPool::onWorker_ = false;
+
+}  // namespace
 
 int ParallelWorkers() {
   if (const char* set = std::getenv("ZERKA_THREADS"); set && *set) {
@@ -55,8 +124,9 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
     if (--running == 0) finished.notify_all();
   };
 
-  // One worker: everything on the calling thread, as a plain loop (wait is never called).
-  if (ParallelWorkers() == 1 || (threads == 1 && !wait)) {
+  // One worker, or a run inside a run: everything on the calling thread, as a plain loop (wait
+  // is never called).
+  if (ParallelWorkers() == 1 || (threads == 1 && !wait) || WorkerPool::OnWorker()) {
     running = 1;
     worker();
     if (failure) std::rethrow_exception(failure);
@@ -65,9 +135,18 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
 
   const std::size_t started = wait ? threads : threads - 1;
   running = started + (wait ? 0 : 1);
-  std::vector<std::thread> pool;
-  pool.reserve(started);
-  for (std::size_t t = 0; t < started; ++t) pool.emplace_back(worker);
+  // The pool's threads, or, while it serves another run (one started from a wait of this one, or
+  // from another thread), threads of this run's own.
+  WorkerPool& pool = WorkerPool::Get();
+  std::unique_lock<std::mutex> pooled(pool.Caller(), std::try_to_lock);
+  const std::function<void()> job = worker;
+  std::vector<std::thread> own;
+  if (pooled.owns_lock()) {
+    pool.Run(started, job);
+  } else {
+    own.reserve(started);
+    for (std::size_t t = 0; t < started; ++t) own.emplace_back(job);
+  }
 
   std::exception_ptr waitFailure;
   if (wait) {
@@ -88,7 +167,8 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
   } else {
     worker();
   }
-  for (std::thread& t : pool) t.join();
+  if (pooled.owns_lock()) pool.Wait();
+  for (std::thread& t : own) t.join();
   if (waitFailure) std::rethrow_exception(waitFailure);
   if (failure) std::rethrow_exception(failure);
 }

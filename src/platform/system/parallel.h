@@ -20,6 +20,9 @@ int ParallelWorkers();
 // Calls work(i) once for every i in [0, count), the indices handed out in increasing order to up
 // to ParallelWorkers() threads. Returns when every call has returned.
 //
+// The threads are kept from run to run (what they hold, such as read buffers, serves the next). A
+// run started inside work is a plain loop on that worker.
+//
 // Without wait, the calling thread is one of the workers. With wait, the calling thread does no
 // work: it calls wait() about every waitEveryMs milliseconds until the workers are done (a wait
 // that throws stops the handing out; the exception is rethrown once the running calls return).

@@ -87,6 +87,34 @@ TEST(ParallelFor, AWaitThatThrowsStopsTheWorkAndIsRethrown) {
   EXPECT_LT(ran.load(), 100000);
 }
 
+// A run started inside a part runs as a plain loop on that worker; one started from the caller's
+// wait, while the pool serves the outer run, gets threads of its own. Both finish every index.
+TEST(ParallelFor, RunsInsideARunFinishEveryIndex) {
+  const ThreadsSetting setting("4");
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::atomic<int>> inner(16 * 50);
+    ParallelFor(16, [&](std::size_t i) { ParallelFor(50, [&](std::size_t k) { ++inner[i * 50 + k]; }); });
+    for (std::size_t i = 0; i < inner.size(); ++i) ASSERT_EQ(inner[i].load(), 1) << "inside a part, index " << i;
+
+    std::atomic<int> outer{0}, fromWait{0};
+    bool waited = false;
+    ParallelFor(
+        8,
+        [&](std::size_t) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(15));
+          ++outer;
+        },
+        [&] {
+          if (waited) return;
+          waited = true;
+          ParallelFor(100, [&](std::size_t) { ++fromWait; });
+        },
+        1);
+    EXPECT_EQ(outer.load(), 8);
+    EXPECT_EQ(fromWait.load(), waited ? 100 : 0);
+  }
+}
+
 TEST(ParallelWorkers, TakesTheSettingOnlyWhenItIsANumberInRange) {
   for (const auto& [value, expected] : std::vector<std::pair<const char*, int>>{{"1", 1}, {"5", 5}, {"64", 64}}) {
     const ThreadsSetting setting(value);
