@@ -18,7 +18,7 @@ namespace {
 
 // The threads ParallelFor hands its work to, started once and kept for the life of the process,
 // so that what a thread keeps (its read buffers, its allocator's memory) serves every later run.
-// One run at a time: a second caller waits for the first. A forked child starts a pool of its own.
+// It serves one run at a time (the run holding Caller()); a forked child starts a pool of its own.
 class WorkerPool {
  public:
   static WorkerPool& Get() {
@@ -94,7 +94,8 @@ int ParallelWorkers() {
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work, const std::function<void()>& wait,
                  int waitEveryMs) {
   if (count == 0) return;
-  const std::size_t threads = std::min<std::size_t>(count, static_cast<std::size_t>(ParallelWorkers()));
+  const int workers = ParallelWorkers();
+  const std::size_t threads = std::min<std::size_t>(count, static_cast<std::size_t>(workers));
 
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
@@ -126,7 +127,7 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
 
   // One worker, or a run inside a run: everything on the calling thread, as a plain loop (wait
   // is never called).
-  if (ParallelWorkers() == 1 || (threads == 1 && !wait) || WorkerPool::OnWorker()) {
+  if (workers == 1 || (threads == 1 && !wait) || WorkerPool::OnWorker()) {
     running = 1;
     worker();
     if (failure) std::rethrow_exception(failure);
