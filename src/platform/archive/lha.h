@@ -89,19 +89,16 @@ LhaResult LhaExtract(const std::string& archivePath, const std::string& folder,
 LhaResult LhaPack(const std::string& archivePath, const std::vector<std::string>& files);
 
 // One entry to pack from memory: its name (CP932, no folders), its bytes, which must stay valid
-// while LhaPackMembers runs, and its time (seconds since 1970; 0: the time of packing).
+// while LhaPackMembersInto runs, and its time (seconds since 1970; 0: the time of packing).
 struct LhaMember {
   std::string name;
   std::string_view bytes;
   std::uint32_t unixTime = 0;
 };
 
-// As LhaPack, with the entries taken from memory: the archive is byte for byte the one LhaPack
-// makes of files of those names, bytes and times.
-LhaResult LhaPackMembers(const std::string& archivePath, const std::vector<LhaMember>& members);
-
-// The same archive made in memory (archive gets its bytes; empty on an error), for work that
-// packs on one thread and writes on another: nothing is written to disk.
+// The archive LhaPack makes of files of those names, bytes and times, made in memory (archive
+// gets its bytes; empty on an error), for work that packs on one thread and writes on another:
+// nothing is written to disk.
 LhaResult LhaPackMembersInto(const std::vector<LhaMember>& members, std::string& archive);
 
 }  // namespace zk

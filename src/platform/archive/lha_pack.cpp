@@ -263,7 +263,7 @@ LhaResult WriteArchive(const std::string& archivePath, std::size_t count, PackEn
 
 bool StorableName(const std::string& name) { return !name.empty() && name.size() <= kMaxName; }
 
-// The entries' names checked as LhaPackMembers stores them; what names the archive in messages.
+// The entries' names checked as LhaPackMembersInto stores them; what names the archive in messages.
 LhaResult CheckMemberNames(const std::string& what, const std::vector<LhaMember>& members) {
   if (members.empty()) return Fail(LhaStatus::BadArgument, "no files to pack into " + what);
   for (const LhaMember& m : members) {
@@ -289,16 +289,6 @@ LhaResult LhaPack(const std::string& archivePath, const std::vector<std::string>
   }
   return WriteArchive(archivePath, files.size(),
                       [&](std::FILE* out, std::size_t i, off_t* end) { return PackFile(out, files[i], names[i], end); });
-}
-
-LhaResult LhaPackMembers(const std::string& archivePath, const std::vector<LhaMember>& members) {
-  if (LhaResult checked = CheckMemberNames(archivePath, members); !checked) return checked;
-  const std::uint32_t now = Now();
-  return WriteArchive(archivePath, members.size(), [&](std::FILE* out, std::size_t i, off_t* end) {
-    MemorySource source(members[i].bytes);
-    FileSink sink(out);
-    return PackOne(sink, source, members[i].name, members[i].name, PackingTime(members[i], now), end);
-  });
 }
 
 LhaResult LhaPackMembersInto(const std::vector<LhaMember>& members, std::string& archive) {

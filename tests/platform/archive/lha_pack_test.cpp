@@ -129,20 +129,19 @@ TEST(LhaPack, MembersFromMemoryMakeTheArchiveOfTheSameFiles) {
     members.push_back({p.name, p.bytes, kTime});
   }
   ASSERT_TRUE(LhaPack(dir / "files.lzh", files));
-  ASSERT_TRUE(LhaPackMembers(dir / "members.lzh", members));
-  EXPECT_TRUE(ReadFile(dir.path() / "members.lzh") == ReadFile(dir.path() / "files.lzh"));
   std::string inMemory = "left over";
   ASSERT_TRUE(LhaPackMembersInto(members, inMemory));
   EXPECT_TRUE(inMemory == ReadFile(dir.path() / "files.lzh"));
 
-  // Unstorable names fail before anything is written.
+  // Unstorable names, or no entry, fail and leave no bytes.
   for (const char* bad : {"", "in/a.dat"}) {
-    EXPECT_EQ(LhaPackMembers(dir / "bad.lzh", {{bad, "x"}}).status, LhaStatus::BadArgument) << bad;
+    inMemory = "left over";
+    EXPECT_EQ(LhaPackMembersInto({{bad, "x"}}, inMemory).status, LhaStatus::BadArgument) << bad;
+    EXPECT_TRUE(inMemory.empty()) << bad;
   }
-  EXPECT_EQ(LhaPackMembers(dir / "bad.lzh", {}).status, LhaStatus::BadArgument);
-  EXPECT_EQ(LhaPackMembersInto({{"in/a.dat", "x"}}, inMemory).status, LhaStatus::BadArgument);
+  inMemory = "left over";
+  EXPECT_EQ(LhaPackMembersInto({}, inMemory).status, LhaStatus::BadArgument);
   EXPECT_TRUE(inMemory.empty());
-  EXPECT_FALSE(fs::exists(dir.path() / "bad.lzh"));
 }
 
 TEST(LhaPack, KeepsCp932NamesByteForByte) {
