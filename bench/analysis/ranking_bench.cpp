@@ -154,7 +154,9 @@ void BM_CohortCompute(benchmark::State& state) {
 }
 BENCHMARK(BM_CohortCompute)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_AllAgesGroupLoad(benchmark::State& state) {
+// The 全馬齢 group loaded from its stored files; before runs, untimed, ahead of each load.
+template <class Before>
+void MeasureAllAgesGroupLoad(benchmark::State& state, Before before) {
   Store& s = TheStore();
   if (!s.ok) {
     state.SkipWithError("the generated store could not be made");
@@ -163,23 +165,17 @@ void BM_AllAgesGroupLoad(benchmark::State& state) {
   // A cohort without a file (none of its horses has an index) is not computed again: the user
   // declines.
   s.dialogs.answer = 2;
-  Measure(state, RankingFiles(), [] {}, [&s] { LoadRanking(s.cohorts.Items, 2); });  // " 全馬齢 "
+  Measure(state, RankingFiles(), before, [&s] { LoadRanking(s.cohorts.Items, 2); });  // " 全馬齢 "
   s.dialogs.answer = 1;
   state.counters["horses"] = static_cast<double>(Ranking.Entries.size());
 }
+
+void BM_AllAgesGroupLoad(benchmark::State& state) { MeasureAllAgesGroupLoad(state, [] {}); }
 BENCHMARK(BM_AllAgesGroupLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same load with nothing kept from an earlier one: every cohort's files read and scored.
 void BM_AllAgesGroupFirstLoad(benchmark::State& state) {
-  Store& s = TheStore();
-  if (!s.ok) {
-    state.SkipWithError("the generated store could not be made");
-    return;
-  }
-  s.dialogs.answer = 2;
-  Measure(state, RankingFiles(), [] { Ranking.GroupTakes.Reset(); }, [&s] { LoadRanking(s.cohorts.Items, 2); });
-  s.dialogs.answer = 1;
-  state.counters["horses"] = static_cast<double>(Ranking.Entries.size());
+  MeasureAllAgesGroupLoad(state, [] { Ranking.GroupTakes.Reset(); });
 }
 BENCHMARK(BM_AllAgesGroupFirstLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -29,6 +29,7 @@
 #include "import/import_state.h"
 #include "platform/jvlink/local_jvlink.h"
 #include "settings/settings.h"
+#include "support/generated_store.h"
 #include "tools/gen/service.h"
 
 namespace zk {
@@ -136,13 +137,6 @@ struct Service {
   }
 };
 
-// Processor time of the process (user and system), in seconds.
-double CpuSeconds() {
-  timespec t{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // User and system processor time of the process, in seconds.
 void UserAndSystemSeconds(double& user, double& system) {
   rusage u{};
@@ -192,7 +186,7 @@ double CopyReferenceSeconds(const std::filesystem::path& service, const std::fil
                             const std::filesystem::path& copy, double& cpuSeconds) {
   namespace fs = std::filesystem;
   fs::remove_all(copy);
-  const double cpuStart = CpuSeconds();
+  const double cpuStart = testing::ProcessCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   std::string buffer;
   long long bytes = 0;
@@ -218,7 +212,7 @@ double CopyReferenceSeconds(const std::filesystem::path& service, const std::fil
     ::close(fd);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  cpuSeconds = CpuSeconds() - cpuStart;
+  cpuSeconds = testing::ProcessCpuSeconds() - cpuStart;
   benchmark::DoNotOptimize(bytes);
   fs::remove_all(copy);
   return seconds;
@@ -253,13 +247,13 @@ void BM_SetUpImport(benchmark::State& state) {
     baseMB = MemoryMB("VmRSS");
     double userStart = 0, systemStart = 0;
     UserAndSystemSeconds(userStart, systemStart);
-    const double cpuStart = CpuSeconds();
+    const double cpuStart = testing::ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     controller.OnShow();
     controller.OnActivate();
     while (controller.TimerEnabled()) controller.RunFor(20);
     importSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    importCpu = CpuSeconds() - cpuStart;
+    importCpu = testing::ProcessCpuSeconds() - cpuStart;
     UserAndSystemSeconds(userSeconds, systemSeconds);
     userSeconds -= userStart;
     systemSeconds -= systemStart;
