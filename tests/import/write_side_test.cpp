@@ -24,6 +24,20 @@ using test::Se;
 
 class WriteSide : public test::ImportStore {};
 
+// A race index writer's folder maker: the file's parent folder made as needed.
+void MakeParentFolder(const std::string& path) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+}
+
+// A flush of the writer stopped as it comes to its second file (the stop thrown through it).
+void FlushStoppedAtTheSecondFile(RaceIndexWriter& writer) {
+  int files = 0;
+  EXPECT_THROW(writer.Flush([&] {
+    if (++files == 2) throw std::runtime_error("stopped");
+  }),
+               std::runtime_error);
+}
+
 // ---- The common write rule ------------------------------------------------------------------
 
 TEST(Precedence, StoredRecordsThatWin) {
@@ -171,7 +185,7 @@ TEST_F(WriteSide, BatchedInsertionsGiveTheFileOfOneByOneInsertions) {
   for (int d = 1; d <= 9; ++d) keys.push_back(Key("2024010" + std::to_string(d), "05", "0" + std::to_string(d % 3 + 1)));
   auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
   const char* numbers[] = {"00", "01", "03", "07", "12"};
-  RaceIndexWriter writer([](const std::string& p) { std::filesystem::create_directories(std::filesystem::path(p).parent_path()); });
+  RaceIndexWriter writer(MakeParentFolder);
   std::vector<std::string> files[4];
   for (int round = 0; round < 30; ++round) {
     for (int n = 0; n < 40; ++n) {
@@ -222,7 +236,7 @@ TEST(IndexInsertion, ABatchGivesTheBytesOfOneByOneInsertions) {
 // gets the insertions of both.
 TEST_F(WriteSide, AFileNamedByPathAndByKeyGetsBothInsertions) {
   const std::string r1 = Key("20240106", "05", "01"), r2 = Key("20240107", "05", "01");
-  RaceIndexWriter writer([](const std::string& p) { std::filesystem::create_directories(std::filesystem::path(p).parent_path()); });
+  RaceIndexWriter writer(MakeParentFolder);
   const std::uint64_t key = RaceIndexFileKey(RaceIndexFamily::kJockey, "00021");
   writer.Add(RaceIndexFilePath(key), r2 + "01", true);
   writer.Add(key, r1 + "02", true);
@@ -232,7 +246,7 @@ TEST_F(WriteSide, AFileNamedByPathAndByKeyGetsBothInsertions) {
 
 TEST_F(WriteSide, AnIndexFlushStoppedBetweenFilesKeepsTheRestPending) {
   const std::string r1 = Key("20240106", "05", "01"), r2 = Key("20240107", "05", "01");
-  RaceIndexWriter writer([](const std::string& p) { std::filesystem::create_directories(std::filesystem::path(p).parent_path()); });
+  RaceIndexWriter writer(MakeParentFolder);
   const std::uint64_t a = RaceIndexFileKey(RaceIndexFamily::kJockey, "00001"),
                       b = RaceIndexFileKey(RaceIndexFamily::kJockey, "00002"),
                       c = RaceIndexFileKey(RaceIndexFamily::kJockey, "00003");
@@ -240,11 +254,7 @@ TEST_F(WriteSide, AnIndexFlushStoppedBetweenFilesKeepsTheRestPending) {
   writer.Add(b, r1 + "02", true);
   writer.Add(b, r2 + "03", true);
   writer.Add(c, r1 + "04", true);
-  int files = 0;
-  EXPECT_THROW(writer.Flush([&] {
-    if (++files == 2) throw std::runtime_error("stopped");
-  }),
-               std::runtime_error);
+  FlushStoppedAtTheSecondFile(writer);
   EXPECT_EQ(Entries(RaceIndexFilePath(a)), std::vector<std::string>{r2 + "01"});
   EXPECT_EQ(writer.PendingEntries(), 3u);  // b's two and c's
   writer.Add(a, r1 + "05", true);          // a file written before the stop takes more
@@ -260,7 +270,7 @@ TEST_F(WriteSide, AnIndexFlushStoppedBetweenFilesKeepsTheRestPending) {
 // stay its own also when the files are written after a stopped flush.
 TEST_F(WriteSide, OneEntryAddedToManyFilesInARowKeepsEachFilesRule) {
   const std::string r1 = Key("20240106", "05", "01"), r2 = Key("20240107", "05", "01");
-  RaceIndexWriter writer([](const std::string& p) { std::filesystem::create_directories(std::filesystem::path(p).parent_path()); });
+  RaceIndexWriter writer(MakeParentFolder);
   const std::uint64_t a = RaceIndexFileKey(RaceIndexFamily::kJockey, "00011"),
                       b = RaceIndexFileKey(RaceIndexFamily::kTrainer, "00012"),
                       c = RaceIndexFileKey(RaceIndexFamily::kOwner, "000013");
@@ -270,11 +280,7 @@ TEST_F(WriteSide, OneEntryAddedToManyFilesInARowKeepsEachFilesRule) {
   writer.Add(c, r1 + "05", false);
   writer.Add(c, r2 + "01", true);
   writer.Add(a, r2 + "01", false);
-  int files = 0;
-  EXPECT_THROW(writer.Flush([&] {
-    if (++files == 2) throw std::runtime_error("stopped");
-  }),
-               std::runtime_error);
+  FlushStoppedAtTheSecondFile(writer);
   writer.Flush();
   EXPECT_EQ(Entries(RaceIndexFilePath(a)), (std::vector<std::string>{r1 + "05", r2 + "01"}));
   EXPECT_EQ(Entries(RaceIndexFilePath(b)), (std::vector<std::string>{r1 + "03", r1 + "05"}));
