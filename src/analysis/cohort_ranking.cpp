@@ -143,22 +143,22 @@ const RankingReads::DayFile& RankingReads::File(std::string_view raceKey, Kind k
     if (const auto known = byDay_.find(day); known != byDay_.end()) f = known->second;
   }
   if (!f) {
-    const bool runners = kind != Kind::kRaces;
-    const std::string path = runners ? RunnerRecordFile(raceKey) : RaceRecordFile(raceKey);
+    const std::string path = kind != Kind::kRaces ? RunnerRecordFile(raceKey) : RaceRecordFile(raceKey);
     const std::unique_lock<std::shared_mutex> add(mutex_);
-    f = &files_.try_emplace(static_cast<char>(kind) + path).first->second;
+    const auto named = files_.try_emplace(static_cast<char>(kind) + path).first;
+    f = &named->second;
+    f->path = std::string_view(named->first).substr(1);
     byDay_.emplace(day, f);
   }
   // A file that cannot be read throws to each thread that asks for it, as it would to one.
-  std::call_once(f->loaded, [&] { Load(*f, raceKey, kind); });
+  std::call_once(f->loaded, [&] { Load(*f, kind); });
   return *f;
 }
 
-void RankingReads::Load(DayFile& f, std::string_view raceKey, Kind kind) const {
+void RankingReads::Load(DayFile& f, Kind kind) const {
   const bool runners = kind != Kind::kRaces;
-  const std::string path = runners ? RunnerRecordFile(raceKey) : RaceRecordFile(raceKey);
   thread_local std::string read;  // the file read last on this thread; its room serves the next
-  if (path.empty() || !ReadWholeFile(path, read)) return;
+  if (f.path.empty() || !ReadWholeFile(std::string(f.path), read)) return;
   const std::size_t length = runners ? kRunnerRecordLength : kRaceRecordLength;
   // Only the records looked up are kept, packed: a cohort's runners are a part of each day's.
   const auto kept = [&](std::string_view r) {

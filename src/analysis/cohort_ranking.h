@@ -52,13 +52,14 @@ class RankingReads {
  private:
   struct DayFile {
     std::once_flag loaded;  // read by the first thread that needs it; the others wait for it
+    std::string_view path;  // the file's (a view of its key in files_)
     std::string bytes;  // the live records kept, in file order
     // (hash of the key, offset) of each record kept, sorted: equal keys in file order.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> at;
   };
   enum class Kind : char { kRaces = 'R', kRunners = 'S', kCohortRunners = 'C' };
   const DayFile& File(std::string_view raceKey, Kind kind);
-  void Load(DayFile& f, std::string_view raceKey, Kind kind) const;
+  void Load(DayFile& f, Kind kind) const;
   std::string birthYear_;
   std::shared_mutex mutex_;  // guards files_ and byDay_ (not what a DayFile holds once loaded)
   std::unordered_map<std::string, DayFile> files_;  // by the kind and path
