@@ -223,6 +223,8 @@ struct ScopeMemory {
   std::unordered_map<std::string, std::string> raceDayFound;
   // Per date and racecourse: the nearest earlier race day with a race of that racecourse.
   std::unordered_map<std::string, std::string> courseDayBefore;
+  // Per base-time file: its lines as the scope last read or wrote them, none when it is missing.
+  std::unordered_map<std::string, std::vector<std::string>> fileLines;
 };
 int g_scopeDepth = 0;
 ScopeMemory* g_scope = nullptr;
@@ -345,6 +347,9 @@ std::string FindRaceDayInStore(std::string_view date, std::string_view course, s
 struct FoundRaceDay {
   std::string day;
   std::vector<std::string> looked;  // the race files of the days passed
+  // The races that count of the day found, when the walk was made inside a scope: its race file
+  // is among those looked at, so a scope takes them with the day and need not look at it again.
+  std::optional<std::vector<std::string>> races;
 };
 FileBoundAnswers<FoundRaceDay> RaceDaysFound(8192);
 ZK_REGISTER_STATE(RaceDaysFound, [] { RaceDaysFound.Reset(); });
@@ -354,6 +359,7 @@ std::string FindKnownRaceDay(std::string_view date, std::string_view course, std
                     "|" + std::string(course) + "|" + std::string(meeting) + (step < 0 ? "-" : "+");
   if (const FoundRaceDay* known = RaceDaysFound.Find(key)) {
     if (g_filesLookedAt) g_filesLookedAt->insert(g_filesLookedAt->end(), known->looked.begin(), known->looked.end());
+    if (g_scope && known->races) g_scope->raceDays.try_emplace(known->day, *known->races);
     return known->day;
   }
   const std::int64_t started = FileVersions::NowNanoseconds();
@@ -364,6 +370,10 @@ std::string FindKnownRaceDay(std::string_view date, std::string_view course, std
     ~Restore() { g_filesLookedAt = outer; }
   } restore{outer};
   found.day = FindRaceDayInStore(date, course, meeting, step);
+  if (g_scope && !found.day.empty()) {
+    const auto races = g_scope->raceDays.find(found.day);
+    if (races != g_scope->raceDays.end()) found.races = races->second;
+  }
   if (outer) outer->insert(outer->end(), found.looked.begin(), found.looked.end());
   FileVersions versions(found.looked, started);
   std::string day = found.day;
@@ -590,7 +600,8 @@ namespace {
 
 std::vector<std::string> BringBaseTimeFileUpToDate(const std::string& path, std::string_view date,
                                                    std::string_view course, std::string_view meetingAndDay,
-                                                   std::string_view trackPart);
+                                                   std::string_view trackPart,
+                                                   const std::vector<std::string>* held = nullptr);
 
 }  // namespace
 
@@ -608,7 +619,11 @@ const std::vector<std::string>& LoadBaseTimeLines(std::string_view date, std::st
   auto found = g_scope->files.find(key);
   if (found != g_scope->files.end()) return found->second;
   g_fileWritten = false;
-  std::vector<std::string> lines = BringBaseTimeFileUpToDate(path, date, course, meetingAndDay, trackPart);
+  // A file the scope has read or written already is taken as it left it, not read again.
+  const auto known = g_scope->fileLines.find(path);
+  std::vector<std::string> lines = BringBaseTimeFileUpToDate(
+      path, date, course, meetingAndDay, trackPart, known != g_scope->fileLines.end() ? &known->second : nullptr);
+  g_scope->fileLines[path] = lines;
   if (g_fileWritten) {
     // What was remembered of this file for other dates is out of date now.
     const std::string prefix = path + "|";
@@ -628,13 +643,16 @@ std::vector<std::string> LoadBaseTimeFile(std::string_view date, std::string_vie
 
 namespace {
 
+// held: the file's lines as they are known to be (none when it is missing), instead of a read.
 std::vector<std::string> BringBaseTimeFileUpToDate(const std::string& path, std::string_view date,
                                                    std::string_view course, std::string_view meetingAndDay,
-                                                   std::string_view trackPart) {
+                                                   std::string_view trackPart, const std::vector<std::string>* held) {
   const std::string_view meeting = meetingAndDay.substr(0, 2);
   NoteFileLookedAt(path);
   std::vector<std::string> lines;
-  if (auto read = ReadLineFile(path)) {
+  if (held) {
+    lines = *held;
+  } else if (auto read = ReadLineFile(path)) {
     lines = std::move(*read);
     if (!IsCurrentFile(lines)) {
       DeleteLineFile(path);

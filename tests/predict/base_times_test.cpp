@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data_file.h"
 #include "core/store_fixture.h"
 #include "core/text_helpers.h"
 #include "platform/text/cp932.h"
@@ -356,10 +357,11 @@ TEST_F(BaseTimes, KnownBaseTimesFollowTheirFiles) {
 // are as they were: a race day added between, or the day found cancelled, is seen at once.
 TEST_F(BaseTimes, FoundRaceDaysFollowTheirFiles) {
   const std::filesystem::path folder = std::filesystem::path(RaceRecordFile("2024022506010101")).parent_path();
-  auto write = [&](const char* date, char kind) {
+  auto write = [&](const char* date, char kind, const char* course = "06") {
     RaceSpec r;
     r.date = date;
     r.dataKind = kind;
+    r.course = course;
     store_.Race(r);
     store_.Write();
     // Written long ago: files changed just now are never trusted to stay as they were.
@@ -385,6 +387,43 @@ TEST_F(BaseTimes, FoundRaceDaysFollowTheirFiles) {
     EXPECT_EQ(found(scoped), "20240225");
     EXPECT_EQ(found(!scoped), "20240225");
   }
+  // A scope takes the races of the day found with the day: they are those its file holds now.
+  for (const char* course : {"06", "05", "06"}) {
+    SCOPED_TRACE(course);
+    write("20240228", '7', course);
+    const BaseTimeScope scope;
+    EXPECT_EQ(FindPreviousRaceDay("20240301"), "20240228");
+    EXPECT_EQ(FindPreviousRaceDay("20240301", "06"), std::string(course) == "06" ? "20240228" : "20240225");
+    EXPECT_EQ(FindPreviousRaceDay("20240301", "05"), std::string(course) == "05" ? "20240228" : "");
+  }
+}
+
+// Inside a scope a meeting's file is read once for all its dates, a line added for one date
+// included: the base times are those the file gives read afresh.
+TEST_F(BaseTimes, AScopeReadsAMeetingsFileOnce) {
+  PutBaseTimes("KT20240602.dat", {"121", Line("05", "20240310", {"13300"}), Line("07", "20240323", {}),
+                                  Line("08", "20240324", {}), Line("09", "20240330", {})});
+  RaceSpec r;
+  r.date = "20240311";
+  r.day = "06";
+  RunnerSpec c = TwoRated()[0], d = TwoRated()[1];
+  d.time = "1105";
+  d.last = "352";  // the race's value 328
+  store_.Race(r, {c, d});
+  store_.Write();
+  const std::string file = BaseTimeFile("20240310", "06", "02", "");
+  int scoped[2] = {};
+  {
+    const BaseTimeScope scope;
+    scoped[1] = ComputeBaseTime("20240311060206", J("芝"), "17", J("良"));  // adds its day's line
+    const FileReadLog log;
+    scoped[0] = ComputeBaseTime("20240310060205", J("芝"), "17", J("良"));
+    EXPECT_FALSE(log.Paths().contains(file));
+  }
+  ASSERT_EQ(ReadLineFile(file)->size(), 6u);
+  EXPECT_EQ(scoped[0], 3290);  // (3300 + 3280) div 2: the line added is pooled
+  EXPECT_EQ(scoped[0], ComputeBaseTime("20240310060205", J("芝"), "17", J("良")));
+  EXPECT_EQ(scoped[1], ComputeBaseTime("20240311060206", J("芝"), "17", J("良")));
 }
 
 TEST_F(BaseTimes, RaceDayFinders) {
