@@ -296,12 +296,14 @@ std::vector<std::string> ReadRaceDays(const std::string& path) {
 std::string FirstRaceOfDay(std::string_view date, std::string_view course, std::string_view meeting) {
   const std::vector<std::string>* races = nullptr;
   std::vector<std::string> read;
-  const std::string path = RaceFileOfDate(date);
-  if (g_filesLookedAt) NoteFileLookedAt(path);
   if (g_scope) {
     auto found = g_scope->raceDays.find(std::string(date));
     if (found != g_scope->raceDays.end()) races = &found->second;
   }
+  // The path is made only when it is needed: a walk inside a scope passes most days known.
+  std::string path;
+  if (!races || g_filesLookedAt) path = RaceFileOfDate(date);
+  if (g_filesLookedAt) NoteFileLookedAt(path);
   if (!races) {
     if (const std::vector<std::string>* known = path.empty() ? nullptr : RaceDaysKnown.Find(path)) {
       read = *known;
@@ -355,13 +357,16 @@ FileBoundAnswers<FoundRaceDay> RaceDaysFound(8192);
 ZK_REGISTER_STATE(RaceDaysFound, [] { RaceDaysFound.Reset(); });
 
 std::string FindKnownRaceDay(std::string_view date, std::string_view course, std::string_view meeting, int step) {
-  std::string key = Core.DataFolder + "|" + (step > 0 ? Core.TodayDate : std::string()) + "|" + std::string(date) +
-                    "|" + std::string(course) + "|" + std::string(meeting) + (step < 0 ? "-" : "+");
-  if (const FoundRaceDay* known = RaceDaysFound.Find(key)) {
+  // The key built in room kept from call to call: the walks ask again and again.
+  thread_local std::string asked;
+  asked.assign(Core.DataFolder).append("|").append(step > 0 ? Core.TodayDate : std::string()).append("|");
+  asked.append(date).append("|").append(course).append("|").append(meeting).append(step < 0 ? "-" : "+");
+  if (const FoundRaceDay* known = RaceDaysFound.Find(asked)) {
     if (g_filesLookedAt) g_filesLookedAt->insert(g_filesLookedAt->end(), known->looked.begin(), known->looked.end());
     if (g_scope && known->races) g_scope->raceDays.try_emplace(known->day, *known->races);
     return known->day;
   }
+  std::string key = asked;
   const std::int64_t started = FileVersions::NowNanoseconds();
   FoundRaceDay found;
   std::vector<std::string>* outer = std::exchange(g_filesLookedAt, &found.looked);
