@@ -18,6 +18,8 @@
 #include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/wait.h"
+#include "platform/system/file_system.h"
+#include "platform/system/state_resets.h"
 #include "platform/text/cp932.h"
 #include "predict/base_times.h"
 #include "predict/engine_numbers.h"
@@ -173,8 +175,15 @@ class DayRunners {
   mutable int asked_ = 0;
 };
 
-// The store's day files as the comparisons need them, each read once per computation and found
-// by the date and racecourse of a race key.
+// The runner rows of the day files the comparisons read, each kept with its file's version and
+// given again while the file is unchanged: a race computed again (or another race whose runners
+// met the same horses) looks at those files, not reads them. Only files read whole by the
+// comparisons themselves are kept; all are forgotten when 512 are known (about 45 kB each).
+FileBoundAnswers<std::shared_ptr<const DayRunners>> DayRunnersKnown(512);
+ZK_REGISTER_STATE(DayRunnersKnown, [] { DayRunnersKnown.Reset(); });
+
+// The store's day files as the comparisons need them, each read once per computation (the runner
+// files once while they are unchanged) and found by the date and racecourse of a race key.
 class StoreCache {
  public:
   // The runner records of the race key's day (a key that is not sixteen characters names none).
@@ -211,8 +220,13 @@ class StoreCache {
 
   const DayRunners& RunnerFile(const std::string& path) {
     auto [it, fresh] = runners_.try_emplace(path);
-    if (!fresh || path.empty()) return it->second;
-    DayRunners& day = it->second;
+    if (!fresh) return *it->second;
+    if (path.empty()) return *(it->second = std::make_shared<const DayRunners>());
+    if (const std::shared_ptr<const DayRunners>* known = DayRunnersKnown.Find(path)) return *(it->second = *known);
+    const std::int64_t started = FileVersions::NowNanoseconds();
+    const auto made = std::make_shared<DayRunners>();
+    it->second = made;
+    DayRunners& day = *made;
     auto add = [&](std::string_view r) {
       RunnerRow row;
       Put(row.key, Read(r, layout::SE.raceKey));
@@ -235,6 +249,7 @@ class StoreCache {
       day.Reserve(static_cast<std::size_t>(reader_.RecordCount()));
       for (std::string_view r = reader_.Next(); !r.empty(); r = reader_.Next()) add(r);
       reader_.Close();
+      DayRunnersKnown.Keep(path, made, FileVersions({path}, started));
     }
     return day;
   }
@@ -271,7 +286,7 @@ class StoreCache {
   }
 
   RecordReader reader_;  // one block buffer for every file
-  std::unordered_map<std::string, DayRunners> runners_;  // by file
+  std::unordered_map<std::string, std::shared_ptr<const DayRunners>> runners_;  // by file
   std::unordered_map<std::string, DayRaces> races_;      // by file
   std::unordered_map<std::string, const DayRunners*> runnersOfDay_;  // by date and racecourse
   std::unordered_map<std::string, const DayRaces*> racesOfDay_;

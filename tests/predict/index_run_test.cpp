@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/data_file.h"
 #include "core/state.h"
 #include "core/store_fixture.h"
 #include "platform/text/cp932.h"
@@ -250,6 +253,42 @@ TEST_F(Comparisons, OpponentsRunIsItsFirstRecordOfTheDayNotDeleted) {
     EXPECT_EQ(ComputeRunComparisons(race_.card, [](auto, auto, auto, auto) { return 0; }).runs.closing[0][0],
               k.scoreOfA);
   }
+}
+
+// A day file read by one computation is taken again by the next while it is unchanged, and read
+// again once it has changed: the pair's weights follow the file.
+TEST_F(Comparisons, DayFilesAreTakenAgainOnlyWhileUnchanged) {
+  const std::string dayFile = RunnerRecordFile(met_.Key());
+  auto write = [&](bool aFirst) {
+    test::RunnerSpec a = a_, b = b_;
+    if (!aFirst) {
+      b.time = "1340";  // B as the file has it now: first, faster than A over the line and the last 600 m
+      b.last = "340";
+    }
+    test::StoreBuilder store;
+    store.Race(met_, {a, b});
+    store.Write();
+    // Written long ago: a file changed just now is never trusted to stay as it was.
+    std::filesystem::last_write_time(std::filesystem::path(dayFile),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  auto closingOfA = [&](bool* readDayFile) {
+    const FileReadLog log;
+    const int closing = ComputeRunComparisons(race_.card, [](auto, auto, auto, auto) { return 0; }).runs.closing[0][0];
+    *readDayFile = log.Paths().contains(dayFile);
+    return closing;
+  };
+  bool read = false;
+  write(true);
+  EXPECT_EQ(closingOfA(&read), 503);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(closingOfA(&read), 503);
+  EXPECT_FALSE(read);
+  write(false);
+  EXPECT_EQ(closingOfA(&read), 499);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(closingOfA(&read), 499);
+  EXPECT_FALSE(read);
 }
 
 class Engine : public Comparisons {
