@@ -27,41 +27,44 @@ namespace zk {
 
 namespace {
 
-// The two best indices of the runs that count for one surface and band (an index found twice
-// is both).
-struct TwoBest {
-  int best = 0, second = 0;
-  // An index of 0 or less changes nothing. Without branches: this runs for every run of every
-  // line a group orders.
-  void Add(int index) {
-    second = std::max(second, std::min(best, index));
-    best = std::max(best, index);
-  }
-  // 0 without a counting run, without a branch for it: second is then 0 too, and (0 + 0 + 1) / 2
-  // is 0.
-  int Score() const { return (best + (second == 0 ? std::min(best, 500) : second) + 1) / 2; }
-};
-
 // Quarter q of the orderings: surface 1 + q / 2, band 1 + q % 2.
 constexpr std::size_t Quarter(int surface, int band) { return static_cast<std::size_t>((surface == 2 ? 2 : 0) + (band == 2 ? 1 : 0)); }
 
-// The two best of each quarter from one pass over the runs; a run of 1600 m counts in both bands.
-std::array<TwoBest, 4> QuarterBests(const std::array<RankingFigures::Run, kRankingRuns>& runs) {
-  // Every run offered to each quarter, as 0 where it does not count: the quarters stay in
-  // registers (no slot picked by the run's surface), and this runs for every line a group orders.
-  std::array<TwoBest, 4> q;
-  for (const RankingFigures::Run& r : runs) {
-    // Masks of all ones or none, not branches: which surface and band a run counts for is no
-    // better than a guess from run to run.
-    const int longer = r.index & -static_cast<int>(r.distance >= 1600), shorter = r.index & -static_cast<int>(r.distance <= 1600);
-    const int turf = -static_cast<int>(r.surface == 1), dirt = -static_cast<int>(r.surface == 2);
-    q[0].Add(longer & turf);
-    q[1].Add(shorter & turf);
-    q[2].Add(longer & dirt);
-    q[3].Add(shorter & dirt);
+// One number for each quarter, side by side in one register: the quarters are worked out
+// together (this runs for every run of every line a group orders).
+using QuarterLanes = std::int32_t __attribute__((vector_size(16)));
+
+// The two best indices of the runs that count for each quarter (an index found twice is both).
+struct QuarterBests {
+  QuarterLanes best{}, second{};
+
+  // From one pass over the runs; a run of 1600 m counts in both bands.
+  explicit QuarterBests(const std::array<RankingFigures::Run, kRankingRuns>& runs) {
+    constexpr int kLowest = std::numeric_limits<int>::min(), kHighest = std::numeric_limits<int>::max();
+    constexpr QuarterLanes kSurface{1, 1, 2, 2};
+    constexpr QuarterLanes kShortest{1600, kLowest, 1600, kLowest}, kLongest{kHighest, 1600, kHighest, 1600};
+    for (const RankingFigures::Run& r : runs) {
+      // Every run offered to each quarter, as 0 where it does not count (masks of all ones or
+      // none, not branches: which quarters a run counts for is no better than a guess). An index
+      // of 0 or less changes nothing.
+      const QuarterLanes distance = QuarterLanes{} + r.distance;
+      const QuarterLanes counts = (QuarterLanes{} + r.surface == kSurface) & (distance >= kShortest) & (distance <= kLongest);
+      const QuarterLanes index = (QuarterLanes{} + r.index) & counts;
+      const QuarterLanes lower = best < index ? best : index;
+      second = second > lower ? second : lower;
+      best = best > index ? best : index;
+    }
   }
-  return q;
-}
+  // Each quarter's score: the mean of the two best rounded half up, a single one paired with
+  // itself but at most 500. 0 without a counting run, without a branch for it: second is then 0
+  // too, and (0 + 0 + 1) / 2 is 0.
+  QuarterLanes Scores() const {
+    const QuarterLanes capped = best < 500 ? best : QuarterLanes{} + 500;
+    const QuarterLanes other = second == 0 ? capped : second;
+    return (best + other + 1) / 2;
+  }
+  int Score(std::size_t q) const { return Scores()[q]; }
+};
 
 // The five keys packed into two words that compare as the keys do, highest first: score and
 // prize, then class earnings, wins and runs (each key made unsigned order-preservingly).
@@ -104,10 +107,40 @@ std::vector<std::size_t> RankOrder(const std::vector<SortKeys>& keys, std::size_
   return order;
 }
 
+// A group's share of one cohort with the keys that order its entries (one each).
+struct RankedPart {
+  std::vector<RankingEntry> entries;
+  std::vector<SortKeys> keys;
+  bool sorted = false;             // entries and keys are in ranking order
+  std::vector<std::size_t> order;  // else, once Rank has run, the entries' indices in that order
+
+  // Entries and keys put in ranking order, equal entries keeping their order (by whoever made
+  // the part: what merges the parts then reads each straight through).
+  void Sort() {
+    const std::vector<std::size_t> ranked = RankOrder(keys);
+    std::vector<RankingEntry> sortedEntries;
+    std::vector<SortKeys> sortedKeys;
+    sortedEntries.reserve(ranked.size());
+    sortedKeys.reserve(ranked.size());
+    for (const std::size_t i : ranked) {
+      sortedEntries.push_back(std::move(entries[i]));
+      sortedKeys.push_back(keys[i]);
+    }
+    entries = std::move(sortedEntries);
+    keys = std::move(sortedKeys);
+    sorted = true;
+  }
+  // The ranking order of a part not sorted, without moving its entries.
+  void Rank() {
+    if (!sorted) order = RankOrder(keys);
+  }
+  std::size_t At(std::size_t k) const { return sorted ? k : order[k]; }
+};
+
 // The keys that order an entry in the ranking of a surface and band.
 SortKeys KeysOf(const RankingEntry& e, int surface, int band) {
   const RankingFigures f = RankingFigures::Of(e);
-  return SortKeys(QuarterBests(f.runs)[Quarter(surface, band)].Score(), f);
+  return SortKeys(QuarterBests(f.runs).Score(Quarter(surface, band)), f);
 }
 
 // The horse ids a group has taken of a cohort (views of ids that outlive it), at most `most`,
@@ -177,8 +210,8 @@ class GroupKeys {
 
  private:
   void AddScores(const std::array<RankingFigures::Run, kRankingRuns>& runs) {
-    const std::array<TwoBest, 4> q = QuarterBests(runs);
-    scores_.push_back({q[0].Score(), q[1].Score(), q[2].Score(), q[3].Score()});
+    const QuarterLanes scores = QuarterBests(runs).Scores();
+    scores_.push_back({scores[0], scores[1], scores[2], scores[3]});
   }
   // The prize, earnings, wins and runs of line i.
   RankingFigures Totals(std::size_t i) const {
@@ -285,10 +318,10 @@ struct CohortRead {
   // the versions of the files it came from.
   std::optional<RankingState::GroupTake> toKeep;
   std::optional<FileVersions> versions;
-  // The keys that order a group's entries in the ranking of orderSurface and orderBand, made by
-  // the reader too.
+  // A group's entries with the keys that order them in the ranking of orderSurface and
+  // orderBand, put in that order by the reader too (entries then holds nothing).
   int orderSurface = 0, orderBand = 0;
-  std::vector<SortKeys> orderKeys;
+  std::optional<RankedPart> ranked;
 
   CohortRead(int birth, std::string_view age, std::optional<std::size_t> take = std::nullopt)
       : birthYear(birth), year(std::to_string(birth)), ageText(age), groupTake(take) {
@@ -313,10 +346,14 @@ struct CohortRead {
     }
     entries = GroupEntriesOfFile(scratch.file.bytes, ageText, *groupTake, scratch.keys);
     if (entries) {
+      // Kept in the order taken: a later load orders them for its own surface and band.
       toKeep = {*entries, period ? std::optional<std::string>(period->next) : std::nullopt};
       versions.emplace(std::vector<std::string>{path, RankingPeriodFile(year)}, started);
-      orderKeys.reserve(entries->size());
-      for (const RankingEntry& e : *entries) orderKeys.push_back(KeysOf(e, orderSurface, orderBand));
+      RankedPart& part = ranked.emplace();
+      part.keys.reserve(entries->size());
+      for (const RankingEntry& e : *entries) part.keys.push_back(KeysOf(e, orderSurface, orderBand));
+      part.entries = std::move(*entries);
+      part.Sort();
     }
   }
 };
@@ -337,6 +374,7 @@ std::optional<std::vector<RankingEntry>> ApplyCohort(CohortRead& read, bool& out
     if (read.entries) {
       if (read.period) Ranking.RankingPeriodTo = read.period->next;
       if (read.toKeep) Ranking.GroupTakes.Keep(read.takeKey, std::move(*read.toKeep), std::move(*read.versions));
+      if (read.ranked) return std::move(read.ranked->entries);
       return std::move(read.entries);
     }
   }
@@ -365,31 +403,62 @@ void LoadOneCohort(std::string_view item) {
   if (compute) ComputeCohortRanking(birthYear);
 }
 
-// A group's entries as its cohorts gave them, each cohort's in a part of its own, with the keys
-// that order them (in the parts' order) for a surface and band.
+// A group's entries as its cohorts gave them, each cohort's in a part of its own with the keys
+// that order them for a surface and band.
 struct GroupParts {
-  std::vector<std::vector<RankingEntry>> parts;
-  std::vector<SortKeys> keys;
+  std::vector<RankedPart> parts;
   int surface = 0, band = 0;
-  std::size_t Count() const { return keys.size(); }
 };
 
 // Into the ranking table, in ranking order for the page's surface and band: the parts' entries
-// ordered as SortRanking orders them put together, each moved once.
+// ordered as SortRanking orders them put together, each moved once. Each part in ranking order,
+// the table is their merge: of the parts' first entries not yet taken, the highest, the earliest
+// part's among equals (so that equal entries keep the parts' order, as a sort of them all
+// would).
 void OrderGroup(GroupParts&& group) {
-  std::vector<RankingEntry*> all;
-  all.reserve(group.Count());
-  for (std::vector<RankingEntry>& part : group.parts) {
-    for (RankingEntry& e : part) all.push_back(&e);
-  }
-  if (group.surface != Analysis.RankingSurface || group.band != Analysis.RankingDistance) {
-    for (std::size_t i = 0; i < all.size(); ++i) group.keys[i] = KeysOf(*all[i], Analysis.RankingSurface, Analysis.RankingDistance);
+  std::size_t count = 0;
+  const bool reorder = group.surface != Analysis.RankingSurface || group.band != Analysis.RankingDistance;
+  for (RankedPart& part : group.parts) {
+    count += part.entries.size();
+    if (reorder) {
+      part.sorted = false;
+      for (std::size_t i = 0; i < part.entries.size(); ++i) {
+        part.keys[i] = KeysOf(part.entries[i], Analysis.RankingSurface, Analysis.RankingDistance);
+      }
+    }
   }
   std::optional<WaitScope> wait;
-  if (all.size() >= 2) wait.emplace(J("競走馬を並び替えています"));
+  if (count >= 2) wait.emplace(J("競走馬を並び替えています"));
+  // Each part's place in its ranking order, with the keys of the entry there.
+  struct Head {
+    SortKeys keys;
+    RankedPart* part;
+    std::size_t k = 0;
+    // False when the part is done.
+    bool Load() {
+      if (k == part->entries.size()) return false;
+      keys = part->keys[part->At(k)];
+      return true;
+    }
+  };
+  std::vector<Head> heads;
+  for (RankedPart& part : group.parts) {
+    part.Rank();
+    if (Head head{SortKeys(), &part}; head.Load()) heads.push_back(head);
+  }
   Ranking.Entries.clear();
-  Ranking.Entries.reserve(all.size());
-  for (const std::size_t i : RankOrder(group.keys)) Ranking.Entries.push_back(std::move(*all[i]));
+  Ranking.Entries.reserve(count);
+  while (!heads.empty()) {
+    std::size_t best = 0;
+    for (std::size_t h = 1; h < heads.size(); ++h) {
+      const SortKeys& a = heads[h].keys;
+      const SortKeys& b = heads[best].keys;
+      if (a.high > b.high || (a.high == b.high && a.low > b.low)) best = h;
+    }
+    Head& head = heads[best];
+    Ranking.Entries.push_back(std::move(head.part->entries[head.part->At(head.k++)]));
+    if (!head.Load()) heads.erase(heads.begin() + static_cast<std::ptrdiff_t>(best));
+  }
 }
 
 GroupParts LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) {
@@ -458,12 +527,15 @@ GroupParts LoadGroup(const std::vector<std::string>& items, const CohortGroup& g
       }
     }
     if (staged) {
-      std::vector<RankingEntry>& taken = merged.parts.emplace_back(
-          !selected && staged->size() > 1 ? SelectGroupEntries(*staged, group.perCohort) : std::move(*staged));
-      if (read.orderKeys.size() == taken.size()) {
-        merged.keys.insert(merged.keys.end(), read.orderKeys.begin(), read.orderKeys.end());
+      RankedPart& part = merged.parts.emplace_back();
+      part.entries = !selected && staged->size() > 1 ? SelectGroupEntries(*staged, group.perCohort) : std::move(*staged);
+      if (read.ranked && read.ranked->keys.size() == part.entries.size()) {
+        // Ordered by the reader.
+        part.keys = std::move(read.ranked->keys);
+        part.sorted = true;
       } else {
-        for (const RankingEntry& e : taken) merged.keys.push_back(KeysOf(e, merged.surface, merged.band));
+        part.keys.reserve(part.entries.size());
+        for (const RankingEntry& e : part.entries) part.keys.push_back(KeysOf(e, merged.surface, merged.band));
       }
     }
     if (Ranking.RankingPeriodTo > date) date = Ranking.RankingPeriodTo;
@@ -476,11 +548,11 @@ GroupParts LoadGroup(const std::vector<std::string>& items, const CohortGroup& g
 }  // namespace
 
 int RankScoreBest(const RankingEntry& entry, int surface, int band) {
-  return QuarterBests(RankingFigures::Of(entry).runs)[Quarter(surface, band)].best;
+  return QuarterBests(RankingFigures::Of(entry).runs).best[Quarter(surface, band)];
 }
 
 int RankScoreTwoBest(const RankingEntry& entry, int surface, int band) {
-  return QuarterBests(RankingFigures::Of(entry).runs)[Quarter(surface, band)].Score();
+  return QuarterBests(RankingFigures::Of(entry).runs).Score(Quarter(surface, band));
 }
 
 void SortRankingEntries(std::vector<RankingEntry>& entries, int surface, int band) {
