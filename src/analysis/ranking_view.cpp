@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <numeric>
 
 #include "analysis/analysis_state.h"
@@ -110,6 +111,8 @@ std::vector<std::size_t> RankOrder(const std::vector<SortKeys>& keys, std::size_
 // A group's share of one cohort with the keys that order its entries (one each).
 struct RankedPart {
   std::vector<RankingEntry> entries;
+  // Else the entries of a kept take, copied from (entries is then empty).
+  std::shared_ptr<const std::vector<RankingEntry>> kept;
   std::vector<SortKeys> keys;
   bool sorted = false;             // entries and keys are in ranking order
   std::vector<std::size_t> order;  // else, once Rank has run, the entries' indices in that order
@@ -135,6 +138,7 @@ struct RankedPart {
     if (!sorted) order = RankOrder(keys);
   }
   std::size_t At(std::size_t k) const { return sorted ? k : order[k]; }
+  const std::vector<RankingEntry>& Entries() const { return kept ? *kept : entries; }
 };
 
 // The keys that order an entry in the ranking of a surface and band.
@@ -347,7 +351,8 @@ struct CohortRead {
     entries = GroupEntriesOfFile(scratch.file.bytes, ageText, *groupTake, scratch.keys);
     if (entries) {
       // Kept in the order taken: a later load orders them for its own surface and band.
-      toKeep = {*entries, period ? std::optional<std::string>(period->next) : std::nullopt};
+      toKeep = {std::make_shared<const std::vector<RankingEntry>>(*entries),
+                period ? std::optional<std::string>(period->next) : std::nullopt};
       versions.emplace(std::vector<std::string>{path, RankingPeriodFile(year)}, started);
       RankedPart& part = ranked.emplace();
       part.keys.reserve(entries->size());
@@ -359,14 +364,10 @@ struct CohortRead {
 };
 
 // The cohort's entries from what was read of its files (on the calling thread, in the cohorts'
-// order): the period's date noted and a group's take kept; an outdated, short or garbled file is
+// order; not for a kept take): the period's date noted and a group's take kept; an outdated, short or garbled file is
 // deleted with its period file (outdated set) and reads as nothing.
 std::optional<std::vector<RankingEntry>> ApplyCohort(CohortRead& read, bool& outdated) {
   outdated = false;
-  if (read.kept) {
-    if (read.kept->periodNext) Ranking.RankingPeriodTo = *read.kept->periodNext;
-    return std::move(read.kept->entries);
-  }
   if (read.failure) std::rethrow_exception(read.failure);
   if (RankingFile(read.year).empty() || read.missing) return std::nullopt;
   if (!read.periodGarbled) {
@@ -419,11 +420,12 @@ void OrderGroup(GroupParts&& group) {
   std::size_t count = 0;
   const bool reorder = group.surface != Analysis.RankingSurface || group.band != Analysis.RankingDistance;
   for (RankedPart& part : group.parts) {
-    count += part.entries.size();
+    const std::vector<RankingEntry>& entries = part.Entries();
+    count += entries.size();
     if (reorder) {
       part.sorted = false;
-      for (std::size_t i = 0; i < part.entries.size(); ++i) {
-        part.keys[i] = KeysOf(part.entries[i], Analysis.RankingSurface, Analysis.RankingDistance);
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        part.keys[i] = KeysOf(entries[i], Analysis.RankingSurface, Analysis.RankingDistance);
       }
     }
   }
@@ -436,7 +438,7 @@ void OrderGroup(GroupParts&& group) {
     std::size_t k = 0;
     // False when the part is done.
     bool Load() {
-      if (k == part->entries.size()) return false;
+      if (k == part->keys.size()) return false;
       keys = part->keys[part->At(k)];
       return true;
     }
@@ -456,7 +458,12 @@ void OrderGroup(GroupParts&& group) {
       if (a.high > b.high || (a.high == b.high && a.low > b.low)) best = h;
     }
     Head& head = heads[best];
-    Ranking.Entries.push_back(std::move(head.part->entries[head.part->At(head.k++)]));
+    const std::size_t at = head.part->At(head.k++);
+    if (head.part->kept) {
+      Ranking.Entries.push_back((*head.part->kept)[at]);
+    } else {
+      Ranking.Entries.push_back(std::move(head.part->entries[at]));
+    }
     if (!head.Load()) heads.erase(heads.begin() + static_cast<std::ptrdiff_t>(best));
   }
 }
@@ -499,6 +506,15 @@ GroupParts LoadGroup(const std::vector<std::string>& items, const CohortGroup& g
         [] { PumpWait(); });
   }
   for (CohortRead& read : reads) {
+    if (read.kept) {
+      // What the group took of the cohort before, copied into the table when it is ordered.
+      RankedPart& part = merged.parts.emplace_back();
+      part.kept = read.kept->entries;
+      part.keys.reserve(part.kept->size());
+      for (const RankingEntry& e : *part.kept) part.keys.push_back(KeysOf(e, merged.surface, merged.band));
+      if (read.kept->periodNext && *read.kept->periodNext > date) date = *read.kept->periodNext;
+      continue;
+    }
     Ranking.RankingPeriodTo = kNoDate;
     const int birthYear = read.birthYear;
     const std::string& ageText = read.ageText;
