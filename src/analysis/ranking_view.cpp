@@ -80,31 +80,45 @@ struct SortKeys {
         low(Unsigned(earnings) << 32 | static_cast<std::uint64_t>(wins & 0xFFFF) << 16 | static_cast<std::uint64_t>(starts & 0xFFFF)) {}
 };
 
-// The first `limit` entries in ranking order by their keys (indices); equal entries keep their
-// order.
-std::vector<std::size_t> RankOrder(const std::vector<SortKeys>& keys, std::size_t limit = std::string::npos) {
+// Puts entries in ranking order by their keys; its room is reused from one ordering to the next.
+class RankOrderer {
+ public:
+  // The first `limit` entries in ranking order by their keys (indices into keys), into order;
+  // equal entries keep their order.
+  void Order(const std::vector<SortKeys>& keys, std::vector<std::size_t>& order, std::size_t limit = std::string::npos) {
+    items_.clear();
+    items_.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) items_.push_back({keys[i], i});
+    // The file order breaks ties, as a stable sort keeps it: the order is total.
+    const auto before = [](const Item& a, const Item& b) {
+      if (a.keys.high != b.keys.high) return a.keys.high > b.keys.high;
+      if (a.keys.low != b.keys.low) return a.keys.low > b.keys.low;
+      return a.at < b.at;
+    };
+    if (limit < items_.size()) {
+      // Only the best are wanted: they are picked out first, then ordered.
+      std::nth_element(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(limit), items_.end(), before);
+      items_.resize(limit);
+    }
+    std::sort(items_.begin(), items_.end(), before);
+    order.clear();
+    order.reserve(items_.size());
+    for (const Item& item : items_) order.push_back(item.at);
+  }
+
+ private:
   struct Item {
     SortKeys keys;
     std::size_t at;
   };
-  std::vector<Item> items;
-  items.reserve(keys.size());
-  for (std::size_t i = 0; i < keys.size(); ++i) items.push_back({keys[i], i});
-  // The file order breaks ties, as a stable sort keeps it: the order is total.
-  const auto before = [](const Item& a, const Item& b) {
-    if (a.keys.high != b.keys.high) return a.keys.high > b.keys.high;
-    if (a.keys.low != b.keys.low) return a.keys.low > b.keys.low;
-    return a.at < b.at;
-  };
-  if (limit < items.size()) {
-    // Only the best are wanted: they are picked out first, then ordered.
-    std::nth_element(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(limit), items.end(), before);
-    items.resize(limit);
-  }
-  std::sort(items.begin(), items.end(), before);
+  std::vector<Item> items_;
+};
+
+// The first `limit` entries in ranking order by their keys (indices); equal entries keep their
+// order.
+std::vector<std::size_t> RankOrder(const std::vector<SortKeys>& keys, std::size_t limit = std::string::npos) {
   std::vector<std::size_t> order;
-  order.reserve(items.size());
-  for (const Item& item : items) order.push_back(item.at);
+  RankOrderer().Order(keys, order, limit);
   return order;
 }
 
@@ -117,19 +131,19 @@ struct RankedPart {
   bool sorted = false;             // entries and keys are in ranking order
   std::vector<std::size_t> order;  // else, once Rank has run, the entries' indices in that order
 
-  // Entries and keys put in ranking order, equal entries keeping their order (by whoever made
-  // the part: what merges the parts then reads each straight through).
-  void Sort() {
+  // Entries copied from `from` (whose keys the part holds) and keys, put in ranking order, equal
+  // entries keeping their order (by whoever made the part: what merges the parts then reads each
+  // straight through).
+  void SortFrom(const std::vector<RankingEntry>& from) {
     const std::vector<std::size_t> ranked = RankOrder(keys);
-    std::vector<RankingEntry> sortedEntries;
     std::vector<SortKeys> sortedKeys;
-    sortedEntries.reserve(ranked.size());
+    entries.clear();
+    entries.reserve(ranked.size());
     sortedKeys.reserve(ranked.size());
     for (const std::size_t i : ranked) {
-      sortedEntries.push_back(std::move(entries[i]));
+      entries.push_back(from[i]);
       sortedKeys.push_back(keys[i]);
     }
-    entries = std::move(sortedEntries);
     keys = std::move(sortedKeys);
     sorted = true;
   }
@@ -151,7 +165,8 @@ SortKeys KeysOf(const RankingEntry& e, int surface, int band) {
 // found by their hashes in an open table: a group takes hundreds of each cohort.
 class IdSet {
  public:
-  explicit IdSet(std::size_t most) : slots_(std::bit_ceil(2 * most + 2)) {}
+  // Emptied, with room for most ids (its room reused).
+  void Clear(std::size_t most) { slots_.assign(std::bit_ceil(2 * most + 2), std::nullopt); }
   // False when id is there already.
   bool Insert(std::string_view id) {
     const std::size_t mask = slots_.size() - 1;
@@ -196,17 +211,16 @@ class GroupKeys {
   std::size_t Size() const { return scores_.size(); }
   // The (at most n) entries taken: the best of each ordering in turn, each horse once.
   template <class IdOf>
-  std::vector<std::size_t> Taken(std::size_t n, IdOf idOf) const {
+  std::vector<std::size_t> Taken(std::size_t n, IdOf idOf) {
     const std::array<int, 4> floors = Floors(n);
-    std::array<std::vector<std::size_t>, 4> lists;
-    for (std::size_t q = 0; q < 4; ++q) lists[q] = Best(q, n, floors[q]);
+    for (std::size_t q = 0; q < 4; ++q) Best(q, n, floors[q], lists_[q]);
     std::vector<std::size_t> taken;
-    IdSet ids(n);
+    ids_.Clear(n);
     for (std::size_t k = 0; k < n && taken.size() < n; ++k) {
       for (std::size_t q = 0; q < 4 && taken.size() < n; ++q) {
-        if (k >= lists[q].size()) continue;
-        const std::size_t i = lists[q][k];
-        if (ids.Insert(idOf(i))) taken.push_back(i);
+        if (k >= lists_[q].size()) continue;
+        const std::size_t i = lists_[q][k];
+        if (ids_.Insert(idOf(i))) taken.push_back(i);
       }
     }
     return taken;
@@ -227,12 +241,13 @@ class GroupKeys {
   // For each ordering, the n-th best score (lines scoring below it cannot be among the best n),
   // from one pass counting the lines of each score; the lowest int when every line is wanted or
   // a score lies outside what is counted.
-  std::array<int, 4> Floors(std::size_t n) const {
+  std::array<int, 4> Floors(std::size_t n) {
     constexpr int kScores = 1024;
     std::array<int, 4> floors;
     floors.fill(std::numeric_limits<int>::min());
     if (n >= scores_.size()) return floors;
-    std::vector<std::uint32_t> count(4 * kScores, 0);
+    std::vector<std::uint32_t>& count = counts_;
+    count.assign(4 * kScores, 0);
     for (const std::array<int, 4>& l : scores_) {
       for (std::size_t q = 0; q < 4; ++q) {
         if (l[q] < 0 || l[q] >= kScores) return floors;
@@ -248,19 +263,28 @@ class GroupKeys {
     }
     return floors;
   }
-  // The best n of ordering q (line numbers, in order), of the lines scoring at least floor.
-  std::vector<std::size_t> Best(std::size_t q, std::size_t n, int floor) const {
-    std::vector<SortKeys> keys;
-    std::vector<std::size_t> at;
+  // The best n of ordering q (line numbers, in order) into order, of the lines scoring at least
+  // floor.
+  void Best(std::size_t q, std::size_t n, int floor, std::vector<std::size_t>& order) {
+    keys_.clear();
+    at_.clear();
     for (std::size_t i = 0; i < scores_.size(); ++i) {
       if (scores_[i][q] < floor) continue;
-      keys.emplace_back(scores_[i][q], Totals(i));
-      at.push_back(i);
+      keys_.emplace_back(scores_[i][q], Totals(i));
+      at_.push_back(i);
     }
-    std::vector<std::size_t> order = RankOrder(keys, n);
-    for (std::size_t& o : order) o = at[o];
-    return order;
+    orderer_.Order(keys_, order, n);
+    for (std::size_t& o : order) o = at_[o];
   }
+
+  // Room reused from cohort to cohort: the counts of each score, the lines that may be among the
+  // best of an ordering and their keys, the best of each ordering and the ids taken.
+  std::vector<std::uint32_t> counts_;
+  std::vector<SortKeys> keys_;
+  std::vector<std::size_t> at_;
+  RankOrderer orderer_;
+  std::array<std::vector<std::size_t>, 4> lists_;
+  IdSet ids_;
 
   std::vector<std::array<int, 4>> scores_;  // each line's score in each ordering
   std::vector<RankingFigures> totals_;      // each line's figures, when added from figures
@@ -318,7 +342,7 @@ struct CohortRead {
   bool periodGarbled = false;
   std::optional<RankingPeriod> period;
   std::optional<std::vector<RankingEntry>> entries;  // nothing: outdated, short or garbled
-  // A group's take as it is to be kept (copied by the reader, beside the others' reading), with
+  // A group's take as it is to be kept (made by the reader, beside the others' reading), with
   // the versions of the files it came from.
   std::optional<RankingState::GroupTake> toKeep;
   std::optional<FileVersions> versions;
@@ -350,15 +374,16 @@ struct CohortRead {
     }
     entries = GroupEntriesOfFile(scratch.file.bytes, ageText, *groupTake, scratch.keys);
     if (entries) {
-      // Kept in the order taken: a later load orders them for its own surface and band.
-      toKeep = {std::make_shared<const std::vector<RankingEntry>>(*entries),
-                period ? std::optional<std::string>(period->next) : std::nullopt};
-      versions.emplace(std::vector<std::string>{path, RankingPeriodFile(year)}, started);
+      // The part copied from the take in ranking order; the take kept in the order taken (a later
+      // load orders it for its own surface and band).
       RankedPart& part = ranked.emplace();
       part.keys.reserve(entries->size());
       for (const RankingEntry& e : *entries) part.keys.push_back(KeysOf(e, orderSurface, orderBand));
-      part.entries = std::move(*entries);
-      part.Sort();
+      part.SortFrom(*entries);
+      // (entries then holds nothing, the part holds them)
+      toKeep = {std::make_shared<const std::vector<RankingEntry>>(std::move(*entries)),
+                period ? std::optional<std::string>(period->next) : std::nullopt};
+      versions.emplace(std::vector<std::string>{path, RankingPeriodFile(year)}, started);
     }
   }
 };
