@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -186,6 +187,7 @@ class IdSet {
 // The four orderings of a cohort for a group (turf and dirt, each band), from one pass over it.
 class GroupKeys {
  public:
+  GroupKeys() { Clear(); }
   // The keys of the next line from its figures.
   void Add(const RankingFigures& f) {
     AddScores(f.runs);
@@ -195,11 +197,11 @@ class GroupKeys {
   // from the bytes (the totals that break ties read only of the lines that come to them); false
   // when a line is garbled or the file outdated or short.
   bool ReadFile(std::string_view bytes) {
-    scores_.clear();
-    totals_.clear();
+    Clear();
     bytes_ = bytes;
     const long long count = RankingLineCount(bytes);
     if (count < 0) return false;
+    lineTotals_.assign(static_cast<std::size_t>(count), LineTotals());
     scores_.reserve(static_cast<std::size_t>(count));
     std::array<RankingFigures::Run, kRankingRuns> runs;
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
@@ -212,8 +214,7 @@ class GroupKeys {
   // The (at most n) entries taken: the best of each ordering in turn, each horse once.
   template <class IdOf>
   std::vector<std::size_t> Taken(std::size_t n, IdOf idOf) {
-    const std::array<int, 4> floors = Floors(n);
-    for (std::size_t q = 0; q < 4; ++q) Best(q, n, floors[q], lists_[q]);
+    BestOfEach(n, Floors(n));
     std::vector<std::size_t> taken;
     ids_.Clear(n);
     for (std::size_t k = 0; k < n && taken.size() < n; ++k) {
@@ -227,68 +228,99 @@ class GroupKeys {
   }
 
  private:
+  static constexpr int kScores = 1024;  // the scores counted
+
+  void Clear() {
+    scores_.clear();
+    totals_.clear();
+    counts_.assign(4 * kScores, 0);
+    uncounted_ = false;
+  }
+  // The line's score in each ordering, counted.
   void AddScores(const std::array<RankingFigures::Run, kRankingRuns>& runs) {
     const QuarterLanes scores = QuarterBests(runs).Scores();
-    scores_.push_back({scores[0], scores[1], scores[2], scores[3]});
-  }
-  // The prize, earnings, wins and runs of line i.
-  RankingFigures Totals(std::size_t i) const {
-    if (!totals_.empty()) return totals_[i];
-    RankingFigures f;
-    ReadRankingTotals(RankingLineAt(bytes_, i), f);
-    return f;
-  }
-  // For each ordering, the n-th best score (lines scoring below it cannot be among the best n),
-  // from one pass counting the lines of each score; the lowest int when every line is wanted or
-  // a score lies outside what is counted.
-  std::array<int, 4> Floors(std::size_t n) {
-    constexpr int kScores = 1024;
-    std::array<int, 4> floors;
-    floors.fill(std::numeric_limits<int>::min());
-    if (n >= scores_.size()) return floors;
-    std::vector<std::uint32_t>& count = counts_;
-    count.assign(4 * kScores, 0);
-    for (const std::array<int, 4>& l : scores_) {
-      for (std::size_t q = 0; q < 4; ++q) {
-        if (l[q] < 0 || l[q] >= kScores) return floors;
-        ++count[q * kScores + static_cast<std::size_t>(l[q])];
+    scores_.push_back(scores);
+    for (std::size_t q = 0; q < 4; ++q) {
+      if (scores[q] < 0 || scores[q] >= kScores) {
+        uncounted_ = true;
+      } else {
+        ++counts_[q * kScores + static_cast<std::size_t>(scores[q])];
       }
     }
+  }
+  // The keys of line i with its score: its prize, earnings, wins and runs read from the bytes
+  // once (the orderings that come to the line share them).
+  SortKeys KeysAt(std::size_t i, int score) {
+    if (!totals_.empty()) return SortKeys(score, totals_[i]);
+    LineTotals& t = lineTotals_[i];
+    if (!t.read) {
+      RankingFigures f;
+      ReadRankingTotals(RankingLineAt(bytes_, i), f);
+      t = {true, f.prize, SortKeys(0, f).low};
+    }
+    SortKeys keys(score, t.prize, 0, 0, 0);
+    keys.low = t.low;
+    return keys;
+  }
+  // For each ordering, the n-th best score (lines scoring below it cannot be among the best n),
+  // from the counts of the lines of each score; the lowest int when every line is wanted or a
+  // score lies outside what is counted.
+  std::array<int, 4> Floors(std::size_t n) const {
+    std::array<int, 4> floors;
+    floors.fill(std::numeric_limits<int>::min());
+    if (n >= scores_.size() || uncounted_) return floors;
     for (std::size_t q = 0; q < 4; ++q) {
       std::size_t seen = 0;
       for (int score = kScores - 1; score >= 0 && seen < n; --score) {
-        seen += count[q * kScores + static_cast<std::size_t>(score)];
+        seen += counts_[q * kScores + static_cast<std::size_t>(score)];
         if (seen >= n) floors[q] = score;
       }
     }
     return floors;
   }
-  // The best n of ordering q (line numbers, in order) into order, of the lines scoring at least
-  // floor.
-  void Best(std::size_t q, std::size_t n, int floor, std::vector<std::size_t>& order) {
-    keys_.clear();
-    at_.clear();
+  // The best n of each ordering q (line numbers, in order) into lists_[q], of the lines scoring at
+  // least floors[q]: those lines found for all four in one pass.
+  void BestOfEach(std::size_t n, const std::array<int, 4>& floors) {
+    const QuarterLanes bar{floors[0], floors[1], floors[2], floors[3]};
+    for (std::vector<std::size_t>& c : candidates_) c.clear();
     for (std::size_t i = 0; i < scores_.size(); ++i) {
-      if (scores_[i][q] < floor) continue;
-      keys_.emplace_back(scores_[i][q], Totals(i));
-      at_.push_back(i);
+      const QuarterLanes in = scores_[i] >= bar;
+      std::uint64_t any[2];
+      std::memcpy(any, &in, sizeof any);
+      if ((any[0] | any[1]) == 0) continue;
+      for (std::size_t q = 0; q < 4; ++q) {
+        if (in[q]) candidates_[q].push_back(i);
+      }
     }
-    orderer_.Order(keys_, order, n);
-    for (std::size_t& o : order) o = at_[o];
+    for (std::size_t q = 0; q < 4; ++q) {
+      keys_.clear();
+      for (const std::size_t i : candidates_[q]) keys_.push_back(KeysAt(i, scores_[i][q]));
+      orderer_.Order(keys_, lists_[q], n);
+      for (std::size_t& o : lists_[q]) o = candidates_[q][o];
+    }
   }
 
-  // Room reused from cohort to cohort: the counts of each score, the lines that may be among the
-  // best of an ordering and their keys, the best of each ordering and the ids taken.
+  // Room reused from cohort to cohort: the counts of the lines of each score in each ordering
+  // (uncounted_: a score lay outside them), the lines that may be among the best of each ordering
+  // and the keys of one's, the best of each ordering and the ids taken.
   std::vector<std::uint32_t> counts_;
+  bool uncounted_ = false;
+  std::array<std::vector<std::size_t>, 4> candidates_;
   std::vector<SortKeys> keys_;
-  std::vector<std::size_t> at_;
   RankOrderer orderer_;
   std::array<std::vector<std::size_t>, 4> lists_;
   IdSet ids_;
 
-  std::vector<std::array<int, 4>> scores_;  // each line's score in each ordering
+  std::vector<QuarterLanes> scores_;        // each line's score in each ordering
   std::vector<RankingFigures> totals_;      // each line's figures, when added from figures
   std::string_view bytes_;                  // else the file's bytes, the totals read from them
+  // The prize and the low keys (class earnings, wins, runs) of each line of the bytes, once read.
+  struct LineTotals {
+    bool read = false;
+    std::int32_t prize = 0;
+    std::uint64_t low = 0;
+  };
+  std::vector<LineTotals> lineTotals_;
 };
 
 // What a cohort's files are read with, kept from cohort to cohort by each thread: their room is
