@@ -15,6 +15,7 @@
 #include "analysis/ranking_view.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
+#include "core/record_layouts.h"
 #include "core/state.h"
 #include "platform/system/file_system.h"
 #include "platform/text/cp932.h"
@@ -117,6 +118,38 @@ TEST(RankingCodec, FiguresFromTheBytesMatchTheParsedLine) {
     }
   }
   EXPECT_FALSE(ReadRankingFigures(line.substr(0, 159)));
+}
+
+// A line is refused exactly when a byte of a number field (the id, prize, earnings, each run's
+// date, distance and index, the counts) is not a digit, or its line end is wrong; the texts may
+// hold anything.
+TEST(RankingCodec, LineRefusedForANonDigitInANumberFieldOnly) {
+  const std::string line = FormatRankingLine(Horse("2021104567", {Turf(1600, 612), Dirt(1800, 7)}, 1234));
+  using layout::RankingLine;
+  std::vector<bool> number(line.size(), false);
+  const auto mark = [&](const Field& f) {
+    for (std::size_t at = f.offset; at < f.offset + f.width; ++at) number[at] = true;
+  };
+  for (const Field& f : {RankingLine.horseId, RankingLine.prize, RankingLine.earnings, RankingLine.lineEnd}) mark(f);
+  for (std::size_t n = 0; n < kRankingRuns; ++n) {
+    for (const Field& f : {RankingLine.runDate, RankingLine.runDistance, RankingLine.runIndex}) mark(f.At(n));
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    mark(RankingLine.runs.At(k));
+    mark(RankingLine.wins.At(k));
+  }
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    for (const char bad : {'x', '/', ':', '\xB0'}) {
+      std::string garbled = line;
+      garbled[at] = bad;
+      const auto parsed = ParseRankingLine(garbled, "");
+      EXPECT_EQ(parsed.has_value(), !number[at]) << "byte " << at << " as '" << bad << "'";
+      if (parsed && at >= RankingLine.name.End()) {
+        // What is read of the numbers is the line's.
+        EXPECT_EQ(FormatRankingLine(*parsed).substr(RankingLine.horseId.offset), garbled.substr(RankingLine.horseId.offset)) << at;
+      }
+    }
+  }
 }
 
 class RankingFiles : public ::testing::Test {
