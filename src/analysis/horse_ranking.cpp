@@ -149,44 +149,6 @@ void FormatRankingLineInto(const RankingEntry& e, std::string& line) {
   put(RankingLine.lineEnd, kCrLf);
 }
 
-bool ParseRankingLineInto(std::string_view line, std::string_view ageText, RankingEntry& e) {
-  if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf) return false;
-  e.name.assign(Read(line, RankingLine.name));
-  e.horseId.assign(Read(line, RankingLine.horseId));
-  e.affiliation.assign(Read(line, RankingLine.affiliation));
-  e.sexAge.assign(Read(line, RankingLine.sex)).append(ageText);
-  const long long prize = Number(line, RankingLine.prize), earnings = Number(line, RankingLine.earnings);
-  e.trainerCode.assign(Read(line, RankingLine.trainerCode));
-  e.retired.assign(Read(line, RankingLine.retired));
-  // The id names the horse's files when the line is opened: ten digits, or the line is garbled.
-  if (prize < 0 || earnings < 0 || !AllDigits(e.horseId) || e.horseId.size() != 10) return false;
-  e.prize = static_cast<std::int32_t>(prize);
-  e.earnings = static_cast<std::int32_t>(earnings);
-  for (std::size_t n = 0; n < kRankingRuns; ++n) {
-    RankingRun& r = e.runs[n];
-    r.date.assign(Read(line, RankingLine.runDate.At(n)));
-    static const std::string& blank = J("　");
-    const std::string_view surface = Read(line, RankingLine.runSurface.At(n));
-    if (surface == blank) {
-      r.surface.clear();
-    } else {
-      r.surface.assign(surface);
-    }
-    const long long distance = Number(line, RankingLine.runDistance.At(n));
-    const long long index = Number(line, RankingLine.runIndex.At(n));
-    if (!IsDate(r.date) || distance < 0 || index < 0) return false;
-    r.distance = static_cast<std::int32_t>(distance);
-    r.index = static_cast<std::int32_t>(index);
-  }
-  for (std::size_t k = 0; k < 3; ++k) {
-    const long long runs = Number(line, RankingLine.runs.At(k)), wins = Number(line, RankingLine.wins.At(k));
-    if (runs < 0 || wins < 0) return false;
-    e.runCounts[k] = static_cast<std::uint8_t>(runs);
-    e.winCounts[k] = static_cast<std::uint8_t>(wins);
-  }
-  return true;
-}
-
 namespace {
 
 // The two bytes of a surface text as one number.
@@ -259,6 +221,42 @@ std::int32_t DigitsValue(const char* line, const Field& f) {
 }
 
 }  // namespace
+
+bool ParseRankingLineInto(std::string_view line, std::string_view ageText, RankingEntry& e) {
+  // Every field that must be digits checked at once (the id among them: it names the horse's files
+  // when the line is opened), then read without checks.
+  if (line.size() < RankingLine.kLength || Read(line, RankingLine.lineEnd) != kCrLf || !MaskedDigits(line.data())) {
+    return false;
+  }
+  const char* p = line.data();
+  const auto text = [p](const Field& f) { return std::string_view(p + f.offset, f.width); };
+  e.name.assign(text(RankingLine.name));
+  e.horseId.assign(text(RankingLine.horseId));
+  e.affiliation.assign(text(RankingLine.affiliation));
+  e.sexAge.assign(text(RankingLine.sex)).append(ageText);
+  e.prize = DigitsValue<RankingLine.prize.width>(p, RankingLine.prize);
+  e.earnings = DigitsValue<RankingLine.earnings.width>(p, RankingLine.earnings);
+  e.trainerCode.assign(text(RankingLine.trainerCode));
+  e.retired.assign(text(RankingLine.retired));
+  static const std::string& blank = J("　");
+  for (std::size_t n = 0; n < kRankingRuns; ++n) {
+    RankingRun& r = e.runs[n];
+    r.date.assign(text(RankingLine.runDate.At(n)));
+    const std::string_view surface = text(RankingLine.runSurface.At(n));
+    if (surface == blank) {
+      r.surface.clear();
+    } else {
+      r.surface.assign(surface);
+    }
+    r.distance = DigitsValue<RankingLine.runDistance.width>(p, RankingLine.runDistance.At(n));
+    r.index = DigitsValue<RankingLine.runIndex.width>(p, RankingLine.runIndex.At(n));
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    e.runCounts[k] = static_cast<std::uint8_t>(DigitsValue<RankingLine.runs.width>(p, RankingLine.runs.At(k)));
+    e.winCounts[k] = static_cast<std::uint8_t>(DigitsValue<RankingLine.wins.width>(p, RankingLine.wins.At(k)));
+  }
+  return true;
+}
 
 RankingFigures RankingFigures::Of(const RankingEntry& e) {
   RankingFigures f;

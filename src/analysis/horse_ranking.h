@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,8 +71,10 @@ struct RankingState {
   std::vector<std::pair<std::string, std::string>> HorseSearchResults;  // 36-byte name, id
   // The entries a group took of a cohort (keyed by ranking file, age text and count), with the
   // period's next date when the cohort has a period file; kept while both files are unchanged.
+  // A load copies the entries straight into the table (they are never changed, so a load in
+  // progress keeps them even when the take is forgotten meanwhile).
   struct GroupTake {
-    std::vector<RankingEntry> entries;
+    std::shared_ptr<const std::vector<RankingEntry>> entries;
     std::optional<std::string> periodNext;
   };
   FileBoundAnswers<GroupTake> GroupTakes{64};

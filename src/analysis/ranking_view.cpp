@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstring>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <numeric>
 
 #include "analysis/analysis_state.h"
@@ -27,41 +29,44 @@ namespace zk {
 
 namespace {
 
-// The two best indices of the runs that count for one surface and band (an index found twice
-// is both).
-struct TwoBest {
-  int best = 0, second = 0;
-  // An index of 0 or less changes nothing. Without branches: this runs for every run of every
-  // line a group orders.
-  void Add(int index) {
-    second = std::max(second, std::min(best, index));
-    best = std::max(best, index);
-  }
-  // 0 without a counting run, without a branch for it: second is then 0 too, and (0 + 0 + 1) / 2
-  // is 0.
-  int Score() const { return (best + (second == 0 ? std::min(best, 500) : second) + 1) / 2; }
-};
-
 // Quarter q of the orderings: surface 1 + q / 2, band 1 + q % 2.
 constexpr std::size_t Quarter(int surface, int band) { return static_cast<std::size_t>((surface == 2 ? 2 : 0) + (band == 2 ? 1 : 0)); }
 
-// The two best of each quarter from one pass over the runs; a run of 1600 m counts in both bands.
-std::array<TwoBest, 4> QuarterBests(const std::array<RankingFigures::Run, kRankingRuns>& runs) {
-  // Every run offered to each quarter, as 0 where it does not count: the quarters stay in
-  // registers (no slot picked by the run's surface), and this runs for every line a group orders.
-  std::array<TwoBest, 4> q;
-  for (const RankingFigures::Run& r : runs) {
-    // Masks of all ones or none, not branches: which surface and band a run counts for is no
-    // better than a guess from run to run.
-    const int longer = r.index & -static_cast<int>(r.distance >= 1600), shorter = r.index & -static_cast<int>(r.distance <= 1600);
-    const int turf = -static_cast<int>(r.surface == 1), dirt = -static_cast<int>(r.surface == 2);
-    q[0].Add(longer & turf);
-    q[1].Add(shorter & turf);
-    q[2].Add(longer & dirt);
-    q[3].Add(shorter & dirt);
+// One number for each quarter, side by side in one register: the quarters are worked out
+// together (this runs for every run of every line a group orders).
+using QuarterLanes = std::int32_t __attribute__((vector_size(16)));
+
+// The two best indices of the runs that count for each quarter (an index found twice is both).
+struct QuarterBests {
+  QuarterLanes best{}, second{};
+
+  // From one pass over the runs; a run of 1600 m counts in both bands.
+  explicit QuarterBests(const std::array<RankingFigures::Run, kRankingRuns>& runs) {
+    constexpr int kLowest = std::numeric_limits<int>::min(), kHighest = std::numeric_limits<int>::max();
+    constexpr QuarterLanes kSurface{1, 1, 2, 2};
+    constexpr QuarterLanes kShortest{1600, kLowest, 1600, kLowest}, kLongest{kHighest, 1600, kHighest, 1600};
+    for (const RankingFigures::Run& r : runs) {
+      // Every run offered to each quarter, as 0 where it does not count (masks of all ones or
+      // none, not branches: which quarters a run counts for is no better than a guess). An index
+      // of 0 or less changes nothing.
+      const QuarterLanes distance = QuarterLanes{} + r.distance;
+      const QuarterLanes counts = (QuarterLanes{} + r.surface == kSurface) & (distance >= kShortest) & (distance <= kLongest);
+      const QuarterLanes index = (QuarterLanes{} + r.index) & counts;
+      const QuarterLanes lower = best < index ? best : index;
+      second = second > lower ? second : lower;
+      best = best > index ? best : index;
+    }
   }
-  return q;
-}
+  // Each quarter's score: the mean of the two best rounded half up, a single one paired with
+  // itself but at most 500. 0 without a counting run, without a branch for it: second is then 0
+  // too, and (0 + 0 + 1) / 2 is 0.
+  QuarterLanes Scores() const {
+    const QuarterLanes capped = best < 500 ? best : QuarterLanes{} + 500;
+    const QuarterLanes other = second == 0 ? capped : second;
+    return (best + other + 1) / 2;
+  }
+  int Score(std::size_t q) const { return Scores()[q]; }
+};
 
 // The five keys packed into two words that compare as the keys do, highest first: score and
 // prize, then class earnings, wins and runs (each key made unsigned order-preservingly).
@@ -76,45 +81,93 @@ struct SortKeys {
         low(Unsigned(earnings) << 32 | static_cast<std::uint64_t>(wins & 0xFFFF) << 16 | static_cast<std::uint64_t>(starts & 0xFFFF)) {}
 };
 
-// The first `limit` entries in ranking order by their keys (indices); equal entries keep their
-// order.
-std::vector<std::size_t> RankOrder(const std::vector<SortKeys>& keys, std::size_t limit = std::string::npos) {
+// Puts entries in ranking order by their keys; its room is reused from one ordering to the next.
+class RankOrderer {
+ public:
+  // The first `limit` entries in ranking order by their keys (indices into keys), into order;
+  // equal entries keep their order.
+  void Order(const std::vector<SortKeys>& keys, std::vector<std::size_t>& order, std::size_t limit = std::string::npos) {
+    items_.clear();
+    items_.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) items_.push_back({keys[i], i});
+    // The file order breaks ties, as a stable sort keeps it: the order is total.
+    const auto before = [](const Item& a, const Item& b) {
+      if (a.keys.high != b.keys.high) return a.keys.high > b.keys.high;
+      if (a.keys.low != b.keys.low) return a.keys.low > b.keys.low;
+      return a.at < b.at;
+    };
+    if (limit < items_.size()) {
+      // Only the best are wanted: they are picked out first, then ordered.
+      std::nth_element(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(limit), items_.end(), before);
+      items_.resize(limit);
+    }
+    std::sort(items_.begin(), items_.end(), before);
+    order.clear();
+    order.reserve(items_.size());
+    for (const Item& item : items_) order.push_back(item.at);
+  }
+
+ private:
   struct Item {
     SortKeys keys;
     std::size_t at;
   };
-  std::vector<Item> items;
-  items.reserve(keys.size());
-  for (std::size_t i = 0; i < keys.size(); ++i) items.push_back({keys[i], i});
-  // The file order breaks ties, as a stable sort keeps it: the order is total.
-  const auto before = [](const Item& a, const Item& b) {
-    if (a.keys.high != b.keys.high) return a.keys.high > b.keys.high;
-    if (a.keys.low != b.keys.low) return a.keys.low > b.keys.low;
-    return a.at < b.at;
-  };
-  if (limit < items.size()) {
-    // Only the best are wanted: they are picked out first, then ordered.
-    std::nth_element(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(limit), items.end(), before);
-    items.resize(limit);
-  }
-  std::sort(items.begin(), items.end(), before);
+  std::vector<Item> items_;
+};
+
+// The first `limit` entries in ranking order by their keys (indices); equal entries keep their
+// order.
+std::vector<std::size_t> RankOrder(const std::vector<SortKeys>& keys, std::size_t limit = std::string::npos) {
   std::vector<std::size_t> order;
-  order.reserve(items.size());
-  for (const Item& item : items) order.push_back(item.at);
+  RankOrderer().Order(keys, order, limit);
   return order;
 }
+
+// A group's share of one cohort with the keys that order its entries (one each).
+struct RankedPart {
+  std::vector<RankingEntry> entries;
+  // Else the entries of a kept take, copied from (entries is then empty).
+  std::shared_ptr<const std::vector<RankingEntry>> kept;
+  std::vector<SortKeys> keys;
+  bool sorted = false;             // entries and keys are in ranking order
+  std::vector<std::size_t> order;  // else, once Rank has run, the entries' indices in that order
+
+  // Entries copied from `from` (whose keys the part holds) and keys, put in ranking order, equal
+  // entries keeping their order (by whoever made the part: what merges the parts then reads each
+  // straight through).
+  void SortFrom(const std::vector<RankingEntry>& from) {
+    const std::vector<std::size_t> ranked = RankOrder(keys);
+    std::vector<SortKeys> sortedKeys;
+    entries.clear();
+    entries.reserve(ranked.size());
+    sortedKeys.reserve(ranked.size());
+    for (const std::size_t i : ranked) {
+      entries.push_back(from[i]);
+      sortedKeys.push_back(keys[i]);
+    }
+    keys = std::move(sortedKeys);
+    sorted = true;
+  }
+  // The ranking order of a part not sorted, without moving its entries.
+  void Rank() {
+    if (!sorted) order = RankOrder(keys);
+  }
+  std::size_t At(std::size_t k) const { return sorted ? k : order[k]; }
+  const std::vector<RankingEntry>& Entries() const { return kept ? *kept : entries; }
+};
 
 // The keys that order an entry in the ranking of a surface and band.
 SortKeys KeysOf(const RankingEntry& e, int surface, int band) {
   const RankingFigures f = RankingFigures::Of(e);
-  return SortKeys(QuarterBests(f.runs)[Quarter(surface, band)].Score(), f);
+  return SortKeys(QuarterBests(f.runs).Score(Quarter(surface, band)), f);
 }
 
 // The horse ids a group has taken of a cohort (views of ids that outlive it), at most `most`,
 // found by their hashes in an open table: a group takes hundreds of each cohort.
 class IdSet {
  public:
-  explicit IdSet(std::size_t most) : slots_(std::bit_ceil(2 * most + 2)) {}
+  // Emptied, with room for most ids (its room reused).
+  void Clear(std::size_t most) { slots_.assign(std::bit_ceil(2 * most + 2), std::nullopt); }
   // False when id is there already.
   bool Insert(std::string_view id) {
     const std::size_t mask = slots_.size() - 1;
@@ -134,6 +187,7 @@ class IdSet {
 // The four orderings of a cohort for a group (turf and dirt, each band), from one pass over it.
 class GroupKeys {
  public:
+  GroupKeys() { Clear(); }
   // The keys of the next line from its figures.
   void Add(const RankingFigures& f) {
     AddScores(f.runs);
@@ -143,11 +197,11 @@ class GroupKeys {
   // from the bytes (the totals that break ties read only of the lines that come to them); false
   // when a line is garbled or the file outdated or short.
   bool ReadFile(std::string_view bytes) {
-    scores_.clear();
-    totals_.clear();
+    Clear();
     bytes_ = bytes;
     const long long count = RankingLineCount(bytes);
     if (count < 0) return false;
+    lineTotals_.assign(static_cast<std::size_t>(count), LineTotals());
     scores_.reserve(static_cast<std::size_t>(count));
     std::array<RankingFigures::Run, kRankingRuns> runs;
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
@@ -159,75 +213,114 @@ class GroupKeys {
   std::size_t Size() const { return scores_.size(); }
   // The (at most n) entries taken: the best of each ordering in turn, each horse once.
   template <class IdOf>
-  std::vector<std::size_t> Taken(std::size_t n, IdOf idOf) const {
-    const std::array<int, 4> floors = Floors(n);
-    std::array<std::vector<std::size_t>, 4> lists;
-    for (std::size_t q = 0; q < 4; ++q) lists[q] = Best(q, n, floors[q]);
+  std::vector<std::size_t> Taken(std::size_t n, IdOf idOf) {
+    BestOfEach(n, Floors(n));
     std::vector<std::size_t> taken;
-    IdSet ids(n);
+    ids_.Clear(n);
     for (std::size_t k = 0; k < n && taken.size() < n; ++k) {
       for (std::size_t q = 0; q < 4 && taken.size() < n; ++q) {
-        if (k >= lists[q].size()) continue;
-        const std::size_t i = lists[q][k];
-        if (ids.Insert(idOf(i))) taken.push_back(i);
+        if (k >= lists_[q].size()) continue;
+        const std::size_t i = lists_[q][k];
+        if (ids_.Insert(idOf(i))) taken.push_back(i);
       }
     }
     return taken;
   }
 
  private:
+  static constexpr int kScores = 1024;  // the scores counted
+
+  void Clear() {
+    scores_.clear();
+    totals_.clear();
+    counts_.assign(4 * kScores, 0);
+    uncounted_ = false;
+  }
+  // The line's score in each ordering, counted.
   void AddScores(const std::array<RankingFigures::Run, kRankingRuns>& runs) {
-    const std::array<TwoBest, 4> q = QuarterBests(runs);
-    scores_.push_back({q[0].Score(), q[1].Score(), q[2].Score(), q[3].Score()});
-  }
-  // The prize, earnings, wins and runs of line i.
-  RankingFigures Totals(std::size_t i) const {
-    if (!totals_.empty()) return totals_[i];
-    RankingFigures f;
-    ReadRankingTotals(RankingLineAt(bytes_, i), f);
-    return f;
-  }
-  // For each ordering, the n-th best score (lines scoring below it cannot be among the best n),
-  // from one pass counting the lines of each score; the lowest int when every line is wanted or
-  // a score lies outside what is counted.
-  std::array<int, 4> Floors(std::size_t n) const {
-    constexpr int kScores = 1024;
-    std::array<int, 4> floors;
-    floors.fill(std::numeric_limits<int>::min());
-    if (n >= scores_.size()) return floors;
-    std::vector<std::uint32_t> count(4 * kScores, 0);
-    for (const std::array<int, 4>& l : scores_) {
-      for (std::size_t q = 0; q < 4; ++q) {
-        if (l[q] < 0 || l[q] >= kScores) return floors;
-        ++count[q * kScores + static_cast<std::size_t>(l[q])];
+    const QuarterLanes scores = QuarterBests(runs).Scores();
+    scores_.push_back(scores);
+    for (std::size_t q = 0; q < 4; ++q) {
+      if (scores[q] < 0 || scores[q] >= kScores) {
+        uncounted_ = true;
+      } else {
+        ++counts_[q * kScores + static_cast<std::size_t>(scores[q])];
       }
     }
+  }
+  // The keys of line i with its score: its prize, earnings, wins and runs read from the bytes
+  // once (the orderings that come to the line share them).
+  SortKeys KeysAt(std::size_t i, int score) {
+    if (!totals_.empty()) return SortKeys(score, totals_[i]);
+    LineTotals& t = lineTotals_[i];
+    if (!t.read) {
+      RankingFigures f;
+      ReadRankingTotals(RankingLineAt(bytes_, i), f);
+      t = {true, f.prize, SortKeys(0, f).low};
+    }
+    SortKeys keys(score, t.prize, 0, 0, 0);
+    keys.low = t.low;
+    return keys;
+  }
+  // For each ordering, the n-th best score (lines scoring below it cannot be among the best n),
+  // from the counts of the lines of each score; the lowest int when every line is wanted or a
+  // score lies outside what is counted.
+  std::array<int, 4> Floors(std::size_t n) const {
+    std::array<int, 4> floors;
+    floors.fill(std::numeric_limits<int>::min());
+    if (n >= scores_.size() || uncounted_) return floors;
     for (std::size_t q = 0; q < 4; ++q) {
       std::size_t seen = 0;
       for (int score = kScores - 1; score >= 0 && seen < n; --score) {
-        seen += count[q * kScores + static_cast<std::size_t>(score)];
+        seen += counts_[q * kScores + static_cast<std::size_t>(score)];
         if (seen >= n) floors[q] = score;
       }
     }
     return floors;
   }
-  // The best n of ordering q (line numbers, in order), of the lines scoring at least floor.
-  std::vector<std::size_t> Best(std::size_t q, std::size_t n, int floor) const {
-    std::vector<SortKeys> keys;
-    std::vector<std::size_t> at;
+  // The best n of each ordering q (line numbers, in order) into lists_[q], of the lines scoring at
+  // least floors[q]: those lines found for all four in one pass.
+  void BestOfEach(std::size_t n, const std::array<int, 4>& floors) {
+    const QuarterLanes bar{floors[0], floors[1], floors[2], floors[3]};
+    for (std::vector<std::size_t>& c : candidates_) c.clear();
     for (std::size_t i = 0; i < scores_.size(); ++i) {
-      if (scores_[i][q] < floor) continue;
-      keys.emplace_back(scores_[i][q], Totals(i));
-      at.push_back(i);
+      const QuarterLanes in = scores_[i] >= bar;
+      std::uint64_t any[2];
+      std::memcpy(any, &in, sizeof any);
+      if ((any[0] | any[1]) == 0) continue;
+      for (std::size_t q = 0; q < 4; ++q) {
+        if (in[q]) candidates_[q].push_back(i);
+      }
     }
-    std::vector<std::size_t> order = RankOrder(keys, n);
-    for (std::size_t& o : order) o = at[o];
-    return order;
+    for (std::size_t q = 0; q < 4; ++q) {
+      keys_.clear();
+      for (const std::size_t i : candidates_[q]) keys_.push_back(KeysAt(i, scores_[i][q]));
+      orderer_.Order(keys_, lists_[q], n);
+      for (std::size_t& o : lists_[q]) o = candidates_[q][o];
+    }
   }
 
-  std::vector<std::array<int, 4>> scores_;  // each line's score in each ordering
+  // Room reused from cohort to cohort: the counts of the lines of each score in each ordering
+  // (uncounted_: a score lay outside them), the lines that may be among the best of each ordering
+  // and the keys of one's, the best of each ordering and the ids taken.
+  std::vector<std::uint32_t> counts_;
+  bool uncounted_ = false;
+  std::array<std::vector<std::size_t>, 4> candidates_;
+  std::vector<SortKeys> keys_;
+  RankOrderer orderer_;
+  std::array<std::vector<std::size_t>, 4> lists_;
+  IdSet ids_;
+
+  std::vector<QuarterLanes> scores_;        // each line's score in each ordering
   std::vector<RankingFigures> totals_;      // each line's figures, when added from figures
   std::string_view bytes_;                  // else the file's bytes, the totals read from them
+  // The prize and the low keys (class earnings, wins, runs) of each line of the bytes, once read.
+  struct LineTotals {
+    bool read = false;
+    std::int32_t prize = 0;
+    std::uint64_t low = 0;
+  };
+  std::vector<LineTotals> lineTotals_;
 };
 
 // What a cohort's files are read with, kept from cohort to cohort by each thread: their room is
@@ -281,14 +374,14 @@ struct CohortRead {
   bool periodGarbled = false;
   std::optional<RankingPeriod> period;
   std::optional<std::vector<RankingEntry>> entries;  // nothing: outdated, short or garbled
-  // A group's take as it is to be kept (copied by the reader, beside the others' reading), with
+  // A group's take as it is to be kept (made by the reader, beside the others' reading), with
   // the versions of the files it came from.
   std::optional<RankingState::GroupTake> toKeep;
   std::optional<FileVersions> versions;
-  // The keys that order a group's entries in the ranking of orderSurface and orderBand, made by
-  // the reader too.
+  // A group's entries with the keys that order them in the ranking of orderSurface and
+  // orderBand, put in that order by the reader too (entries then holds nothing).
   int orderSurface = 0, orderBand = 0;
-  std::vector<SortKeys> orderKeys;
+  std::optional<RankedPart> ranked;
 
   CohortRead(int birth, std::string_view age, std::optional<std::size_t> take = std::nullopt)
       : birthYear(birth), year(std::to_string(birth)), ageText(age), groupTake(take) {
@@ -313,23 +406,25 @@ struct CohortRead {
     }
     entries = GroupEntriesOfFile(scratch.file.bytes, ageText, *groupTake, scratch.keys);
     if (entries) {
-      toKeep = {*entries, period ? std::optional<std::string>(period->next) : std::nullopt};
+      // The part copied from the take in ranking order; the take kept in the order taken (a later
+      // load orders it for its own surface and band).
+      RankedPart& part = ranked.emplace();
+      part.keys.reserve(entries->size());
+      for (const RankingEntry& e : *entries) part.keys.push_back(KeysOf(e, orderSurface, orderBand));
+      part.SortFrom(*entries);
+      // (entries then holds nothing, the part holds them)
+      toKeep = {std::make_shared<const std::vector<RankingEntry>>(std::move(*entries)),
+                period ? std::optional<std::string>(period->next) : std::nullopt};
       versions.emplace(std::vector<std::string>{path, RankingPeriodFile(year)}, started);
-      orderKeys.reserve(entries->size());
-      for (const RankingEntry& e : *entries) orderKeys.push_back(KeysOf(e, orderSurface, orderBand));
     }
   }
 };
 
 // The cohort's entries from what was read of its files (on the calling thread, in the cohorts'
-// order): the period's date noted and a group's take kept; an outdated, short or garbled file is
+// order; not for a kept take): the period's date noted and a group's take kept; an outdated, short or garbled file is
 // deleted with its period file (outdated set) and reads as nothing.
 std::optional<std::vector<RankingEntry>> ApplyCohort(CohortRead& read, bool& outdated) {
   outdated = false;
-  if (read.kept) {
-    if (read.kept->periodNext) Ranking.RankingPeriodTo = *read.kept->periodNext;
-    return std::move(read.kept->entries);
-  }
   if (read.failure) std::rethrow_exception(read.failure);
   if (RankingFile(read.year).empty() || read.missing) return std::nullopt;
   if (!read.periodGarbled) {
@@ -337,6 +432,7 @@ std::optional<std::vector<RankingEntry>> ApplyCohort(CohortRead& read, bool& out
     if (read.entries) {
       if (read.period) Ranking.RankingPeriodTo = read.period->next;
       if (read.toKeep) Ranking.GroupTakes.Keep(read.takeKey, std::move(*read.toKeep), std::move(*read.versions));
+      if (read.ranked) return std::move(read.ranked->entries);
       return std::move(read.entries);
     }
   }
@@ -365,31 +461,68 @@ void LoadOneCohort(std::string_view item) {
   if (compute) ComputeCohortRanking(birthYear);
 }
 
-// A group's entries as its cohorts gave them, each cohort's in a part of its own, with the keys
-// that order them (in the parts' order) for a surface and band.
+// A group's entries as its cohorts gave them, each cohort's in a part of its own with the keys
+// that order them for a surface and band.
 struct GroupParts {
-  std::vector<std::vector<RankingEntry>> parts;
-  std::vector<SortKeys> keys;
+  std::vector<RankedPart> parts;
   int surface = 0, band = 0;
-  std::size_t Count() const { return keys.size(); }
 };
 
 // Into the ranking table, in ranking order for the page's surface and band: the parts' entries
-// ordered as SortRanking orders them put together, each moved once.
+// ordered as SortRanking orders them put together, each moved once. Each part in ranking order,
+// the table is their merge: of the parts' first entries not yet taken, the highest, the earliest
+// part's among equals (so that equal entries keep the parts' order, as a sort of them all
+// would).
 void OrderGroup(GroupParts&& group) {
-  std::vector<RankingEntry*> all;
-  all.reserve(group.Count());
-  for (std::vector<RankingEntry>& part : group.parts) {
-    for (RankingEntry& e : part) all.push_back(&e);
-  }
-  if (group.surface != Analysis.RankingSurface || group.band != Analysis.RankingDistance) {
-    for (std::size_t i = 0; i < all.size(); ++i) group.keys[i] = KeysOf(*all[i], Analysis.RankingSurface, Analysis.RankingDistance);
+  std::size_t count = 0;
+  const bool reorder = group.surface != Analysis.RankingSurface || group.band != Analysis.RankingDistance;
+  for (RankedPart& part : group.parts) {
+    const std::vector<RankingEntry>& entries = part.Entries();
+    count += entries.size();
+    if (reorder) {
+      part.sorted = false;
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        part.keys[i] = KeysOf(entries[i], Analysis.RankingSurface, Analysis.RankingDistance);
+      }
+    }
   }
   std::optional<WaitScope> wait;
-  if (all.size() >= 2) wait.emplace(J("競走馬を並び替えています"));
+  if (count >= 2) wait.emplace(J("競走馬を並び替えています"));
+  // Each part's place in its ranking order, with the keys of the entry there.
+  struct Head {
+    SortKeys keys;
+    RankedPart* part;
+    std::size_t k = 0;
+    // False when the part is done.
+    bool Load() {
+      if (k == part->keys.size()) return false;
+      keys = part->keys[part->At(k)];
+      return true;
+    }
+  };
+  std::vector<Head> heads;
+  for (RankedPart& part : group.parts) {
+    part.Rank();
+    if (Head head{SortKeys(), &part}; head.Load()) heads.push_back(head);
+  }
   Ranking.Entries.clear();
-  Ranking.Entries.reserve(all.size());
-  for (const std::size_t i : RankOrder(group.keys)) Ranking.Entries.push_back(std::move(*all[i]));
+  Ranking.Entries.reserve(count);
+  while (!heads.empty()) {
+    std::size_t best = 0;
+    for (std::size_t h = 1; h < heads.size(); ++h) {
+      const SortKeys& a = heads[h].keys;
+      const SortKeys& b = heads[best].keys;
+      if (a.high > b.high || (a.high == b.high && a.low > b.low)) best = h;
+    }
+    Head& head = heads[best];
+    const std::size_t at = head.part->At(head.k++);
+    if (head.part->kept) {
+      Ranking.Entries.push_back((*head.part->kept)[at]);
+    } else {
+      Ranking.Entries.push_back(std::move(head.part->entries[at]));
+    }
+    if (!head.Load()) heads.erase(heads.begin() + static_cast<std::ptrdiff_t>(best));
+  }
 }
 
 GroupParts LoadGroup(const std::vector<std::string>& items, const CohortGroup& group) {
@@ -430,6 +563,15 @@ GroupParts LoadGroup(const std::vector<std::string>& items, const CohortGroup& g
         [] { PumpWait(); });
   }
   for (CohortRead& read : reads) {
+    if (read.kept) {
+      // What the group took of the cohort before, copied into the table when it is ordered.
+      RankedPart& part = merged.parts.emplace_back();
+      part.kept = read.kept->entries;
+      part.keys.reserve(part.kept->size());
+      for (const RankingEntry& e : *part.kept) part.keys.push_back(KeysOf(e, merged.surface, merged.band));
+      if (read.kept->periodNext && *read.kept->periodNext > date) date = *read.kept->periodNext;
+      continue;
+    }
     Ranking.RankingPeriodTo = kNoDate;
     const int birthYear = read.birthYear;
     const std::string& ageText = read.ageText;
@@ -458,12 +600,15 @@ GroupParts LoadGroup(const std::vector<std::string>& items, const CohortGroup& g
       }
     }
     if (staged) {
-      std::vector<RankingEntry>& taken = merged.parts.emplace_back(
-          !selected && staged->size() > 1 ? SelectGroupEntries(*staged, group.perCohort) : std::move(*staged));
-      if (read.orderKeys.size() == taken.size()) {
-        merged.keys.insert(merged.keys.end(), read.orderKeys.begin(), read.orderKeys.end());
+      RankedPart& part = merged.parts.emplace_back();
+      part.entries = !selected && staged->size() > 1 ? SelectGroupEntries(*staged, group.perCohort) : std::move(*staged);
+      if (read.ranked && read.ranked->keys.size() == part.entries.size()) {
+        // Ordered by the reader.
+        part.keys = std::move(read.ranked->keys);
+        part.sorted = true;
       } else {
-        for (const RankingEntry& e : taken) merged.keys.push_back(KeysOf(e, merged.surface, merged.band));
+        part.keys.reserve(part.entries.size());
+        for (const RankingEntry& e : part.entries) part.keys.push_back(KeysOf(e, merged.surface, merged.band));
       }
     }
     if (Ranking.RankingPeriodTo > date) date = Ranking.RankingPeriodTo;
@@ -476,11 +621,11 @@ GroupParts LoadGroup(const std::vector<std::string>& items, const CohortGroup& g
 }  // namespace
 
 int RankScoreBest(const RankingEntry& entry, int surface, int band) {
-  return QuarterBests(RankingFigures::Of(entry).runs)[Quarter(surface, band)].best;
+  return QuarterBests(RankingFigures::Of(entry).runs).best[Quarter(surface, band)];
 }
 
 int RankScoreTwoBest(const RankingEntry& entry, int surface, int band) {
-  return QuarterBests(RankingFigures::Of(entry).runs)[Quarter(surface, band)].Score();
+  return QuarterBests(RankingFigures::Of(entry).runs).Score(Quarter(surface, band));
 }
 
 void SortRankingEntries(std::vector<RankingEntry>& entries, int surface, int band) {

@@ -15,6 +15,7 @@
 #include "analysis/ranking_view.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
+#include "core/record_layouts.h"
 #include "core/state.h"
 #include "platform/system/file_system.h"
 #include "platform/text/cp932.h"
@@ -119,6 +120,38 @@ TEST(RankingCodec, FiguresFromTheBytesMatchTheParsedLine) {
   EXPECT_FALSE(ReadRankingFigures(line.substr(0, 159)));
 }
 
+// A line is refused exactly when a byte of a number field (the id, prize, earnings, each run's
+// date, distance and index, the counts) is not a digit, or its line end is wrong; the texts may
+// hold anything.
+TEST(RankingCodec, LineRefusedForANonDigitInANumberFieldOnly) {
+  const std::string line = FormatRankingLine(Horse("2021104567", {Turf(1600, 612), Dirt(1800, 7)}, 1234));
+  using layout::RankingLine;
+  std::vector<bool> number(line.size(), false);
+  const auto mark = [&](const Field& f) {
+    for (std::size_t at = f.offset; at < f.offset + f.width; ++at) number[at] = true;
+  };
+  for (const Field& f : {RankingLine.horseId, RankingLine.prize, RankingLine.earnings, RankingLine.lineEnd}) mark(f);
+  for (std::size_t n = 0; n < kRankingRuns; ++n) {
+    for (const Field& f : {RankingLine.runDate, RankingLine.runDistance, RankingLine.runIndex}) mark(f.At(n));
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    mark(RankingLine.runs.At(k));
+    mark(RankingLine.wins.At(k));
+  }
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    for (const char bad : {'x', '/', ':', '\xB0'}) {
+      std::string garbled = line;
+      garbled[at] = bad;
+      const auto parsed = ParseRankingLine(garbled, "");
+      EXPECT_EQ(parsed.has_value(), !number[at]) << "byte " << at << " as '" << bad << "'";
+      if (parsed && at >= RankingLine.name.End()) {
+        // What is read of the numbers is the line's.
+        EXPECT_EQ(FormatRankingLine(*parsed).substr(RankingLine.horseId.offset), garbled.substr(RankingLine.horseId.offset)) << at;
+      }
+    }
+  }
+}
+
 class RankingFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -219,6 +252,55 @@ TEST_F(RankingFiles, GroupFromFilesTakesWhatTheSelectionTakes) {
   ASSERT_EQ(Ranking.Entries.size(), 1u);
   EXPECT_EQ(Ranking.Entries[0].horseId, "2022000001");
   EXPECT_FALSE(FileExists(RankingFile("2021")));
+}
+
+// A group's cohorts are taken and ordered each on its own, then put together: the table is what
+// one sort of all they took gives, equal horses in the cohorts' order and then each cohort's, for
+// every surface and band, loaded first (read from the files) and again (what was taken kept).
+TEST_F(RankingFiles, GroupOrderIsOneSortOfWhatItsCohortsTook) {
+  Core.SetToday("20240610");
+  // Three cohorts larger than the group takes, with few distinct figures: many horses tie within
+  // a cohort and across cohorts.
+  const std::vector<std::pair<std::string, std::string>> cohorts{{"2022", J("２")}, {"2021", J("３")}, {"2020", J("４")}};
+  std::string error;
+  for (std::size_t c = 0; c < cohorts.size(); ++c) {
+    std::vector<RankingEntry> horses;
+    for (int i = 0; i < 140; ++i) {
+      char id[11];
+      std::snprintf(id, sizeof id, "%s%06d", cohorts[c].first.c_str(), i);
+      const int k = i + static_cast<int>(c);
+      RankingEntry e = Horse(id, {k % 2 ? Turf(k % 3 ? 1200 : 1600, 100 * (1 + k % 4)) : Dirt(k % 5 ? 1800 : 1400, 100 * (1 + k % 3)),
+                                  Turf(2000, 100 * (k % 3))},
+                             (k % 4) * 100);
+      e.runCounts = {static_cast<std::uint8_t>(k % 2), 1, 0};
+      horses.push_back(std::move(e));
+    }
+    ASSERT_TRUE(WriteRankingFile(cohorts[c].first, horses, &error)) << error;
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(ToFsPath(RankingFile(cohorts[c].first)).path(), old);
+  }
+  const std::vector<std::string> items{J(" 2～6歳 "), J(" 2～9歳 "), J(" 全馬齢 "), J(" ２歳馬 "), J(" ３歳馬 "), J(" ４歳馬 ")};
+  const auto lines = [](const std::vector<RankingEntry>& entries) {
+    std::vector<std::string> v;
+    for (const RankingEntry& e : entries) v.push_back(FormatRankingLine(e) + e.sexAge);
+    return v;
+  };
+  for (const auto& [surface, band] : {std::pair{1, 1}, {1, 2}, {2, 1}, {2, 2}}) {
+    SCOPED_TRACE(std::to_string(surface) + "/" + std::to_string(band));
+    Analysis.RankingSurface = surface;
+    Analysis.RankingDistance = band;
+    std::vector<RankingEntry> expected;
+    for (const auto& [year, age] : cohorts) {
+      for (RankingEntry& e : SelectGroupEntries(*ReadRankingFile(year, age), 100)) expected.push_back(std::move(e));
+    }
+    SortRankingEntries(expected, surface, band);
+    Ranking.GroupTakes.Reset();
+    LoadRanking(items, 2);  // " 全馬齢 ": read from the files
+    EXPECT_EQ(lines(Ranking.Entries), lines(expected));
+    LoadRanking(items, 2);  // what was taken, kept
+    EXPECT_EQ(lines(Ranking.Entries), lines(expected));
+  }
+  Analysis.Reset();
 }
 
 // A group's cohorts are read side by side but what they hold is applied in the cohorts' order: a

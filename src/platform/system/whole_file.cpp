@@ -30,6 +30,16 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Sets s's size to n, keeping its bytes; those past its old size are left as they are, not
+// zero-filled first: the caller writes them (a file read into a reused buffer is not written twice).
+void GrowForOverwrite(std::string& s, std::size_t n) {
+#if defined(__cpp_lib_string_resize_and_overwrite)
+  s.resize_and_overwrite(n, [](char*, std::size_t size) { return size; });
+#else
+  s.resize(n);
+#endif
+}
+
 }  // namespace
 
 WholeFile ReadWholeFile(std::string_view cp932Path, std::size_t maxBytes) {
@@ -62,9 +72,9 @@ void ReadWholeFile(std::string_view cp932Path, WholeFile& f, std::size_t maxByte
   // without another round) and grown while the file is longer than it said.
   const std::size_t said = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
   std::size_t have = 0;
-  f.bytes.resize(std::min(said, maxBytes == std::string::npos ? said : maxBytes + 1) + 1);
+  GrowForOverwrite(f.bytes, std::min(said, maxBytes == std::string::npos ? said : maxBytes + 1) + 1);
   for (;;) {
-    if (have == f.bytes.size()) f.bytes.resize(f.bytes.size() * 2);
+    if (have == f.bytes.size()) GrowForOverwrite(f.bytes, f.bytes.size() * 2);
     ssize_t n = ::read(fd, f.bytes.data() + have, f.bytes.size() - have);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {

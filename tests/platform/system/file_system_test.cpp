@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -153,6 +155,22 @@ TEST(WholeFileTest, ReadsIntoOneReusedBuffer) {
       EXPECT_EQ(!f->error.empty(), c.error);
     }
   }
+}
+
+// A file whose length the system does not say (a /proc file gives 0) is read whole: the buffer
+// grows as it fills and keeps every byte read before each growth, fresh or reused.
+TEST(WholeFileTest, ReadsAFileLongerThanItsStatedLength) {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(expected.size(), 8u);
+  WholeFile reused;
+  reused.bytes.assign(3, 'x');  // room smaller than the file, with bytes of its own
+  ReadWholeFile("/proc/self/cmdline", reused);
+  EXPECT_EQ(reused.bytes, expected);
+  EXPECT_EQ(ReadWholeFile("/proc/self/cmdline").bytes, expected);
+  const WholeFile limited = ReadWholeFile("/proc/self/cmdline", 5);
+  EXPECT_EQ(limited.bytes, expected.substr(0, 5));
+  EXPECT_TRUE(limited.truncated);
 }
 
 TEST(PlatformFacts, LinuxAnswersAndTestOverride) {
