@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <unordered_set>
 
 #include "core/data_file.h"
@@ -271,10 +272,9 @@ void RaceIndexWriter::MergeFile(MergedFile& file, const std::uint32_t* begin, co
   file.from = InsertIndexEntries(file.content, insertions);
 }
 
-void RaceIndexWriter::WriteFile(const MergedFile& merged) {
+void RaceIndexWriter::WriteFile(const MergedFile& merged) const {
   if (merged.from == std::string::npos) return;
-  // A missing file is created (its folder first): it always gets an entry.
-  if (ensureFolder_) ensureFolder_(merged.path);
+  // A missing file is created (its folder is made before): it always gets an entry.
   DataFile file;
   file.Open(merged.path, FileAccess::Create);
   file.Write(static_cast<std::int64_t>(merged.from), std::string_view(merged.content).substr(merged.from));
@@ -299,11 +299,13 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
       order[next[rank[p.file & ~kReplaceBit]]++] = p.entry | (p.file & kReplaceBit);
     }
   }
-  // The files are read and their insertions merged side by side, a block of files at a time;
-  // the calling thread then writes them one by one in their order (keeping the window alive
-  // before each, and while the block is merged).
+  // A block of files at a time: the calling thread runs beforeFile once for each file of the
+  // block and makes its folder, in the files' order (a stop there leaves that file and the rest
+  // pending); then the files the block admitted are read, merged and written side by side, each
+  // file only its own bytes (the window kept alive meanwhile).
   constexpr std::size_t kBlock = 256;
   std::vector<MergedFile> merged;
+  std::vector<char> written(files_.size(), 0);  // by place in files_, set by the file's own worker
   std::size_t done = 0;
   try {
     while (done < files.size()) {
@@ -318,23 +320,34 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
           merged.resize(count);
         }
       }
+      std::exception_ptr stopped;
+      std::size_t admitted = 0;
+      try {
+        for (; admitted < count; ++admitted) {
+          if (beforeFile) beforeFile();
+          // A file that gets no change exists, and so does its folder: every missing file is
+          // written.
+          if (ensureFolder_ && !merged[admitted].path.empty()) ensureFolder_(merged[admitted].path);
+        }
+      } catch (...) {
+        stopped = std::current_exception();
+      }
       const std::size_t first = done;
       ParallelFor(
-          count,
+          admitted,
           [&](std::size_t i) {
             const std::size_t f = first + i;
             MergeFile(merged[i], order.data() + start[f], order.data() + start[f + 1]);
+            WriteFile(merged[i]);
+            written[files[f]] = 1;
+            merged[i] = MergedFile{};  // its memory back before the next file
           },
           beforeFile);
-      for (std::size_t i = 0; i < count; ++i, ++done) {
-        if (beforeFile) beforeFile();
-        WriteFile(merged[i]);
-      }
+      done += admitted;
+      if (stopped) std::rethrow_exception(stopped);
     }
   } catch (...) {
     // The files written are no longer pending; the others' insertions stay, in their order.
-    std::vector<bool> written(files_.size(), false);
-    for (std::size_t i = 0; i < done; ++i) written[files[i]] = true;
     std::vector<Pending> pending;
     pending.swap(pending_);
     std::string entries;

@@ -57,9 +57,9 @@ std::uint64_t RaceIndexFileKey(RaceIndexFamily family, std::string_view code);
 // The path of a file key (core/data_store.h); empty for 0.
 std::string RaceIndexFilePath(std::uint64_t fileKey);
 
-// Collects insertions per file and writes them in one pass: the files are read and their
-// insertions applied side by side (ParallelFor), then written one by one in the order of their
-// keys, each from its first changed entry on. Applying a file's insertions in the order they were
+// Collects insertions per file and writes them in one pass: the files are handed out in the order
+// of their keys and each is read, has its insertions applied and is written from its first changed
+// entry on, side by side (ParallelFor). Applying a file's insertions in the order they were
 // added gives the same file as inserting them one by one.
 class RaceIndexWriter {
  public:
@@ -70,9 +70,9 @@ class RaceIndexWriter {
   void Add(std::uint64_t fileKey, std::string_view entry, bool replace);
   // An insertion into the file at path.
   void Add(const std::string& path, std::string_view entry, bool replace);
-  // Writes every pending insertion. beforeFile runs before each file is written and, on the
-  // calling thread, while files are read on other threads (it may throw: the files not yet
-  // written stay pending). Throws FileError on an input/output error (the failed file
+  // Writes every pending insertion. beforeFile runs on the calling thread once for each file
+  // before the file is written, and while files are written on other threads (it may throw: the
+  // files not written stay pending). Throws FileError on an input/output error (the failed file
   // stays pending).
   void Flush(const std::function<void()>& beforeFile = {});
   void Discard();
@@ -108,8 +108,8 @@ class RaceIndexWriter {
   // Reads the file and applies its insertions (their entries' places in entries_ with
   // kReplaceBit, in the order they were added); touches nothing but file (runs on workers).
   void MergeFile(MergedFile& file, const std::uint32_t* begin, const std::uint32_t* end) const;
-  // Writes what changed of a merged file, creating it (and its folder) when missing.
-  void WriteFile(const MergedFile& merged);
+  // Writes what changed of a merged file, creating it when missing (runs on workers).
+  void WriteFile(const MergedFile& merged) const;
   // An insertion into the file at a place of files_.
   void AddAt(std::uint32_t file, std::string_view entry, bool replace);
 

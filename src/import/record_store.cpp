@@ -10,6 +10,7 @@
 
 #include "core/record_layouts.h"
 #include "platform/system/file_system.h"
+#include "platform/system/parallel.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
@@ -146,16 +147,29 @@ void RecordStore::Load(Entry& entry) {
 }
 
 void RecordStore::DiscardPending(Entry& e) {
-  pendingBytes_ -= e.pending.size() + e.overwriteBytes.size();
-  e.pending.clear();
+  pendingBytes_ -= WaitingBytes(e);
+  ReleaseBuffer(e.pending);
   if (!e.overwriteIndex.empty()) {
-    e.overwriteBytes.clear();
+    ReleaseBuffer(e.overwriteBytes);
     e.overwriteIndex.clear();
     e.keys.ForgetOverwrites();
   }
 }
 
+std::size_t RecordStore::WaitingBytes(const Entry& e) { return e.pending.size() + e.overwriteBytes.size(); }
+
 void RecordStore::FlushEntry(Entry& e) {
+  // What is written no longer waits, also when a later write of the file fails.
+  struct Count {
+    RecordStore& store;
+    const Entry& e;
+    const std::size_t before = WaitingBytes(e);
+    ~Count() { store.pendingBytes_ -= before - WaitingBytes(e); }
+  } count{*this, e};
+  WriteWaiting(e);
+}
+
+void RecordStore::WriteWaiting(Entry& e) {
   if (e.pending.empty() && e.overwriteIndex.empty()) return;
   // A file closed while idle is opened for the write and closed again.
   DataFile reopened;
@@ -179,23 +193,46 @@ void RecordStore::FlushEntry(Entry& e) {
         block.clear();
       }
     }
-    pendingBytes_ -= e.overwriteBytes.size();
-    e.overwriteBytes.clear();
+    ReleaseBuffer(e.overwriteBytes);
     e.overwriteIndex.clear();
     e.keys.ForgetOverwrites();
   }
   if (!e.pending.empty()) file.Write(e.written * length, e.pending);
-  pendingBytes_ -= e.pending.size();
-  e.pending.clear();
+  ReleaseBuffer(e.pending);
   e.written = e.count;
   e.size = std::max(e.size, e.count * static_cast<std::int64_t>(e.length));
 }
 
-void RecordStore::Flush() {
-  for (Entry& e : entries_) {
-    FlushEntry(e);
-    e.check = true;  // other code may change the files before the store uses them again
+void RecordStore::ReleaseBuffer(std::string& buffer) {
+  // A large buffer goes back to the allocator once written: the files that waited longest
+  // would otherwise each keep the room of their largest wait for as long as the store knows them.
+  if (buffer.capacity() > kKeptBufferBytes) {
+    std::string().swap(buffer);
+  } else {
+    buffer.clear();
   }
+}
+
+void RecordStore::Flush() { WriteAllWaiting(true); }
+
+void RecordStore::WriteAllWaiting(bool check) {
+  std::vector<Entry*> waiting;
+  for (Entry& e : entries_) {
+    if (!e.pending.empty() || !e.overwriteIndex.empty()) waiting.push_back(&e);
+    // Other code may change the files before the store uses them again.
+    if (check) e.check = true;
+  }
+  // Each file's records are written by one worker, only to that file; what waits is counted
+  // again afterwards (also when a write failed: the failed file's records still wait).
+  struct Recount {
+    RecordStore& store;
+    ~Recount() {
+      std::size_t bytes = 0;
+      for (const Entry& e : store.entries_) bytes += WaitingBytes(e);
+      store.pendingBytes_ = bytes;
+    }
+  } recount{*this};
+  ParallelFor(waiting.size(), [&](std::size_t i) { WriteWaiting(*waiting[i]); });
   if (openFiles_ > openLimit_) CloseIdleFiles();
 }
 
@@ -318,7 +355,7 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
     }
     slot->kind = kind;
     out.written = true;
-    if (pendingBytes_ > kPendingLimit) Flush();
+    if (pendingBytes_ > kPendingLimit) WriteAllWaiting(false);
     return out;
   }
   if (kind == '0') return out;
@@ -328,7 +365,7 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
   e.keys.Add(k, Slot{e.count, kind});
   ++e.count;
   out.written = true;
-  if (pendingBytes_ > kPendingLimit) Flush();
+  if (pendingBytes_ > kPendingLimit) WriteAllWaiting(false);
   return out;
 }
 

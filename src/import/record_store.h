@@ -159,7 +159,17 @@ class RecordStore {
   // when the file is missing and create is false.
   Entry* Find(const std::string& path, std::size_t length, RecordKeyRule rule, bool create);
   void Load(Entry& entry);
+  // Writes what waits for the file and counts it as no longer waiting.
   void FlushEntry(Entry& entry);
+  // The write of FlushEntry, touching nothing but the entry and its file (runs on workers).
+  static void WriteWaiting(Entry& entry);
+  // Writes what waits for every file, side by side (ParallelFor); with check, each file's size
+  // is compared when it is next used (code outside the store may change the files meanwhile).
+  void WriteAllWaiting(bool check);
+  static std::size_t WaitingBytes(const Entry& entry);
+  static void ReleaseBuffer(std::string& buffer);
+  // Room a file's written buffer keeps for its next records.
+  static constexpr std::size_t kKeptBufferBytes = std::size_t{64} << 10;
   void DiscardPending(Entry& entry);
   void Drop(std::list<Entry>::iterator entry);
   // Closes the files used longest ago until half the open limit remain open.
