@@ -129,7 +129,14 @@ void RecordStore::EnsureFolder(const std::string& folder) {
 void RecordStore::EnsureParentFolder(const std::string& path) { EnsureFolder(ParentFolder(path)); }
 
 void RecordStore::Load(Entry& entry) {
+  struct Count {
+    RecordStore& store;
+    const KeyMap& keys;
+    ~Count() { store.keyBytes_ += keys.Bytes(); }
+  };
+  keyBytes_ -= entry.keys.Bytes();
   entry.keys.Clear();
+  const Count count{*this, entry.keys};
   DiscardPending(entry);
   entry.check = false;
   entry.size = entry.file.Size();
@@ -156,7 +163,15 @@ void RecordStore::DiscardPending(Entry& e) {
   }
 }
 
-std::size_t RecordStore::WaitingBytes(const Entry& e) { return e.pending.size() + e.overwriteBytes.size(); }
+std::size_t RecordStore::WaitingBytes(const Entry& e) {
+  // The memory the buffers take (a short one is held in the string itself).
+  constexpr std::size_t kInPlace = std::string().capacity();
+  std::size_t bytes = 0;
+  for (const std::string* buffer : {&e.pending, &e.overwriteBytes}) {
+    if (buffer->capacity() > kInPlace) bytes += buffer->capacity();
+  }
+  return bytes;
+}
 
 void RecordStore::FlushEntry(Entry& e) {
   // What is written no longer waits, also when a later write of the file fails.
@@ -204,13 +219,9 @@ void RecordStore::WriteWaiting(Entry& e) {
 }
 
 void RecordStore::ReleaseBuffer(std::string& buffer) {
-  // A large buffer goes back to the allocator once written: the files that waited longest
-  // would otherwise each keep the room of their largest wait for as long as the store knows them.
-  if (buffer.capacity() > kKeptBufferBytes) {
-    std::string().swap(buffer);
-  } else {
-    buffer.clear();
-  }
+  // Written, a buffer goes back to the allocator: a file that waited once would otherwise keep
+  // the room of its largest wait for as long as the store knows it.
+  std::string().swap(buffer);
 }
 
 void RecordStore::Flush() { WriteAllWaiting(true); }
@@ -295,7 +306,9 @@ RecordStore::Entry* RecordStore::Find(const std::string& path, std::size_t lengt
     Drop(entries_.begin());
     throw;
   }
-  while (entries_.size() > capacity_) Drop(std::prev(entries_.end()));
+  while (entries_.size() > 1 && (entries_.size() > capacity_ || keyBytes_ > kKeyBytesLimit)) {
+    Drop(std::prev(entries_.end()));
+  }
   if (openFiles_ > openLimit_) CloseIdleFiles();
   return &e;
 }
@@ -308,6 +321,7 @@ void RecordStore::Drop(std::list<Entry>::iterator entry) {
     ~Erase() {
       store.DiscardPending(*entry);
       if (entry->file.IsOpen()) --store.openFiles_;
+      store.keyBytes_ -= entry->keys.Bytes();
       store.byPath_.erase(entry->path);
       store.entries_.erase(entry);
     }
@@ -341,12 +355,12 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
     out.storedIndex = slot->index;
     if (StoredRecordWins(precedence, kind, slot->kind)) return out;
     if (beforeWrite_) beforeWrite_();
+    const std::size_t waiting = WaitingBytes(e);
     if (slot->index < e.written) {
       if (slot->overwrite < 0) {
         slot->overwrite = static_cast<std::int32_t>(e.overwriteIndex.size());
         e.overwriteIndex.push_back(slot->index);
         e.overwriteBytes.append(bytes);
-        pendingBytes_ += length;
       } else {
         e.overwriteBytes.replace(static_cast<std::size_t>(slot->overwrite) * length, length, bytes);
       }
@@ -355,14 +369,18 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
     }
     slot->kind = kind;
     out.written = true;
+    pendingBytes_ += WaitingBytes(e) - waiting;
     if (pendingBytes_ > kPendingLimit) WriteAllWaiting(false);
     return out;
   }
   if (kind == '0') return out;
   if (beforeWrite_) beforeWrite_();
+  const std::size_t waiting = WaitingBytes(e);
   e.pending.append(bytes);
-  pendingBytes_ += bytes.size();
+  pendingBytes_ += WaitingBytes(e) - waiting;
+  const std::size_t keyBytes = e.keys.Bytes();
   e.keys.Add(k, Slot{e.count, kind});
+  keyBytes_ += e.keys.Bytes() - keyBytes;
   ++e.count;
   out.written = true;
   if (pendingBytes_ > kPendingLimit) WriteAllWaiting(false);
@@ -389,6 +407,7 @@ void RecordStore::Forget(const std::string& path) {
 
 void RecordStore::Clear() {
   pendingBytes_ = 0;
+  keyBytes_ = 0;
   byPath_.clear();
   entries_.clear();
   folders_.clear();
