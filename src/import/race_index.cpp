@@ -254,30 +254,23 @@ std::string RaceIndexWriter::PathOf(std::uint64_t fileKey) const {
   return RaceIndexFilePath(fileKey);
 }
 
-void RaceIndexWriter::MergeFile(MergedFile& file, const std::uint32_t* begin, const std::uint32_t* end) const {
-  file.from = std::string::npos;
-  if (file.path.empty()) return;
-  DataFile reader;
-  if (reader.Open(file.path, FileAccess::Read)) {
-    const std::int64_t size = reader.Size();
-    if (size > 0) file.content = reader.Read(0, static_cast<std::size_t>(size));
-  }
-  file.content.resize(file.content.size() / kEntry * kEntry);
+void RaceIndexWriter::UpdateFile(const std::string& path, const std::uint32_t* begin, const std::uint32_t* end) const {
+  if (path.empty()) return;
+  // Opened once, created when missing (its folder is made before): a file that had no entry
+  // always gets one, so no file is left empty by a finished update.
+  DataFile file;
+  file.Open(path, FileAccess::Create);
+  std::string content;
+  if (const std::int64_t size = file.Size(); size > 0) content = file.Read(0, static_cast<std::size_t>(size));
+  content.resize(content.size() / kEntry * kEntry);
   std::vector<IndexInsertion> insertions;
   insertions.reserve(static_cast<std::size_t>(end - begin));
   for (const std::uint32_t* at = begin; at != end; ++at) {
     const std::string_view entry = std::string_view(entries_).substr(std::size_t{*at & ~kReplaceBit} * kEntry, kEntry);
     insertions.push_back(IndexInsertion{entry, (*at & kReplaceBit) != 0});
   }
-  file.from = InsertIndexEntries(file.content, insertions);
-}
-
-void RaceIndexWriter::WriteFile(const MergedFile& merged) const {
-  if (merged.from == std::string::npos) return;
-  // A missing file is created (its folder is made before): it always gets an entry.
-  DataFile file;
-  file.Open(merged.path, FileAccess::Create);
-  file.Write(static_cast<std::int64_t>(merged.from), std::string_view(merged.content).substr(merged.from));
+  const std::size_t from = InsertIndexEntries(content, insertions);
+  if (from != std::string::npos) file.Write(static_cast<std::int64_t>(from), std::string_view(content).substr(from));
 }
 
 void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
@@ -301,23 +294,23 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
   }
   // A block of files at a time: the calling thread runs beforeFile once for each file of the
   // block and makes its folder, in the files' order (a stop there leaves that file and the rest
-  // pending); then the files the block admitted are read, merged and written side by side, each
-  // file only its own bytes (the window kept alive meanwhile).
+  // pending); then the files the block admitted are each read, given their insertions and
+  // written from their first changed entry on (the window kept alive meanwhile).
   constexpr std::size_t kBlock = 256;
-  std::vector<MergedFile> merged;
+  std::vector<std::string> paths;
   std::vector<char> written(files_.size(), 0);  // by place in files_, set by the file's own worker
   std::size_t done = 0;
   try {
     while (done < files.size()) {
       std::size_t count = std::min(kBlock, files.size() - done);
-      merged.assign(count, MergedFile{});
-      // A file added by path may be one a key names too: a block never reads a file twice.
+      paths.assign(count, std::string());
+      // A file added by path may be one a key names too: a block never takes a file twice.
       std::unordered_set<std::string> named;
       for (std::size_t i = 0; i < count; ++i) {
-        merged[i].path = PathOf(files_[files[done + i]].key);
-        if (!paths_.empty() && !named.insert(merged[i].path).second) {
+        paths[i] = PathOf(files_[files[done + i]].key);
+        if (!paths_.empty() && !named.insert(paths[i]).second) {
           count = i;
-          merged.resize(count);
+          paths.resize(count);
         }
       }
       std::exception_ptr stopped;
@@ -325,9 +318,7 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
       try {
         for (; admitted < count; ++admitted) {
           if (beforeFile) beforeFile();
-          // A file that gets no change exists, and so does its folder: every missing file is
-          // written.
-          if (ensureFolder_ && !merged[admitted].path.empty()) ensureFolder_(merged[admitted].path);
+          if (ensureFolder_ && !paths[admitted].empty()) ensureFolder_(paths[admitted]);
         }
       } catch (...) {
         stopped = std::current_exception();
@@ -337,10 +328,8 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
           admitted,
           [&](std::size_t i) {
             const std::size_t f = first + i;
-            MergeFile(merged[i], order.data() + start[f], order.data() + start[f + 1]);
-            WriteFile(merged[i]);
+            UpdateFile(paths[i], order.data() + start[f], order.data() + start[f + 1]);
             written[files[f]] = 1;
-            merged[i] = MergedFile{};  // its memory back before the next file
           },
           beforeFile);
       done += admitted;

@@ -98,18 +98,10 @@ class RaceIndexWriter {
   // The place of a file key in files_ (added when new): an open-addressing table of file keys.
   std::uint32_t PlaceOf(std::uint64_t fileKey);
   std::string PathOf(std::uint64_t fileKey) const;
-  // A file read and its insertions applied: from is the byte offset from which it changed
-  // (std::string::npos when it did not).
-  struct MergedFile {
-    std::string path;
-    std::string content;
-    std::size_t from = std::string::npos;
-  };
-  // Reads the file and applies its insertions (their entries' places in entries_ with
-  // kReplaceBit, in the order they were added); touches nothing but file (runs on workers).
-  void MergeFile(MergedFile& file, const std::uint32_t* begin, const std::uint32_t* end) const;
-  // Writes what changed of a merged file, creating it when missing (runs on workers).
-  void WriteFile(const MergedFile& merged) const;
+  // Reads the file, applies its insertions (their entries' places in entries_ with
+  // kReplaceBit, in the order they were added) and writes what changed, creating the file when
+  // missing; touches nothing but the file (runs on workers).
+  void UpdateFile(const std::string& path, const std::uint32_t* begin, const std::uint32_t* end) const;
   // An insertion into the file at a place of files_.
   void AddAt(std::uint32_t file, std::string_view entry, bool replace);
 
