@@ -204,24 +204,32 @@ std::string RaceIndexFilePath(std::uint64_t fileKey) {
 RaceIndexWriter::RaceIndexWriter(std::function<void(const std::string&)> ensureFolder)
     : ensureFolder_(std::move(ensureFolder)) {}
 
+std::size_t RaceIndexWriter::CellOf(std::uint64_t fileKey) const {
+  return static_cast<std::size_t>((fileKey * 0x9E3779B97F4A7C15u) >> 20) & (table_.size() - 1);
+}
+
+void RaceIndexWriter::Prefetch(std::uint64_t fileKey) const {
+  if (!table_.empty()) __builtin_prefetch(&table_[CellOf(fileKey)]);
+}
+
 std::uint32_t RaceIndexWriter::PlaceOf(std::uint64_t fileKey) {
   if ((files_.size() + 1) * 2 > table_.size()) {
     // Grow the table to keep it at most half full.
     std::vector<TableCell> cells(table_.empty() ? std::size_t{1} << 16 : table_.size() * 2);
     table_.swap(cells);
     for (std::size_t i = 0; i < files_.size(); ++i) {
-      std::size_t at = (files_[i].key * 0x9E3779B97F4A7C15u) >> 20 & (table_.size() - 1);
+      std::size_t at = CellOf(files_[i].key);
       while (table_[at].key != 0) at = (at + 1) & (table_.size() - 1);
       table_[at] = TableCell{files_[i].key + 1, static_cast<std::uint32_t>(i)};
     }
   }
   const std::size_t mask = table_.size() - 1;
-  for (std::size_t at = (fileKey * 0x9E3779B97F4A7C15u) >> 20 & mask;; at = (at + 1) & mask) {
+  for (std::size_t at = CellOf(fileKey);; at = (at + 1) & mask) {
     TableCell& cell = table_[at];
     if (cell.key == fileKey + 1) return cell.place;
     if (cell.key == 0) {
       cell = TableCell{fileKey + 1, static_cast<std::uint32_t>(files_.size())};
-      files_.push_back(File{fileKey, 0});
+      files_.push_back(File{fileKey});
       return cell.place;
     }
   }
@@ -236,7 +244,6 @@ void RaceIndexWriter::AddAt(std::uint32_t file, std::string_view entry, bool rep
   // Room for many insertions at once: memory not written is not used, and the list is not
   // copied each time it grows.
   if (pending_.capacity() == 0) pending_.reserve(kReservedBytes / sizeof(Pending));
-  ++files_[file].count;
   if (entries_.size() < kEntry || std::memcmp(entries_.data() + entries_.size() - kEntry, entry.data(), kEntry) != 0) {
     entries_.append(entry.data(), kEntry);
   }
@@ -279,8 +286,10 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
   for (std::uint32_t i = 0; i < files.size(); ++i) files[i] = i;
   std::sort(files.begin(), files.end(), [this](std::uint32_t a, std::uint32_t b) { return files_[a].key < files_[b].key; });
   // Each file's insertions together, in the order they were added (a counting sort).
+  std::vector<std::uint32_t> count(files_.size(), 0);
+  for (const Pending& p : pending_) ++count[p.file & ~kReplaceBit];
   std::vector<std::uint32_t> start(files_.size() + 1, 0);
-  for (std::size_t i = 0; i < files.size(); ++i) start[i + 1] = start[i] + files_[files[i]].count;
+  for (std::size_t i = 0; i < files.size(); ++i) start[i + 1] = start[i] + count[files[i]];
   std::vector<std::uint32_t> rank(files_.size());
   for (std::uint32_t i = 0; i < files.size(); ++i) rank[files[i]] = i;
   std::vector<std::uint32_t> order(pending_.size());

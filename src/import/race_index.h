@@ -70,6 +70,10 @@ class RaceIndexWriter {
   void Add(std::uint64_t fileKey, std::string_view entry, bool replace);
   // An insertion into the file at path.
   void Add(const std::string& path, std::string_view entry, bool replace);
+  // Brings the table place of a file key towards the processor ahead of its Add (a runner's
+  // entry goes to several files whose places are far apart: fetched together, they are waited
+  // for once).
+  void Prefetch(std::uint64_t fileKey) const;
   // Writes every pending insertion. beforeFile runs on the calling thread once for each file
   // before the file is written, and while files are written on other threads (it may throw: the
   // files not written stay pending). Throws FileError on an input/output error (the failed file
@@ -93,10 +97,11 @@ class RaceIndexWriter {
   static constexpr std::uint32_t kReplaceBit = std::uint32_t{1} << 31;
   struct File {
     std::uint64_t key;
-    std::uint32_t count;  // pending insertions
   };
   // The place of a file key in files_ (added when new): an open-addressing table of file keys.
   std::uint32_t PlaceOf(std::uint64_t fileKey);
+  // The table cell a file key's search starts at.
+  std::size_t CellOf(std::uint64_t fileKey) const;
   std::string PathOf(std::uint64_t fileKey) const;
   // Reads the file, applies its insertions (their entries' places in entries_ with
   // kReplaceBit, in the order they were added) and writes what changed, creating the file when

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -133,6 +134,15 @@ class RecordRouter {
              WriteOutcome* outcome = nullptr);
   // A race index insertion; counted and left out when the code names no file.
   void AddIndex(RaceIndexFamily family, std::string_view code, std::string_view entry, bool replace);
+  // The same for the files of several codes in turn (those not listed are passed over).
+  struct IndexTarget {
+    RaceIndexFamily family;
+    std::string_view code;
+    bool replace;
+    bool listed;
+  };
+  static constexpr std::size_t kMaxIndexTargets = 5;
+  void AddIndexes(std::initializer_list<IndexTarget> targets, std::string_view entry);
   void RunnerAdditions(std::string_view rec);
   void HorseAdditions(std::string_view horseId, std::string_view nameBytes, std::string_view entry);
   // The bucket of the horse records of a birth year and name (the name's first two bytes), read
