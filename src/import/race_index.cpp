@@ -17,6 +17,12 @@ constexpr std::size_t kEntry = layout::RaceIndexEntry.kLength;
 
 int CompareKey(const char* a, const char* b) { return std::memcmp(a, b, layout::RaceIndexEntry.raceKey.width); }
 
+// The folder part of a path.
+std::string_view FolderOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
 std::string ReadIndexFile(const std::string& path) {
   DataFile file;
   if (!file.Open(path, FileAccess::Read)) return {};
@@ -304,9 +310,12 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
   // A block of files at a time: the calling thread runs beforeFile once for each file of the
   // block and makes its folder, in the files' order (a stop there leaves that file and the rest
   // pending); then the files the block admitted are each read, given their insertions and
-  // written from their first changed entry on (the window kept alive meanwhile).
-  constexpr std::size_t kBlock = 256;
+  // written from their first changed entry on (the window kept alive meanwhile). The files of
+  // one folder (neighbours in that order) are written by one worker, one after the other, and
+  // folders side by side: files made in one folder at once would wait for each other.
+  constexpr std::size_t kBlock = 4096;
   std::vector<std::string> paths;
+  std::vector<std::size_t> runs;                // where each folder's files begin in the block
   std::vector<char> written(files_.size(), 0);  // by place in files_, set by the file's own worker
   std::size_t done = 0;
   try {
@@ -332,13 +341,20 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
       } catch (...) {
         stopped = std::current_exception();
       }
+      runs.clear();
+      for (std::size_t i = 0; i < admitted; ++i) {
+        if (i == 0 || FolderOf(paths[i]) != FolderOf(paths[i - 1])) runs.push_back(i);
+      }
+      runs.push_back(admitted);
       const std::size_t first = done;
       ParallelFor(
-          admitted,
-          [&](std::size_t i) {
-            const std::size_t f = first + i;
-            UpdateFile(paths[i], order.data() + start[f], order.data() + start[f + 1]);
-            written[files[f]] = 1;
+          runs.size() - 1,
+          [&](std::size_t r) {
+            for (std::size_t i = runs[r]; i < runs[r + 1]; ++i) {
+              const std::size_t f = first + i;
+              UpdateFile(paths[i], order.data() + start[f], order.data() + start[f + 1]);
+              written[files[f]] = 1;
+            }
           },
           beforeFile);
       done += admitted;
