@@ -364,21 +364,45 @@ std::uint64_t RecordRouter::BucketKey(std::string_view birthYear, std::string_vi
   return key;
 }
 
+std::size_t RecordRouter::Bucket::CellOf(std::uint64_t key) const {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (horses.size() - 1);
+}
+
 const RecordRouter::Pedigree* RecordRouter::Bucket::Find(std::string_view horseId) const {
   if (const std::uint64_t key = RaceIndexFileKey(RaceIndexFamily::kHorse, horseId)) {
-    const auto found = horses.find(key);
-    return found == horses.end() ? nullptr : &found->second;
+    if (horses.empty()) return nullptr;
+    for (std::size_t at = CellOf(key);; at = (at + 1) & (horses.size() - 1)) {
+      if (horses[at].key == key) return &horses[at].pedigree;
+      if (horses[at].key == 0) return nullptr;
+    }
   }
   const auto found = otherHorses.find(horseId);
   return found == otherHorses.end() ? nullptr : &found->second;
 }
 
 void RecordRouter::Bucket::Add(std::string_view horseId, const Pedigree& pedigree) {
-  if (const std::uint64_t key = RaceIndexFileKey(RaceIndexFamily::kHorse, horseId)) {
-    horses.emplace(key, pedigree);
-  } else {
+  const std::uint64_t key = RaceIndexFileKey(RaceIndexFamily::kHorse, horseId);
+  if (key == 0) {
     otherHorses.emplace(std::string(horseId), pedigree);
+    return;
   }
+  if ((horseCount + 1) * 2 > horses.size()) {
+    // Kept at most half full.
+    std::vector<Horse> old(horses.empty() ? 16 : horses.size() * 2);
+    old.swap(horses);
+    for (const Horse& h : old) {
+      if (h.key == 0) continue;
+      std::size_t at = CellOf(h.key);
+      while (horses[at].key != 0) at = (at + 1) & (horses.size() - 1);
+      horses[at] = h;
+    }
+  }
+  std::size_t at = CellOf(key);
+  for (; horses[at].key != 0; at = (at + 1) & (horses.size() - 1)) {
+    if (horses[at].key == key) return;
+  }
+  horses[at] = Horse{key, pedigree};
+  ++horseCount;
 }
 
 const RecordRouter::Bucket& RecordRouter::PedigreeBucket(std::string_view birthYear, std::string_view nameBytes) {

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "core/data_file.h"
 #include "import/race_index.h"
@@ -109,11 +110,21 @@ class RecordRouter {
   // name name no file.
   struct Bucket {
     bool named = false;
-    // By the id's number (RaceIndexFileKey), or by the id itself when it names no index file.
-    std::unordered_map<std::uint64_t, Pedigree> horses;
+    // By the id's number (RaceIndexFileKey, never 0; 0 marks an empty cell) in an open-addressing
+    // table, so that a runner's look-up touches one or two neighbouring cells; by the id itself
+    // when it names no index file.
+    struct Horse {
+      std::uint64_t key = 0;
+      Pedigree pedigree;
+    };
+    std::vector<Horse> horses;
+    std::size_t horseCount = 0;
     std::unordered_map<std::string, Pedigree, IdHash, std::equal_to<>> otherHorses;
     const Pedigree* Find(std::string_view horseId) const;
     void Add(std::string_view horseId, const Pedigree& pedigree);  // the first record of an id stays
+
+   private:
+    std::size_t CellOf(std::uint64_t key) const;
   };
 
   void RouteRace(std::string_view rec);
