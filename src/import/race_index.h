@@ -58,9 +58,10 @@ std::uint64_t RaceIndexFileKey(RaceIndexFamily family, std::string_view code);
 std::string RaceIndexFilePath(std::uint64_t fileKey);
 
 // Collects insertions per file and writes them in one pass: the files are handed out in the order
-// of their keys and each is read, has its insertions applied and is written from its first changed
-// entry on, side by side (ParallelFor). Applying a file's insertions in the order they were
-// added gives the same file as inserting them one by one.
+// of their keys and each is opened once, read, has its insertions applied and is written from its
+// first changed entry on; the files of one folder one after the other, folders side by side
+// (ParallelFor). Applying a file's insertions in the order they were added gives the same file as
+// inserting them one by one.
 class RaceIndexWriter {
  public:
   // ensureFolder makes the folder of a file before it is written.
