@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <unordered_set>
 
 #include "core/data_file.h"
@@ -15,6 +16,12 @@ namespace {
 constexpr std::size_t kEntry = layout::RaceIndexEntry.kLength;
 
 int CompareKey(const char* a, const char* b) { return std::memcmp(a, b, layout::RaceIndexEntry.raceKey.width); }
+
+// The folder part of a path.
+std::string_view FolderOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
 
 std::string ReadIndexFile(const std::string& path) {
   DataFile file;
@@ -203,24 +210,32 @@ std::string RaceIndexFilePath(std::uint64_t fileKey) {
 RaceIndexWriter::RaceIndexWriter(std::function<void(const std::string&)> ensureFolder)
     : ensureFolder_(std::move(ensureFolder)) {}
 
+std::size_t RaceIndexWriter::CellOf(std::uint64_t fileKey) const {
+  return static_cast<std::size_t>((fileKey * 0x9E3779B97F4A7C15u) >> 20) & (table_.size() - 1);
+}
+
+void RaceIndexWriter::Prefetch(std::uint64_t fileKey) const {
+  if (!table_.empty()) __builtin_prefetch(&table_[CellOf(fileKey)]);
+}
+
 std::uint32_t RaceIndexWriter::PlaceOf(std::uint64_t fileKey) {
   if ((files_.size() + 1) * 2 > table_.size()) {
     // Grow the table to keep it at most half full.
     std::vector<TableCell> cells(table_.empty() ? std::size_t{1} << 16 : table_.size() * 2);
     table_.swap(cells);
     for (std::size_t i = 0; i < files_.size(); ++i) {
-      std::size_t at = (files_[i].key * 0x9E3779B97F4A7C15u) >> 20 & (table_.size() - 1);
+      std::size_t at = CellOf(files_[i].key);
       while (table_[at].key != 0) at = (at + 1) & (table_.size() - 1);
       table_[at] = TableCell{files_[i].key + 1, static_cast<std::uint32_t>(i)};
     }
   }
   const std::size_t mask = table_.size() - 1;
-  for (std::size_t at = (fileKey * 0x9E3779B97F4A7C15u) >> 20 & mask;; at = (at + 1) & mask) {
+  for (std::size_t at = CellOf(fileKey);; at = (at + 1) & mask) {
     TableCell& cell = table_[at];
     if (cell.key == fileKey + 1) return cell.place;
     if (cell.key == 0) {
       cell = TableCell{fileKey + 1, static_cast<std::uint32_t>(files_.size())};
-      files_.push_back(File{fileKey, 0});
+      files_.push_back(File{fileKey});
       return cell.place;
     }
   }
@@ -235,7 +250,6 @@ void RaceIndexWriter::AddAt(std::uint32_t file, std::string_view entry, bool rep
   // Room for many insertions at once: memory not written is not used, and the list is not
   // copied each time it grows.
   if (pending_.capacity() == 0) pending_.reserve(kReservedBytes / sizeof(Pending));
-  ++files_[file].count;
   if (entries_.size() < kEntry || std::memcmp(entries_.data() + entries_.size() - kEntry, entry.data(), kEntry) != 0) {
     entries_.append(entry.data(), kEntry);
   }
@@ -253,31 +267,23 @@ std::string RaceIndexWriter::PathOf(std::uint64_t fileKey) const {
   return RaceIndexFilePath(fileKey);
 }
 
-void RaceIndexWriter::MergeFile(MergedFile& file, const std::uint32_t* begin, const std::uint32_t* end) const {
-  file.from = std::string::npos;
-  if (file.path.empty()) return;
-  DataFile reader;
-  if (reader.Open(file.path, FileAccess::Read)) {
-    const std::int64_t size = reader.Size();
-    if (size > 0) file.content = reader.Read(0, static_cast<std::size_t>(size));
-  }
-  file.content.resize(file.content.size() / kEntry * kEntry);
+void RaceIndexWriter::UpdateFile(const std::string& path, const std::uint32_t* begin, const std::uint32_t* end) const {
+  if (path.empty()) return;
+  // Opened once, created when missing (its folder is made before): a file that had no entry
+  // always gets one, so no file is left empty by a finished update.
+  DataFile file;
+  file.Open(path, FileAccess::Create);
+  std::string content;
+  if (const std::int64_t size = file.Size(); size > 0) content = file.Read(0, static_cast<std::size_t>(size));
+  content.resize(content.size() / kEntry * kEntry);
   std::vector<IndexInsertion> insertions;
   insertions.reserve(static_cast<std::size_t>(end - begin));
   for (const std::uint32_t* at = begin; at != end; ++at) {
     const std::string_view entry = std::string_view(entries_).substr(std::size_t{*at & ~kReplaceBit} * kEntry, kEntry);
     insertions.push_back(IndexInsertion{entry, (*at & kReplaceBit) != 0});
   }
-  file.from = InsertIndexEntries(file.content, insertions);
-}
-
-void RaceIndexWriter::WriteFile(const MergedFile& merged) {
-  if (merged.from == std::string::npos) return;
-  // A missing file is created (its folder first): it always gets an entry.
-  if (ensureFolder_) ensureFolder_(merged.path);
-  DataFile file;
-  file.Open(merged.path, FileAccess::Create);
-  file.Write(static_cast<std::int64_t>(merged.from), std::string_view(merged.content).substr(merged.from));
+  const std::size_t from = InsertIndexEntries(content, insertions);
+  if (from != std::string::npos) file.Write(static_cast<std::int64_t>(from), std::string_view(content).substr(from));
 }
 
 void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
@@ -286,8 +292,10 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
   for (std::uint32_t i = 0; i < files.size(); ++i) files[i] = i;
   std::sort(files.begin(), files.end(), [this](std::uint32_t a, std::uint32_t b) { return files_[a].key < files_[b].key; });
   // Each file's insertions together, in the order they were added (a counting sort).
+  std::vector<std::uint32_t> count(files_.size(), 0);
+  for (const Pending& p : pending_) ++count[p.file & ~kReplaceBit];
   std::vector<std::uint32_t> start(files_.size() + 1, 0);
-  for (std::size_t i = 0; i < files.size(); ++i) start[i + 1] = start[i] + files_[files[i]].count;
+  for (std::size_t i = 0; i < files.size(); ++i) start[i + 1] = start[i] + count[files[i]];
   std::vector<std::uint32_t> rank(files_.size());
   for (std::uint32_t i = 0; i < files.size(); ++i) rank[files[i]] = i;
   std::vector<std::uint32_t> order(pending_.size());
@@ -299,42 +307,61 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
       order[next[rank[p.file & ~kReplaceBit]]++] = p.entry | (p.file & kReplaceBit);
     }
   }
-  // The files are read and their insertions merged side by side, a block of files at a time;
-  // the calling thread then writes them one by one in their order (keeping the window alive
-  // before each, and while the block is merged).
-  constexpr std::size_t kBlock = 256;
-  std::vector<MergedFile> merged;
+  // A block of files at a time: the calling thread runs beforeFile once for each file of the
+  // block and makes its folder, in the files' order (a stop there leaves that file and the rest
+  // pending); then the files the block admitted are each read, given their insertions and
+  // written from their first changed entry on (the window kept alive meanwhile). The files of
+  // one folder (neighbours in that order) are written by one worker, one after the other, and
+  // folders side by side: files made in one folder at once would wait for each other.
+  constexpr std::size_t kBlock = 4096;
+  std::vector<std::string> paths;
+  std::vector<std::size_t> runs;                // where each folder's files begin in the block
+  std::vector<char> written(files_.size(), 0);  // by place in files_, set by the file's own worker
   std::size_t done = 0;
   try {
     while (done < files.size()) {
       std::size_t count = std::min(kBlock, files.size() - done);
-      merged.assign(count, MergedFile{});
-      // A file added by path may be one a key names too: a block never reads a file twice.
+      paths.assign(count, std::string());
+      // A file added by path may be one a key names too: a block never takes a file twice.
       std::unordered_set<std::string> named;
       for (std::size_t i = 0; i < count; ++i) {
-        merged[i].path = PathOf(files_[files[done + i]].key);
-        if (!paths_.empty() && !named.insert(merged[i].path).second) {
+        paths[i] = PathOf(files_[files[done + i]].key);
+        if (!paths_.empty() && !named.insert(paths[i]).second) {
           count = i;
-          merged.resize(count);
+          paths.resize(count);
         }
       }
+      std::exception_ptr stopped;
+      std::size_t admitted = 0;
+      try {
+        for (; admitted < count; ++admitted) {
+          if (beforeFile) beforeFile();
+          if (ensureFolder_ && !paths[admitted].empty()) ensureFolder_(paths[admitted]);
+        }
+      } catch (...) {
+        stopped = std::current_exception();
+      }
+      runs.clear();
+      for (std::size_t i = 0; i < admitted; ++i) {
+        if (i == 0 || FolderOf(paths[i]) != FolderOf(paths[i - 1])) runs.push_back(i);
+      }
+      runs.push_back(admitted);
       const std::size_t first = done;
       ParallelFor(
-          count,
-          [&](std::size_t i) {
-            const std::size_t f = first + i;
-            MergeFile(merged[i], order.data() + start[f], order.data() + start[f + 1]);
+          runs.size() - 1,
+          [&](std::size_t r) {
+            for (std::size_t i = runs[r]; i < runs[r + 1]; ++i) {
+              const std::size_t f = first + i;
+              UpdateFile(paths[i], order.data() + start[f], order.data() + start[f + 1]);
+              written[files[f]] = 1;
+            }
           },
           beforeFile);
-      for (std::size_t i = 0; i < count; ++i, ++done) {
-        if (beforeFile) beforeFile();
-        WriteFile(merged[i]);
-      }
+      done += admitted;
+      if (stopped) std::rethrow_exception(stopped);
     }
   } catch (...) {
     // The files written are no longer pending; the others' insertions stay, in their order.
-    std::vector<bool> written(files_.size(), false);
-    for (std::size_t i = 0; i < done; ++i) written[files[i]] = true;
     std::vector<Pending> pending;
     pending.swap(pending_);
     std::string entries;

@@ -57,10 +57,11 @@ std::uint64_t RaceIndexFileKey(RaceIndexFamily family, std::string_view code);
 // The path of a file key (core/data_store.h); empty for 0.
 std::string RaceIndexFilePath(std::uint64_t fileKey);
 
-// Collects insertions per file and writes them in one pass: the files are read and their
-// insertions applied side by side (ParallelFor), then written one by one in the order of their
-// keys, each from its first changed entry on. Applying a file's insertions in the order they were
-// added gives the same file as inserting them one by one.
+// Collects insertions per file and writes them in one pass: the files are handed out in the order
+// of their keys and each is opened once, read, has its insertions applied and is written from its
+// first changed entry on; the files of one folder one after the other, folders side by side
+// (ParallelFor). Applying a file's insertions in the order they were added gives the same file as
+// inserting them one by one.
 class RaceIndexWriter {
  public:
   // ensureFolder makes the folder of a file before it is written.
@@ -70,9 +71,13 @@ class RaceIndexWriter {
   void Add(std::uint64_t fileKey, std::string_view entry, bool replace);
   // An insertion into the file at path.
   void Add(const std::string& path, std::string_view entry, bool replace);
-  // Writes every pending insertion. beforeFile runs before each file is written and, on the
-  // calling thread, while files are read on other threads (it may throw: the files not yet
-  // written stay pending). Throws FileError on an input/output error (the failed file
+  // Brings the table place of a file key towards the processor ahead of its Add (a runner's
+  // entry goes to several files whose places are far apart: fetched together, they are waited
+  // for once).
+  void Prefetch(std::uint64_t fileKey) const;
+  // Writes every pending insertion. beforeFile runs on the calling thread once for each file
+  // before the file is written, and while files are written on other threads (it may throw: the
+  // files not written stay pending). Throws FileError on an input/output error (the failed file
   // stays pending).
   void Flush(const std::function<void()>& beforeFile = {});
   void Discard();
@@ -93,23 +98,16 @@ class RaceIndexWriter {
   static constexpr std::uint32_t kReplaceBit = std::uint32_t{1} << 31;
   struct File {
     std::uint64_t key;
-    std::uint32_t count;  // pending insertions
   };
   // The place of a file key in files_ (added when new): an open-addressing table of file keys.
   std::uint32_t PlaceOf(std::uint64_t fileKey);
+  // The table cell a file key's search starts at.
+  std::size_t CellOf(std::uint64_t fileKey) const;
   std::string PathOf(std::uint64_t fileKey) const;
-  // A file read and its insertions applied: from is the byte offset from which it changed
-  // (std::string::npos when it did not).
-  struct MergedFile {
-    std::string path;
-    std::string content;
-    std::size_t from = std::string::npos;
-  };
-  // Reads the file and applies its insertions (their entries' places in entries_ with
-  // kReplaceBit, in the order they were added); touches nothing but file (runs on workers).
-  void MergeFile(MergedFile& file, const std::uint32_t* begin, const std::uint32_t* end) const;
-  // Writes what changed of a merged file, creating it (and its folder) when missing.
-  void WriteFile(const MergedFile& merged);
+  // Reads the file, applies its insertions (their entries' places in entries_ with
+  // kReplaceBit, in the order they were added) and writes what changed, creating the file when
+  // missing; touches nothing but the file (runs on workers).
+  void UpdateFile(const std::string& path, const std::uint32_t* begin, const std::uint32_t* end) const;
   // An insertion into the file at a place of files_.
   void AddAt(std::uint32_t file, std::string_view entry, bool replace);
 

@@ -305,6 +305,25 @@ void RecordRouter::AddIndex(RaceIndexFamily family, std::string_view code, std::
   index_.Add(file, entry, replace);  // its folder is made when it is written
 }
 
+void RecordRouter::AddIndexes(std::initializer_list<IndexTarget> targets, std::string_view entry) {
+  std::array<std::uint64_t, kMaxIndexTargets> files{};
+  std::size_t n = 0;
+  for (const IndexTarget& t : targets) {
+    if (t.listed && (files[n] = RaceIndexFileKey(t.family, t.code)) != 0) index_.Prefetch(files[n]);
+    ++n;
+  }
+  n = 0;
+  for (const IndexTarget& t : targets) {
+    const std::uint64_t file = files[n++];
+    if (!t.listed) continue;
+    if (file == 0) {
+      ++Import.SkippedIndexEntries;
+      continue;
+    }
+    index_.Add(file, entry, t.replace);  // its folder is made when it is written
+  }
+}
+
 void RecordRouter::RunnerAdditions(std::string_view rec) {
   char entryBytes[layout::RaceIndexEntry.kLength];
   Read(rec, layout::SE.raceKey).copy(entryBytes, layout::SE.raceKey.width);
@@ -315,10 +334,11 @@ void RecordRouter::RunnerAdditions(std::string_view rec) {
   const std::string_view trainer = Read(rec, layout::SE.trainerCode);
   const std::string_view owner = Read(rec, layout::SE.ownerCode);
   const std::string_view nameKey = Read(rec, layout::SE.horseName).substr(0, 2);
-  if (horseId != kZeroHorseId) AddIndex(RaceIndexFamily::kHorse, horseId, entry, true);
-  if (jockey != "00000") AddIndex(RaceIndexFamily::kJockey, jockey, entry, true);
-  if (trainer != "00000") AddIndex(RaceIndexFamily::kTrainer, trainer, entry, false);
-  if (owner != "000000") AddIndex(RaceIndexFamily::kOwner, owner, entry, false);
+  AddIndexes({{RaceIndexFamily::kHorse, horseId, true, horseId != kZeroHorseId},
+              {RaceIndexFamily::kJockey, jockey, true, jockey != "00000"},
+              {RaceIndexFamily::kTrainer, trainer, false, trainer != "00000"},
+              {RaceIndexFamily::kOwner, owner, false, owner != "000000"}},
+             entry);
   if (Import.CurrentSpec == "DIFN") {
     Import.DeferredIndexQueue.append(entry).append(horseId).append(nameKey);
     return;
@@ -344,21 +364,45 @@ std::uint64_t RecordRouter::BucketKey(std::string_view birthYear, std::string_vi
   return key;
 }
 
+std::size_t RecordRouter::Bucket::CellOf(std::uint64_t key) const {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (horses.size() - 1);
+}
+
 const RecordRouter::Pedigree* RecordRouter::Bucket::Find(std::string_view horseId) const {
   if (const std::uint64_t key = RaceIndexFileKey(RaceIndexFamily::kHorse, horseId)) {
-    const auto found = horses.find(key);
-    return found == horses.end() ? nullptr : &found->second;
+    if (horses.empty()) return nullptr;
+    for (std::size_t at = CellOf(key);; at = (at + 1) & (horses.size() - 1)) {
+      if (horses[at].key == key) return &horses[at].pedigree;
+      if (horses[at].key == 0) return nullptr;
+    }
   }
   const auto found = otherHorses.find(horseId);
   return found == otherHorses.end() ? nullptr : &found->second;
 }
 
 void RecordRouter::Bucket::Add(std::string_view horseId, const Pedigree& pedigree) {
-  if (const std::uint64_t key = RaceIndexFileKey(RaceIndexFamily::kHorse, horseId)) {
-    horses.emplace(key, pedigree);
-  } else {
+  const std::uint64_t key = RaceIndexFileKey(RaceIndexFamily::kHorse, horseId);
+  if (key == 0) {
     otherHorses.emplace(std::string(horseId), pedigree);
+    return;
   }
+  if ((horseCount + 1) * 2 > horses.size()) {
+    // Kept at most half full.
+    std::vector<Horse> old(horses.empty() ? 16 : horses.size() * 2);
+    old.swap(horses);
+    for (const Horse& h : old) {
+      if (h.key == 0) continue;
+      std::size_t at = CellOf(h.key);
+      while (horses[at].key != 0) at = (at + 1) & (horses.size() - 1);
+      horses[at] = h;
+    }
+  }
+  std::size_t at = CellOf(key);
+  for (; horses[at].key != 0; at = (at + 1) & (horses.size() - 1)) {
+    if (horses[at].key == key) return;
+  }
+  horses[at] = Horse{key, pedigree};
+  ++horseCount;
 }
 
 const RecordRouter::Bucket& RecordRouter::PedigreeBucket(std::string_view birthYear, std::string_view nameBytes) {
@@ -394,11 +438,12 @@ void RecordRouter::HorseAdditions(std::string_view horseId, std::string_view nam
   if (!p) return;
   const std::string_view sire(p->sire, 10), dam(p->dam, 10), sireSire(p->sireSire, 10),
       damSire(p->damSire, 10), breeder(p->breeder, 8);
-  if (!AllZeros(sire)) AddIndex(RaceIndexFamily::kSire, sire, entry, false);
-  if (!AllZeros(dam)) AddIndex(RaceIndexFamily::kDam, dam, entry, false);
-  if (!AllZeros(sireSire)) AddIndex(RaceIndexFamily::kSireSire, sireSire, entry, false);
-  if (!AllZeros(damSire)) AddIndex(RaceIndexFamily::kDamSire, damSire, entry, false);
-  if (breeder != "00000000") AddIndex(RaceIndexFamily::kBreeder, breeder, entry, false);
+  AddIndexes({{RaceIndexFamily::kSire, sire, false, !AllZeros(sire)},
+              {RaceIndexFamily::kDam, dam, false, !AllZeros(dam)},
+              {RaceIndexFamily::kSireSire, sireSire, false, !AllZeros(sireSire)},
+              {RaceIndexFamily::kDamSire, damSire, false, !AllZeros(damSire)},
+              {RaceIndexFamily::kBreeder, breeder, false, breeder != "00000000"}},
+             entry);
 }
 
 void RecordRouter::AddDeferredEntry(std::string_view entry) {

@@ -21,10 +21,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "core/data_file.h"
 #include "import/race_index.h"
@@ -108,11 +110,21 @@ class RecordRouter {
   // name name no file.
   struct Bucket {
     bool named = false;
-    // By the id's number (RaceIndexFileKey), or by the id itself when it names no index file.
-    std::unordered_map<std::uint64_t, Pedigree> horses;
+    // By the id's number (RaceIndexFileKey, never 0; 0 marks an empty cell) in an open-addressing
+    // table, so that a runner's look-up touches one or two neighbouring cells; by the id itself
+    // when it names no index file.
+    struct Horse {
+      std::uint64_t key = 0;
+      Pedigree pedigree;
+    };
+    std::vector<Horse> horses;
+    std::size_t horseCount = 0;
     std::unordered_map<std::string, Pedigree, IdHash, std::equal_to<>> otherHorses;
     const Pedigree* Find(std::string_view horseId) const;
     void Add(std::string_view horseId, const Pedigree& pedigree);  // the first record of an id stays
+
+   private:
+    std::size_t CellOf(std::uint64_t key) const;
   };
 
   void RouteRace(std::string_view rec);
@@ -133,6 +145,15 @@ class RecordRouter {
              WriteOutcome* outcome = nullptr);
   // A race index insertion; counted and left out when the code names no file.
   void AddIndex(RaceIndexFamily family, std::string_view code, std::string_view entry, bool replace);
+  // The same for the files of several codes in turn (those not listed are passed over).
+  struct IndexTarget {
+    RaceIndexFamily family;
+    std::string_view code;
+    bool replace;
+    bool listed;
+  };
+  static constexpr std::size_t kMaxIndexTargets = 5;
+  void AddIndexes(std::initializer_list<IndexTarget> targets, std::string_view entry);
   void RunnerAdditions(std::string_view rec);
   void HorseAdditions(std::string_view horseId, std::string_view nameBytes, std::string_view entry);
   // The bucket of the horse records of a birth year and name (the name's first two bytes), read

@@ -10,6 +10,7 @@
 
 #include "core/record_layouts.h"
 #include "platform/system/file_system.h"
+#include "platform/system/parallel.h"
 #include "platform/text/cp932.h"
 
 namespace zk {
@@ -128,7 +129,14 @@ void RecordStore::EnsureFolder(const std::string& folder) {
 void RecordStore::EnsureParentFolder(const std::string& path) { EnsureFolder(ParentFolder(path)); }
 
 void RecordStore::Load(Entry& entry) {
+  struct Count {
+    RecordStore& store;
+    const KeyMap& keys;
+    ~Count() { store.keyBytes_ += keys.Bytes(); }
+  };
+  keyBytes_ -= entry.keys.Bytes();
   entry.keys.Clear();
+  const Count count{*this, entry.keys};
   DiscardPending(entry);
   entry.check = false;
   entry.size = entry.file.Size();
@@ -146,16 +154,37 @@ void RecordStore::Load(Entry& entry) {
 }
 
 void RecordStore::DiscardPending(Entry& e) {
-  pendingBytes_ -= e.pending.size() + e.overwriteBytes.size();
-  e.pending.clear();
+  pendingBytes_ -= WaitingBytes(e);
+  ReleaseBuffer(e.pending);
   if (!e.overwriteIndex.empty()) {
-    e.overwriteBytes.clear();
+    ReleaseBuffer(e.overwriteBytes);
     e.overwriteIndex.clear();
     e.keys.ForgetOverwrites();
   }
 }
 
+std::size_t RecordStore::WaitingBytes(const Entry& e) {
+  // The memory the buffers take (a short one is held in the string itself).
+  constexpr std::size_t kInPlace = std::string().capacity();
+  std::size_t bytes = 0;
+  for (const std::string* buffer : {&e.pending, &e.overwriteBytes}) {
+    if (buffer->capacity() > kInPlace) bytes += buffer->capacity();
+  }
+  return bytes;
+}
+
 void RecordStore::FlushEntry(Entry& e) {
+  // What is written no longer waits, also when a later write of the file fails.
+  struct Count {
+    RecordStore& store;
+    const Entry& e;
+    const std::size_t before = WaitingBytes(e);
+    ~Count() { store.pendingBytes_ -= before - WaitingBytes(e); }
+  } count{*this, e};
+  WriteWaiting(e);
+}
+
+void RecordStore::WriteWaiting(Entry& e) {
   if (e.pending.empty() && e.overwriteIndex.empty()) return;
   // A file closed while idle is opened for the write and closed again.
   DataFile reopened;
@@ -179,23 +208,42 @@ void RecordStore::FlushEntry(Entry& e) {
         block.clear();
       }
     }
-    pendingBytes_ -= e.overwriteBytes.size();
-    e.overwriteBytes.clear();
+    ReleaseBuffer(e.overwriteBytes);
     e.overwriteIndex.clear();
     e.keys.ForgetOverwrites();
   }
   if (!e.pending.empty()) file.Write(e.written * length, e.pending);
-  pendingBytes_ -= e.pending.size();
-  e.pending.clear();
+  ReleaseBuffer(e.pending);
   e.written = e.count;
   e.size = std::max(e.size, e.count * static_cast<std::int64_t>(e.length));
 }
 
-void RecordStore::Flush() {
+void RecordStore::ReleaseBuffer(std::string& buffer) {
+  // Written, a buffer goes back to the allocator: a file that waited once would otherwise keep
+  // the room of its largest wait for as long as the store knows it.
+  std::string().swap(buffer);
+}
+
+void RecordStore::Flush() { WriteAllWaiting(true); }
+
+void RecordStore::WriteAllWaiting(bool check) {
+  std::vector<Entry*> waiting;
   for (Entry& e : entries_) {
-    FlushEntry(e);
-    e.check = true;  // other code may change the files before the store uses them again
+    if (!e.pending.empty() || !e.overwriteIndex.empty()) waiting.push_back(&e);
+    // Other code may change the files before the store uses them again.
+    if (check) e.check = true;
   }
+  // Each file's records are written by one worker, only to that file; what waits is counted
+  // again afterwards (also when a write failed: the failed file's records still wait).
+  struct Recount {
+    RecordStore& store;
+    ~Recount() {
+      std::size_t bytes = 0;
+      for (const Entry& e : store.entries_) bytes += WaitingBytes(e);
+      store.pendingBytes_ = bytes;
+    }
+  } recount{*this};
+  ParallelFor(waiting.size(), [&](std::size_t i) { WriteWaiting(*waiting[i]); });
   if (openFiles_ > openLimit_) CloseIdleFiles();
 }
 
@@ -258,7 +306,9 @@ RecordStore::Entry* RecordStore::Find(const std::string& path, std::size_t lengt
     Drop(entries_.begin());
     throw;
   }
-  while (entries_.size() > capacity_) Drop(std::prev(entries_.end()));
+  while (entries_.size() > 1 && (entries_.size() > capacity_ || keyBytes_ > kKeyBytesLimit)) {
+    Drop(std::prev(entries_.end()));
+  }
   if (openFiles_ > openLimit_) CloseIdleFiles();
   return &e;
 }
@@ -271,6 +321,7 @@ void RecordStore::Drop(std::list<Entry>::iterator entry) {
     ~Erase() {
       store.DiscardPending(*entry);
       if (entry->file.IsOpen()) --store.openFiles_;
+      store.keyBytes_ -= entry->keys.Bytes();
       store.byPath_.erase(entry->path);
       store.entries_.erase(entry);
     }
@@ -304,12 +355,12 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
     out.storedIndex = slot->index;
     if (StoredRecordWins(precedence, kind, slot->kind)) return out;
     if (beforeWrite_) beforeWrite_();
+    const std::size_t waiting = WaitingBytes(e);
     if (slot->index < e.written) {
       if (slot->overwrite < 0) {
         slot->overwrite = static_cast<std::int32_t>(e.overwriteIndex.size());
         e.overwriteIndex.push_back(slot->index);
         e.overwriteBytes.append(bytes);
-        pendingBytes_ += length;
       } else {
         e.overwriteBytes.replace(static_cast<std::size_t>(slot->overwrite) * length, length, bytes);
       }
@@ -318,17 +369,21 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
     }
     slot->kind = kind;
     out.written = true;
-    if (pendingBytes_ > kPendingLimit) Flush();
+    pendingBytes_ += WaitingBytes(e) - waiting;
+    if (pendingBytes_ > kPendingLimit) WriteAllWaiting(false);
     return out;
   }
   if (kind == '0') return out;
   if (beforeWrite_) beforeWrite_();
+  const std::size_t waiting = WaitingBytes(e);
   e.pending.append(bytes);
-  pendingBytes_ += bytes.size();
+  pendingBytes_ += WaitingBytes(e) - waiting;
+  const std::size_t keyBytes = e.keys.Bytes();
   e.keys.Add(k, Slot{e.count, kind});
+  keyBytes_ += e.keys.Bytes() - keyBytes;
   ++e.count;
   out.written = true;
-  if (pendingBytes_ > kPendingLimit) Flush();
+  if (pendingBytes_ > kPendingLimit) WriteAllWaiting(false);
   return out;
 }
 
@@ -352,6 +407,7 @@ void RecordStore::Forget(const std::string& path) {
 
 void RecordStore::Clear() {
   pendingBytes_ = 0;
+  keyBytes_ = 0;
   byPath_.clear();
   entries_.clear();
   folders_.clear();

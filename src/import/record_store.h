@@ -63,9 +63,10 @@ struct WriteOutcome {
 class RecordStore {
  public:
   // beforeWrite runs before every write to a file (the import keeps its window alive there;
-  // it may throw to abandon the record). capacity: files whose keys are kept at once; of
-  // these, at most the openLimit used last stay open (a closed one keeps what waits for it).
-  explicit RecordStore(std::function<void()> beforeWrite = {}, std::size_t capacity = 1024,
+  // it may throw to abandon the record). capacity: files whose keys are kept at once, as long
+  // as their keys take at most kKeyBytesLimit (the files used longest ago are dropped first);
+  // of these, at most the openLimit used last stay open (a closed one keeps what waits for it).
+  explicit RecordStore(std::function<void()> beforeWrite = {}, std::size_t capacity = 4096,
                        std::size_t openLimit = 256);
 
   // The common write rule for the first `length` bytes of record into the file at path (its
@@ -83,8 +84,12 @@ class RecordStore {
   // Writes the records waiting in memory (of every file, or of one file). Throws FileError.
   void Flush();
   void Flush(const std::string& path);
-  // Bytes of records waiting in memory above which every file is flushed.
+  // Memory taken by records waiting (their buffers) above which every file is flushed.
   static constexpr std::size_t kPendingLimit = std::size_t{64} << 20;
+  // Memory the kept files' keys may take: many files with few keys each (a decade's horse
+  // files, revisited every week) stay known, while the day files of a long history, with many
+  // keys each and seldom used again, are dropped.
+  static constexpr std::size_t kKeyBytesLimit = std::size_t{32} << 20;
 
   // Writes what waits for the file and drops what is known of it (before it is changed or
   // removed by other means).
@@ -123,6 +128,8 @@ class RecordStore {
     void Reserve(std::size_t keys);
     // Marks every slot as having no waiting overwrite.
     void ForgetOverwrites();
+    // The memory the table takes.
+    std::size_t Bytes() const { return cells_.capacity() * sizeof(Cell); }
 
    private:
     struct Cell {
@@ -159,7 +166,16 @@ class RecordStore {
   // when the file is missing and create is false.
   Entry* Find(const std::string& path, std::size_t length, RecordKeyRule rule, bool create);
   void Load(Entry& entry);
+  // Writes what waits for the file and counts it as no longer waiting.
   void FlushEntry(Entry& entry);
+  // The write of FlushEntry, touching nothing but the entry and its file (runs on workers).
+  static void WriteWaiting(Entry& entry);
+  // Writes what waits for every file, side by side (ParallelFor); with check, each file's size
+  // is compared when it is next used (code outside the store may change the files meanwhile).
+  void WriteAllWaiting(bool check);
+  // The memory what waits for the file takes.
+  static std::size_t WaitingBytes(const Entry& entry);
+  static void ReleaseBuffer(std::string& buffer);
   void DiscardPending(Entry& entry);
   void Drop(std::list<Entry>::iterator entry);
   // Closes the files used longest ago until half the open limit remain open.
@@ -170,6 +186,7 @@ class RecordStore {
   std::size_t openLimit_;
   std::size_t openFiles_ = 0;
   std::size_t pendingBytes_ = 0;
+  std::size_t keyBytes_ = 0;  // of every entry's keys
   std::list<Entry> entries_;  // most recent first
   std::unordered_map<std::string, std::list<Entry>::iterator, ViewHash, std::equal_to<>> byPath_;
   std::unordered_set<std::string> folders_;

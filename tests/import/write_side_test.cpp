@@ -117,6 +117,34 @@ TEST_F(WriteSide, ManyKeysOfOneFileAreEachFoundAgain) {
   EXPECT_EQ(Records("2024/HR/HR20240106.dat", kPayoutRecordLength), expected);
 }
 
+// A store that knows two files at a time (and keeps two open) over six files in turn: each file
+// is dropped, written and read again between its records, and the rule still sees what it holds.
+TEST_F(WriteSide, FilesDroppedFromTheStoresMemoryKeepTheWriteRule) {
+  RecordStore store({}, 2, 2);
+  std::vector<std::string> dates;
+  for (int day = 10; day < 16; ++day) dates.push_back("202401" + std::to_string(day));
+  auto each = [&](const std::function<void(const std::string& a, const std::string& b, const std::string& path)>& f) {
+    for (const std::string& date : dates) f(Key(date, "05", "01"), Key(date, "05", "02"), "2024/HR/HR" + date + ".dat");
+  };
+  each([&](const std::string& a, const std::string&, const std::string& path) {
+    EXPECT_TRUE(store.Write(Path(path), Hr(a, '1'), kPayoutRecordLength, {16}, Precedence::kPayout).written);
+  });
+  each([&](const std::string& a, const std::string& b, const std::string& path) {
+    EXPECT_EQ(store.Write(Path(path), Hr(a, '2'), kPayoutRecordLength, {16}, Precedence::kPayout).storedKind, '1');
+    EXPECT_FALSE(store.Write(Path(path), Hr(b, '1'), kPayoutRecordLength, {16}, Precedence::kPayout).matched);
+  });
+  store.Flush();
+  each([&](const std::string& a, const std::string& b, const std::string& path) {
+    // The stored "2" wins over a new "1"; b's "1" is written over.
+    EXPECT_FALSE(store.Write(Path(path), Hr(a, '1'), kPayoutRecordLength, {16}, Precedence::kPayout).written);
+    EXPECT_TRUE(store.Write(Path(path), Hr(b, '2'), kPayoutRecordLength, {16}, Precedence::kPayout).written);
+  });
+  store.Flush();
+  each([&](const std::string& a, const std::string& b, const std::string& path) {
+    EXPECT_THAT(Records(path, kPayoutRecordLength), ElementsAre(Hr(a, '2'), Hr(b, '2'))) << path;
+  });
+}
+
 TEST_F(WriteSide, AFileChangedBehindTheStoreIsReadAgain) {
   const std::string a = Key("20240106", "05", "01"), b = Key("20240106", "05", "02");
   RecordStore store;
