@@ -63,6 +63,9 @@ TEST(ParallelFor, RethrowsTheLowestFailingIndexAndStopsHandingOut) {
       ParallelFor(10000, [&](std::size_t i) {
         ++ran;
         if (i == 40 || i == 41 || i == 900) throw std::runtime_error(std::to_string(i));
+        // The later parts take a while, so that running them all would take far longer than a
+        // failing part needs to stop the run, even on a busy machine.
+        if (i > 1000) std::this_thread::sleep_for(std::chrono::microseconds(100));
       });
       FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
