@@ -47,6 +47,20 @@ class BaseTimes : public test::TempStore {
     for (const std::string& f : fields) line += f;
     return line;
   }
+  // Meeting 2024-06-02 with day 5 (2024-03-10) and three later days listed (so the meeting is not
+  // filled again), and a race stored for day 6 (2024-03-11), whose line the file does not hold yet.
+  void StoreADayNotYetInItsMeetingsFile() {
+    PutBaseTimes("KT20240602.dat", {"121", Line("05", "20240310", {"13300"}), Line("07", "20240323", {}),
+                                    Line("08", "20240324", {}), Line("09", "20240330", {})});
+    RaceSpec r;
+    r.date = "20240311";
+    r.day = "06";
+    RunnerSpec c = TwoRated()[0], d = TwoRated()[1];
+    d.time = "1105";
+    d.last = "352";  // the race's value 328
+    store_.Race(r, {c, d});
+    store_.Write();
+  }
   test::StoreBuilder store_;
 };
 
@@ -314,17 +328,7 @@ TEST_F(BaseTimes, DaysPastTheEighthArePooledWhicheverDayCameFirst) {
 // A run's base time is asked again after another run's day was added to its meeting's file:
 // the pool of its neighbouring days has grown, and it is given what the files give now.
 TEST_F(BaseTimes, RememberedBaseTimesGiveWayToALineAddedSince) {
-  // Day 5 with one race; three later days already listed, so the meeting is not filled again.
-  PutBaseTimes("KT20240602.dat", {"121", Line("05", "20240310", {"13300"}), Line("07", "20240323", {}),
-                                  Line("08", "20240324", {}), Line("09", "20240330", {})});
-  RaceSpec r;
-  r.date = "20240311";
-  r.day = "06";
-  RunnerSpec c = TwoRated()[0], d = TwoRated()[1];
-  d.time = "1105";
-  d.last = "352";  // the race's value 328
-  store_.Race(r, {c, d});
-  store_.Write();
+  StoreADayNotYetInItsMeetingsFile();
   BaseTimeMemo memo;
   const int before = memo("20240310060205", J("芝"), "17", J("良"));
   EXPECT_EQ(before, 3300);
@@ -401,16 +405,7 @@ TEST_F(BaseTimes, FoundRaceDaysFollowTheirFiles) {
 // Inside a scope a meeting's file is read once for all its dates, a line added for one date
 // included: the base times are those the file gives read afresh.
 TEST_F(BaseTimes, AScopeReadsAMeetingsFileOnce) {
-  PutBaseTimes("KT20240602.dat", {"121", Line("05", "20240310", {"13300"}), Line("07", "20240323", {}),
-                                  Line("08", "20240324", {}), Line("09", "20240330", {})});
-  RaceSpec r;
-  r.date = "20240311";
-  r.day = "06";
-  RunnerSpec c = TwoRated()[0], d = TwoRated()[1];
-  d.time = "1105";
-  d.last = "352";  // the race's value 328
-  store_.Race(r, {c, d});
-  store_.Write();
+  StoreADayNotYetInItsMeetingsFile();
   const std::string file = BaseTimeFile("20240310", "06", "02", "");
   int scoped[2] = {};
   {
