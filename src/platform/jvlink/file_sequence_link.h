@@ -26,8 +26,8 @@ class FileSequenceLink : public JVLink {
 
   int LinkInitialise(std::string_view softwareId) override;
   int LinkSettingsDialog() override { return 0; }
-  int LinkOpenStored(std::string_view spec, std::string_view fromStamp, int option, int& readCount,
-                     int& downloadCount, std::string& lastFileStamp) override;
+  int LinkOpenStored(std::string_view spec, std::string_view fromStamp, int option, int& readCount, int& downloadCount,
+                     std::string& lastFileStamp) override;
   int LinkDownloadStatus() override;
   int LinkOpenRealtime(std::string_view spec, std::string_view key) override;
   int LinkReadRecord(std::string& record, std::string& fileName) override;
@@ -59,6 +59,8 @@ class FileSequenceLink : public JVLink {
   // The spec and the files of the current open, or of the last one after a close.
   const std::string& OpenSpec() const { return spec_; }
   const std::vector<std::string>& OpenFiles() const { return files_; }
+  // The place in OpenFiles() of the file being begun or read.
+  std::size_t CurrentFileIndex() const { return currentFile_; }
 
  private:
   int StartOpen(std::string_view spec, std::vector<std::string> names);

@@ -5,12 +5,53 @@
 #include <system_error>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/system/parallel.h"
+
 namespace zk {
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxVersionBytes = 16;
+
+template <class Identity>
+Identity IdentityOf(const struct stat& st) {
+  Identity id;
+  id.device = static_cast<std::uint64_t>(st.st_dev);
+  id.inode = static_cast<std::uint64_t>(st.st_ino);
+  id.size = static_cast<std::uint64_t>(st.st_size);
+  id.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  id.changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return id;
+}
+
+// Reads the whole regular file at path into out (size bytes, its size when it was looked at):
+// true when exactly those bytes were read and the file stood the same before and after.
+template <class Identity>
+bool ReadWholeFile(const char* path, char* out, std::size_t size, Identity& identity) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat before {};
+  bool ok = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode) && static_cast<std::size_t>(before.st_size) == size;
+  std::size_t done = 0;
+  while (ok && done < size) {
+    const ssize_t n = ::read(fd, out + done, size - done);
+    if (n <= 0) ok = false;
+    done += n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+  char extra = 0;
+  ok = ok && ::read(fd, &extra, 1) == 0;  // the file ends where it did
+  struct stat after {};
+  ok = ok && ::fstat(fd, &after) == 0;
+  ::close(fd);
+  if (!ok) return false;
+  identity = IdentityOf<Identity>(before);
+  return identity == IdentityOf<Identity>(after);
+}
 
 }  // namespace
 
@@ -35,9 +76,7 @@ std::string LocalJVLink::LinkVersion() {
 
 std::string LocalJVLink::LinkSavePath() { return FromFsPath(folder_); }
 
-int LocalJVLink::PrepareService() {
-  return ServicePresent(folder_) ? kLinkOk : kLinkErrServiceMissing;
-}
+int LocalJVLink::PrepareService() { return ServicePresent(folder_) ? kLinkOk : kLinkErrServiceMissing; }
 
 int LocalJVLink::ListSpecFiles(std::string_view spec, std::vector<std::string>& names) {
   if (!ServicePresent(folder_)) return kLinkErrServiceMissing;
@@ -55,13 +94,76 @@ int LocalJVLink::ListSpecFiles(std::string_view spec, std::vector<std::string>& 
   return ec ? kLinkErrInternal : kLinkOk;
 }
 
+// Reading ahead hands out exactly what reading at the file's turn would: the files are the
+// open's, in its order; a file's bytes are used only when it was read whole and still stands on
+// disk as it stood then (else it is opened at its turn as before, read errors and all); a skip
+// or a set-aside only ends the file being read, which the reads ahead never include.
 int LocalJVLink::BeginFile(std::string_view spec, std::string_view fileName) {
+  const ReadAhead* ahead = ReadAheadOf(spec, fileName);
+  if (ahead == nullptr) {
+    ReadAheadFrom(CurrentFileIndex());
+    ahead = ReadAheadOf(spec, fileName);
+  }
+  if (ahead != nullptr) {
+    struct stat st {};
+    if (::stat((folder_ / spec / fileName).c_str(), &st) == 0 && IdentityOf<FileIdentity>(st) == ahead->identity) {
+      reader_.OpenBytes(readAheadBytes_.get() + ahead->offset, ahead->size);
+      return kLinkOk;
+    }
+  }
   return reader_.Open(folder_ / spec / fileName);
 }
 
 int LocalJVLink::NextRecord(std::string& record) { return reader_.Next(record); }
 
 void LocalJVLink::EndFile() { reader_.Close(); }
+
+const LocalJVLink::ReadAhead* LocalJVLink::ReadAheadOf(std::string_view spec, std::string_view fileName) const {
+  for (const ReadAhead& ahead : readAhead_) {
+    if (ahead.whole && ahead.name == fileName && ahead.spec == spec) return &ahead;
+  }
+  return nullptr;
+}
+
+void LocalJVLink::ReadAheadFrom(std::size_t index) {
+  reader_.Close();  // its bytes may be about to be read over
+  readAhead_.clear();
+  const std::vector<std::string>& files = OpenFiles();
+  std::size_t total = 0;
+  for (std::size_t i = index; i < files.size() && readAhead_.size() < kReadAheadFiles; ++i) {
+    const DiskPath path = folder_ / OpenSpec() / files[i];
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > kReadAheadBytes - total) break;
+    readAhead_.push_back({OpenSpec(), files[i], total, static_cast<std::size_t>(size), false, {}});
+    total += static_cast<std::size_t>(size);
+  }
+  if (readAhead_.empty()) return;
+  if (total > readAheadCapacity_) {
+    readAheadBytes_.reset();
+    readAheadBytes_.reset(new char[total]);
+    readAheadCapacity_ = total;
+  }
+  char* bytes = readAheadBytes_.get();
+  ParallelFor(readAhead_.size(), [&](std::size_t i) {
+    ReadAhead& ahead = readAhead_[i];
+    const DiskPath path = folder_ / ahead.spec / ahead.name;
+    ahead.whole = ReadWholeFile(path.c_str(), bytes + ahead.offset, ahead.size, ahead.identity);
+  });
+}
+
+void LocalJVLink::DropReadAhead() {
+  reader_.Close();
+  readAhead_.clear();
+  readAheadBytes_.reset();
+  readAheadCapacity_ = 0;
+}
+
+int LocalJVLink::LinkClose() {
+  const int rc = FileSequenceLink::LinkClose();
+  DropReadAhead();
+  return rc;
+}
 
 int LocalJVLink::LinkDeleteFile(std::string_view fileName) {
   const std::vector<std::string>& files = OpenFiles();

@@ -1,12 +1,17 @@
 #pragma once
 // The local data service: the control served from a folder of record files, one subfolder per
-// data spec (layout in docs/data-service.md). Files are read one at a time in large blocks.
+// data spec (layout in docs/data-service.md). The files an open delivers next are read ahead,
+// several at once on the machine's cores, and their records handed out from memory; a file too
+// large for that, or one that could not be read whole, is read at its turn in large blocks.
 // The service folder is a name on disk (ToFsPath of the program's CP932 folder); names the
 // control hands out and takes are CP932, like every program text.
 
 #include "platform/jvlink/file_sequence_link.h"
 #include "platform/jvlink/record_block_reader.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +39,13 @@ class LocalJVLink final : public FileSequenceLink {
   // delivers it again: 0, or -1 when the name is no file of that open or the rename failed.
   // A file of the open that is already gone counts as deleted.
   int LinkDeleteFile(std::string_view fileName) override;
+  // Also lets go of the files read ahead.
+  int LinkClose() override;
+
+  // Files read ahead at once, and the bytes they may take together; a file larger than the
+  // bytes is read at its turn.
+  static constexpr std::size_t kReadAheadFiles = 16;
+  static constexpr std::size_t kReadAheadBytes = std::size_t{32} << 20;
 
  protected:
   int PrepareService() override;
@@ -43,8 +55,31 @@ class LocalJVLink final : public FileSequenceLink {
   void EndFile() override;
 
  private:
+  // Where a file read ahead stands on disk: when it no longer stands there the same at its turn
+  // (set aside, replaced, written to), its bytes are dropped and it is read again.
+  struct FileIdentity {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modified = 0, changed = 0;  // nanoseconds
+    bool operator==(const FileIdentity&) const = default;
+  };
+  struct ReadAhead {
+    std::string spec, name;
+    std::size_t offset = 0, size = 0;  // its bytes in readAheadBytes_
+    bool whole = false;                // read whole, its identity the same before and after
+    FileIdentity identity;
+  };
+
+  // Reads ahead the files of the open from the one at index on, as many as fit.
+  void ReadAheadFrom(std::size_t index);
+  // The file read ahead whose records the next reads hand out, or none.
+  const ReadAhead* ReadAheadOf(std::string_view spec, std::string_view fileName) const;
+  void DropReadAhead();
+
   DiskPath folder_;
   RecordBlockReader reader_;
+  std::vector<ReadAhead> readAhead_;
+  std::unique_ptr<char[]> readAheadBytes_;  // not zero-filled: every byte handed out was read
+  std::size_t readAheadCapacity_ = 0;
 };
 
 }  // namespace zk

@@ -26,8 +26,7 @@ bool IsValidRecord(std::string_view record) {
 
 }  // namespace
 
-RecordBlockReader::RecordBlockReader(std::size_t blockSize)
-    : buffer_(std::max(blockSize, kMaxRecord)) {}
+RecordBlockReader::RecordBlockReader(std::size_t blockSize) : buffer_(std::max(blockSize, kMaxRecord)) {}
 
 RecordBlockReader::~RecordBlockReader() { Close(); }
 
@@ -35,21 +34,30 @@ int RecordBlockReader::Open(const DiskPath& path) {
   Close();
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) return errno == ENOENT ? kLinkErrFileMissing : kLinkErrFileUnreadable;
+  data_ = buffer_.data();
   return kLinkOk;
+}
+
+void RecordBlockReader::OpenBytes(const char* data, std::size_t size) {
+  Close();
+  data_ = data != nullptr ? data : "";
+  end_ = size;
+  eof_ = true;  // nothing more to read: the same ends as a file's last block
 }
 
 void RecordBlockReader::Close() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
+  data_ = nullptr;
   begin_ = end_ = 0;
   eof_ = false;
 }
 
 int RecordBlockReader::Next(std::string& record) {
-  if (file_ == nullptr) return kLinkErrFileUnreadable;
+  if (data_ == nullptr) return kLinkErrFileUnreadable;
   for (;;) {
     std::size_t available = end_ - begin_;
-    const char* start = buffer_.data() + begin_;
+    const char* start = data_ + begin_;
     const void* lf = std::memchr(start, '\n', std::min(available, kMaxRecord));
     if (lf != nullptr) {
       std::size_t length = static_cast<const char*>(lf) - start + 1;
@@ -59,7 +67,7 @@ int RecordBlockReader::Next(std::string& record) {
       begin_ += length;
       return static_cast<int>(length);
     }
-    if (available >= kMaxRecord) return kLinkErrFileDamaged;  // no record end within reach
+    if (available >= kMaxRecord) return kLinkErrFileDamaged;    // no record end within reach
     if (eof_) return available == 0 ? 0 : kLinkErrFileDamaged;  // a cut-off last record
     std::memmove(buffer_.data(), start, available);
     begin_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Hands out the records of one record file, reading it in large blocks so that a file of any
-// size costs a fixed amount of memory. A record ends with CR LF, whatever its length (records
-// of the service's older layouts are shorter than its published lengths).
+// size costs a fixed amount of memory, or of a whole file's bytes already in memory. A record ends with CR LF, whatever
+// its length (records of the service's older layouts are shorter than its published lengths).
 
 #include <cstddef>
 #include <cstdio>
@@ -23,6 +23,9 @@ class RecordBlockReader {
 
   // 0, or kLinkErrFileMissing / kLinkErrFileUnreadable.
   int Open(const DiskPath& path);
+  // Hands out the records of bytes the caller holds (a whole file read before) until Close or
+  // the next open, exactly as Open of a file holding those bytes would.
+  void OpenBytes(const char* data, std::size_t size);
   // The next record (CR LF included) into record and its length; 0 at the end of the file;
   // kLinkErrFileDamaged for a record that is not whole, not CR LF ended, of no valid kind or
   // longer than the read buffer; kLinkErrFileUnreadable on an I/O error.
@@ -32,7 +35,8 @@ class RecordBlockReader {
  private:
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;
-  std::size_t begin_ = 0;  // unread bytes are buffer_[begin_, end_)
+  const char* data_ = nullptr;  // buffer_'s bytes, or the caller's after OpenBytes
+  std::size_t begin_ = 0;       // unread bytes are data_[begin_, end_)
   std::size_t end_ = 0;
   bool eof_ = false;
 };

@@ -352,6 +352,54 @@ TEST_F(LocalJVLinkTest, FileGoneAfterTheOpenIsAReadErrorAndCountsAsDeleted) {
   EXPECT_EQ(link.LinkReadRecord(record, file), 719);
 }
 
+// The files after the one being read are read ahead; what a read delivers is still what the file
+// holds on disk at its turn: a later file set aside, replaced or rewritten meanwhile is read again
+// (or its error reported), and a file larger than the read-ahead is read in blocks as before.
+TEST_F(LocalJVLinkTest, FilesChangedAfterTheyWereReadAheadAreDeliveredAsTheyStandAtTheirTurn) {
+  const std::string a = Record("UM", 'a'), b = Record("UM", 'b'), c = Record("UM", 'c'), d = Record("UM", 'd');
+  std::string big;
+  while (big.size() <= LocalJVLink::kReadAheadBytes) big += Record("O6", 'z');
+  Write("DIFN/20240101000000_A.jvd", a);
+  Write("DIFN/20240102000000_B.jvd", b);
+  Write("DIFN/20240103000000_C.jvd", c);
+  Write("DIFN/20240104000000_D.jvd", d);
+  Write("DIFN/20240105000000_E.jvd", a + big.substr(0, 100));
+  Write("DIFN/20240106000000_F.jvd", big + b);
+  LocalJVLink link(DiskPath::FromNative(service_));
+  Init(link);
+  int readCount, downloadCount;
+  std::string lastStamp, record, file;
+  ASSERT_EQ(link.LinkOpenStored("DIFN", "00000000000000", 4, readCount, downloadCount, lastStamp), kLinkOk);
+  ASSERT_EQ(link.LinkReadRecord(record, file), 1609);  // A begun: B to E read ahead
+  EXPECT_EQ(record, a);
+  fs::remove(service_ / "DIFN/20240102000000_B.jvd");
+  Write("DIFN/20240103000000_C.jvd", d + d);  // replaced
+  {
+    std::ofstream(service_ / "DIFN/20240104000000_D.jvd", std::ios::binary | std::ios::app) << c;  // grown
+  }
+  EXPECT_EQ(ReadAll(link), (std::vector<Read>{{-1, "20240101000000_A.jvd", ""},
+                                              {kLinkErrFileMissing, "20240102000000_B.jvd", ""}}));
+  EXPECT_EQ(link.LinkDeleteFile("20240102000000_B.jvd"), kLinkOk);
+  const std::string c3 = "20240103000000_C.jvd", d4 = "20240104000000_D.jvd", e5 = "20240105000000_E.jvd";
+  EXPECT_EQ(ReadAll(link), (std::vector<Read>{{1609, c3, d}, {1609, c3, d}, {-1, c3, ""}, {1609, d4, d}, {1609, d4, c}, {-1, d4, ""},
+                               {1609, e5, a}, {kLinkErrFileDamaged, e5, ""}}));
+  // The damaged file is set aside; the large one follows, read in blocks.
+  EXPECT_EQ(link.LinkDeleteFile(e5), kLinkOk);
+  int o6 = 0;
+  for (;;) {
+    const int n = link.LinkReadRecord(record, file);
+    if (n != 83285) {
+      EXPECT_EQ(n, 1609);
+      EXPECT_EQ(record, b);
+      break;
+    }
+    ++o6;
+  }
+  EXPECT_EQ(static_cast<std::size_t>(o6) * 83285, big.size());
+  EXPECT_EQ(link.LinkReadRecord(record, file), kLinkFileEnded);
+  EXPECT_EQ(link.LinkReadRecord(record, file), kLinkAllRead);
+}
+
 TEST_F(LocalJVLinkTest, VersionSavePathAndPresence) {
   LocalJVLink link(DiskPath::FromNative(service_));
   EXPECT_TRUE(LocalJVLink::ServicePresent(DiskPath::FromNative(service_)));
