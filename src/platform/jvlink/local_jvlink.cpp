@@ -18,21 +18,9 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxVersionBytes = 16;
 
-template <class Identity>
-Identity IdentityOf(const struct stat& st) {
-  Identity id;
-  id.device = static_cast<std::uint64_t>(st.st_dev);
-  id.inode = static_cast<std::uint64_t>(st.st_ino);
-  id.size = static_cast<std::uint64_t>(st.st_size);
-  id.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  id.changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-  return id;
-}
-
 // Reads the whole regular file at path into out (size bytes, its size when it was looked at):
 // true when exactly those bytes were read and the file stood the same before and after.
-template <class Identity>
-bool ReadWholeFile(const char* path, char* out, std::size_t size, Identity& identity) {
+bool ReadFileInto(const char* path, char* out, std::size_t size, FileVersion& identity) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat before {};
@@ -49,8 +37,8 @@ bool ReadWholeFile(const char* path, char* out, std::size_t size, Identity& iden
   ok = ok && ::fstat(fd, &after) == 0;
   ::close(fd);
   if (!ok) return false;
-  identity = IdentityOf<Identity>(before);
-  return identity == IdentityOf<Identity>(after);
+  identity = VersionOfStat(before);
+  return identity == VersionOfStat(after);
 }
 
 }  // namespace
@@ -105,8 +93,7 @@ int LocalJVLink::BeginFile(std::string_view spec, std::string_view fileName) {
     ahead = ReadAheadOf(spec, fileName);
   }
   if (ahead != nullptr) {
-    struct stat st {};
-    if (::stat((folder_ / spec / fileName).c_str(), &st) == 0 && IdentityOf<FileIdentity>(st) == ahead->identity) {
+    if (VersionOf(folder_ / spec / fileName) == ahead->identity) {
       reader_.OpenBytes(readAheadBytes_.get() + ahead->offset, ahead->size);
       return kLinkOk;
     }
@@ -148,7 +135,7 @@ void LocalJVLink::ReadAheadFrom(std::size_t index) {
   ParallelFor(readAhead_.size(), [&](std::size_t i) {
     ReadAhead& ahead = readAhead_[i];
     const DiskPath path = folder_ / ahead.spec / ahead.name;
-    ahead.whole = ReadWholeFile(path.c_str(), bytes + ahead.offset, ahead.size, ahead.identity);
+    ahead.whole = ReadFileInto(path.c_str(), bytes + ahead.offset, ahead.size, ahead.identity);
   });
 }
 

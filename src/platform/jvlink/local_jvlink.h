@@ -57,16 +57,11 @@ class LocalJVLink final : public FileSequenceLink {
  private:
   // Where a file read ahead stands on disk: when it no longer stands there the same at its turn
   // (set aside, replaced, written to), its bytes are dropped and it is read again.
-  struct FileIdentity {
-    std::uint64_t device = 0, inode = 0, size = 0;
-    std::int64_t modified = 0, changed = 0;  // nanoseconds
-    bool operator==(const FileIdentity&) const = default;
-  };
   struct ReadAhead {
     std::string spec, name;
     std::size_t offset = 0, size = 0;  // its bytes in readAheadBytes_
     bool whole = false;                // read whole, its identity the same before and after
-    FileIdentity identity;
+    FileVersion identity;
   };
 
   // Reads ahead the files of the open from the one at index on, as many as fit.

@@ -39,8 +39,6 @@ bool FileExists(std::string_view cp932Path) {
   return !cp932Path.empty() && fs::is_regular_file(ToFsPath(cp932Path), ec);
 }
 
-namespace {
-
 FileVersion VersionOfStat(const struct stat& st) {
   FileVersion v;
   v.exists = true;
@@ -51,8 +49,6 @@ FileVersion VersionOfStat(const struct stat& st) {
   v.changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
   return v;
 }
-
-}  // namespace
 
 FileVersion VersionOf(const DiskPath& path) {
   struct stat st {};

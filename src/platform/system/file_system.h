@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+struct stat;
+
 namespace zk {
 
 // A name on disk (UTF-8), a type of its own so that a CP932 program path can never be handed
@@ -67,6 +69,8 @@ struct FileVersion {
   bool operator==(const FileVersion&) const = default;
 };
 FileVersion VersionOf(const DiskPath& path);
+// The version an open file's fstat gave.
+FileVersion VersionOfStat(const struct stat& st);
 
 // The versions of the files an answer was worked out from, to tell later whether it still
 // holds: a missing file stands for its folder, where it would appear. Finding out takes a look
