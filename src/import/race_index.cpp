@@ -210,35 +210,13 @@ std::string RaceIndexFilePath(std::uint64_t fileKey) {
 RaceIndexWriter::RaceIndexWriter(std::function<void(const std::string&)> ensureFolder)
     : ensureFolder_(std::move(ensureFolder)) {}
 
-std::size_t RaceIndexWriter::CellOf(std::uint64_t fileKey) const {
-  return static_cast<std::size_t>((fileKey * 0x9E3779B97F4A7C15u) >> 20) & (table_.size() - 1);
-}
-
-void RaceIndexWriter::Prefetch(std::uint64_t fileKey) const {
-  if (!table_.empty()) __builtin_prefetch(&table_[CellOf(fileKey)]);
-}
+void RaceIndexWriter::Prefetch(std::uint64_t fileKey) const { table_.Prefetch(fileKey + 1); }
 
 std::uint32_t RaceIndexWriter::PlaceOf(std::uint64_t fileKey) {
-  if ((files_.size() + 1) * 2 > table_.size()) {
-    // Grow the table to keep it at most half full.
-    std::vector<TableCell> cells(table_.empty() ? std::size_t{1} << 16 : table_.size() * 2);
-    table_.swap(cells);
-    for (std::size_t i = 0; i < files_.size(); ++i) {
-      std::size_t at = CellOf(files_[i].key);
-      while (table_[at].key != 0) at = (at + 1) & (table_.size() - 1);
-      table_[at] = TableCell{files_[i].key + 1, static_cast<std::uint32_t>(i)};
-    }
-  }
-  const std::size_t mask = table_.size() - 1;
-  for (std::size_t at = CellOf(fileKey);; at = (at + 1) & mask) {
-    TableCell& cell = table_[at];
-    if (cell.key == fileKey + 1) return cell.place;
-    if (cell.key == 0) {
-      cell = TableCell{fileKey + 1, static_cast<std::uint32_t>(files_.size())};
-      files_.push_back(File{fileKey});
-      return cell.place;
-    }
-  }
+  const auto next = static_cast<std::uint32_t>(files_.size());
+  const std::uint32_t place = table_.FindOrAdd(fileKey + 1, [next] { return next; });
+  if (place == next) files_.push_back(File{fileKey});
+  return place;
 }
 
 void RaceIndexWriter::Add(std::uint64_t fileKey, std::string_view entry, bool replace) {
@@ -368,7 +346,7 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
     entries.swap(entries_);
     std::vector<File> known;
     known.swap(files_);
-    table_.clear();
+    table_.Clear();
     for (const Pending& p : pending) {
       const std::uint32_t file = p.file & ~kReplaceBit;
       if (!written[file]) {
@@ -388,8 +366,7 @@ void RaceIndexWriter::Discard() {
   entries_.shrink_to_fit();
   files_.clear();
   files_.shrink_to_fit();
-  table_.clear();
-  table_.shrink_to_fit();
+  table_.Clear();
   paths_.clear();
   pathKeys_.clear();
 }

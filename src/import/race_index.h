@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "import/key_table.h"
+
 namespace zk {
 
 // Inserts entry (race key 16 + horse number 2) into content, the bytes of an index file cut to
@@ -99,10 +101,8 @@ class RaceIndexWriter {
   struct File {
     std::uint64_t key;
   };
-  // The place of a file key in files_ (added when new): an open-addressing table of file keys.
+  // The place of a file key in files_ (added when new).
   std::uint32_t PlaceOf(std::uint64_t fileKey);
-  // The table cell a file key's search starts at.
-  std::size_t CellOf(std::uint64_t fileKey) const;
   std::string PathOf(std::uint64_t fileKey) const;
   // Reads the file, applies its insertions (their entries' places in entries_ with
   // kReplaceBit, in the order they were added) and writes what changed, creating the file when
@@ -115,11 +115,7 @@ class RaceIndexWriter {
   std::vector<Pending> pending_;  // in the order they were added
   std::string entries_;           // the entries of pending_, 18 bytes each
   std::vector<File> files_;       // in the order they were first added
-  struct TableCell {
-    std::uint64_t key = 0;     // file key + 1, or 0 when empty
-    std::uint32_t place = 0;   // its place in files_
-  };
-  std::vector<TableCell> table_;
+  KeyTable<std::uint32_t> table_{std::size_t{1} << 16};  // by file key + 1: its place in files_
   // Files added by path: their keys are kPathKey + their place here.
   std::vector<std::string> paths_;
   std::unordered_map<std::string, std::uint64_t> pathKeys_;

@@ -297,12 +297,7 @@ void RecordRouter::RouteRunner(std::string_view rec) {
 }
 
 void RecordRouter::AddIndex(RaceIndexFamily family, std::string_view code, std::string_view entry, bool replace) {
-  const std::uint64_t file = RaceIndexFileKey(family, code);
-  if (file == 0) {
-    ++Import.SkippedIndexEntries;
-    return;
-  }
-  index_.Add(file, entry, replace);  // its folder is made when it is written
+  AddIndexes({{family, code, replace, true}}, entry);
 }
 
 void RecordRouter::AddIndexes(std::initializer_list<IndexTarget> targets, std::string_view entry) {
@@ -364,17 +359,9 @@ std::uint64_t RecordRouter::BucketKey(std::string_view birthYear, std::string_vi
   return key;
 }
 
-std::size_t RecordRouter::Bucket::CellOf(std::uint64_t key) const {
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (horses.size() - 1);
-}
-
 const RecordRouter::Pedigree* RecordRouter::Bucket::Find(std::string_view horseId) const {
   if (const std::uint64_t key = RaceIndexFileKey(RaceIndexFamily::kHorse, horseId)) {
-    if (horses.empty()) return nullptr;
-    for (std::size_t at = CellOf(key);; at = (at + 1) & (horses.size() - 1)) {
-      if (horses[at].key == key) return &horses[at].pedigree;
-      if (horses[at].key == 0) return nullptr;
-    }
+    return horses.Find(key);
   }
   const auto found = otherHorses.find(horseId);
   return found == otherHorses.end() ? nullptr : &found->second;
@@ -386,23 +373,7 @@ void RecordRouter::Bucket::Add(std::string_view horseId, const Pedigree& pedigre
     otherHorses.emplace(std::string(horseId), pedigree);
     return;
   }
-  if ((horseCount + 1) * 2 > horses.size()) {
-    // Kept at most half full.
-    std::vector<Horse> old(horses.empty() ? 16 : horses.size() * 2);
-    old.swap(horses);
-    for (const Horse& h : old) {
-      if (h.key == 0) continue;
-      std::size_t at = CellOf(h.key);
-      while (horses[at].key != 0) at = (at + 1) & (horses.size() - 1);
-      horses[at] = h;
-    }
-  }
-  std::size_t at = CellOf(key);
-  for (; horses[at].key != 0; at = (at + 1) & (horses.size() - 1)) {
-    if (horses[at].key == key) return;
-  }
-  horses[at] = Horse{key, pedigree};
-  ++horseCount;
+  horses.FindOrAdd(key, [&pedigree] { return pedigree; });
 }
 
 const RecordRouter::Bucket& RecordRouter::PedigreeBucket(std::string_view birthYear, std::string_view nameBytes) {

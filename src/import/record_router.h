@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "core/data_file.h"
+#include "import/key_table.h"
 #include "import/race_index.h"
 #include "import/record_store.h"
 #include "import/store_lists.h"
@@ -110,21 +111,12 @@ class RecordRouter {
   // name name no file.
   struct Bucket {
     bool named = false;
-    // By the id's number (RaceIndexFileKey, never 0; 0 marks an empty cell) in an open-addressing
-    // table, so that a runner's look-up touches one or two neighbouring cells; by the id itself
-    // when it names no index file.
-    struct Horse {
-      std::uint64_t key = 0;
-      Pedigree pedigree;
-    };
-    std::vector<Horse> horses;
-    std::size_t horseCount = 0;
+    // By the id's number (RaceIndexFileKey, never 0), so that a runner's look-up touches one or
+    // two neighbouring cells; by the id itself when it names no index file.
+    KeyTable<Pedigree> horses;
     std::unordered_map<std::string, Pedigree, IdHash, std::equal_to<>> otherHorses;
     const Pedigree* Find(std::string_view horseId) const;
     void Add(std::string_view horseId, const Pedigree& pedigree);  // the first record of an id stays
-
-   private:
-    std::size_t CellOf(std::uint64_t key) const;
   };
 
   void RouteRace(std::string_view rec);
