@@ -1,6 +1,7 @@
 #include "import/record_router.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "core/course_codes.h"
@@ -222,14 +223,75 @@ void RecordRouter::Route(std::string_view rec) {
   if (index_.PendingBytes() > kPendingIndexLimit) Flush();
 }
 
+std::size_t RecordRouter::FileNameOf(std::string_view rec, FileName& name) {
+  const std::string_view kind = Read(rec, layout::Head.recordKind);
+  std::size_t n = kind.copy(name.data(), kind.size());
+  auto add = [&](std::string_view field) { n += field.copy(name.data() + n, field.size()); };
+  if (kind == "RA" || kind == "SE" || kind == "HR" || kind == "DM" || kind[0] == 'O') {
+    add(rec.substr(layout::RA.raceKey.offset, layout::RaceKey.dateAndCourse.width));
+  } else if (kind == "UM") {
+    add(Read(rec, layout::UM.birthYear));
+    add(Read(rec, layout::UM.name).substr(0, 2));
+  } else if (kind == "HN") {
+    add(Read(rec, layout::HN.sex));
+    add(Read(rec, layout::HN.breedingNo));
+  } else if (kind == "KS") {
+    add(Read(rec, layout::KS.fileYear));
+  } else if (kind == "CH") {
+    add(Read(rec, layout::CH.fileYear));
+  } else if (kind == "BR") {
+    add(Read(rec, layout::BR.fileYear));
+  } else if (kind == "BN") {
+    add(Read(rec, layout::BN.fileYear));
+  } else if (kind == "SK") {
+    add(Read(rec, layout::SK.birthYear));
+  } else if (kind == "HC") {
+    add(Read(rec, layout::HC.date));
+  } else if (kind == "RC") {
+    add(Read(rec, layout::RC.course));
+  } else if (kind == "YS") {
+    add(Read(rec, layout::YS.year));
+  } else {
+    return 0;
+  }
+  std::fill(name.begin() + static_cast<std::ptrdiff_t>(n), name.end(), '\0');
+  return n;
+}
+
+bool RecordRouter::FileOf(std::string_view rec, RecordStore::FileId& file) {
+  if (namedFolder_ != Core.DataFolder) {  // the paths are made in the data folder
+    namedFiles_.Clear();
+    namedFolder_ = Core.DataFolder;
+  }
+  FileName name;
+  std::uint64_t hash = 0;
+  if (FileNameOf(rec, name) != 0) {
+    std::uint64_t words[2];
+    std::memcpy(words, name.data(), sizeof words);
+    hash = (words[0] * 0x9E3779B97F4A7C15u) ^ (words[1] + 0xBF58476D1CE4E5B9u);
+    hash = (hash ^ (hash >> 31)) * 0x94D049BB133111EBu;
+    hash ^= hash >> 29;
+    if (hash == 0) hash = 1;
+    if (const NamedFile* named = namedFiles_.Find(hash); named != nullptr && named->name == name) {
+      file = named->file;
+      return true;
+    }
+  }
+  const std::string path = RecordFilePath(rec);
+  if (path.empty()) return false;
+  file = store_.FileOf(path);
+  if (hash != 0) namedFiles_.FindOrAdd(hash, [&] { return NamedFile{name, file}; });  // one name per hash
+  return true;
+}
+
 bool RecordRouter::Store(std::string_view rec, std::size_t length, RecordKeyRule rule, Precedence precedence,
                          WriteOutcome* outcome) {
-  const std::string path = RecordFilePath(rec);
-  if (path.empty()) {
+  RecordStore::FileId file = 0;
+  if (!FileOf(rec, file)) {
     Import.SkipRecord(rec, SkipReason::kBadName);
     return false;
   }
-  WriteOutcome out = store_.Write(path, rec, length, rule, precedence);
+  WriteOutcome out = store_.Write(file, rec, length, rule, precedence);
   if (outcome) *outcome = out;
   return true;
 }
@@ -791,6 +853,7 @@ void RecordRouter::FlushQuietly() {
 
 void RecordRouter::Clear() {
   store_.Clear();
+  namedFiles_.Clear();  // the store's numbers are made again
   index_.Discard();
   lists_.Clear();
   pedigrees_.clear();

@@ -132,6 +132,14 @@ class RecordRouter {
   void PatchWeights(std::string_view rec);
   void PatchRunner(std::string_view kind, std::string_view rec);
 
+  // The bytes a record's file is named by: its kind and the fields of the record that the
+  // file's path is made from (RecordFilePath reads nothing else). Records with the same name
+  // go to the same file. 0 for a kind not named so.
+  using FileName = std::array<char, 16>;
+  static std::size_t FileNameOf(std::string_view rec, FileName& name);
+  // The store's number of the record's file; false when the record names no valid file.
+  bool FileOf(std::string_view rec, RecordStore::FileId& file);
+
   // The common write rule; false (and counted) when the record names no valid file.
   bool Store(std::string_view rec, std::size_t length, RecordKeyRule rule, Precedence precedence,
              WriteOutcome* outcome = nullptr);
@@ -161,6 +169,14 @@ class RecordRouter {
   JVLink& link_;
   std::function<void()> keepAlive_;
   RecordStore store_;
+  // The store's files by the names of the records routed to them (by a hash of the name, the
+  // name kept to tell two names of one hash apart), for the data folder they were made in.
+  struct NamedFile {
+    FileName name;
+    RecordStore::FileId file;
+  };
+  KeyTable<NamedFile> namedFiles_{1024};
+  std::string namedFolder_;
   RaceIndexWriter index_;
   StoreLists lists_;
   std::unordered_map<std::uint64_t, Bucket> pedigrees_;  // by BucketKey

@@ -248,22 +248,30 @@ void RecordStore::WriteAllWaiting(bool check) {
 }
 
 void RecordStore::Flush(const std::string& path) {
-  auto found = byPath_.find(std::string_view(path));
-  if (found == byPath_.end()) return;
-  FlushEntry(*found->second);
-  found->second->check = true;
+  Entry* e = Kept(path);
+  if (e == nullptr) return;
+  FlushEntry(*e);
+  e->check = true;
 }
 
-RecordStore::Entry* RecordStore::Find(const std::string& path, std::size_t length, RecordKeyRule rule,
-                                      bool create) {
+RecordStore::FileId RecordStore::FileOf(const std::string& path) {
+  const auto [found, added] = byPath_.try_emplace(path, static_cast<FileId>(files_.size()));
+  if (added) files_.push_back({path, {}, false});
+  return found->second;
+}
+
+RecordStore::Entry* RecordStore::Kept(const std::string& path) {
+  const auto found = byPath_.find(std::string_view(path));
+  if (found == byPath_.end() || !files_[found->second].kept) return nullptr;
+  return &*files_[found->second].entry;
+}
+
+RecordStore::Entry* RecordStore::Find(FileId id, std::size_t length, RecordKeyRule rule, bool create) {
   // Records come in runs for the same file: the file used last is found without a look-up.
-  bool known = !entries_.empty() && entries_.front().path == path;
-  if (!known) {
-    auto found = byPath_.find(std::string_view(path));
-    if (found != byPath_.end()) {
-      entries_.splice(entries_.begin(), entries_, found->second);
-      known = true;
-    }
+  bool known = !entries_.empty() && entries_.front().id == id;
+  if (!known && files_[id].kept) {
+    entries_.splice(entries_.begin(), entries_, files_[id].entry);
+    known = true;
   }
   if (known) {
     Entry& e = entries_.front();
@@ -272,10 +280,10 @@ RecordStore::Entry* RecordStore::Find(const std::string& path, std::size_t lengt
       // Closed while idle and flushed since (or read at another length): open it again; what is
       // known holds while its size is the same. Otherwise what is known is used as it is, and
       // the file is opened when what waits for it is written.
-      if (!e.file.Open(path, FileAccess::ReadWrite)) {
+      if (!e.file.Open(e.path, FileAccess::ReadWrite)) {
         DiscardPending(e);  // removed behind the store
         Drop(entries_.begin());
-        return Find(path, length, rule, create);
+        return Find(id, length, rule, create);
       }
       e.check = true;
       if (++openFiles_ > openLimit_) CloseIdleFiles();
@@ -290,15 +298,18 @@ RecordStore::Entry* RecordStore::Find(const std::string& path, std::size_t lengt
     return &e;
   }
   DataFile file;
+  const std::string& path = files_[id].path;
   if (create) EnsureParentFolder(path);
   if (!file.Open(path, create ? FileAccess::Create : FileAccess::ReadWrite)) return nullptr;
   entries_.emplace_front();
   Entry& e = entries_.front();
+  e.id = id;
   e.path = path;
   e.file = std::move(file);
   e.length = length;
   e.rule = rule;
-  byPath_.emplace(path, entries_.begin());
+  files_[id].entry = entries_.begin();
+  files_[id].kept = true;
   ++openFiles_;
   try {
     Load(e);
@@ -322,7 +333,7 @@ void RecordStore::Drop(std::list<Entry>::iterator entry) {
       store.DiscardPending(*entry);
       if (entry->file.IsOpen()) --store.openFiles_;
       store.keyBytes_ -= entry->keys.Bytes();
-      store.byPath_.erase(entry->path);
+      store.files_[entry->id].kept = false;
       store.entries_.erase(entry);
     }
   } erase{*this, entry};
@@ -342,8 +353,13 @@ void RecordStore::CloseIdleFiles() {
 
 WriteOutcome RecordStore::Write(const std::string& path, std::string_view record, std::size_t length,
                                 RecordKeyRule rule, Precedence precedence) {
+  return Write(FileOf(path), record, length, rule, precedence);
+}
+
+WriteOutcome RecordStore::Write(FileId file, std::string_view record, std::size_t length, RecordKeyRule rule,
+                                Precedence precedence) {
   WriteOutcome out;
-  Entry& e = *Find(path, length, rule, true);
+  Entry& e = *Find(file, length, rule, true);
   const std::string_view bytes = record.substr(0, length);
   const char kind = zk::Read(bytes, layout::Head.dataKind)[0];
   char buffer[32];
@@ -389,26 +405,27 @@ WriteOutcome RecordStore::Write(const std::string& path, std::string_view record
 
 std::string RecordStore::Read(const std::string& path, std::size_t length, RecordKeyRule rule,
                               std::int64_t offset, std::size_t count) {
-  Entry* e = Find(path, length, rule, false);
+  Entry* e = Find(FileOf(path), length, rule, false);
   if (!e) return {};
   FlushEntry(*e);
   return e->file.Read(offset, count);
 }
 
 std::int64_t RecordStore::RecordCount(const std::string& path, std::size_t length, RecordKeyRule rule) {
-  Entry* e = Find(path, length, rule, false);
+  Entry* e = Find(FileOf(path), length, rule, false);
   return e ? e->count : 0;
 }
 
 void RecordStore::Forget(const std::string& path) {
-  auto found = byPath_.find(std::string_view(path));
-  if (found != byPath_.end()) Drop(found->second);
+  const auto found = byPath_.find(std::string_view(path));
+  if (found != byPath_.end() && files_[found->second].kept) Drop(files_[found->second].entry);
 }
 
 void RecordStore::Clear() {
   pendingBytes_ = 0;
   keyBytes_ = 0;
   byPath_.clear();
+  files_.clear();
   entries_.clear();
   folders_.clear();
   openFiles_ = 0;

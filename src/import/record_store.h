@@ -69,10 +69,17 @@ class RecordStore {
   explicit RecordStore(std::function<void()> beforeWrite = {}, std::size_t capacity = 4096,
                        std::size_t openLimit = 256);
 
+  // A file by number: every path the store is told of gets its own, the same each time, until
+  // Clear. The path is looked up once; a file's later records go by its number.
+  using FileId = std::uint32_t;
+  FileId FileOf(const std::string& path);
+
   // The common write rule for the first `length` bytes of record into the file at path (its
   // folder and the file are created when missing). Throws FileError on an input/output error.
   WriteOutcome Write(const std::string& path, std::string_view record, std::size_t length,
                      RecordKeyRule rule, Precedence precedence);
+  WriteOutcome Write(FileId file, std::string_view record, std::size_t length, RecordKeyRule rule,
+                     Precedence precedence);
 
   // Bytes of a record file as the store knows it (count bytes at offset; fewer at its end);
   // empty when the file is missing. Nothing is created.
@@ -113,6 +120,7 @@ class RecordStore {
     static constexpr std::size_t kCapacity = 31;
     std::array<char, kCapacity> bytes{};
     std::uint8_t size = 0;
+    Key() = default;
     explicit Key(std::string_view key);
     bool operator==(const Key&) const = default;
   };
@@ -133,7 +141,7 @@ class RecordStore {
 
    private:
     struct Cell {
-      Key key{std::string_view()};
+      Key key;
       Slot slot{-1, 0, -1};  // index -1: empty
     };
     Cell& Probe(const Key& key);
@@ -147,6 +155,7 @@ class RecordStore {
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
   };
   struct Entry {
+    FileId id = 0;
     std::string path;
     DataFile file;
     std::size_t length = 0;
@@ -164,7 +173,9 @@ class RecordStore {
 
   // The entry of a file, loaded (or reloaded when the file changed size behind it); nullptr
   // when the file is missing and create is false.
-  Entry* Find(const std::string& path, std::size_t length, RecordKeyRule rule, bool create);
+  Entry* Find(FileId id, std::size_t length, RecordKeyRule rule, bool create);
+  // The entry the store keeps for a path; nullptr when it keeps none.
+  Entry* Kept(const std::string& path);
   void Load(Entry& entry);
   // Writes what waits for the file and counts it as no longer waiting.
   void FlushEntry(Entry& entry);
@@ -188,7 +199,13 @@ class RecordStore {
   std::size_t pendingBytes_ = 0;
   std::size_t keyBytes_ = 0;  // of every entry's keys
   std::list<Entry> entries_;  // most recent first
-  std::unordered_map<std::string, std::list<Entry>::iterator, ViewHash, std::equal_to<>> byPath_;
+  struct File {
+    std::string path;
+    std::list<Entry>::iterator entry;
+    bool kept = false;  // entry is the file's
+  };
+  std::vector<File> files_;  // by FileId
+  std::unordered_map<std::string, FileId, ViewHash, std::equal_to<>> byPath_;
   std::unordered_set<std::string> folders_;
 };
 
