@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <iterator>
 #include <filesystem>
@@ -155,22 +157,16 @@ void RecordStore::Load(Entry& entry) {
 
 void RecordStore::DiscardPending(Entry& e) {
   pendingBytes_ -= WaitingBytes(e);
-  ReleaseBuffer(e.pending);
+  e.pending.Release();
   if (!e.overwriteIndex.empty()) {
-    ReleaseBuffer(e.overwriteBytes);
+    e.overwriteBytes.Release();
     e.overwriteIndex.clear();
     e.keys.ForgetOverwrites();
   }
 }
 
 std::size_t RecordStore::WaitingBytes(const Entry& e) {
-  // The memory the buffers take (a short one is held in the string itself).
-  constexpr std::size_t kInPlace = std::string().capacity();
-  std::size_t bytes = 0;
-  for (const std::string* buffer : {&e.pending, &e.overwriteBytes}) {
-    if (buffer->capacity() > kInPlace) bytes += buffer->capacity();
-  }
-  return bytes;
+  return e.pending.Capacity() + e.overwriteBytes.Capacity();
 }
 
 void RecordStore::FlushEntry(Entry& e) {
@@ -201,27 +197,45 @@ void RecordStore::WriteWaiting(Entry& e) {
               [&](std::uint32_t a, std::uint32_t b) { return e.overwriteIndex[a] < e.overwriteIndex[b]; });
     std::string block;
     for (std::size_t i = 0; i < order.size(); ++i) {
-      block.append(e.overwriteBytes, std::size_t{order[i]} * e.length, e.length);
+      block.append(e.overwriteBytes.View().substr(std::size_t{order[i]} * e.length, e.length));
       const std::int64_t index = e.overwriteIndex[order[i]];
       if (i + 1 == order.size() || e.overwriteIndex[order[i + 1]] != index + 1) {
         file.Write((index + 1) * length - static_cast<std::int64_t>(block.size()), block);
         block.clear();
       }
     }
-    ReleaseBuffer(e.overwriteBytes);
+    e.overwriteBytes.Release();
     e.overwriteIndex.clear();
     e.keys.ForgetOverwrites();
   }
-  if (!e.pending.empty()) file.Write(e.written * length, e.pending);
-  ReleaseBuffer(e.pending);
+  if (!e.pending.empty()) file.Write(e.written * length, e.pending.View());
+  e.pending.Release();
   e.written = e.count;
   e.size = std::max(e.size, e.count * static_cast<std::int64_t>(e.length));
 }
 
-void RecordStore::ReleaseBuffer(std::string& buffer) {
+void RecordStore::WaitBuffer::Append(std::string_view bytes) {
+  if (bytes.size() > capacity_ - size_) {
+    const std::size_t capacity = std::max(size_ + bytes.size(), capacity_ * 2);
+    void* grown = std::realloc(data_, capacity);
+    if (grown == nullptr) throw std::bad_alloc();
+    data_ = static_cast<char*>(grown);
+    capacity_ = capacity;
+  }
+  std::memcpy(data_ + size_, bytes.data(), bytes.size());
+  size_ += bytes.size();
+}
+
+void RecordStore::WaitBuffer::Put(std::size_t at, std::string_view bytes) {
+  std::memcpy(data_ + at, bytes.data(), bytes.size());
+}
+
+void RecordStore::WaitBuffer::Release() {
   // Written, a buffer goes back to the allocator: a file that waited once would otherwise keep
   // the room of its largest wait for as long as the store knows it.
-  std::string().swap(buffer);
+  std::free(data_);
+  data_ = nullptr;
+  size_ = capacity_ = 0;
 }
 
 void RecordStore::Flush() { WriteAllWaiting(true); }
@@ -376,12 +390,12 @@ WriteOutcome RecordStore::Write(FileId file, std::string_view record, std::size_
       if (slot->overwrite < 0) {
         slot->overwrite = static_cast<std::int32_t>(e.overwriteIndex.size());
         e.overwriteIndex.push_back(slot->index);
-        e.overwriteBytes.append(bytes);
+        e.overwriteBytes.Append(bytes);
       } else {
-        e.overwriteBytes.replace(static_cast<std::size_t>(slot->overwrite) * length, length, bytes);
+        e.overwriteBytes.Put(static_cast<std::size_t>(slot->overwrite) * length, bytes);
       }
     } else {
-      e.pending.replace(static_cast<std::size_t>(slot->index - e.written) * length, length, bytes);
+      e.pending.Put(static_cast<std::size_t>(slot->index - e.written) * length, bytes);
     }
     slot->kind = kind;
     out.written = true;
@@ -392,7 +406,7 @@ WriteOutcome RecordStore::Write(FileId file, std::string_view record, std::size_
   if (kind == '0') return out;
   if (beforeWrite_) beforeWrite_();
   const std::size_t waiting = WaitingBytes(e);
-  e.pending.append(bytes);
+  e.pending.Append(bytes);
   pendingBytes_ += WaitingBytes(e) - waiting;
   const std::size_t keyBytes = e.keys.Bytes();
   e.keys.Add(k, Slot{e.count, kind});

@@ -154,6 +154,27 @@ class RecordStore {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
   };
+  // Bytes waiting to be written. It grows in place where the allocator can (a large buffer's
+  // pages are moved, not copied, as it doubles) and is given back whole once written.
+  class WaitBuffer {
+   public:
+    WaitBuffer() = default;
+    WaitBuffer(const WaitBuffer&) = delete;
+    WaitBuffer& operator=(const WaitBuffer&) = delete;
+    ~WaitBuffer() { Release(); }
+    void Append(std::string_view bytes);
+    // Writes bytes over the ones at `at` (they are there).
+    void Put(std::size_t at, std::string_view bytes);
+    std::string_view View() const { return {data_, size_}; }
+    bool empty() const { return size_ == 0; }
+    std::size_t Capacity() const { return capacity_; }
+    void Release();
+
+   private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+  };
   struct Entry {
     FileId id = 0;
     std::string path;
@@ -164,9 +185,9 @@ class RecordStore {
     std::int64_t written = 0;  // whole records in the file; those from here to count wait in pending
     std::int64_t size = 0;     // bytes of the file, as last seen or written
     bool check = false;        // the file's size is compared with size when the entry is next used
-    std::string pending;       // the records from written on
+    WaitBuffer pending;        // the records from written on
     // New bytes of records below written, each record once (its slot holds its place here).
-    std::string overwriteBytes;
+    WaitBuffer overwriteBytes;
     std::vector<std::int64_t> overwriteIndex;  // the record each place is for
     KeyMap keys;               // first record of each key
   };
@@ -186,7 +207,6 @@ class RecordStore {
   void WriteAllWaiting(bool check);
   // The memory what waits for the file takes.
   static std::size_t WaitingBytes(const Entry& entry);
-  static void ReleaseBuffer(std::string& buffer);
   void DiscardPending(Entry& entry);
   void Drop(std::list<Entry>::iterator entry);
   // Closes the files used longest ago until half the open limit remain open.
