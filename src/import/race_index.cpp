@@ -290,8 +290,10 @@ void RaceIndexWriter::Flush(const std::function<void()>& beforeFile) {
   // pending); then the files the block admitted are each read, given their insertions and
   // written from their first changed entry on (the window kept alive meanwhile). The files of
   // one folder (neighbours in that order) are written by one worker, one after the other, and
-  // folders side by side: files made in one folder at once would wait for each other.
-  constexpr std::size_t kBlock = 4096;
+  // folders side by side: files made in one folder at once would wait for each other. A block
+  // spans many folders (the files of a folder are neighbours, so a small block would hold one
+  // or two and leave the other workers idle).
+  constexpr std::size_t kBlock = std::size_t{1} << 16;
   std::vector<std::string> paths;
   std::vector<std::size_t> runs;                // where each folder's files begin in the block
   std::vector<char> written(files_.size(), 0);  // by place in files_, set by the file's own worker
