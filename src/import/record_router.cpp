@@ -261,11 +261,17 @@ std::size_t RecordRouter::FileNameOf(std::string_view rec, FileName& name) {
 bool RecordRouter::FileOf(std::string_view rec, RecordStore::FileId& file) {
   if (namedFolder_ != Core.DataFolder) {  // the paths are made in the data folder
     namedFiles_.Clear();
+    lastNamed_.reset();
     namedFolder_ = Core.DataFolder;
   }
   FileName name;
   std::uint64_t hash = 0;
   if (FileNameOf(rec, name) != 0) {
+    // Records come in runs for the same file.
+    if (lastNamed_ && lastNamed_->name == name) {
+      file = lastNamed_->file;
+      return true;
+    }
     std::uint64_t words[2];
     std::memcpy(words, name.data(), sizeof words);
     hash = (words[0] * 0x9E3779B97F4A7C15u) ^ (words[1] + 0xBF58476D1CE4E5B9u);
@@ -274,13 +280,17 @@ bool RecordRouter::FileOf(std::string_view rec, RecordStore::FileId& file) {
     if (hash == 0) hash = 1;
     if (const NamedFile* named = namedFiles_.Find(hash); named != nullptr && named->name == name) {
       file = named->file;
+      lastNamed_ = *named;
       return true;
     }
   }
   const std::string path = RecordFilePath(rec);
   if (path.empty()) return false;
   file = store_.FileOf(path);
-  if (hash != 0) namedFiles_.FindOrAdd(hash, [&] { return NamedFile{name, file}; });  // one name per hash
+  if (hash != 0) {
+    namedFiles_.FindOrAdd(hash, [&] { return NamedFile{name, file}; });  // one name per hash
+    lastNamed_ = NamedFile{name, file};
+  }
   return true;
 }
 
@@ -411,11 +421,31 @@ void RecordRouter::EnsureHorseIndexFolders() {
   for (const char* family : {"/BRSE", "/HNSE1", "/HNSE2", "/HNSE3", "/HNSE5"}) store_.EnsureFolder(d + family);
 }
 
+std::string_view RecordRouter::InitialKeyOf(std::string_view nameBytes, std::array<char, 2>& buffer) {
+  if (nameBytes.size() != 2) {
+    const std::string initial = NameInitialKey(nameBytes);
+    return {buffer.data(), initial.copy(buffer.data(), buffer.size())};
+  }
+  // The key depends on the two bytes alone: each pair's is made once.
+  if (initials_.empty()) initials_.assign(std::size_t{1} << 16, 0);
+  std::uint32_t& known = initials_[static_cast<unsigned char>(nameBytes[0]) << 8 | static_cast<unsigned char>(nameBytes[1])];
+  if (known == 0) {
+    const std::string initial = NameInitialKey(nameBytes);
+    char bytes[2] = {};
+    const std::size_t n = initial.copy(bytes, sizeof bytes);
+    known = 1u << 31 | static_cast<std::uint32_t>(n) << 16 | static_cast<unsigned char>(bytes[0]) << 8 |
+            static_cast<unsigned char>(bytes[1]);
+  }
+  buffer = {static_cast<char>(known >> 8 & 0xFF), static_cast<char>(known & 0xFF)};
+  return {buffer.data(), known >> 16 & 3};
+}
+
 std::uint64_t RecordRouter::BucketKey(std::string_view birthYear, std::string_view nameBytes) {
   // The length of the name's initial key, the bytes of the year and of the key (at most 4 + 2).
-  const std::string initial = NameInitialKey(nameBytes);
+  std::array<char, 2> buffer;
+  const std::string_view initial = InitialKeyOf(nameBytes, buffer);
   std::uint64_t key = initial.size();
-  for (std::string_view part : {birthYear.substr(0, 4), std::string_view(initial).substr(0, 2)}) {
+  for (std::string_view part : {birthYear.substr(0, 4), initial}) {
     for (char c : part) key = key << 8 | static_cast<unsigned char>(c);
   }
   return key;
@@ -854,6 +884,7 @@ void RecordRouter::FlushQuietly() {
 void RecordRouter::Clear() {
   store_.Clear();
   namedFiles_.Clear();  // the store's numbers are made again
+  lastNamed_.reset();
   index_.Discard();
   lists_.Clear();
   pedigrees_.clear();

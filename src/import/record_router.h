@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -98,6 +99,13 @@ class RecordRouter {
   // The day file of the JRA race or runner records of a date (where change records apply).
   static std::string JraDayFile(std::string_view kind, std::string_view date);
 
+  // The bytes a stored record's file is named by: its kind and the fields of the record its
+  // path is made from (RecordFilePath reads nothing else), so that records of the same name go
+  // to the same file; the rest of name is zeros. Returns the bytes used, 0 for a kind not named
+  // so (its records' paths are made each time).
+  using FileName = std::array<char, 16>;
+  static std::size_t FileNameOf(std::string_view rec, FileName& name);
+
  private:
   struct Pedigree {
     char sire[10], dam[10], sireSire[10], damSire[10], breeder[8];
@@ -132,11 +140,6 @@ class RecordRouter {
   void PatchWeights(std::string_view rec);
   void PatchRunner(std::string_view kind, std::string_view rec);
 
-  // The bytes a record's file is named by: its kind and the fields of the record that the
-  // file's path is made from (RecordFilePath reads nothing else). Records with the same name
-  // go to the same file. 0 for a kind not named so.
-  using FileName = std::array<char, 16>;
-  static std::size_t FileNameOf(std::string_view rec, FileName& name);
   // The store's number of the record's file; false when the record names no valid file.
   bool FileOf(std::string_view rec, RecordStore::FileId& file);
 
@@ -159,7 +162,10 @@ class RecordRouter {
   // The bucket of the horse records of a birth year and name (the name's first two bytes), read
   // once and kept until a horse record is written into it.
   const Bucket& PedigreeBucket(std::string_view birthYear, std::string_view nameBytes);
-  static std::uint64_t BucketKey(std::string_view birthYear, std::string_view nameBytes);
+  std::uint64_t BucketKey(std::string_view birthYear, std::string_view nameBytes);
+  // NameInitialKey of a name's first bytes (at most 2), in buffer.
+  std::string_view InitialKeyOf(std::string_view nameBytes, std::array<char, 2>& buffer);
+  std::vector<std::uint32_t> initials_;  // by a name's first two bytes: 1 << 31, the key's length and bytes
   void QueueCornerJob(std::string_view rec, const WriteOutcome& stored);
   void MarkRetired(std::string_view rec);
   void ListRaceDay(std::string_view rec);
@@ -176,6 +182,7 @@ class RecordRouter {
     RecordStore::FileId file;
   };
   KeyTable<NamedFile> namedFiles_{1024};
+  std::optional<NamedFile> lastNamed_;  // the file of the record routed last
   std::string namedFolder_;
   RaceIndexWriter index_;
   StoreLists lists_;

@@ -376,6 +376,43 @@ TEST_F(Routing, ADateThatIsNoDayOfTheCalendarNamesNoFile) {
   EXPECT_TRUE(Exists("2024/RA/RA20240229.dat"));
 }
 
+TEST_F(Routing, RecordsOfTheSameFileNameHaveTheSamePath) {
+  // The router finds a record's file by its file name; a byte outside it that changed the path
+  // would put records into another record's file.
+  const std::string raceKey = "2024110305030111";
+  const std::string umName = test::NameField("アイ", 36);
+  using Field = std::pair<std::size_t, std::string_view>;
+  const std::vector<std::pair<std::string, std::vector<Field>>> samples = {
+      {"RA", {{11, raceKey}}}, {"SE", {{11, raceKey}}}, {"HR", {{11, raceKey}}}, {"DM", {{11, raceKey}}},
+      {"O1", {{11, raceKey}}}, {"O6", {{11, raceKey}}},
+      {"UM", {{layout::UM.birthYear.offset, "2021"}, {layout::UM.name.offset, umName}}},
+      {"HN", {{layout::HN.breedingNo.offset, "0001234567"}, {layout::HN.sex.offset, "1"}}},
+      {"KS", {{layout::KS.fileYear.offset, "2024"}}}, {"CH", {{layout::CH.fileYear.offset, "2024"}}},
+      {"BR", {{layout::BR.fileYear.offset, "2024"}}}, {"BN", {{layout::BN.fileYear.offset, "2024"}}},
+      {"SK", {{layout::SK.birthYear.offset, "2021"}}}, {"HC", {{layout::HC.date.offset, "20241103"}}},
+      {"RC", {{layout::RC.course.offset, "05"}}},     {"YS", {{layout::YS.year.offset, "2024"}}},
+  };
+  for (const auto& [kind, fields] : samples) {
+    std::string rec = test::MakeRecord(kind, RecordLength(kind), '1', {});
+    for (const auto& [offset, text] : fields) rec.replace(offset, text.size(), text);
+    const std::string path = RecordFilePath(rec);
+    ASSERT_FALSE(path.empty()) << kind;
+    RecordRouter::FileName name;
+    ASSERT_GT(RecordRouter::FileNameOf(rec, name), 2u) << kind;
+    for (std::size_t at = 0; at + 2 < rec.size(); ++at) {
+      for (char c : {'0', '3', 'A', ' ', '\x82'}) {
+        std::string changed = rec;
+        changed[at] = c;
+        RecordRouter::FileName changedName;
+        RecordRouter::FileNameOf(changed, changedName);
+        if (changedName == name) {
+          ASSERT_EQ(RecordFilePath(changed), path) << kind << " byte " << at;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Routing, RecordsNamingBadFilesAreSkippedAndCounted) {
   Route(MakeRecord("KS", kJockeyRecordLength, '1', {{11, "01234"}, {1015, "../x"}}), "DIFN");
   Route(MakeRecord("CH", kTrainerRecordLength, '1', {{11, "01234"}, {704, "20 4"}}), "DIFN");
