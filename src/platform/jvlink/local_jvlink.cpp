@@ -94,7 +94,7 @@ int LocalJVLink::BeginFile(std::string_view spec, std::string_view fileName) {
   }
   if (ahead != nullptr) {
     if (VersionOf(folder_ / spec / fileName) == ahead->identity) {
-      reader_.OpenBytes(readAheadBytes_.get() + ahead->offset, ahead->size);
+      reader_.OpenBytes(readAheadBytes_.get() + ahead->offset, ahead->size, &ahead->ends);
       return kLinkOk;
     }
   }
@@ -122,7 +122,7 @@ void LocalJVLink::ReadAheadFrom(std::size_t index) {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec || size > kReadAheadBytes - total) break;
-    readAhead_.push_back({OpenSpec(), files[i], total, static_cast<std::size_t>(size), false, {}});
+    readAhead_.push_back({OpenSpec(), files[i], total, static_cast<std::size_t>(size), false, {}, {}});
     total += static_cast<std::size_t>(size);
   }
   if (readAhead_.empty()) return;
@@ -136,6 +136,8 @@ void LocalJVLink::ReadAheadFrom(std::size_t index) {
     ReadAhead& ahead = readAhead_[i];
     const DiskPath path = folder_ / ahead.spec / ahead.name;
     ahead.whole = ReadFileInto(path.c_str(), bytes + ahead.offset, ahead.size, ahead.identity);
+    // The records' ends are found here too, on the machine's cores, not one by one as they are read.
+    if (ahead.whole) RecordBlockReader::FindRecordEnds(bytes + ahead.offset, ahead.size, ahead.ends);
   });
 }
 

@@ -62,6 +62,7 @@ class LocalJVLink final : public FileSequenceLink {
     std::size_t offset = 0, size = 0;  // its bytes in readAheadBytes_
     bool whole = false;                // read whole, its identity the same before and after
     FileVersion identity;
+    std::vector<std::uint32_t> ends;   // where its records end (RecordBlockReader::FindRecordEnds)
   };
 
   // Reads ahead the files of the open from the one at index on, as many as fit.

@@ -38,11 +38,25 @@ int RecordBlockReader::Open(const DiskPath& path) {
   return kLinkOk;
 }
 
-void RecordBlockReader::OpenBytes(const char* data, std::size_t size) {
+void RecordBlockReader::OpenBytes(const char* data, std::size_t size, const std::vector<std::uint32_t>* ends) {
   Close();
   data_ = data != nullptr ? data : "";
   end_ = size;
   eof_ = true;  // nothing more to read: the same ends as a file's last block
+  ends_ = ends;
+}
+
+void RecordBlockReader::FindRecordEnds(const char* data, std::size_t size, std::vector<std::uint32_t>& ends) {
+  ends.clear();
+  if (size == 0) return;
+  for (std::size_t begin = 0;;) {
+    const void* lf = std::memchr(data + begin, '\n', std::min(size - begin, kMaxRecord));
+    if (lf == nullptr) return;
+    const std::size_t length = static_cast<const char*>(lf) - (data + begin) + 1;
+    if (!IsValidRecord(std::string_view(data + begin, length))) return;
+    begin += length;
+    ends.push_back(static_cast<std::uint32_t>(begin));
+  }
 }
 
 void RecordBlockReader::Close() {
@@ -51,10 +65,18 @@ void RecordBlockReader::Close() {
   data_ = nullptr;
   begin_ = end_ = 0;
   eof_ = false;
+  ends_ = nullptr;
+  nextEnd_ = 0;
 }
 
 int RecordBlockReader::Next(std::string& record) {
   if (data_ == nullptr) return kLinkErrFileUnreadable;
+  if (ends_ != nullptr && nextEnd_ < ends_->size()) {  // a record whose end was found before
+    const std::size_t length = (*ends_)[nextEnd_++] - begin_;
+    record.assign(data_ + begin_, length);
+    begin_ += length;
+    return static_cast<int>(length);
+  }
   for (;;) {
     std::size_t available = end_ - begin_;
     const char* start = data_ + begin_;

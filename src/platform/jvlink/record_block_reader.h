@@ -4,6 +4,7 @@
 // its length (records of the service's older layouts are shorter than its published lengths).
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,8 +25,13 @@ class RecordBlockReader {
   // 0, or kLinkErrFileMissing / kLinkErrFileUnreadable.
   int Open(const DiskPath& path);
   // Hands out the records of bytes the caller holds (a whole file read before) until Close or
-  // the next open, exactly as Open of a file holding those bytes would.
-  void OpenBytes(const char* data, std::size_t size);
+  // the next open, exactly as Open of a file holding those bytes would. With ends (what
+  // FindRecordEnds gave for those bytes, held by the caller as long as the bytes), the records
+  // it lists are handed out without looking for their ends again.
+  void OpenBytes(const char* data, std::size_t size, const std::vector<std::uint32_t>* ends = nullptr);
+  // Where each record of a file's bytes ends (the offset after its LF), as Next finds them one
+  // by one, up to the first that is not whole or not valid (bytes of up to 4 GB).
+  static void FindRecordEnds(const char* data, std::size_t size, std::vector<std::uint32_t>& ends);
   // The next record (CR LF included) into record and its length; 0 at the end of the file;
   // kLinkErrFileDamaged for a record that is not whole, not CR LF ended, of no valid kind or
   // longer than the read buffer; kLinkErrFileUnreadable on an I/O error.
@@ -39,6 +45,8 @@ class RecordBlockReader {
   std::size_t begin_ = 0;       // unread bytes are data_[begin_, end_)
   std::size_t end_ = 0;
   bool eof_ = false;
+  const std::vector<std::uint32_t>* ends_ = nullptr;  // after OpenBytes with ends
+  std::size_t nextEnd_ = 0;
 };
 
 }  // namespace zk

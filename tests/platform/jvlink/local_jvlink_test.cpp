@@ -262,6 +262,37 @@ TEST_F(LocalJVLinkTest, EveryKindOfDamageIsAReadError) {
   }
 }
 
+TEST(RecordBlockReader, RecordEndsFoundBeforeGiveTheRecordsAndErrorsOfReadingOneByOne) {
+  const std::string ra = Record("RA"), um = Record("UM", '1', 1577);
+  const std::string cases[] = {
+      "",
+      ra + um + "ZZ1own\r\n",
+      ra + um.substr(0, 900) + "x\n" + ra,  // LF without CR after whole records
+      ra + ra.substr(0, 600),               // the last record cut off
+      um + "\r\n" + ra,                    // an empty line
+      ra + "ra1" + ra.substr(3),            // a kind not letters or digits
+      ra + std::string(200000, 'A'),        // no record end within the read buffer
+  };
+  for (const std::string& bytes : cases) {
+    auto readAll = [&](const std::vector<std::uint32_t>* ends) {
+      RecordBlockReader reader;
+      reader.OpenBytes(bytes.data(), bytes.size(), ends);
+      std::vector<std::pair<int, std::string>> reads;
+      std::string record;
+      for (int code = 1; code > 0 && reads.size() < 10;) {
+        code = reader.Next(record);
+        reads.emplace_back(code, code > 0 ? record : std::string());
+      }
+      return reads;
+    };
+    std::vector<std::uint32_t> ends;
+    RecordBlockReader::FindRecordEnds(bytes.data(), bytes.size(), ends);
+    const auto oneByOne = readAll(nullptr);
+    EXPECT_EQ(ends.size(), oneByOne.size() - 1) << bytes.size();  // every whole record, not the last read
+    EXPECT_EQ(readAll(&ends), oneByOne) << bytes.size();
+  }
+}
+
 TEST_F(LocalJVLinkTest, RecordsOfOtherLengthsPassAndLargeFilesStayWholeAcrossBlocks) {
   // 40 trifecta-odds records (3.3 MB) span several read blocks; a record of a kind without a
   // published length here, and records of an older layout (shorter than their kind's published
