@@ -75,6 +75,11 @@ class CountingLink : public JVLink {
     records += r > 0;
     return r;
   }
+  int LinkReadRecordView(std::string_view& record, std::string& fileName) override {
+    const int r = inner_.LinkReadRecordView(record, fileName);
+    records += r > 0;
+    return r;
+  }
   int LinkDeleteFile(std::string_view fileName) override { return inner_.LinkDeleteFile(fileName); }
   int LinkSkipFile() override { return inner_.LinkSkipFile(); }
   int LinkClose() override { return inner_.LinkClose(); }

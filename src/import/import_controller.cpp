@@ -431,9 +431,10 @@ bool ImportController::Download() {
 // State 3: reading
 
 bool ImportController::ReadRecord() {
-  const int r = link_.LinkReadRecord(record_, fileName_);
+  std::string_view record;  // the control's bytes, until its next call
+  const int r = link_.LinkReadRecordView(record, fileName_);
   if (r > 0) {
-    router_.Route(std::string_view(record_).substr(0, static_cast<std::size_t>(r)));
+    router_.Route(record);
     ShowRoutedStatus();
     return true;
   }
@@ -550,9 +551,9 @@ bool ImportController::RunRealtimeJob(std::int32_t state) {
   // A key without data is finished like one whose data were read.
   for (bool reading = r == kLinkOk; reading;) {
     KeepImportAlive();
-    const int n = link_.LinkReadRecord(record_, fileName_);
+    std::string_view rec;  // the control's bytes, until its next call
+    const int n = link_.LinkReadRecordView(rec, fileName_);
     if (n > 0) {
-      const std::string_view rec = std::string_view(record_).substr(0, static_cast<std::size_t>(n));
       const std::string_view kind = rec.substr(0, 2);
       if (state == kImportFinalOdds) {
         if (kind.size() == 2 && kind[0] == 'O' && kind[1] >= '1' && kind[1] <= '6') {

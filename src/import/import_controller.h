@@ -130,7 +130,7 @@ class ImportController {
   bool running_ = false;
   bool inTick_ = false;
   bool stopConfirmed_ = false;
-  std::string record_, fileName_;
+  std::string fileName_;
   // Damaged files the service could not delete in this showing (the run restarted after them).
   std::set<std::string> undeletable_;
 };

@@ -91,9 +91,10 @@ int FakeJVLink::LinkDownloadStatus() {
   return Log("LinkDownloadStatus", "", scripted ? *scripted : FileSequenceLink::LinkDownloadStatus());
 }
 
-int FakeJVLink::LinkReadRecord(std::string& record, std::string& fileName) {
+int FakeJVLink::LinkReadRecordView(std::string_view& record, std::string& fileName) {
+  // Logged and scripted as LinkReadRecord, which reads through it.
   std::optional<int> scripted = TakeScripted("LinkReadRecord");
-  return Log("LinkReadRecord", "", scripted ? *scripted : FileSequenceLink::LinkReadRecord(record, fileName));
+  return Log("LinkReadRecord", "", scripted ? *scripted : FileSequenceLink::LinkReadRecordView(record, fileName));
 }
 
 int FakeJVLink::LinkDeleteFile(std::string_view fileName) {

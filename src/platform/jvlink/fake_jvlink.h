@@ -48,7 +48,7 @@ class FakeJVLink final : public FileSequenceLink {
                      int& downloadCount, std::string& lastFileStamp) override;
   int LinkDownloadStatus() override;
   int LinkOpenRealtime(std::string_view spec, std::string_view key) override;
-  int LinkReadRecord(std::string& record, std::string& fileName) override;
+  int LinkReadRecordView(std::string_view& record, std::string& fileName) override;
   int LinkDeleteFile(std::string_view fileName) override;
   int LinkSkipFile() override;
   int LinkClose() override;

@@ -107,6 +107,19 @@ int FileSequenceLink::LinkDownloadStatus() {
 }
 
 int FileSequenceLink::LinkReadRecord(std::string& record, std::string& fileName) {
+  std::string_view view;
+  const int n = LinkReadRecordView(view, fileName);
+  if (n > 0) record.assign(view);
+  return n;
+}
+
+int FileSequenceLink::NextRecordView(std::string_view& record) {
+  const int n = NextRecord(viewRecord_);
+  record = n > 0 ? std::string_view(viewRecord_).substr(0, static_cast<std::size_t>(n)) : std::string_view();
+  return n;
+}
+
+int FileSequenceLink::LinkReadRecordView(std::string_view& record, std::string& fileName) {
   if (!initialised_) return kLinkErrNotInitialised;
   if (!open_) return kLinkErrNotOpened;
   if (!inFile_) {
@@ -117,7 +130,7 @@ int FileSequenceLink::LinkReadRecord(std::string& record, std::string& fileName)
     inFile_ = true;
   }
   fileName = files_[currentFile_];
-  int n = NextRecord(record);
+  int n = NextRecordView(record);
   if (n > 0) return n;
   EndCurrentFile();
   return n == 0 ? kLinkFileEnded : n;

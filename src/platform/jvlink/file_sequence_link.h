@@ -31,6 +31,7 @@ class FileSequenceLink : public JVLink {
   int LinkDownloadStatus() override;
   int LinkOpenRealtime(std::string_view spec, std::string_view key) override;
   int LinkReadRecord(std::string& record, std::string& fileName) override;
+  int LinkReadRecordView(std::string_view& record, std::string& fileName) override;
   int LinkSkipFile() override;
   int LinkClose() override;
 
@@ -49,6 +50,8 @@ class FileSequenceLink : public JVLink {
   // The next record of the file begun (into record): its length, 0 at the file's end, or a
   // read error code.
   virtual int NextRecord(std::string& record) = 0;
+  // The same as a view valid until the next call (by default of a copy made by NextRecord).
+  virtual int NextRecordView(std::string_view& record);
   // Ends the file begun.
   virtual void EndFile() = 0;
 
@@ -76,6 +79,7 @@ class FileSequenceLink : public JVLink {
   bool inFile_ = false;
   int statusCalls_ = 0;
   bool openWhenEmpty_ = false;
+  std::string viewRecord_;  // NextRecordView's copy
 };
 
 }  // namespace zk

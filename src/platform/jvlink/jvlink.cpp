@@ -22,6 +22,12 @@ bool IsUpperOrDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z'); }
 
 }  // namespace
 
+int JVLink::LinkReadRecordView(std::string_view& record, std::string& fileName) {
+  const int n = LinkReadRecord(viewRecord_, fileName);
+  record = n > 0 ? std::string_view(viewRecord_).substr(0, static_cast<std::size_t>(n)) : std::string_view();
+  return n;
+}
+
 bool IsStoredSpec(std::string_view spec) { return Contains(kStoredSpecs, spec); }
 
 bool IsDateKeyedSpec(std::string_view spec) { return Contains(kDateKeyedSpecs, spec); }

@@ -118,12 +118,18 @@ class JVLink {
   // file ended (after every file), 0 when all is read, below -1 a read error (the file is
   // abandoned, the next read starts the next file). fileName names the file read from.
   virtual int LinkReadRecord(std::string& record, std::string& fileName) = 0;
+  // The same, the record handed out as a view valid until the next call on the control (a
+  // control that holds the record's bytes hands them out without copying them).
+  virtual int LinkReadRecordView(std::string_view& record, std::string& fileName);
   // Removes a file of the service named as LinkReadRecord reported it: -1 not deleted.
   virtual int LinkDeleteFile(std::string_view fileName) = 0;
   // Skips the rest of the file the last record came from: the next read starts the next file.
   virtual int LinkSkipFile() = 0;
   // Closes what an open left open; harmless when nothing is open.
   virtual int LinkClose() = 0;
+
+ private:
+  std::string viewRecord_;  // the record LinkReadRecordView hands out, unless overridden
 };
 
 }  // namespace zk

@@ -103,6 +103,8 @@ int LocalJVLink::BeginFile(std::string_view spec, std::string_view fileName) {
 
 int LocalJVLink::NextRecord(std::string& record) { return reader_.Next(record); }
 
+int LocalJVLink::NextRecordView(std::string_view& record) { return reader_.NextView(record); }
+
 void LocalJVLink::EndFile() { reader_.Close(); }
 
 const LocalJVLink::ReadAhead* LocalJVLink::ReadAheadOf(std::string_view spec, std::string_view fileName) const {

@@ -52,6 +52,7 @@ class LocalJVLink final : public FileSequenceLink {
   int ListSpecFiles(std::string_view spec, std::vector<std::string>& names) override;
   int BeginFile(std::string_view spec, std::string_view fileName) override;
   int NextRecord(std::string& record) override;
+  int NextRecordView(std::string_view& record) override;
   void EndFile() override;
 
  private:

@@ -70,10 +70,17 @@ void RecordBlockReader::Close() {
 }
 
 int RecordBlockReader::Next(std::string& record) {
+  std::string_view view;
+  const int n = NextView(view);
+  if (n > 0) record.assign(view);
+  return n;
+}
+
+int RecordBlockReader::NextView(std::string_view& record) {
   if (data_ == nullptr) return kLinkErrFileUnreadable;
   if (ends_ != nullptr && nextEnd_ < ends_->size()) {  // a record whose end was found before
     const std::size_t length = (*ends_)[nextEnd_++] - begin_;
-    record.assign(data_ + begin_, length);
+    record = std::string_view(data_ + begin_, length);
     begin_ += length;
     return static_cast<int>(length);
   }
@@ -85,7 +92,7 @@ int RecordBlockReader::Next(std::string& record) {
       std::size_t length = static_cast<const char*>(lf) - start + 1;
       std::string_view candidate(start, length);
       if (!IsValidRecord(candidate)) return kLinkErrFileDamaged;
-      record.assign(candidate);
+      record = candidate;
       begin_ += length;
       return static_cast<int>(length);
     }

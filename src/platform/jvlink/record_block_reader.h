@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/system/file_system.h"
@@ -36,6 +37,8 @@ class RecordBlockReader {
   // kLinkErrFileDamaged for a record that is not whole, not CR LF ended, of no valid kind or
   // longer than the read buffer; kLinkErrFileUnreadable on an I/O error.
   int Next(std::string& record);
+  // The same as a view of the reader's bytes (or the caller's), valid until the next call.
+  int NextView(std::string_view& record);
   void Close();
 
  private:
