@@ -197,7 +197,7 @@ void RecordStore::WriteWaiting(Entry& e) {
               [&](std::uint32_t a, std::uint32_t b) { return e.overwriteIndex[a] < e.overwriteIndex[b]; });
     std::string block;
     for (std::size_t i = 0; i < order.size(); ++i) {
-      block.append(e.overwriteBytes.View().substr(std::size_t{order[i]} * e.length, e.length));
+      block.append(e.overwriteBytes.Record(order[i]));
       const std::int64_t index = e.overwriteIndex[order[i]];
       if (i + 1 == order.size() || e.overwriteIndex[order[i + 1]] != index + 1) {
         file.Write((index + 1) * length - static_cast<std::int64_t>(block.size()), block);
@@ -208,34 +208,55 @@ void RecordStore::WriteWaiting(Entry& e) {
     e.overwriteIndex.clear();
     e.keys.ForgetOverwrites();
   }
-  if (!e.pending.empty()) file.Write(e.written * length, e.pending.View());
+  std::int64_t at = e.written * length;
+  e.pending.ForEachRun([&](std::string_view run) {
+    file.Write(at, run);
+    at += static_cast<std::int64_t>(run.size());
+  });
   e.pending.Release();
   e.written = e.count;
   e.size = std::max(e.size, e.count * static_cast<std::int64_t>(e.length));
 }
 
-void RecordStore::WaitBuffer::Append(std::string_view bytes) {
-  if (bytes.size() > capacity_ - size_) {
-    const std::size_t capacity = std::max(size_ + bytes.size(), capacity_ * 2);
-    void* grown = std::realloc(data_, capacity);
-    if (grown == nullptr) throw std::bad_alloc();
-    data_ = static_cast<char*>(grown);
-    capacity_ = capacity;
+void RecordStore::WaitBuffer::Append(std::string_view record) {
+  if (blocks_.empty()) {
+    length_ = record.size();
+    perBlock_ = std::max<std::size_t>(1, kBlockBytes / std::max<std::size_t>(1, length_));
+    blocks_.push_back(nullptr);
   }
-  std::memcpy(data_ + size_, bytes.data(), bytes.size());
-  size_ += bytes.size();
+  const std::size_t block = count_ / perBlock_, at = count_ % perBlock_;
+  if (block == 0 && at == firstRecords_) {
+    const std::size_t records = std::min(perBlock_, std::max<std::size_t>(1, firstRecords_ * 2));
+    void* grown = std::realloc(blocks_[0], records * length_);
+    if (grown == nullptr) throw std::bad_alloc();
+    blocks_[0] = static_cast<char*>(grown);
+    capacity_ += (records - firstRecords_) * length_;
+    firstRecords_ = records;
+  } else if (block > 0 && at == 0) {
+    blocks_.reserve(blocks_.size() + 1);
+    char* added = static_cast<char*>(std::malloc(perBlock_ * length_));
+    if (added == nullptr) throw std::bad_alloc();
+    blocks_.push_back(added);
+    capacity_ += perBlock_ * length_;
+  }
+  std::memcpy(blocks_[block] + at * length_, record.data(), length_);
+  ++count_;
 }
 
-void RecordStore::WaitBuffer::Put(std::size_t at, std::string_view bytes) {
-  std::memcpy(data_ + at, bytes.data(), bytes.size());
+void RecordStore::WaitBuffer::Put(std::size_t index, std::string_view record) {
+  std::memcpy(blocks_[index / perBlock_] + index % perBlock_ * length_, record.data(), length_);
+}
+
+std::string_view RecordStore::WaitBuffer::Record(std::size_t index) const {
+  return {blocks_[index / perBlock_] + index % perBlock_ * length_, length_};
 }
 
 void RecordStore::WaitBuffer::Release() {
   // Written, a buffer goes back to the allocator: a file that waited once would otherwise keep
   // the room of its largest wait for as long as the store knows it.
-  std::free(data_);
-  data_ = nullptr;
-  size_ = capacity_ = 0;
+  for (char* block : blocks_) std::free(block);
+  std::vector<char*>().swap(blocks_);
+  length_ = perBlock_ = firstRecords_ = count_ = capacity_ = 0;
 }
 
 void RecordStore::Flush() { WriteAllWaiting(true); }
@@ -392,10 +413,10 @@ WriteOutcome RecordStore::Write(FileId file, std::string_view record, std::size_
         e.overwriteIndex.push_back(slot->index);
         e.overwriteBytes.Append(bytes);
       } else {
-        e.overwriteBytes.Put(static_cast<std::size_t>(slot->overwrite) * length, bytes);
+        e.overwriteBytes.Put(static_cast<std::size_t>(slot->overwrite), bytes);
       }
     } else {
-      e.pending.Put(static_cast<std::size_t>(slot->index - e.written) * length, bytes);
+      e.pending.Put(static_cast<std::size_t>(slot->index - e.written), bytes);
     }
     slot->kind = kind;
     out.written = true;

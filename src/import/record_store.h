@@ -154,25 +154,40 @@ class RecordStore {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
   };
-  // Bytes waiting to be written. It grows in place where the allocator can (a large buffer's
-  // pages are moved, not copied, as it doubles) and is given back whole once written.
+  // Records waiting to be written, all of one length (the first appended sets it), in blocks
+  // of up to kBlockBytes: the first block doubles as records come (its few bytes copied), the
+  // others are taken whole, so a record is copied once however many wait. Given back whole
+  // once written.
   class WaitBuffer {
    public:
+    static constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
     WaitBuffer() = default;
     WaitBuffer(const WaitBuffer&) = delete;
     WaitBuffer& operator=(const WaitBuffer&) = delete;
     ~WaitBuffer() { Release(); }
-    void Append(std::string_view bytes);
-    // Writes bytes over the ones at `at` (they are there).
-    void Put(std::size_t at, std::string_view bytes);
-    std::string_view View() const { return {data_, size_}; }
-    bool empty() const { return size_ == 0; }
+    void Append(std::string_view record);
+    // Writes record over the one at index (it is there).
+    void Put(std::size_t index, std::string_view record);
+    std::string_view Record(std::size_t index) const;
+    std::size_t Count() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // The bytes the blocks take.
     std::size_t Capacity() const { return capacity_; }
+    // Calls f with the records in their order, a block's neighbouring bytes at a time.
+    template <class F>
+    void ForEachRun(F&& f) const {
+      for (std::size_t b = 0; b * perBlock_ < count_; ++b) {
+        f(std::string_view(blocks_[b], std::min(perBlock_, count_ - b * perBlock_) * length_));
+      }
+    }
     void Release();
 
    private:
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
+    std::vector<char*> blocks_;
+    std::size_t length_ = 0;       // of a record
+    std::size_t perBlock_ = 0;     // records a whole block holds
+    std::size_t firstRecords_ = 0; // records the first block has room for
+    std::size_t count_ = 0;
     std::size_t capacity_ = 0;
   };
   struct Entry {

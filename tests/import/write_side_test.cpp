@@ -117,6 +117,35 @@ TEST_F(WriteSide, ManyKeysOfOneFileAreEachFoundAgain) {
   EXPECT_EQ(Records("2024/HR/HR20240106.dat", kPayoutRecordLength), expected);
 }
 
+TEST_F(WriteSide, RecordsWaitingInManyBlocksAreWrittenInTheirOrderWithTheirLastBytes) {
+  // Hundreds of records wait for one file (many blocks of the store's buffers), some written
+  // over while they wait, then all written over again after a flush.
+  std::vector<std::string> keys;
+  for (int race = 1; race <= 400; ++race) keys.push_back("2024010605" + std::to_string(100000 + race).substr(0, 6));
+  RecordStore store;
+  const std::string path = PayoutRecordFile(keys[0]);
+  auto write = [&](const std::string& k, char kind, const char* mark) {
+    std::string hr = Hr(k, kind);
+    hr.replace(30, 3, mark);
+    return store.Write(path, hr, kPayoutRecordLength, {16}, Precedence::kNone);
+  };
+  std::vector<std::string> expected;
+  for (const std::string& k : keys) write(k, '1', "aaa");
+  for (std::size_t i = 0; i < keys.size(); i += 7) EXPECT_TRUE(write(keys[i], '1', "bbb").matched);
+  store.Flush();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    expected.push_back(Hr(keys[i], '1').replace(30, 3, i % 7 == 0 ? "bbb" : "aaa"));
+  }
+  EXPECT_EQ(Records("2024/HR/HR20240106.dat", kPayoutRecordLength), expected);
+  for (std::size_t i = keys.size(); i-- > 0;) {  // written over in the reverse order, twice
+    write(keys[i], '2', "ccc");
+    write(keys[i], '2', "ddd");
+    expected[i] = Hr(keys[i], '2').replace(30, 3, "ddd");
+  }
+  store.Flush();
+  EXPECT_EQ(Records("2024/HR/HR20240106.dat", kPayoutRecordLength), expected);
+}
+
 // A store that knows two files at a time (and keeps two open) over six files in turn: each file
 // is dropped, written and read again between its records, and the rule still sees what it holds.
 TEST_F(WriteSide, FilesDroppedFromTheStoresMemoryKeepTheWriteRule) {
