@@ -26,6 +26,7 @@ constexpr int kIndexVersion = 121;
 
 // Length of a race-day change record; 0 for any other kind.
 std::size_t ChangeRecordLength(std::string_view kind) {
+  if (kind.empty() || std::string_view("WTCAJ").find(kind[0]) == std::string_view::npos) return 0;  // most records
   for (std::string_view change : {"WE", "TC", "CC", "WH", "AV", "JC"}) {
     if (kind == change) return static_cast<std::size_t>(PublishedRecordLength(kind));
   }
