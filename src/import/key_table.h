@@ -25,6 +25,7 @@ class KeyTable {
       if (cells_[at].key == 0) return nullptr;
     }
   }
+  V* Find(std::uint64_t key) { return const_cast<V*>(std::as_const(*this).Find(key)); }
   // The value of key; when it is new, make() gives it (a value already there stays).
   template <class Make>
   V& FindOrAdd(std::uint64_t key, Make&& make) {

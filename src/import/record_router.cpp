@@ -449,7 +449,7 @@ std::uint64_t RecordRouter::BucketKey(std::string_view birthYear, std::string_vi
   for (std::string_view part : {birthYear.substr(0, 4), initial}) {
     for (char c : part) key = key << 8 | static_cast<unsigned char>(c);
   }
-  return key;
+  return key | std::uint64_t{1} << 63;  // never 0 (at most 50 bits above)
 }
 
 const RecordRouter::Pedigree* RecordRouter::Bucket::Find(std::string_view horseId) const {
@@ -470,11 +470,12 @@ void RecordRouter::Bucket::Add(std::string_view horseId, const Pedigree& pedigre
 }
 
 const RecordRouter::Bucket& RecordRouter::PedigreeBucket(std::string_view birthYear, std::string_view nameBytes) {
-  auto [bucket, added] = pedigrees_.try_emplace(BucketKey(birthYear, nameBytes));
-  if (!added) return bucket->second;
+  std::unique_ptr<Bucket>& kept = pedigrees_.FindOrAdd(BucketKey(birthYear, nameBytes), [] { return nullptr; });
+  if (kept) return *kept;
+  auto bucket = std::make_unique<Bucket>();
   const std::string path = HorseRecordFile(birthYear, NameInitialKey(nameBytes));
-  bucket->second.named = !path.empty();
-  if (path.empty()) return bucket->second;
+  bucket->named = !path.empty();
+  if (path.empty()) return *(kept = std::move(bucket));
   store_.Flush(path);
   RecordReader reader;
   if (reader.Open(path, kHorseRecordLength)) {
@@ -485,10 +486,10 @@ const RecordRouter::Bucket& RecordRouter::PedigreeBucket(std::string_view birthY
       Read(r, layout::UM.sireSireNo).copy(p.sireSire, sizeof p.sireSire);
       Read(r, layout::UM.damSireNo).copy(p.damSire, sizeof p.damSire);
       Read(r, layout::UM.breederCode).copy(p.breeder, sizeof p.breeder);
-      bucket->second.Add(Read(r, layout::UM.horseId), p);
+      bucket->Add(Read(r, layout::UM.horseId), p);
     }
   }
-  return bucket->second;
+  return *(kept = std::move(bucket));  // kept once read whole (the reading adds no bucket)
 }
 
 void RecordRouter::HorseAdditions(std::string_view horseId, std::string_view nameBytes, std::string_view entry) {
@@ -619,7 +620,11 @@ void RecordRouter::RouteSpecialRegistration(std::string_view rec) {
 void RecordRouter::RouteHorse(std::string_view rec) {
   ShowStatus(StatusForm::kHorse, rec);
   if (!Store(rec, kHorseRecordLength, {layout::UM.horseId.width}, Precedence::kNone)) return;
-  pedigrees_.erase(BucketKey(Read(rec, layout::UM.birthYear), Read(rec, layout::UM.name).substr(0, 2)));  // changed
+  // Its bucket changed: read again when next used.
+  if (std::unique_ptr<Bucket>* changed =
+          pedigrees_.Find(BucketKey(Read(rec, layout::UM.birthYear), Read(rec, layout::UM.name).substr(0, 2)))) {
+    changed->reset();
+  }
   const std::string_view region = Read(rec, layout::UM.trainerRegion);
   if (Read(rec, layout::UM.retired) == "1" && (region == "1" || region == "2")) {
     ShowStatus(StatusForm::kRetiredHorse, rec);
@@ -888,7 +893,7 @@ void RecordRouter::Clear() {
   lastNamed_.reset();
   index_.Discard();
   lists_.Clear();
-  pedigrees_.clear();
+  pedigrees_.Clear();
   missingRankings_.clear();
   horseIndexFolders_ = false;
   cornerPath_.clear();

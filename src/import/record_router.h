@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -186,7 +187,7 @@ class RecordRouter {
   std::string namedFolder_;
   RaceIndexWriter index_;
   StoreLists lists_;
-  std::unordered_map<std::uint64_t, Bucket> pedigrees_;  // by BucketKey
+  KeyTable<std::unique_ptr<Bucket>> pedigrees_;  // by BucketKey; none: to be read (again)
   std::unordered_set<std::string> missingRankings_;  // ranking files found missing in this run
   bool horseIndexFolders_ = false;                   // made in this run
   StatusSource status_;

@@ -144,6 +144,19 @@ TEST_F(Routing, RunnersFeedEveryIndexFamily) {
   EXPECT_FALSE(Exists("HNSE5/HNSE50000000000.dat"));
 }
 
+TEST_F(Routing, AHorseRecordChangedAfterItsRunsWereRoutedGivesItsLaterRunsTheNewPedigree) {
+  const std::string id = "2019100001", k1 = Key("20240106"), k2 = Key("20240113");
+  Route(Um(id), "DIFN");
+  Route(Se(k1, "05", id, '1'));  // the horse's bucket is read here
+  test::HorseFields otherSire;
+  otherSire.sire = "1110000009";
+  Route(Um(id, '1', otherSire), "DIFN");
+  Route(Se(k2, "02", id, '1'));
+  router_.Flush();
+  EXPECT_THAT(Entries(SireRaceIndex("1110000001")), ElementsAre(k1 + "05"));
+  EXPECT_THAT(Entries(SireRaceIndex("1110000009")), ElementsAre(k2 + "02"));
+}
+
 TEST_F(Routing, DifnDefersTheHorseRecordFamiliesAndQuickResultsAddNoEntries) {
   const std::string k = Key("20240106"), id = "2019100001";
   Route(Se(Key("20240105"), "02", id, '7'), "0B12");
