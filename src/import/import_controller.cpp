@@ -431,7 +431,9 @@ bool ImportController::Download() {
 // State 3: reading
 
 bool ImportController::ReadRecord() {
-  std::string_view record;  // the control's bytes, until its next call
+  // The control's bytes, valid until its next call: the routing makes none (a stop confirmed in
+  // its message pump closes the control, but the tick then ends without using the record again).
+  std::string_view record;
   const int r = link_.LinkReadRecordView(record, fileName_);
   if (r > 0) {
     router_.Route(record);
