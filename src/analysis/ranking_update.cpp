@@ -1,6 +1,8 @@
 #include "analysis/ranking_update.h"
 
 #include <algorithm>
+#include <bit>
+#include <span>
 #include <cstring>
 #include <cerrno>
 #include <map>
@@ -15,6 +17,7 @@
 #include "core/data_store.h"
 #include "core/dialogs.h"
 #include "core/horse_codes.h"
+#include "core/key_table.h"
 #include "core/race_rules.h"
 #include "core/record_cache.h"
 #include "core/record_layouts.h"
@@ -62,7 +65,8 @@ std::size_t SurfaceSlot(const std::string& surface) {
 
 // One cohort's ranking file in memory while the update runs; replaced whole at the end (a file
 // made again from the store: not flushed), so that work cut short leaves the old file or the new
-// one, and the next update applies the same days to it again.
+// one, and the next update applies the same days to it again. The lines the update changes are
+// edited in place; every other line keeps its bytes.
 class CohortFile {
  public:
   explicit CohortFile(std::string bytes) : bytes_(std::move(bytes)) {
@@ -70,38 +74,45 @@ class CohortFile {
     const auto whole = static_cast<int>((bytes_.size() - std::min(bytes_.size(), RankingHeader.kLength)) / RankingLine.kLength);
     stored_ = std::clamp(NumberOrZero(Read(bytes_, RankingHeader.lines)), 0, whole);
     bytes_.resize(RankingHeader.kLength + static_cast<std::size_t>(stored_) * RankingLine.kLength);
-    StartDay();
   }
-  // A day begins: the lines appended so far are searched from now on.
-  void StartDay() {
-    const int lines = Lines();
-    if (slots_.empty() || static_cast<std::size_t>(lines) * 2 > slots_.size()) {
-      // Grown to keep the table at most half full: every line held is placed again.
-      std::size_t size = 64;
-      while (size < static_cast<std::size_t>(lines) * 2) size *= 2;
-      slots_.assign(size, Slot{});
-      indexed_ = 0;
+  // The first line of each runner's horse (name and whole id) among the lines held now; -1 none.
+  // runners: offsets of runner records in se. One pass over the lines: a day's runners are few
+  // beside a cohort's lines, so each line's id is first tried against a bit per runner's id (a
+  // test whose outcome the processor foresees), and only a line that passes is looked up.
+  void FindRunners(std::string_view se, const std::vector<std::int64_t>& runners, std::vector<int>& lines) const {
+    lines.assign(runners.size(), -1);
+    const std::size_t bits = std::max<std::size_t>(std::bit_ceil(runners.size() * 32), 512);
+    const int shift = 64 - std::countr_zero(bits);
+    std::vector<std::uint64_t> filter(bits / 64);
+    // By the last eight digits of the id: the first runner of those digits; further ones chained.
+    KeyTable<int> byId(std::bit_ceil(runners.size() * 2 + 2));
+    std::vector<int> next(runners.size(), -1);
+    for (std::size_t r = 0; r < runners.size(); ++r) {
+      const std::string_view id = Read(se.substr(static_cast<std::size_t>(runners[r])), SE.horseId);
+      if (!IsDigitField(id, 10)) continue;  // such a runner is passed over, not looked up
+      const std::uint64_t key = IdKey(id.data());
+      const std::uint64_t bit = (key * kSpread) >> shift;
+      filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
+      int& first = byId.FindOrAdd(key, [] { return -1; });
+      next[r] = first;
+      first = static_cast<int>(r);
     }
-    for (int l = indexed_; l < lines; ++l) {
-      const std::uint64_t h = KeyHash(Line(l).substr(0, kLineKey));
-      std::size_t at = h & (slots_.size() - 1);
-      while (slots_[at].line >= 0) at = (at + 1) & (slots_.size() - 1);
-      slots_[at] = {static_cast<std::uint32_t>(h >> 32), l};
-    }
-    indexed_ = lines;
-  }
-  // The first line of the horse among those held when the day began; -1 none.
-  int Find(std::string_view key28) const {
-    const std::uint64_t h = KeyHash(key28);
-    int first = -1;
-    for (std::size_t at = h & (slots_.size() - 1); slots_[at].line >= 0; at = (at + 1) & (slots_.size() - 1)) {
-      const Slot& s = slots_[at];
-      if (s.tag == static_cast<std::uint32_t>(h >> 32) && (first < 0 || s.line < first) &&
-          Line(s.line).substr(0, kLineKey) == key28) {
-        first = s.line;
+    const int held = Lines();
+    const char* id = bytes_.data() + RankingHeader.kLength + RankingLine.horseId.offset;
+    for (int l = 0; l < held; ++l, id += RankingLine.kLength) {
+      const std::uint64_t key = IdKey(id);
+      const std::uint64_t bit = (key * kSpread) >> shift;
+      if ((filter[bit / 64] >> (bit % 64) & 1) == 0) continue;
+      const int* first = key != 0 ? byId.Find(key) : nullptr;
+      for (int r = first ? *first : -1; r >= 0; r = next[static_cast<std::size_t>(r)]) {
+        const std::string_view record = se.substr(static_cast<std::size_t>(runners[static_cast<std::size_t>(r)]));
+        const std::string_view line = Line(l);
+        if (lines[static_cast<std::size_t>(r)] < 0 && Read(line, RankingLine.horseId) == Read(record, SE.horseId) &&
+            Read(line, RankingLine.name) == Read(record, SE.horseName).substr(0, RankingLine.name.width)) {
+          lines[static_cast<std::size_t>(r)] = l;
+        }
       }
     }
-    return first;
   }
   std::string_view Line(int l) const {
     return std::string_view(bytes_).substr(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength,
@@ -109,11 +120,10 @@ class CohortFile {
   }
   // A line whose bytes stay as they are is not marked: a file none of whose lines changed is
   // not written.
-  void Replace(int l, const std::string& line) {
+  void Replace(int l, std::string_view line) {
     const std::size_t length = RankingLine.kLength - 2;
-    if (Line(l).substr(0, length) == std::string_view(line).substr(0, length)) return;
-    bytes_.replace(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength, RankingLine.kLength - 2,
-                   line, 0, RankingLine.kLength - 2);
+    if (Line(l).substr(0, length) == line.substr(0, length)) return;
+    bytes_.replace(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength, length, line.data(), length);
     changed_ = true;
   }
   void Append(const std::string& line) { bytes_ += line; }
@@ -129,91 +139,127 @@ class CohortFile {
 
  private:
   int Lines() const { return static_cast<int>((bytes_.size() - RankingHeader.kLength) / RankingLine.kLength); }
-
-  std::string bytes_;
-  int stored_ = 0;   // lines of the file on disk
-  int indexed_ = 0;  // lines searched
-  // The hash of a line's key (name and horse id) from the last eight digits of the id, which
-  // tell a cohort's horses apart; horses that share them are told apart by the whole key.
-  static std::uint64_t KeyHash(std::string_view key) {
-    std::uint64_t w;
-    std::memcpy(&w, key.data() + kLineKey - 8, 8);
-    std::uint64_t h = (w ^ (w >> 31)) * 0x9E3779B97F4A7C15ull;  // every digit reaches every bit
-    h = (h ^ (h >> 32)) * 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 29);
+  // The last eight bytes of a ten-byte id as one number (0 only for bytes that are no id), its
+  // last digit lowest: the digits that tell a cohort's horses apart reach the table's cells.
+  static std::uint64_t IdKey(const char* id) {
+    std::uint64_t key;
+    std::memcpy(&key, id + 2, 8);
+    if constexpr (std::endian::native == std::endian::little) key = __builtin_bswap64(key);
+    return key;
   }
 
-  // An open-addressed table of the lines searched, at most half full: (the high half of the
-  // key's hash, line); line -1 free.
-  struct Slot {
-    std::uint32_t tag = 0;
-    int line = -1;
-  };
-  std::vector<Slot> slots_;
+  static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;  // spreads a key over the high bits
+
+  std::string bytes_;
+  int stored_ = 0;        // lines of the file on disk
   bool changed_ = false;  // a line's bytes changed
 };
 
-// A line's entry and text, their room kept from runner to runner.
-struct LineRoom {
+// What the update keeps from runner to runner: the last race looked up (a day's runners come
+// race by race), a line's room and, for a horse built again from its records, its entry.
+struct UpdateRoom {
+  std::string raceKey;
+  std::string_view race;
+  char line[RankingLine.kLength];
   RankingEntry entry;
   std::string text;
+
+  std::string_view Race(std::string_view key, RankingReads& reads) {
+    if (key != raceKey) {
+      raceKey.assign(key);
+      race = reads.Race(key);
+    }
+    return race;
+  }
 };
 
-// Applies runner record se (of the day's runner file) to the cohort file.
-void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se, RankingReads& reads, LineRoom& room) {
-  const std::string key(Read(se, SE.raceKey));
-  const std::string_view ra = reads.Race(key);
+// The last digits of value (0 when negative) in field f of line, as the codec writes numbers.
+void PutNumber(char* line, const Field& f, long long value) {
+  if (value < 0) value = 0;
+  for (std::size_t k = f.width; k-- > 0; value /= 10) line[f.offset + k] = static_cast<char>('0' + value % 10);
+}
+
+// The value of a field of digits (the line has been checked).
+long long DigitsOf(const char* line, const Field& f) {
+  long long value = 0;
+  for (std::size_t k = 0; k < f.width; ++k) value = value * 10 + (line[f.offset + k] - '0');
+  return value;
+}
+
+// The runs and wins of a line as the table holds them (each count a byte), the slot's run (and,
+// when won, its win) added when slot is one.
+void PutCounts(char* line, int slot, bool won) {
+  for (std::size_t k = 0; k < 3; ++k) {
+    const int add = static_cast<int>(k) == slot ? 1 : 0;
+    PutNumber(line, RankingLine.runs.At(k), (DigitsOf(line, RankingLine.runs.At(k)) + add) & 0xFF);
+    PutNumber(line, RankingLine.wins.At(k), (DigitsOf(line, RankingLine.wins.At(k)) + (won ? add : 0)) & 0xFF);
+  }
+}
+
+// Applies runner record se (of the day's runner file) to the cohort file: l is the first line
+// of its horse when the day began (-1 none). A line kept is edited in its bytes: its newest run's
+// index replaced, or a new run put first with its prize, class earnings and counts; a horse new
+// to the file, or whose trainer changed, is built again from its records.
+void UpdateOneHorse(CohortFile& file, std::string_view se, int l, RankingReads& reads, UpdateRoom& room) {
+  const std::string_view key = Read(se, SE.raceKey);
+  const std::string_view ra = room.Race(key, reads);
   if (ra.empty() || Read(ra, RA.dataKind) != "7") return;
-  const std::string date = key.substr(0, 8);
+  const std::string_view date = key.substr(0, 8);
   if (date > Ranking.RankingPeriodTo) Ranking.RankingPeriodTo = date;
-  const std::string surface = SurfaceOfTrackCode(Read(ra, RA.track));
-  const int distance = NumberOrZero(Read(ra, RA.distance));
 
-  const std::string id(Read(se, SE.horseId));
+  const std::string_view id = Read(se, SE.horseId);
   if (!IsDigitField(id, 10)) return;  // an id names files: ten digits or nothing
-  const std::string name(Read(se, SE.horseName).substr(0, RankingLine.name.width));
-  const int l = file.Find(name + id);
-  RankingEntry& entry = room.entry;
-  const bool parsed = l >= 0 && ParseRankingLineInto(file.Line(l), cohort.ageText, entry);
-
-  bool write = false;
-  if (!parsed || entry.trainerCode != Read(se, SE.trainerCode)) {
+  const std::string_view name = Read(se, SE.horseName).substr(0, RankingLine.name.width);
+  std::array<RankingFigures::Run, kRankingRuns> runs;
+  if (l < 0 || !ReadRankingRuns(file.Line(l), runs) ||
+      Read(file.Line(l), RankingLine.trainerCode) != Read(se, SE.trainerCode)) {
     std::string umPath;
     const std::int64_t umAt = FindHorseRecord(name, id, umPath);
     const std::string um = umAt >= 0 ? ReadFileBytes(umPath, umAt, kHorseRecordLength) : std::string();
-    write = LoadRankingHorse(entry, um, id, name, reads);
-  } else {
-    const int index = RankingRunIndex(ra, se, reads.baseTimes);
-    AdvanceRankingDate(reads);
-    RankingRun& first = entry.runs[0];
-    if (date == first.date) {
-      first.index = index;
-      write = true;
-    } else if (date > first.date) {
-      entry.name = name;
-      entry.horseId = id;
-      entry.sexAge = HorseSexText(Read(se, SE.sex)) + cohort.ageText;
-      std::move_backward(entry.runs.begin(), entry.runs.end() - 1, entry.runs.end());
-      first = RankingRun{date, surface, distance, index};
-      entry.prize += NumberOrZero(Read(se, SE.prize)) + NumberOrZero(Read(se, SE.addedPrize));
-      if (surface != J("障")) {
-        entry.earnings += NumberOrZero(EarningsClassAmount(key, surface, Read(ra, RA.raceKind), Read(ra, RA.grade),
-                                                           Read(ra, RA.youngestCondition), Read(se, SE.place),
-                                                           Read(se, SE.deadHeat), Read(se, SE.prize)));
-      }
-      const std::size_t slot = SurfaceSlot(surface);
-      entry.runCounts[slot] = static_cast<std::uint8_t>(entry.runCounts[slot] + 1);
-      if (Read(se, SE.place) == "01") entry.winCounts[slot] = static_cast<std::uint8_t>(entry.winCounts[slot] + 1);
-      write = true;
+    if (!LoadRankingHorse(room.entry, um, id, name, reads)) return;
+    FormatRankingLineInto(room.entry, room.text);
+    if (l >= 0) {
+      file.Replace(l, room.text);
+    } else {
+      file.Append(room.text);
     }
+    return;
   }
-  if (!write) return;
-  FormatRankingLineInto(entry, room.text);
-  if (l >= 0) {
-    file.Replace(l, room.text);
+
+  const int index = RankingRunIndex(ra, se, reads.baseTimes);
+  AdvanceRankingDate(reads);
+  char* line = room.line;
+  std::memcpy(line, file.Line(l).data(), RankingLine.kLength);
+  const std::string_view first = Read(std::string_view(line, RankingLine.kLength), RankingLine.runDate.At(0));
+  if (date == first) {
+    PutNumber(line, RankingLine.runIndex.At(0), index);
+    PutCounts(line, -1, false);
+  } else if (date > first) {
+    const std::span<char> bytes(line, RankingLine.kLength);
+    Write(bytes, RankingLine.sex, HorseSexText(Read(se, SE.sex)));
+    // The runs move back by one; the oldest drops out.
+    const Field newest = RankingLine.runDate.At(0);
+    std::memmove(line + RankingLine.runDate.At(1).offset, line + newest.offset,
+                 (kRankingRuns - 1) * RankingLine.runDate.stride);
+    const std::string surface = SurfaceOfTrackCode(Read(ra, RA.track));
+    Write(bytes, newest, IsDigitField(date, 8) ? date : std::string_view(kNoDate));
+    Write(bytes, RankingLine.runSurface.At(0), surface);
+    PutNumber(line, RankingLine.runDistance.At(0), NumberOrZero(Read(ra, RA.distance)));
+    PutNumber(line, RankingLine.runIndex.At(0), index);
+    PutNumber(line, RankingLine.prize,
+              DigitsOf(line, RankingLine.prize) + NumberOrZero(Read(se, SE.prize)) + NumberOrZero(Read(se, SE.addedPrize)));
+    if (surface != J("障")) {
+      PutNumber(line, RankingLine.earnings,
+                DigitsOf(line, RankingLine.earnings) +
+                    NumberOrZero(EarningsClassAmount(key, surface, Read(ra, RA.raceKind), Read(ra, RA.grade),
+                                                     Read(ra, RA.youngestCondition), Read(se, SE.place),
+                                                     Read(se, SE.deadHeat), Read(se, SE.prize))));
+    }
+    PutCounts(line, static_cast<int>(SurfaceSlot(surface)), Read(se, SE.place) == "01");
   } else {
-    file.Append(room.text);
+    return;
   }
+  file.Replace(l, std::string_view(line, RankingLine.kLength));
 }
 
 std::vector<Cohort> CohortsOf(const std::vector<std::string>& items) {
@@ -262,6 +308,8 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
   bool toldOutdated = false;
   const BaseTimeScope baseTimeScope;
   RankingReads reads;
+  UpdateRoom room;
+  std::vector<int> lines;  // the first line of each of a cohort's runners of the day
   bool processed = true;
   for (int day = 1; processed; ++day) {
     processed = false;
@@ -310,12 +358,11 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
             t.file.emplace(std::move(whole.bytes));
             t.period = period.value_or(RankingPeriod{});
           }
-          t.file->StartDay();
-          LineRoom room;
-          for (const std::int64_t at : h.runners) {
+          t.file->FindRunners(*runners, h.runners, lines);
+          for (std::size_t r = 0; r < h.runners.size(); ++r) {
             PumpWait();
-            UpdateOneHorse(*t.file, h, std::string_view(*runners).substr(static_cast<std::size_t>(at), kRunnerRecordLength),
-                           reads, room);
+            UpdateOneHorse(*t.file, runners->substr(static_cast<std::size_t>(h.runners[r]), kRunnerRecordLength),
+                           lines[r], reads, room);
           }
           if (t.period.to < Ranking.RankingPeriodTo || t.period.next < Ranking.RankingPeriodNext) {
             t.period.to = std::max(t.period.to, Ranking.RankingPeriodTo);

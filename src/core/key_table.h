@@ -2,7 +2,8 @@
 // Values by a 64-bit key that is never 0 (0 marks an empty cell), in an open-addressing table
 // kept at most half full: a look-up touches one or two neighbouring cells, and a key's cell can
 // be fetched towards the processor ahead of its look-up. The import keeps its many small
-// look-ups per record (index files, horses' pedigrees) in these.
+// look-ups per record (index files, horses' pedigrees) in these, the ranking update the horses
+// of a day's runners.
 
 #include <cstddef>
 #include <cstdint>
