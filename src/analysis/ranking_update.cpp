@@ -38,12 +38,11 @@ using layout::RankingHeader;
 using layout::RankingLine;
 using layout::SE;
 
-constexpr std::size_t kLineKey = 28;  // name (18) and the whole horse id: one horse, never two
-
 struct Cohort {
   int birthYear = 0;
-  std::string ageText;              // as the cohort box writes it
+  std::string ageText;                // as the cohort box writes it
   std::vector<std::int64_t> runners;  // offsets of the day's runner records of the year
+  std::vector<int> lines;             // each runner's line of the cohort's file (-1 none found)
 };
 
 std::string DayRaceFile(const std::string& date) { return RaceRecordFile(date + "01"); }
@@ -63,24 +62,25 @@ std::size_t SurfaceSlot(const std::string& surface) {
   return 0;
 }
 
-// One cohort's ranking file in memory while the update runs; replaced whole at the end (a file
-// made again from the store: not flushed), so that work cut short leaves the old file or the new
-// one, and the next update applies the same days to it again. The lines the update changes are
-// edited in place; every other line keeps its bytes.
-class CohortFile {
+// One cohort's ranking file while the update runs: copies of the lines of the days' runners,
+// edited in place, and the lines added. It is written at the end, when one of them changed, from
+// its bytes on disk with those lines (replaced whole, not flushed: a file made again from the
+// store), so that work cut short leaves the old file or the new one, and the next update applies
+// the same days to it again. Every other line keeps its bytes.
+class CohortLines {
  public:
-  explicit CohortFile(std::string bytes) : bytes_(std::move(bytes)) {
-    // The header's count is the authority, bounded by the whole lines the file holds.
-    const auto whole = static_cast<int>((bytes_.size() - std::min(bytes_.size(), RankingHeader.kLength)) / RankingLine.kLength);
-    stored_ = std::clamp(NumberOrZero(Read(bytes_, RankingHeader.lines)), 0, whole);
-    bytes_.resize(RankingHeader.kLength + static_cast<std::size_t>(stored_) * RankingLine.kLength);
-  }
-  // The first line of each runner's horse (name and whole id) among the lines held now; -1 none.
-  // runners: offsets of runner records in se. One pass over the lines: a day's runners are few
-  // beside a cohort's lines, so each line's id is first tried against a bit per runner's id (a
-  // test whose outcome the processor foresees), and only a line that passes is looked up.
-  void FindRunners(std::string_view se, const std::vector<std::int64_t>& runners, std::vector<int>& lines) const {
-    lines.assign(runners.size(), -1);
+  // Reads the file (bytes: room reused from cohort to cohort) and keeps the first line of each
+  // runner's horse (name and whole id) among the lines its header counts, noting it in the
+  // runner's entry of lines. The file is read once, knowing every runner of every day: each
+  // line's id is first tried against a bit per runner's id (a test whose outcome the processor
+  // foresees), and only a line that passes is looked up.
+  void Take(const std::string& path, const std::vector<std::pair<std::string_view, int*>>& runners, WholeFile& bytes) {
+    ReadWholeFile(path, bytes);
+    if (!bytes.error.empty()) throw FileError(EIO, bytes.error);
+    if (bytes.missing) throw FileError(ENOENT, "cannot read " + path);
+    stored_ = CountedLines(bytes.bytes);
+    size_ = bytes.bytes.size();
+
     const std::size_t bits = std::max<std::size_t>(std::bit_ceil(runners.size() * 32), 512);
     const int shift = 64 - std::countr_zero(bits);
     std::vector<std::uint64_t> filter(bits / 64);
@@ -88,7 +88,7 @@ class CohortFile {
     KeyTable<int> byId(std::bit_ceil(runners.size() * 2 + 2));
     std::vector<int> next(runners.size(), -1);
     for (std::size_t r = 0; r < runners.size(); ++r) {
-      const std::string_view id = Read(se.substr(static_cast<std::size_t>(runners[r])), SE.horseId);
+      const std::string_view id = Read(runners[r].first, SE.horseId);
       if (!IsDigitField(id, 10)) continue;  // such a runner is passed over, not looked up
       const std::uint64_t key = IdKey(id.data());
       const std::uint64_t bit = (key * kSpread) >> shift;
@@ -97,62 +97,108 @@ class CohortFile {
       next[r] = first;
       first = static_cast<int>(r);
     }
-    const int held = Lines();
-    const char* id = bytes_.data() + RankingHeader.kLength + RankingLine.horseId.offset;
-    for (int l = 0; l < held; ++l, id += RankingLine.kLength) {
-      const std::uint64_t key = IdKey(id);
+    const char* line = bytes.bytes.data() + RankingHeader.kLength;
+    for (int l = 0; l < stored_; ++l, line += RankingLine.kLength) {
+      const std::uint64_t key = IdKey(line + RankingLine.horseId.offset);
       const std::uint64_t bit = (key * kSpread) >> shift;
       if ((filter[bit / 64] >> (bit % 64) & 1) == 0) continue;
-      const int* first = key != 0 ? byId.Find(key) : nullptr;
+      const int* first = byId.Find(key);
+      int kept = -1;
       for (int r = first ? *first : -1; r >= 0; r = next[static_cast<std::size_t>(r)]) {
-        const std::string_view record = se.substr(static_cast<std::size_t>(runners[static_cast<std::size_t>(r)]));
-        const std::string_view line = Line(l);
-        if (lines[static_cast<std::size_t>(r)] < 0 && Read(line, RankingLine.horseId) == Read(record, SE.horseId) &&
-            Read(line, RankingLine.name) == Read(record, SE.horseName).substr(0, RankingLine.name.width)) {
-          lines[static_cast<std::size_t>(r)] = l;
+        int& found = *runners[static_cast<std::size_t>(r)].second;
+        if (found < 0 && SameHorse(std::string_view(line, RankingLine.kLength), runners[static_cast<std::size_t>(r)].first)) {
+          if (kept < 0) kept = Keep(l, std::string_view(line, RankingLine.kLength));
+          found = kept;
         }
       }
     }
   }
-  std::string_view Line(int l) const {
-    return std::string_view(bytes_).substr(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength,
-                                           RankingLine.kLength);
+  // The line kept of the horse of runner record se among those added before the day began
+  // (added: how many); -1 none.
+  int FindAdded(std::string_view se, std::size_t added) const {
+    for (std::size_t k = 0; k < added; ++k) {
+      if (SameHorse(Bytes(appended_[k]), se)) return appended_[k];
+    }
+    return -1;
+  }
+  std::size_t Added() const { return appended_.size(); }
+  // Line k kept (an index of Take's or FindAdded's).
+  std::string_view Bytes(int k) const {
+    return std::string_view(kept_).substr(static_cast<std::size_t>(k) * RankingLine.kLength, RankingLine.kLength);
   }
   // A line whose bytes stay as they are is not marked: a file none of whose lines changed is
   // not written.
-  void Replace(int l, std::string_view line) {
+  void Replace(int k, std::string_view line) {
     const std::size_t length = RankingLine.kLength - 2;
-    if (Line(l).substr(0, length) == line.substr(0, length)) return;
-    bytes_.replace(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength, length, line.data(), length);
-    changed_ = true;
+    if (Bytes(k).substr(0, length) == line.substr(0, length)) return;
+    kept_.replace(static_cast<std::size_t>(k) * RankingLine.kLength, length, line.data(), length);
+    changed_[static_cast<std::size_t>(k)] = true;
   }
-  void Append(const std::string& line) { bytes_ += line; }
-  bool Changed() const { return changed_ || Lines() > stored_; }
-  // The file replaced whole with its lines and their count, when a line changed or was added.
-  void Save(const std::string& path) {
+  void Append(const std::string& line) { appended_.push_back(Keep(stored_ + static_cast<int>(appended_.size()), line)); }
+  bool Changed() const {
+    return !appended_.empty() || std::find(changed_.begin(), changed_.end(), true) != changed_.end();
+  }
+  // The file replaced whole with its lines, those changed and added, and their count, when a
+  // line changed or was added; bytes: room reused. A file no longer as Take read it is not
+  // written over.
+  void Save(const std::string& path, WholeFile& bytes) {
     if (!Changed()) return;
-    const std::string count = RankingHeaderText(Lines()).substr(RankingHeader.lines.offset, RankingHeader.lines.width);
-    bytes_.replace(RankingHeader.lines.offset, RankingHeader.lines.width, count);
+    ReadWholeFile(path, bytes);
+    if (!bytes.error.empty()) throw FileError(EIO, bytes.error);
+    if (bytes.missing || bytes.bytes.size() != size_ || CountedLines(bytes.bytes) != stored_) {
+      throw FileError(EIO, "the ranking file " + path + " changed while the rankings were updated");
+    }
+    std::string& out = bytes.bytes;
+    out.resize(RankingHeader.kLength + static_cast<std::size_t>(stored_) * RankingLine.kLength);
+    for (std::size_t k = 0; k < lineOf_.size(); ++k) {
+      const std::size_t at = RankingHeader.kLength + static_cast<std::size_t>(lineOf_[k]) * RankingLine.kLength;
+      if (lineOf_[k] >= stored_) {
+        out.append(Bytes(static_cast<int>(k)));  // added lines come in the order they were kept
+      } else if (changed_[k]) {
+        out.replace(at, RankingLine.kLength, Bytes(static_cast<int>(k)));
+      }
+    }
+    const int lines = stored_ + static_cast<int>(appended_.size());
+    out.replace(RankingHeader.lines.offset, RankingHeader.lines.width,
+                RankingHeaderText(lines).substr(RankingHeader.lines.offset, RankingHeader.lines.width));
     std::string error;
-    if (!WriteRankingBytes(path, bytes_, &error)) throw FileError(EIO, error);
+    if (!WriteRankingBytes(path, out, &error)) throw FileError(EIO, error);
   }
 
  private:
-  int Lines() const { return static_cast<int>((bytes_.size() - RankingHeader.kLength) / RankingLine.kLength); }
-  // The last eight bytes of a ten-byte id as one number (0 only for bytes that are no id), its
-  // last digit lowest: the digits that tell a cohort's horses apart reach the table's cells.
+  // The lines a file's header counts, bounded by the whole lines it holds.
+  static int CountedLines(std::string_view bytes) {
+    const auto whole = static_cast<int>((bytes.size() - std::min(bytes.size(), RankingHeader.kLength)) / RankingLine.kLength);
+    return std::clamp(NumberOrZero(Read(bytes, RankingHeader.lines)), 0, whole);
+  }
+  // Whether a line is of the horse of runner record se: its name's first 18 bytes and its id.
+  static bool SameHorse(std::string_view line, std::string_view se) {
+    return Read(line, RankingLine.horseId) == Read(se, SE.horseId) &&
+           Read(line, RankingLine.name) == Read(se, SE.horseName).substr(0, RankingLine.name.width);
+  }
+  // The last eight bytes of a ten-byte id as one number, its last digit lowest: the digits that
+  // tell a cohort's horses apart reach the table's cells.
   static std::uint64_t IdKey(const char* id) {
     std::uint64_t key;
     std::memcpy(&key, id + 2, 8);
     if constexpr (std::endian::native == std::endian::little) key = __builtin_bswap64(key);
     return key;
   }
+  int Keep(int line, std::string_view bytes) {
+    kept_.append(bytes.substr(0, RankingLine.kLength));
+    lineOf_.push_back(line);
+    changed_.push_back(false);
+    return static_cast<int>(lineOf_.size()) - 1;
+  }
 
   static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;  // spreads a key over the high bits
 
-  std::string bytes_;
-  int stored_ = 0;        // lines of the file on disk
-  bool changed_ = false;  // a line's bytes changed
+  int stored_ = 0;              // lines the file's header counts
+  std::size_t size_ = 0;        // the file's size when it was read
+  std::string kept_;            // the lines kept, 160 bytes each
+  std::vector<int> lineOf_;     // the line of the file each one is (from stored_ on: added)
+  std::vector<bool> changed_;   // whether its bytes changed
+  std::vector<int> appended_;   // the lines added, as kept
 };
 
 // What the update keeps from runner to runner: the last race looked up (a day's runners come
@@ -196,11 +242,11 @@ void PutCounts(char* line, int slot, bool won) {
   }
 }
 
-// Applies runner record se (of the day's runner file) to the cohort file: l is the first line
-// of its horse when the day began (-1 none). A line kept is edited in its bytes: its newest run's
+// Applies runner record se (of the day's runner file) to the cohort's file: l is the line kept
+// of its horse, the first of the file's when the day began (-1 none). A line kept is edited in its bytes: its newest run's
 // index replaced, or a new run put first with its prize, class earnings and counts; a horse new
 // to the file, or whose trainer changed, is built again from its records.
-void UpdateOneHorse(CohortFile& file, std::string_view se, int l, RankingReads& reads, UpdateRoom& room) {
+void UpdateOneHorse(CohortLines& file, std::string_view se, int l, RankingReads& reads, UpdateRoom& room) {
   const std::string_view key = Read(se, SE.raceKey);
   const std::string_view ra = room.Race(key, reads);
   if (ra.empty() || Read(ra, RA.dataKind) != "7") return;
@@ -211,8 +257,8 @@ void UpdateOneHorse(CohortFile& file, std::string_view se, int l, RankingReads& 
   if (!IsDigitField(id, 10)) return;  // an id names files: ten digits or nothing
   const std::string_view name = Read(se, SE.horseName).substr(0, RankingLine.name.width);
   std::array<RankingFigures::Run, kRankingRuns> runs;
-  if (l < 0 || !ReadRankingRuns(file.Line(l), runs) ||
-      Read(file.Line(l), RankingLine.trainerCode) != Read(se, SE.trainerCode)) {
+  if (l < 0 || !ReadRankingRuns(file.Bytes(l), runs) ||
+      Read(file.Bytes(l), RankingLine.trainerCode) != Read(se, SE.trainerCode)) {
     std::string umPath;
     const std::int64_t umAt = FindHorseRecord(name, id, umPath);
     const std::string um = umAt >= 0 ? ReadFileBytes(umPath, umAt, kHorseRecordLength) : std::string();
@@ -229,7 +275,7 @@ void UpdateOneHorse(CohortFile& file, std::string_view se, int l, RankingReads& 
   const int index = RankingRunIndex(ra, se, reads.baseTimes);
   AdvanceRankingDate(reads);
   char* line = room.line;
-  std::memcpy(line, file.Line(l).data(), RankingLine.kLength);
+  std::memcpy(line, file.Bytes(l).data(), RankingLine.kLength);
   const std::string_view first = Read(std::string_view(line, RankingLine.kLength), RankingLine.runDate.At(0));
   if (date == first) {
     PutNumber(line, RankingLine.runIndex.At(0), index);
@@ -266,7 +312,7 @@ std::vector<Cohort> CohortsOf(const std::vector<std::string>& items) {
   std::vector<Cohort> cohorts;
   for (std::size_t i = kFirstCohortItem; i < items.size(); ++i) {
     const int age = AgeOfItem(items[i]);
-    if (age > 0) cohorts.push_back({Core.TodayYear - age, AgeTextOfItem(items[i]), {}});
+    if (age > 0) cohorts.push_back({Core.TodayYear - age, AgeTextOfItem(items[i]), {}, {}});
   }
   return cohorts;
 }
@@ -295,98 +341,133 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
     for (int k = 0; k < 2 && !FileExists(DayRaceFile(c)); ++k) c = DateForwardDays(c, 1);
   }
 
-  // The cohorts' files and periods stay in memory for the whole run and are written at its end,
-  // the stamp last: a run cut short leaves the stamp where it was, and the next run applies the
-  // same days again, which changes nothing twice (a run of an applied day only replaces the
-  // index, an older one changes nothing).
+  // The race days are walked first, each with its runner file and the runners of each cohort
+  // that has a ranking file; each cohort's file is then read once, knowing every runner it must
+  // find, and the days applied in turn. What changes is written at the end, the stamp last: a run
+  // cut short leaves the stamp where it was, and the next run applies the same days again, which
+  // changes nothing twice (a run of an applied day only replaces the index, an older one changes
+  // nothing).
+  struct Day {
+    std::string date;
+    std::string runners;          // the day's runner file
+    std::vector<Cohort> cohorts;  // those with runners and a ranking file
+  };
   struct Touched {
-    std::optional<CohortFile> file;
+    CohortLines file;
     RankingPeriod period;
     bool periodChanged = false;
   };
+  std::vector<Day> days;
   std::map<int, Touched> touched;
   bool toldOutdated = false;
   const BaseTimeScope baseTimeScope;
-  RankingReads reads;
-  UpdateRoom room;
-  std::vector<int> lines;  // the first line of each of a cohort's runners of the day
-  bool processed = true;
-  for (int day = 1; processed; ++day) {
-    processed = false;
-    {
-      WaitScope wait(J("ランキングを更新しています"));
-      RecordFileCache cache;  // the day's race and runner files, read once
+  {
+    WaitScope wait(J("ランキングを更新しています"));
+    for (bool walking = true; walking;) {
+      walking = false;
       const std::string ra = ReadFileBytes(DayRaceFile(c), 0, kRaceRecordLength);
       const std::string_view kind = Read(ra, RA.dataKind);
       std::vector<Cohort> cohorts = (kind == "7" || kind == "9") ? CohortsOf(cohortItems) : std::vector<Cohort>{};
-      const std::string_view* runners = cohorts.empty() ? nullptr : cache.Bytes(RunnerRecordFile(c + "01"));
-      if (runners) {
-        for (std::size_t at = 0; at + kRunnerRecordLength <= runners->size(); at += kRunnerRecordLength) {
-          const std::string_view se = runners->substr(at, kRunnerRecordLength);
+      WholeFile runners;
+      if (!cohorts.empty()) {
+        ReadWholeFile(RunnerRecordFile(c + "01"), runners);
+        if (!runners.error.empty()) throw FileError(EIO, runners.error);
+      }
+      if (!cohorts.empty() && !runners.missing) {
+        Day& day = days.emplace_back(Day{c, std::move(runners.bytes), {}});
+        for (std::size_t at = 0; at + kRunnerRecordLength <= day.runners.size(); at += kRunnerRecordLength) {
+          const std::string_view se = std::string_view(day.runners).substr(at, kRunnerRecordLength);
           if (Read(se, SE.dataKind) != "7") continue;
           const int year = NumberOrZero(Read(se, SE.horseId).substr(0, 4));
           for (Cohort& h : cohorts) {
             if (h.birthYear == year) h.runners.push_back(static_cast<std::int64_t>(at));
           }
         }
-        Ranking.RankingPeriodTo = Ranking.RankingPeriodNext = c;
-        for (const Cohort& h : cohorts) {
+        for (Cohort& h : cohorts) {
           if (h.runners.empty()) continue;
           PumpWait();
-          WaitScope cohortWait(ToFullWidth(std::to_string(day)) + J("日目の") + h.ageText + J("歳馬を更新中です"));
-          const std::string year = std::to_string(h.birthYear);
-          Touched& t = touched[h.birthYear];
-          if (!t.file) {
-            // The ranking file read once, whole: its header and the period file beside it checked.
+          if (!touched.contains(h.birthYear)) {
+            // The ranking file's header and the period file beside it checked.
+            const std::string year = std::to_string(h.birthYear);
+            DataFile file;
             const std::string path = RankingFile(year);
-            WholeFile whole = path.empty() ? WholeFile{true, false, {}, {}} : ReadWholeFile(path);
-            if (!whole.missing && !whole.error.empty()) throw FileError(EIO, whole.error);
+            if (path.empty() || !file.Open(path, FileAccess::Read)) continue;
             std::optional<RankingPeriod> period;
-            if (!whole.missing && CheckRankingBytes(year, whole.bytes, &period) == RankingFileState::kOutdated) {
+            if (CheckRankingBytes(year, file.Read(0, RankingHeader.kLength), &period) == RankingFileState::kOutdated) {
+              file.Close();
               DeleteCohortRanking(year);
               if (!toldOutdated) {
                 ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"), J("したランキングは削除されました。"),
                            J("お手数ですが、改めて算出してください。")});
                 toldOutdated = true;
               }
-              whole.missing = true;
-            }
-            if (whole.missing) {
-              touched.erase(h.birthYear);
               continue;
             }
-            t.file.emplace(std::move(whole.bytes));
-            t.period = period.value_or(RankingPeriod{});
+            touched[h.birthYear].period = period.value_or(RankingPeriod{});
           }
-          t.file->FindRunners(*runners, h.runners, lines);
-          for (std::size_t r = 0; r < h.runners.size(); ++r) {
-            PumpWait();
-            UpdateOneHorse(*t.file, runners->substr(static_cast<std::size_t>(h.runners[r]), kRunnerRecordLength),
-                           lines[r], reads, room);
-          }
-          if (t.period.to < Ranking.RankingPeriodTo || t.period.next < Ranking.RankingPeriodNext) {
-            t.period.to = std::max(t.period.to, Ranking.RankingPeriodTo);
-            t.period.next = std::max(t.period.next, Ranking.RankingPeriodNext);
-            t.periodChanged = true;
-          }
-          a2 = std::max(a2, Ranking.RankingPeriodTo);
-          b2 = std::max(b2, Ranking.RankingPeriodNext);
-          processed = true;
+          h.lines.assign(h.runners.size(), -1);
+          day.cohorts.push_back(std::move(h));
+          walking = true;
         }
       }
+      if (c == Core.TodayDate) break;
+      if (walking) {
+        c = FindNextRaceDay(c);
+        walking = !c.empty();
+      }
     }
-    if (c == Core.TodayDate) break;
-    if (processed) {
-      c = FindNextRaceDay(c);
-      processed = !c.empty();
+
+    WholeFile bytes;  // each cohort's file in turn
+    std::vector<std::pair<std::string_view, int*>> runners;
+    for (auto& [birthYear, t] : touched) {
+      PumpWait();
+      runners.clear();
+      for (Day& day : days) {
+        for (Cohort& h : day.cohorts) {
+          if (h.birthYear != birthYear) continue;
+          for (std::size_t r = 0; r < h.runners.size(); ++r) {
+            runners.emplace_back(std::string_view(day.runners).substr(static_cast<std::size_t>(h.runners[r]), kRunnerRecordLength),
+                                 &h.lines[r]);
+          }
+        }
+      }
+      t.file.Take(RankingFile(std::to_string(birthYear)), runners, bytes);
+    }
+  }
+
+  RankingReads reads;
+  UpdateRoom room;
+  for (std::size_t d = 0; d < days.size(); ++d) {
+    WaitScope wait(J("ランキングを更新しています"));
+    const Day& day = days[d];
+    Ranking.RankingPeriodTo = Ranking.RankingPeriodNext = day.date;
+    for (const Cohort& h : day.cohorts) {
+      PumpWait();
+      WaitScope cohortWait(ToFullWidth(std::to_string(d + 1)) + J("日目の") + h.ageText + J("歳馬を更新中です"));
+      Touched& t = touched.at(h.birthYear);
+      const std::size_t added = t.file.Added();  // the lines added on earlier days are found from now on
+      for (std::size_t r = 0; r < h.runners.size(); ++r) {
+        PumpWait();
+        const std::string_view se = std::string_view(day.runners).substr(static_cast<std::size_t>(h.runners[r]), kRunnerRecordLength);
+        const int l = h.lines[r] >= 0 ? h.lines[r] : t.file.FindAdded(se, added);
+        UpdateOneHorse(t.file, se, l, reads, room);
+      }
+      if (t.period.to < Ranking.RankingPeriodTo || t.period.next < Ranking.RankingPeriodNext) {
+        t.period.to = std::max(t.period.to, Ranking.RankingPeriodTo);
+        t.period.next = std::max(t.period.next, Ranking.RankingPeriodNext);
+        t.periodChanged = true;
+      }
+      a2 = std::max(a2, Ranking.RankingPeriodTo);
+      b2 = std::max(b2, Ranking.RankingPeriodNext);
     }
   }
   {
     WaitScope wait(J("ランキングを保存しています"));
+    WholeFile bytes;
     std::string error;
     for (auto& [birthYear, t] : touched) {
       const std::string year = std::to_string(birthYear);
-      t.file->Save(RankingFile(year));
+      t.file.Save(RankingFile(year), bytes);
       if (t.periodChanged && !WriteRankingPeriod(year, t.period, &error)) throw FileError(EIO, error);
     }
     if ((a2 > a || b2 > b) && !WriteRankingStamp({a2, b2}, &error)) throw FileError(EIO, error);
