@@ -69,18 +69,13 @@ std::size_t SurfaceSlot(const std::string& surface) {
 // the same days to it again. Every other line keeps its bytes.
 class CohortLines {
  public:
-  // Reads the file (bytes: room reused from cohort to cohort) and keeps the first line of each
+  // Reads the file (buffer: room reused from cohort to cohort) and keeps the first line of each
   // runner's horse (name and whole id) among the lines its header counts, noting it in the
-  // runner's entry of lines. The file is read once, knowing every runner of every day: each
-  // line's id is first tried against a bit per runner's id (a test whose outcome the processor
-  // foresees), and only a line that passes is looked up.
-  void Take(const std::string& path, const std::vector<std::pair<std::string_view, int*>>& runners, WholeFile& bytes) {
-    ReadWholeFile(path, bytes);
-    if (!bytes.error.empty()) throw FileError(EIO, bytes.error);
-    if (bytes.missing) throw FileError(ENOENT, "cannot read " + path);
-    stored_ = CountedLines(bytes.bytes);
-    size_ = bytes.bytes.size();
-
+  // runner's entry of lines. The file is read once, knowing every runner of every day, in blocks
+  // each looked at while it is fresh in the processor's cache: each line's id is first tried
+  // against a bit per runner's id (a test whose outcome the processor foresees), and only a line
+  // that passes is looked up.
+  void Take(const std::string& path, const std::vector<std::pair<std::string_view, int*>>& runners, std::string& buffer) {
     const std::size_t bits = std::max<std::size_t>(std::bit_ceil(runners.size() * 32), 512);
     const int shift = 64 - std::countr_zero(bits);
     std::vector<std::uint64_t> filter(bits / 64);
@@ -97,21 +92,32 @@ class CohortLines {
       next[r] = first;
       first = static_cast<int>(r);
     }
-    const char* line = bytes.bytes.data() + RankingHeader.kLength;
-    for (int l = 0; l < stored_; ++l, line += RankingLine.kLength) {
-      const std::uint64_t key = IdKey(line + RankingLine.horseId.offset);
-      const std::uint64_t bit = (key * kSpread) >> shift;
-      if ((filter[bit / 64] >> (bit % 64) & 1) == 0) continue;
-      const int* first = byId.Find(key);
-      int kept = -1;
-      for (int r = first ? *first : -1; r >= 0; r = next[static_cast<std::size_t>(r)]) {
-        int& found = *runners[static_cast<std::size_t>(r)].second;
-        if (found < 0 && SameHorse(std::string_view(line, RankingLine.kLength), runners[static_cast<std::size_t>(r)].first)) {
-          if (kept < 0) kept = Keep(l, std::string_view(line, RankingLine.kLength));
-          found = kept;
-        }
+
+    DataFile file;
+    if (!file.Open(path, FileAccess::Read)) throw FileError(ENOENT, "cannot read " + path);
+    const auto size = static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0));
+    if (buffer.size() < size) buffer.resize(size);
+    int counted = -1;  // the header's count, once read
+    int l = 0;         // the next line to look at
+    while (size_ < size) {
+      const std::size_t got = file.ReadInto(static_cast<std::int64_t>(size_), buffer.data() + size_, std::min(kBlock, size - size_));
+      if (got == 0) break;  // cut short meanwhile
+      size_ += got;
+      if (counted < 0 && size_ >= RankingHeader.kLength) counted = NumberOrZero(Read(buffer, RankingHeader.lines));
+      // The lines now whole and counted: a tight pass over their ids, a line that passes taken
+      // aside.
+      const int upto = size_ < RankingHeader.kLength
+                           ? 0
+                           : std::min(counted, static_cast<int>((size_ - RankingHeader.kLength) / RankingLine.kLength));
+      const std::uint64_t* bitsOf = filter.data();
+      const char* id = buffer.data() + RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength +
+                       RankingLine.horseId.offset;
+      for (; l < upto; ++l, id += RankingLine.kLength) {
+        const std::uint64_t bit = (IdKey(id) * kSpread) >> shift;
+        if ((bitsOf[bit / 64] >> (bit % 64) & 1) != 0) TakeIfRunner(l, id - RankingLine.horseId.offset, runners, byId, next);
       }
     }
+    stored_ = CountedLines(std::string_view(buffer.data(), size_));
   }
   // The line kept of the horse of runner record se among those added before the day began
   // (added: how many); -1 none.
@@ -166,6 +172,20 @@ class CohortLines {
   }
 
  private:
+  // Keeps line l (its bytes at line) when it is the first line found of a runner's horse.
+  void TakeIfRunner(int l, const char* line, const std::vector<std::pair<std::string_view, int*>>& runners,
+                    const KeyTable<int>& byId, const std::vector<int>& next) {
+    const std::string_view bytes(line, RankingLine.kLength);
+    const int* first = byId.Find(IdKey(line + RankingLine.horseId.offset));
+    int kept = -1;
+    for (int r = first ? *first : -1; r >= 0; r = next[static_cast<std::size_t>(r)]) {
+      int& found = *runners[static_cast<std::size_t>(r)].second;
+      if (found < 0 && SameHorse(bytes, runners[static_cast<std::size_t>(r)].first)) {
+        if (kept < 0) kept = Keep(l, bytes);
+        found = kept;
+      }
+    }
+  }
   // The lines a file's header counts, bounded by the whole lines it holds.
   static int CountedLines(std::string_view bytes) {
     const auto whole = static_cast<int>((bytes.size() - std::min(bytes.size(), RankingHeader.kLength)) / RankingLine.kLength);
@@ -192,6 +212,7 @@ class CohortLines {
   }
 
   static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;  // spreads a key over the high bits
+  static constexpr std::size_t kBlock = std::size_t{1} << 17;        // bytes read at a time
 
   int stored_ = 0;              // lines the file's header counts
   std::size_t size_ = 0;        // the file's size when it was read
@@ -417,7 +438,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
       }
     }
 
-    WholeFile bytes;  // each cohort's file in turn
+    std::string bytes;  // each cohort's file in turn
     std::vector<std::pair<std::string_view, int*>> runners;
     for (auto& [birthYear, t] : touched) {
       PumpWait();
