@@ -76,7 +76,7 @@ class CohortLines {
   // against a bit per runner's id (a test whose outcome the processor foresees), and only a line
   // that passes is looked up.
   void Take(const std::string& path, const std::vector<std::pair<std::string_view, int*>>& runners, std::string& buffer) {
-    const std::size_t bits = std::max<std::size_t>(std::bit_ceil(runners.size() * 32), 512);
+    const std::size_t bits = std::max<std::size_t>(std::bit_ceil(runners.size() * 64), 1024);
     const int shift = 64 - std::countr_zero(bits);
     std::vector<std::uint64_t> filter(bits / 64);
     // By the last eight digits of the id: the first runner of those digits; further ones chained.
@@ -227,6 +227,7 @@ class CohortLines {
 struct UpdateRoom {
   std::string raceKey;
   std::string_view race;
+  RankingRace figures;  // of race, when it is one with final results
   char line[RankingLine.kLength];
   RankingEntry entry;
   std::string text;
@@ -235,6 +236,7 @@ struct UpdateRoom {
     if (key != raceKey) {
       raceKey.assign(key);
       race = reads.Race(key);
+      if (!race.empty() && Read(race, RA.dataKind) == "7") figures = RankingRace::Of(race);
     }
     return race;
   }
@@ -293,7 +295,7 @@ void UpdateOneHorse(CohortLines& file, std::string_view se, int l, RankingReads&
     return;
   }
 
-  const int index = RankingRunIndex(ra, se, reads.baseTimes);
+  const int index = RankingRunIndex(room.figures, se, reads.baseTimes);
   AdvanceRankingDate(reads);
   char* line = room.line;
   std::memcpy(line, file.Bytes(l).data(), RankingLine.kLength);
@@ -308,10 +310,10 @@ void UpdateOneHorse(CohortLines& file, std::string_view se, int l, RankingReads&
     const Field newest = RankingLine.runDate.At(0);
     std::memmove(line + RankingLine.runDate.At(1).offset, line + newest.offset,
                  (kRankingRuns - 1) * RankingLine.runDate.stride);
-    const std::string surface = SurfaceOfTrackCode(Read(ra, RA.track));
+    const std::string& surface = room.figures.surface;
     Write(bytes, newest, IsDigitField(date, 8) ? date : std::string_view(kNoDate));
     Write(bytes, RankingLine.runSurface.At(0), surface);
-    PutNumber(line, RankingLine.runDistance.At(0), NumberOrZero(Read(ra, RA.distance)));
+    PutNumber(line, RankingLine.runDistance.At(0), room.figures.distance);
     PutNumber(line, RankingLine.runIndex.At(0), index);
     PutNumber(line, RankingLine.prize,
               DigitsOf(line, RankingLine.prize) + NumberOrZero(Read(se, SE.prize)) + NumberOrZero(Read(se, SE.addedPrize)));
