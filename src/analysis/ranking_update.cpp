@@ -69,13 +69,13 @@ std::size_t SurfaceSlot(const std::string& surface) {
 // the same days to it again. Every other line keeps its bytes.
 class CohortLines {
  public:
-  // Reads the file (buffer: room reused from cohort to cohort) and keeps the first line of each
+  // Reads the file, open (buffer: room reused from cohort to cohort), and keeps the first line of each
   // runner's horse (name and whole id) among the lines its header counts, noting it in the
   // runner's entry of lines. The file is read once, knowing every runner of every day, in blocks
   // each looked at while it is fresh in the processor's cache: each line's id is first tried
   // against a bit per runner's id (a test whose outcome the processor foresees), and only a line
   // that passes is looked up.
-  void Take(const std::string& path, const std::vector<std::pair<std::string_view, int*>>& runners, std::string& buffer) {
+  void Take(DataFile& file, const std::vector<std::pair<std::string_view, int*>>& runners, std::string& buffer) {
     const std::size_t bits = std::max<std::size_t>(std::bit_ceil(runners.size() * 64), 1024);
     const int shift = 64 - std::countr_zero(bits);
     std::vector<std::uint64_t> filter(bits / 64);
@@ -93,8 +93,6 @@ class CohortLines {
       first = static_cast<int>(r);
     }
 
-    DataFile file;
-    if (!file.Open(path, FileAccess::Read)) throw FileError(ENOENT, "cannot read " + path);
     const auto size = static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0));
     if (buffer.size() < size) buffer.resize(size);
     int counted = -1;  // the header's count, once read
@@ -117,6 +115,7 @@ class CohortLines {
         if ((bitsOf[bit / 64] >> (bit % 64) & 1) != 0) TakeIfRunner(l, id - RankingLine.horseId.offset, runners, byId, next);
       }
     }
+    file.Close();
     stored_ = CountedLines(std::string_view(buffer.data(), size_));
   }
   // The line kept of the horse of runner record se among those added before the day began
@@ -376,6 +375,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
     std::vector<Cohort> cohorts;  // those with runners and a ranking file
   };
   struct Touched {
+    DataFile opened;  // the ranking file, its header checked
     CohortLines file;
     RankingPeriod period;
     bool periodChanged = false;
@@ -426,7 +426,9 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
               }
               continue;
             }
-            touched[h.birthYear].period = period.value_or(RankingPeriod{});
+            Touched& t = touched[h.birthYear];
+            t.opened = std::move(file);
+            t.period = period.value_or(RankingPeriod{});
           }
           h.lines.assign(h.runners.size(), -1);
           day.cohorts.push_back(std::move(h));
@@ -454,7 +456,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
           }
         }
       }
-      t.file.Take(RankingFile(std::to_string(birthYear)), runners, bytes);
+      t.file.Take(t.opened, runners, bytes);
     }
   }
 
