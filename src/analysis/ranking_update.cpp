@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cerrno>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "analysis/analysis_state.h"
@@ -75,7 +76,7 @@ class CohortLines {
   // each looked at while it is fresh in the processor's cache: each line's id is first tried
   // against a bit per runner's id (a test whose outcome the processor foresees), and only a line
   // that passes is looked up.
-  void Take(DataFile& file, const std::vector<std::pair<std::string_view, int*>>& runners, std::string& buffer) {
+  void Take(DataFile& file, const std::vector<std::pair<std::string_view, int*>>& runners, std::span<char> buffer) {
     const std::size_t bits = std::max<std::size_t>(std::bit_ceil(runners.size() * 64), 1024);
     const int shift = 64 - std::countr_zero(bits);
     std::vector<std::uint64_t> filter(bits / 64);
@@ -93,15 +94,17 @@ class CohortLines {
       first = static_cast<int>(r);
     }
 
-    const auto size = static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0));
-    if (buffer.size() < size) buffer.resize(size);
+    const std::size_t size = std::min(static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0)), buffer.size());
+    kept_.reserve(runners.size() * RankingLine.kLength);
     int counted = -1;  // the header's count, once read
     int l = 0;         // the next line to look at
     while (size_ < size) {
       const std::size_t got = file.ReadInto(static_cast<std::int64_t>(size_), buffer.data() + size_, std::min(kBlock, size - size_));
       if (got == 0) break;  // cut short meanwhile
       size_ += got;
-      if (counted < 0 && size_ >= RankingHeader.kLength) counted = NumberOrZero(Read(buffer, RankingHeader.lines));
+      if (counted < 0 && size_ >= RankingHeader.kLength) {
+        counted = NumberOrZero(Read(std::string_view(buffer.data(), size_), RankingHeader.lines));
+      }
       // The lines now whole and counted: a tight pass over their ids, a line that passes taken
       // aside.
       const int upto = size_ < RankingHeader.kLength
@@ -442,7 +445,10 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
       }
     }
 
-    std::string bytes;  // each cohort's file in turn
+    // Each cohort's file in turn, in room for the largest (not filled first: each is read into it).
+    std::size_t largest = 0;
+    for (const auto& [birthYear, t] : touched) largest = std::max(largest, static_cast<std::size_t>(std::max<std::int64_t>(t.opened.Size(), 0)));
+    const auto bytes = std::make_unique_for_overwrite<char[]>(largest);
     std::vector<std::pair<std::string_view, int*>> runners;
     for (auto& [birthYear, t] : touched) {
       PumpWait();
@@ -456,7 +462,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
           }
         }
       }
-      t.file.Take(t.opened, runners, bytes);
+      t.file.Take(t.opened, runners, std::span<char>(bytes.get(), largest));
     }
   }
 
