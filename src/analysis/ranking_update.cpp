@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <span>
-#include <cstring>
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
-#include <unordered_map>
+#include <span>
 
 #include "analysis/analysis_state.h"
 #include "analysis/cohort_ranking.h"
@@ -20,7 +19,6 @@
 #include "core/horse_codes.h"
 #include "core/key_table.h"
 #include "core/race_rules.h"
-#include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
@@ -43,7 +41,7 @@ struct Cohort {
   int birthYear = 0;
   std::string ageText;                // as the cohort box writes it
   std::vector<std::int64_t> runners;  // offsets of the day's runner records of the year
-  std::vector<int> lines;             // each runner's line of the cohort's file (-1 none found)
+  std::vector<int> lines;             // each runner's line kept of the cohort's file (-1 none found)
 };
 
 std::string DayRaceFile(const std::string& date) { return RaceRecordFile(date + "01"); }
@@ -70,9 +68,9 @@ std::size_t SurfaceSlot(const std::string& surface) {
 // the same days to it again. Every other line keeps its bytes.
 class CohortLines {
  public:
-  // Reads the file, open (buffer: room reused from cohort to cohort), and keeps the first line of each
-  // runner's horse (name and whole id) among the lines its header counts, noting it in the
-  // runner's entry of lines. The file is read once, knowing every runner of every day, in blocks
+  // Reads the file, open (buffer: room for it, reused from cohort to cohort), and keeps the
+  // first line of each runner's horse (name and whole id) among the lines its header counts,
+  // noting it in the runner's entry of lines. The file is read once, knowing every runner of every day, in blocks
   // each looked at while it is fresh in the processor's cache: each line's id is first tried
   // against a bit per runner's id (a test whose outcome the processor foresees), and only a line
   // that passes is looked up.
@@ -95,7 +93,6 @@ class CohortLines {
     }
 
     const std::size_t size = std::min(static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0)), buffer.size());
-    kept_.reserve(runners.size() * RankingLine.kLength);
     int counted = -1;  // the header's count, once read
     int l = 0;         // the next line to look at
     while (size_ < size) {
@@ -104,6 +101,7 @@ class CohortLines {
       size_ += got;
       if (counted < 0 && size_ >= RankingHeader.kLength) {
         counted = NumberOrZero(Read(std::string_view(buffer.data(), size_), RankingHeader.lines));
+        kept_.reserve(std::min(runners.size(), static_cast<std::size_t>(std::max(counted, 0))) * RankingLine.kLength);
       }
       // The lines now whole and counted: a tight pass over their ids, a line that passes taken
       // aside.
