@@ -44,6 +44,9 @@ struct Cohort {
   std::vector<int> lines;             // each runner's line kept of the cohort's file (-1 none found)
 };
 
+// The runner files an update holds at most before it applies the days walked so far.
+constexpr std::size_t kHeldRunnerBytes = std::size_t{64} << 20;
+
 std::string DayRaceFile(const std::string& date) { return RaceRecordFile(date + "01"); }
 
 bool HasFinalResults(const std::string& date) {
@@ -68,13 +71,16 @@ std::size_t SurfaceSlot(const std::string& surface) {
 // the same days to it again. Every other line keeps its bytes.
 class CohortLines {
  public:
-  // Reads the file, open (buffer: room for it, reused from cohort to cohort), and keeps the
+  // Reads the file at path, open or not (buffer: room for it, reused from cohort to cohort), and keeps the
   // first line of each runner's horse (name and whole id) among the lines its header counts,
-  // noting it in the runner's entry of lines. The file is read once, knowing every runner of every day, in blocks
+  // noting it in the runner's entry of lines; a line kept already (by an earlier call, for
+  // earlier days) is the one noted. The file is read once, knowing every runner of the days, in blocks
   // each looked at while it is fresh in the processor's cache: each line's id is first tried
   // against a bit per runner's id (a test whose outcome the processor foresees), and only a line
   // that passes is looked up.
-  void Take(DataFile& file, const std::vector<std::pair<std::string_view, int*>>& runners, std::span<char> buffer) {
+  void Take(DataFile& file, const std::string& path, const std::vector<std::pair<std::string_view, int*>>& runners,
+            std::span<char> buffer) {
+    if (!file.IsOpen() && !file.Open(path, FileAccess::Read)) throw ChangedMeanwhile(path);
     const std::size_t bits = std::max<std::size_t>(std::bit_ceil(runners.size() * 64), 1024);
     const int shift = 64 - std::countr_zero(bits);
     std::vector<std::uint64_t> filter(bits / 64);
@@ -93,21 +99,23 @@ class CohortLines {
     }
 
     const std::size_t size = std::min(static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0)), buffer.size());
-    int counted = -1;  // the header's count, once read
-    int l = 0;         // the next line to look at
-    while (size_ < size) {
-      const std::size_t got = file.ReadInto(static_cast<std::int64_t>(size_), buffer.data() + size_, std::min(kBlock, size - size_));
+    int counted = -1;     // the header's count, once read
+    int l = 0;            // the next line to look at
+    std::size_t have = 0;
+    while (have < size) {
+      const std::size_t got = file.ReadInto(static_cast<std::int64_t>(have), buffer.data() + have, std::min(kBlock, size - have));
       if (got == 0) break;  // cut short meanwhile
-      size_ += got;
-      if (counted < 0 && size_ >= RankingHeader.kLength) {
-        counted = NumberOrZero(Read(std::string_view(buffer.data(), size_), RankingHeader.lines));
-        kept_.reserve(std::min(runners.size(), static_cast<std::size_t>(std::max(counted, 0))) * RankingLine.kLength);
+      have += got;
+      if (counted < 0 && have >= RankingHeader.kLength) {
+        counted = NumberOrZero(Read(std::string_view(buffer.data(), have), RankingHeader.lines));
+        kept_.reserve(kept_.size() +
+                      std::min(runners.size(), static_cast<std::size_t>(std::max(counted, 0))) * RankingLine.kLength);
       }
       // The lines now whole and counted: a tight pass over their ids, a line that passes taken
       // aside.
-      const int upto = size_ < RankingHeader.kLength
+      const int upto = have < RankingHeader.kLength
                            ? 0
-                           : std::min(counted, static_cast<int>((size_ - RankingHeader.kLength) / RankingLine.kLength));
+                           : std::min(counted, static_cast<int>((have - RankingHeader.kLength) / RankingLine.kLength));
       const std::uint64_t* bitsOf = filter.data();
       const char* id = buffer.data() + RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength +
                        RankingLine.horseId.offset;
@@ -117,7 +125,11 @@ class CohortLines {
       }
     }
     file.Close();
-    stored_ = CountedLines(std::string_view(buffer.data(), size_));
+    const int stored = CountedLines(std::string_view(buffer.data(), have));
+    if (taken_ && (have != size_ || stored != stored_)) throw ChangedMeanwhile(path);
+    taken_ = true;
+    size_ = have;
+    stored_ = stored;
   }
   // The line kept of the horse of runner record se among those added before the day began
   // (added: how many); -1 none.
@@ -151,9 +163,7 @@ class CohortLines {
     if (!Changed()) return;
     ReadWholeFile(path, bytes);
     if (!bytes.error.empty()) throw FileError(EIO, bytes.error);
-    if (bytes.missing || bytes.bytes.size() != size_ || CountedLines(bytes.bytes) != stored_) {
-      throw FileError(EIO, "the ranking file " + path + " changed while the rankings were updated");
-    }
+    if (bytes.missing || bytes.bytes.size() != size_ || CountedLines(bytes.bytes) != stored_) throw ChangedMeanwhile(path);
     std::string& out = bytes.bytes;
     out.resize(RankingHeader.kLength + static_cast<std::size_t>(stored_) * RankingLine.kLength);
     for (std::size_t k = 0; k < lineOf_.size(); ++k) {
@@ -181,10 +191,13 @@ class CohortLines {
     for (int r = first ? *first : -1; r >= 0; r = next[static_cast<std::size_t>(r)]) {
       int& found = *runners[static_cast<std::size_t>(r)].second;
       if (found < 0 && SameHorse(bytes, runners[static_cast<std::size_t>(r)].first)) {
-        if (kept < 0) kept = Keep(l, bytes);
+        if (kept < 0) kept = keptAt_.FindOrAdd(static_cast<std::uint64_t>(l) + 1, [&] { return Keep(l, bytes); });
         found = kept;
       }
     }
+  }
+  static FileError ChangedMeanwhile(const std::string& path) {
+    return FileError(EIO, "the ranking file " + path + " changed while the rankings were updated");
   }
   // The lines a file's header counts, bounded by the whole lines it holds.
   static int CountedLines(std::string_view bytes) {
@@ -214,8 +227,10 @@ class CohortLines {
   static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;  // spreads a key over the high bits
   static constexpr std::size_t kBlock = std::size_t{1} << 17;        // bytes read at a time
 
+  bool taken_ = false;          // the file has been read
   int stored_ = 0;              // lines the file's header counts
   std::size_t size_ = 0;        // the file's size when it was read
+  KeyTable<int> keptAt_;        // by the line of the file + 1: its index kept
   std::string kept_;            // the lines kept, 160 bytes each
   std::vector<int> lineOf_;     // the line of the file each one is (from stored_ on: added)
   std::vector<bool> changed_;   // whether its bytes changed
@@ -366,7 +381,8 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
 
   // The race days are walked first, each with its runner file and the runners of each cohort
   // that has a ranking file; each cohort's file is then read once, knowing every runner it must
-  // find, and the days applied in turn. What changes is written at the end, the stamp last: a run
+  // find, and the days applied in turn (the days of a long gap in batches, so that their runner
+  // files are not all held at once). What changes is written at the end, the stamp last: a run
   // cut short leaves the stamp where it was, and the next run applies the same days again, which
   // changes nothing twice (a run of an applied day only replaces the index, an older one changes
   // nothing).
@@ -376,29 +392,93 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
     std::vector<Cohort> cohorts;  // those with runners and a ranking file
   };
   struct Touched {
-    DataFile opened;  // the ranking file, its header checked
+    DataFile opened;  // the ranking file, its header checked (closed once read)
     CohortLines file;
     RankingPeriod period;
     bool periodChanged = false;
   };
   std::vector<Day> days;
+  std::size_t held = 0;  // the bytes of the days' runner files
   std::map<int, Touched> touched;
   bool toldOutdated = false;
   const BaseTimeScope baseTimeScope;
-  {
-    WaitScope wait(J("ランキングを更新しています"));
-    for (bool walking = true; walking;) {
-      walking = false;
+  RankingReads reads;
+  UpdateRoom room;
+  int dayNumber = 0;
+  std::unique_ptr<char[]> fileRoom;  // each cohort's file in turn (not filled first: each is read into it)
+  std::size_t fileRoomSize = 0;
+  std::vector<std::pair<std::string_view, int*>> runners;
+  const auto applyDays = [&] {
+    {
+      WaitScope wait(J("ランキングを更新しています"));
+      for (auto& [birthYear, t] : touched) {
+        PumpWait();
+        runners.clear();
+        for (Day& day : days) {
+          for (Cohort& h : day.cohorts) {
+            if (h.birthYear != birthYear) continue;
+            for (std::size_t r = 0; r < h.runners.size(); ++r) {
+              runners.emplace_back(
+                  std::string_view(day.runners).substr(static_cast<std::size_t>(h.runners[r]), kRunnerRecordLength),
+                  &h.lines[r]);
+            }
+          }
+        }
+        if (runners.empty()) continue;
+        const std::string path = RankingFile(std::to_string(birthYear));
+        if (!t.opened.IsOpen()) t.opened.Open(path, FileAccess::Read);
+        const auto size = static_cast<std::size_t>(std::max<std::int64_t>(t.opened.Size(), 0));
+        if (size > fileRoomSize) {
+          fileRoom = std::make_unique_for_overwrite<char[]>(size);
+          fileRoomSize = size;
+        }
+        t.file.Take(t.opened, path, runners, std::span<char>(fileRoom.get(), fileRoomSize));
+      }
+    }
+    for (const Day& day : days) {
+      WaitScope wait(J("ランキングを更新しています"));
+      ++dayNumber;
+      Ranking.RankingPeriodTo = Ranking.RankingPeriodNext = day.date;
+      for (const Cohort& h : day.cohorts) {
+        PumpWait();
+        WaitScope cohortWait(ToFullWidth(std::to_string(dayNumber)) + J("日目の") + h.ageText + J("歳馬を更新中です"));
+        Touched& t = touched.at(h.birthYear);
+        const std::size_t added = t.file.Added();  // the lines added on earlier days are found from now on
+        for (std::size_t r = 0; r < h.runners.size(); ++r) {
+          PumpWait();
+          const std::string_view se =
+              std::string_view(day.runners).substr(static_cast<std::size_t>(h.runners[r]), kRunnerRecordLength);
+          const int l = h.lines[r] >= 0 ? h.lines[r] : t.file.FindAdded(se, added);
+          UpdateOneHorse(t.file, se, l, reads, room);
+        }
+        if (t.period.to < Ranking.RankingPeriodTo || t.period.next < Ranking.RankingPeriodNext) {
+          t.period.to = std::max(t.period.to, Ranking.RankingPeriodTo);
+          t.period.next = std::max(t.period.next, Ranking.RankingPeriodNext);
+          t.periodChanged = true;
+        }
+        a2 = std::max(a2, Ranking.RankingPeriodTo);
+        b2 = std::max(b2, Ranking.RankingPeriodNext);
+      }
+    }
+    days.clear();
+    held = 0;
+  };
+
+  for (bool walking = true; walking;) {
+    walking = false;
+    {
+      WaitScope wait(J("ランキングを更新しています"));
       const std::string ra = ReadFileBytes(DayRaceFile(c), 0, kRaceRecordLength);
       const std::string_view kind = Read(ra, RA.dataKind);
       std::vector<Cohort> cohorts = (kind == "7" || kind == "9") ? CohortsOf(cohortItems) : std::vector<Cohort>{};
-      WholeFile runners;
+      WholeFile dayRunners;
       if (!cohorts.empty()) {
-        ReadWholeFile(RunnerRecordFile(c + "01"), runners);
-        if (!runners.error.empty()) throw FileError(EIO, runners.error);
+        ReadWholeFile(RunnerRecordFile(c + "01"), dayRunners);
+        if (!dayRunners.error.empty()) throw FileError(EIO, dayRunners.error);
       }
-      if (!cohorts.empty() && !runners.missing) {
-        Day& day = days.emplace_back(Day{c, std::move(runners.bytes), {}});
+      if (!cohorts.empty() && !dayRunners.missing) {
+        Day& day = days.emplace_back(Day{c, std::move(dayRunners.bytes), {}});
+        held += day.runners.size();
         for (std::size_t at = 0; at + kRunnerRecordLength <= day.runners.size(); at += kRunnerRecordLength) {
           const std::string_view se = std::string_view(day.runners).substr(at, kRunnerRecordLength);
           if (Read(se, SE.dataKind) != "7") continue;
@@ -436,60 +516,15 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
           walking = true;
         }
       }
-      if (c == Core.TodayDate) break;
-      if (walking) {
-        c = FindNextRaceDay(c);
-        walking = !c.empty();
-      }
     }
-
-    // Each cohort's file in turn, in room for the largest (not filled first: each is read into it).
-    std::size_t largest = 0;
-    for (const auto& [birthYear, t] : touched) largest = std::max(largest, static_cast<std::size_t>(std::max<std::int64_t>(t.opened.Size(), 0)));
-    const auto bytes = std::make_unique_for_overwrite<char[]>(largest);
-    std::vector<std::pair<std::string_view, int*>> runners;
-    for (auto& [birthYear, t] : touched) {
-      PumpWait();
-      runners.clear();
-      for (Day& day : days) {
-        for (Cohort& h : day.cohorts) {
-          if (h.birthYear != birthYear) continue;
-          for (std::size_t r = 0; r < h.runners.size(); ++r) {
-            runners.emplace_back(std::string_view(day.runners).substr(static_cast<std::size_t>(h.runners[r]), kRunnerRecordLength),
-                                 &h.lines[r]);
-          }
-        }
-      }
-      t.file.Take(t.opened, runners, std::span<char>(bytes.get(), largest));
+    if (held >= kHeldRunnerBytes) applyDays();
+    if (c == Core.TodayDate) break;
+    if (walking) {
+      c = FindNextRaceDay(c);
+      walking = !c.empty();
     }
   }
-
-  RankingReads reads;
-  UpdateRoom room;
-  for (std::size_t d = 0; d < days.size(); ++d) {
-    WaitScope wait(J("ランキングを更新しています"));
-    const Day& day = days[d];
-    Ranking.RankingPeriodTo = Ranking.RankingPeriodNext = day.date;
-    for (const Cohort& h : day.cohorts) {
-      PumpWait();
-      WaitScope cohortWait(ToFullWidth(std::to_string(d + 1)) + J("日目の") + h.ageText + J("歳馬を更新中です"));
-      Touched& t = touched.at(h.birthYear);
-      const std::size_t added = t.file.Added();  // the lines added on earlier days are found from now on
-      for (std::size_t r = 0; r < h.runners.size(); ++r) {
-        PumpWait();
-        const std::string_view se = std::string_view(day.runners).substr(static_cast<std::size_t>(h.runners[r]), kRunnerRecordLength);
-        const int l = h.lines[r] >= 0 ? h.lines[r] : t.file.FindAdded(se, added);
-        UpdateOneHorse(t.file, se, l, reads, room);
-      }
-      if (t.period.to < Ranking.RankingPeriodTo || t.period.next < Ranking.RankingPeriodNext) {
-        t.period.to = std::max(t.period.to, Ranking.RankingPeriodTo);
-        t.period.next = std::max(t.period.next, Ranking.RankingPeriodNext);
-        t.periodChanged = true;
-      }
-      a2 = std::max(a2, Ranking.RankingPeriodTo);
-      b2 = std::max(b2, Ranking.RankingPeriodNext);
-    }
-  }
+  applyDays();
   {
     WaitScope wait(J("ランキングを保存しています"));
     WholeFile bytes;
