@@ -71,13 +71,13 @@ std::size_t SurfaceSlot(const std::string& surface) {
 // the same days to it again. Every other line keeps its bytes.
 class CohortLines {
  public:
-  // Reads the file at path, open or not (buffer: room for it, reused from cohort to cohort), and keeps the
-  // first line of each runner's horse (name and whole id) among the lines its header counts,
-  // noting it in the runner's entry of lines; a line kept already (by an earlier call, for
-  // earlier days) is the one noted. The file is read once, knowing every runner of the days, in blocks
-  // each looked at while it is fresh in the processor's cache: each line's id is first tried
-  // against a bit per runner's id (a test whose outcome the processor foresees), and only a line
-  // that passes is looked up.
+  // Reads the file at path, open or not (buffer: room for it, reused from cohort to cohort), and
+  // keeps the first line of each runner's horse (name and whole id) among the lines its header
+  // counts, noting it in the runner's entry of lines; a line kept already (by an earlier call,
+  // for earlier days) is the one noted. The file is read once, knowing every runner of the days,
+  // in blocks each looked at while it is fresh in the processor's cache: each line's id is first
+  // tried against a bit per runner's id (a test whose outcome the processor foresees), and only a
+  // line that passes is looked up.
   void Take(DataFile& file, const std::string& path, const std::vector<std::pair<std::string_view, int*>>& runners,
             std::span<char> buffer) {
     if (!file.IsOpen() && !file.Open(path, FileAccess::Read)) throw ChangedMeanwhile(path);
@@ -99,11 +99,12 @@ class CohortLines {
     }
 
     const std::size_t size = std::min(static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0)), buffer.size());
-    int counted = -1;     // the header's count, once read
-    int l = 0;            // the next line to look at
+    int counted = -1;  // the header's count, once read
+    int l = 0;         // the next line to look at
     std::size_t have = 0;
     while (have < size) {
-      const std::size_t got = file.ReadInto(static_cast<std::int64_t>(have), buffer.data() + have, std::min(kBlock, size - have));
+      const std::size_t got =
+          file.ReadInto(static_cast<std::int64_t>(have), buffer.data() + have, std::min(kBlock, size - have));
       if (got == 0) break;  // cut short meanwhile
       have += got;
       if (counted < 0 && have >= RankingHeader.kLength) {
@@ -121,7 +122,8 @@ class CohortLines {
                        RankingLine.horseId.offset;
       for (; l < upto; ++l, id += RankingLine.kLength) {
         const std::uint64_t bit = (IdKey(id) * kSpread) >> shift;
-        if ((bitsOf[bit / 64] >> (bit % 64) & 1) != 0) TakeIfRunner(l, id - RankingLine.horseId.offset, runners, byId, next);
+        if ((bitsOf[bit / 64] >> (bit % 64) & 1) != 0)
+          TakeIfRunner(l, id - RankingLine.horseId.offset, runners, byId, next);
       }
     }
     file.Close();
@@ -152,7 +154,9 @@ class CohortLines {
     kept_.replace(static_cast<std::size_t>(k) * RankingLine.kLength, length, line.data(), length);
     changed_[static_cast<std::size_t>(k)] = true;
   }
-  void Append(const std::string& line) { appended_.push_back(Keep(stored_ + static_cast<int>(appended_.size()), line)); }
+  void Append(const std::string& line) {
+    appended_.push_back(Keep(stored_ + static_cast<int>(appended_.size()), line));
+  }
   bool Changed() const {
     return !appended_.empty() || std::find(changed_.begin(), changed_.end(), true) != changed_.end();
   }
@@ -163,7 +167,8 @@ class CohortLines {
     if (!Changed()) return;
     ReadWholeFile(path, bytes);
     if (!bytes.error.empty()) throw FileError(EIO, bytes.error);
-    if (bytes.missing || bytes.bytes.size() != size_ || CountedLines(bytes.bytes) != stored_) throw ChangedMeanwhile(path);
+    if (bytes.missing || bytes.bytes.size() != size_ || CountedLines(bytes.bytes) != stored_)
+      throw ChangedMeanwhile(path);
     std::string& out = bytes.bytes;
     out.resize(RankingHeader.kLength + static_cast<std::size_t>(stored_) * RankingLine.kLength);
     for (std::size_t k = 0; k < lineOf_.size(); ++k) {
@@ -201,7 +206,8 @@ class CohortLines {
   }
   // The lines a file's header counts, bounded by the whole lines it holds.
   static int CountedLines(std::string_view bytes) {
-    const auto whole = static_cast<int>((bytes.size() - std::min(bytes.size(), RankingHeader.kLength)) / RankingLine.kLength);
+    const auto whole =
+        static_cast<int>((bytes.size() - std::min(bytes.size(), RankingHeader.kLength)) / RankingLine.kLength);
     return std::clamp(NumberOrZero(Read(bytes, RankingHeader.lines)), 0, whole);
   }
   // Whether a line is of the horse of runner record se: its name's first 18 bytes and its id.
@@ -225,16 +231,16 @@ class CohortLines {
   }
 
   static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;  // spreads a key over the high bits
-  static constexpr std::size_t kBlock = std::size_t{1} << 17;        // bytes read at a time
+  static constexpr std::size_t kBlock = std::size_t{1} << 17;      // bytes read at a time
 
-  bool taken_ = false;          // the file has been read
-  int stored_ = 0;              // lines the file's header counts
-  std::size_t size_ = 0;        // the file's size when it was read
-  KeyTable<int> keptAt_;        // by the line of the file + 1: its index kept
-  std::string kept_;            // the lines kept, 160 bytes each
-  std::vector<int> lineOf_;     // the line of the file each one is (from stored_ on: added)
-  std::vector<bool> changed_;   // whether its bytes changed
-  std::vector<int> appended_;   // the lines added, as kept
+  bool taken_ = false;         // the file has been read
+  int stored_ = 0;             // lines the file's header counts
+  std::size_t size_ = 0;       // the file's size when it was read
+  KeyTable<int> keptAt_;       // by the line of the file + 1: its index kept
+  std::string kept_;           // the lines kept, 160 bytes each
+  std::vector<int> lineOf_;    // the line of the file each one is (from stored_ on: added)
+  std::vector<bool> changed_;  // whether its bytes changed
+  std::vector<int> appended_;  // the lines added, as kept
 };
 
 // What the update keeps from runner to runner: the last race looked up (a day's runners come
@@ -281,9 +287,10 @@ void PutCounts(char* line, int slot, bool won) {
 }
 
 // Applies runner record se (of the day's runner file) to the cohort's file: l is the line kept
-// of its horse, the first of the file's when the day began (-1 none). A line kept is edited in its bytes: its newest run's
-// index replaced, or a new run put first with its prize, class earnings and counts; a horse new
-// to the file, or whose trainer changed, is built again from its records.
+// of its horse, the first of the file's when the day began (-1 none). A line kept is edited in
+// its bytes: its newest run's index replaced, or a new run put first with its prize, class
+// earnings and counts; a horse new to the file, or whose trainer changed, is built again from
+// its records.
 void UpdateOneHorse(CohortLines& file, std::string_view se, int l, RankingReads& reads, UpdateRoom& room) {
   const std::string_view key = Read(se, SE.raceKey);
   const std::string_view ra = room.Race(key, reads);
@@ -330,8 +337,9 @@ void UpdateOneHorse(CohortLines& file, std::string_view se, int l, RankingReads&
     Write(bytes, RankingLine.runSurface.At(0), surface);
     PutNumber(line, RankingLine.runDistance.At(0), room.figures.distance);
     PutNumber(line, RankingLine.runIndex.At(0), index);
-    PutNumber(line, RankingLine.prize,
-              DigitsOf(line, RankingLine.prize) + NumberOrZero(Read(se, SE.prize)) + NumberOrZero(Read(se, SE.addedPrize)));
+    PutNumber(
+        line, RankingLine.prize,
+        DigitsOf(line, RankingLine.prize) + NumberOrZero(Read(se, SE.prize)) + NumberOrZero(Read(se, SE.addedPrize)));
     if (surface != J("障")) {
       PutNumber(line, RankingLine.earnings,
                 DigitsOf(line, RankingLine.earnings) +
@@ -370,7 +378,8 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
   std::string c = FindNextRaceDay(a);
   if (c.empty() || !HasFinalResults(c)) return false;
   if (AskYesNo({J("新しい成績データが登録されました。"), J("ランキングも最新のデータに更新します。［推奨］"),
-                J("（少し時間を要します。出走した馬だけを更新しますので"), J("　各馬齢の「更新」ボタンで更新するよりも、短い時間で"),
+                J("（少し時間を要します。出走した馬だけを更新しますので"),
+                J("　各馬齢の「更新」ボタンで更新するよりも、短い時間で"),
                 J("　全ての馬齢ランキングを更新できます。）")}) != 1) {
     return false;
   }
@@ -501,8 +510,8 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
               file.Close();
               DeleteCohortRanking(year);
               if (!toldOutdated) {
-                ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"), J("したランキングは削除されました。"),
-                           J("お手数ですが、改めて算出してください。")});
+                ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"),
+                           J("したランキングは削除されました。"), J("お手数ですが、改めて算出してください。")});
                 toldOutdated = true;
               }
               continue;
