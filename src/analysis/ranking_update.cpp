@@ -87,9 +87,16 @@ class CohortLines {
     // By the last eight digits of the id: the first runner of those digits; further ones chained.
     KeyTable<int> byId(std::bit_ceil(runners.size() * 2 + 2));
     std::vector<int> next(runners.size(), -1);
+    // Each runner's horse as a line begins (the name's first 18 bytes, the id), side by side: a
+    // line that passes is compared with these, not with the runner records spread over the days.
+    std::string keys(runners.size() * kLineKey, ' ');
+    std::vector<int> found(runners.size(), -1);
     for (std::size_t r = 0; r < runners.size(); ++r) {
       const std::string_view id = Read(runners[r].first, SE.horseId);
       if (!IsDigitField(id, 10)) continue;  // such a runner is passed over, not looked up
+      const std::string_view name = Read(runners[r].first, SE.horseName).substr(0, RankingLine.name.width);
+      keys.replace(r * kLineKey, name.size(), name);
+      keys.replace(r * kLineKey + RankingLine.horseId.offset, id.size(), id);
       const std::uint64_t key = IdKey(id.data());
       const std::uint64_t bit = (key * kSpread) >> shift;
       filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
@@ -123,10 +130,11 @@ class CohortLines {
       for (; l < upto; ++l, id += RankingLine.kLength) {
         const std::uint64_t bit = (IdKey(id) * kSpread) >> shift;
         if ((bitsOf[bit / 64] >> (bit % 64) & 1) != 0)
-          TakeIfRunner(l, id - RankingLine.horseId.offset, runners, byId, next);
+          TakeIfRunner(l, id - RankingLine.horseId.offset, keys, found, byId, next);
       }
     }
     file.Close();
+    for (std::size_t r = 0; r < runners.size(); ++r) *runners[r].second = found[r];
     const int stored = CountedLines(std::string_view(buffer.data(), have));
     if (taken_ && (have != size_ || stored != stored_)) throw ChangedMeanwhile(path);
     taken_ = true;
@@ -187,17 +195,20 @@ class CohortLines {
   }
 
  private:
-  // Keeps line l (its bytes at line) when it is the first line found of a runner's horse.
-  void TakeIfRunner(int l, const char* line, const std::vector<std::pair<std::string_view, int*>>& runners,
-                    const KeyTable<int>& byId, const std::vector<int>& next) {
-    const std::string_view bytes(line, RankingLine.kLength);
+  // Keeps line l (its bytes at line) when it is the first line found of a runner's horse (keys:
+  // Take's), noting it in the runner's entry of found.
+  void TakeIfRunner(int l, const char* line, std::string_view keys, std::vector<int>& found, const KeyTable<int>& byId,
+                    const std::vector<int>& next) {
     const int* first = byId.Find(IdKey(line + RankingLine.horseId.offset));
     int kept = -1;
     for (int r = first ? *first : -1; r >= 0; r = next[static_cast<std::size_t>(r)]) {
-      int& found = *runners[static_cast<std::size_t>(r)].second;
-      if (found < 0 && SameHorse(bytes, runners[static_cast<std::size_t>(r)].first)) {
-        if (kept < 0) kept = keptAt_.FindOrAdd(static_cast<std::uint64_t>(l) + 1, [&] { return Keep(l, bytes); });
-        found = kept;
+      const auto at = static_cast<std::size_t>(r);
+      if (found[at] < 0 && std::memcmp(line, keys.data() + at * kLineKey, kLineKey) == 0) {
+        if (kept < 0) {
+          kept = keptAt_.FindOrAdd(static_cast<std::uint64_t>(l) + 1,
+                                   [&] { return Keep(l, std::string_view(line, RankingLine.kLength)); });
+        }
+        found[at] = kept;
       }
     }
   }
@@ -230,6 +241,9 @@ class CohortLines {
     return static_cast<int>(lineOf_.size()) - 1;
   }
 
+  // A line begins with its horse: the name's first 18 bytes, then the id.
+  static constexpr std::size_t kLineKey = RankingLine.horseId.End();
+  static_assert(RankingLine.name.offset == 0 && RankingLine.horseId.offset == RankingLine.name.width);
   static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;  // spreads a key over the high bits
   static constexpr std::size_t kBlock = std::size_t{1} << 17;      // bytes read at a time
 
