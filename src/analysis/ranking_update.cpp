@@ -81,6 +81,13 @@ class CohortLines {
   void Take(DataFile& file, const std::string& path, const std::vector<std::pair<std::string_view, int*>>& runners,
             std::span<char> buffer) {
     if (!file.IsOpen() && !file.Open(path, FileAccess::Read)) throw ChangedMeanwhile(path);
+    if (taken_) {
+      // Read again for later days: the file's lines kept already are found by their line.
+      for (std::size_t k = 0; k < lineOf_.size(); ++k) {
+        if (lineOf_[k] < stored_)
+          keptAt_.FindOrAdd(static_cast<std::uint64_t>(lineOf_[k]) + 1, [k] { return static_cast<int>(k); });
+      }
+    }
     const std::size_t bits = std::max<std::size_t>(std::bit_ceil(runners.size() * 64), 1024);
     const int shift = 64 - std::countr_zero(bits);
     std::vector<std::uint64_t> filter(bits / 64);
@@ -205,8 +212,8 @@ class CohortLines {
       const auto at = static_cast<std::size_t>(r);
       if (found[at] < 0 && std::memcmp(line, keys.data() + at * kLineKey, kLineKey) == 0) {
         if (kept < 0) {
-          kept = keptAt_.FindOrAdd(static_cast<std::uint64_t>(l) + 1,
-                                   [&] { return Keep(l, std::string_view(line, RankingLine.kLength)); });
+          const auto keep = [&] { return Keep(l, std::string_view(line, RankingLine.kLength)); };
+          kept = taken_ ? keptAt_.FindOrAdd(static_cast<std::uint64_t>(l) + 1, keep) : keep();
         }
         found[at] = kept;
       }
@@ -502,13 +509,27 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
       if (!cohorts.empty() && !dayRunners.missing) {
         Day& day = days.emplace_back(Day{c, std::move(dayRunners.bytes), {}});
         held += day.runners.size();
-        for (std::size_t at = 0; at + kRunnerRecordLength <= day.runners.size(); at += kRunnerRecordLength) {
-          const std::string_view se = std::string_view(day.runners).substr(at, kRunnerRecordLength);
+        // Each final runner's cohort (-1 none), then each cohort's runners in their room.
+        std::vector<int> cohortOf(day.runners.size() / kRunnerRecordLength, -1);
+        std::vector<std::size_t> counts(cohorts.size());
+        for (std::size_t i = 0; i < cohortOf.size(); ++i) {
+          const std::string_view se =
+              std::string_view(day.runners).substr(i * kRunnerRecordLength, kRunnerRecordLength);
           if (Read(se, SE.dataKind) != "7") continue;
           const int year = NumberOrZero(Read(se, SE.horseId).substr(0, 4));
-          for (Cohort& h : cohorts) {
-            if (h.birthYear == year) h.runners.push_back(static_cast<std::int64_t>(at));
+          for (std::size_t k = 0; k < cohorts.size(); ++k) {
+            if (cohorts[k].birthYear == year) {
+              cohortOf[i] = static_cast<int>(k);
+              ++counts[k];
+              break;
+            }
           }
+        }
+        for (std::size_t k = 0; k < cohorts.size(); ++k) cohorts[k].runners.reserve(counts[k]);
+        for (std::size_t i = 0; i < cohortOf.size(); ++i) {
+          if (cohortOf[i] >= 0)
+            cohorts[static_cast<std::size_t>(cohortOf[i])].runners.push_back(
+                static_cast<std::int64_t>(i * kRunnerRecordLength));
         }
         for (Cohort& h : cohorts) {
           if (h.runners.empty()) continue;
