@@ -71,6 +71,16 @@ std::size_t SurfaceSlot(const std::string& surface) {
 // the same days to it again. Every other line keeps its bytes.
 class CohortLines {
  public:
+  // What Take works in, its room kept from cohort to cohort.
+  struct TakeRoom {
+    std::vector<std::uint64_t> filter;     // a bit per runner's id
+    KeyTable<int> byId{std::size_t{512}};  // by the last eight digits of the id: the first runner of those digits
+    std::vector<int> next;                 // the runner of the same digits after each, -1 none
+    // Each runner's horse as a line begins (the name's first 18 bytes, the id), side by side: a
+    // line that passes is compared with these, not with the runner records spread over the days.
+    std::string keys;
+    std::vector<int> found;  // each runner's line kept, -1 none
+  };
   // Reads the file at path, open or not (buffer: room for it, reused from cohort to cohort), and
   // keeps the first line of each runner's horse (name and whole id) among the lines its header
   // counts, noting it in the runner's entry of lines; a line kept already (by an earlier call,
@@ -79,7 +89,7 @@ class CohortLines {
   // tried against a bit per runner's id (a test whose outcome the processor foresees), and only a
   // line that passes is looked up.
   void Take(DataFile& file, const std::string& path, const std::vector<std::pair<std::string_view, int*>>& runners,
-            std::span<char> buffer) {
+            std::span<char> buffer, TakeRoom& room) {
     if (!file.IsOpen() && !file.Open(path, FileAccess::Read)) throw ChangedMeanwhile(path);
     if (taken_) {
       // Read again for later days: the file's lines kept already are found by their line.
@@ -90,14 +100,16 @@ class CohortLines {
     }
     const std::size_t bits = std::max<std::size_t>(std::bit_ceil(runners.size() * 64), 1024);
     const int shift = 64 - std::countr_zero(bits);
-    std::vector<std::uint64_t> filter(bits / 64);
-    // By the last eight digits of the id: the first runner of those digits; further ones chained.
-    KeyTable<int> byId(std::bit_ceil(runners.size() * 2 + 2));
-    std::vector<int> next(runners.size(), -1);
-    // Each runner's horse as a line begins (the name's first 18 bytes, the id), side by side: a
-    // line that passes is compared with these, not with the runner records spread over the days.
-    std::string keys(runners.size() * kLineKey, ' ');
-    std::vector<int> found(runners.size(), -1);
+    std::vector<std::uint64_t>& filter = room.filter;
+    filter.assign(bits / 64, 0);
+    KeyTable<int>& byId = room.byId;
+    byId.Forget();
+    std::vector<int>& next = room.next;
+    next.assign(runners.size(), -1);
+    std::string& keys = room.keys;
+    keys.assign(runners.size() * kLineKey, ' ');
+    std::vector<int>& found = room.found;
+    found.assign(runners.size(), -1);
     for (std::size_t r = 0; r < runners.size(); ++r) {
       const std::string_view id = Read(runners[r].first, SE.horseId);
       if (!IsDigitField(id, 10)) continue;  // such a runner is passed over, not looked up
@@ -123,8 +135,10 @@ class CohortLines {
       have += got;
       if (counted < 0 && have >= RankingHeader.kLength) {
         counted = NumberOrZero(Read(std::string_view(buffer.data(), have), RankingHeader.lines));
-        kept_.reserve(kept_.size() +
-                      std::min(runners.size(), static_cast<std::size_t>(std::max(counted, 0))) * RankingLine.kLength);
+        const std::size_t more = std::min(runners.size(), static_cast<std::size_t>(std::max(counted, 0)));
+        kept_.reserve(kept_.size() + more * RankingLine.kLength);
+        lineOf_.reserve(lineOf_.size() + more);
+        changed_.reserve(changed_.size() + more);
       }
       // The lines now whole and counted: a tight pass over their ids, a line that passes taken
       // aside.
@@ -438,6 +452,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
   std::unique_ptr<char[]> fileRoom;  // each cohort's file in turn (not filled first: each is read into it)
   std::size_t fileRoomSize = 0;
   std::vector<std::pair<std::string_view, int*>> runners;
+  CohortLines::TakeRoom takeRoom;
   const auto applyDays = [&] {
     {
       WaitScope wait(J("ランキングを更新しています"));
@@ -462,7 +477,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
           fileRoom = std::make_unique_for_overwrite<char[]>(size);
           fileRoomSize = size;
         }
-        t.file.Take(t.opened, path, runners, std::span<char>(fileRoom.get(), fileRoomSize));
+        t.file.Take(t.opened, path, runners, std::span<char>(fileRoom.get(), fileRoomSize), takeRoom);
       }
     }
     for (const Day& day : days) {
