@@ -86,10 +86,15 @@ struct RunFigures {
     return f;
   }
   int Index(BaseTimeMemo& baseTimes) const {
+    return Index([&] { return race.BaseTime(baseTimes); });
+  }
+  // The index with the race's base time asked of base (only for a run with a last-600 m time).
+  template <class Base>
+  int Index(const Base& base) const {
     if (last <= 0) return 0;
-    const int base = baseTimes(race.key14, race.surface, race.track, race.going);
-    if (base <= 0) return 0;
-    return RunSpeedIndex(time, last, race.surface, race.distance, *style, base);
+    const int b = base();
+    if (b <= 0) return 0;
+    return RunSpeedIndex(time, last, race.surface, race.distance, *style, b);
   }
 };
 
@@ -107,6 +112,12 @@ int RankingRunIndex(std::string_view ra, std::string_view se, BaseTimeMemo& base
 int RankingRunIndex(const RankingRace& race, std::string_view se, BaseTimeMemo& baseTimes) {
   return RunFigures::Of(race, se).Index(baseTimes);
 }
+
+int RankingRunIndex(const RankingRace& race, std::string_view se, const std::function<int()>& base) {
+  return RunFigures::Of(race, se).Index(base);
+}
+
+int RankingRace::BaseTime(BaseTimeMemo& baseTimes) const { return baseTimes(key14, surface, track, going); }
 
 bool LoadRankingHorse(RankingEntry& entry, std::string_view horseId, std::string_view name18) {
   std::string path;

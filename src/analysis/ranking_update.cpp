@@ -284,6 +284,10 @@ struct UpdateRoom {
   std::string raceKey;
   std::string_view race;
   RankingRace figures;  // of race, when it is one with final results
+  // Its base time once asked (-1 not yet). Only a horse built again from its records works out
+  // base times of other races, which may add lines to base-time files and so change the answer:
+  // that forgets it.
+  int baseTime = -1;
   char line[RankingLine.kLength];
   RankingEntry entry;
   std::string text;
@@ -293,6 +297,7 @@ struct UpdateRoom {
       raceKey.assign(key);
       race = reads.Race(key);
       if (!race.empty() && Read(race, RA.dataKind) == "7") figures = RankingRace::Of(race);
+      baseTime = -1;
     }
     return race;
   }
@@ -342,6 +347,7 @@ void UpdateOneHorse(CohortLines& file, std::string_view se, int l, RankingReads&
     std::string umPath;
     const std::int64_t umAt = FindHorseRecord(name, id, umPath);
     const std::string um = umAt >= 0 ? ReadFileBytes(umPath, umAt, kHorseRecordLength) : std::string();
+    room.baseTime = -1;
     if (!LoadRankingHorse(room.entry, um, id, name, reads)) return;
     FormatRankingLineInto(room.entry, room.text);
     if (l >= 0) {
@@ -352,7 +358,10 @@ void UpdateOneHorse(CohortLines& file, std::string_view se, int l, RankingReads&
     return;
   }
 
-  const int index = RankingRunIndex(room.figures, se, reads.baseTimes);
+  const int index = RankingRunIndex(room.figures, se, [&] {
+    if (room.baseTime < 0) room.baseTime = room.figures.BaseTime(reads.baseTimes);
+    return room.baseTime;
+  });
   AdvanceRankingDate(reads);
   char* line = room.line;
   std::memcpy(line, file.Bytes(l).data(), RankingLine.kLength);
