@@ -54,35 +54,47 @@ std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
 }  // namespace
 
+RankingRace RankingRace::Of(std::string_view ra) {
+  RankingRace race;
+  race.track = Read(ra, RA.track);
+  race.surface = SurfaceOfTrackCode(race.track);
+  const bool dirtGoing = race.track == "23" || race.track == "24" || race.track == "52";
+  race.going = GoingText(Read(ra, dirtGoing ? RA.dirtGoing : RA.turfGoing));
+  race.key14 = Read(ra, RA.raceKey).substr(0, 14);
+  race.starters = Read(ra, RA.starters);
+  race.distance = NumberOrZero(Read(ra, RA.distance));
+  return race;
+}
+
 namespace {
 
 // What a run's speed index takes from its race and runner records (views into them): all but
 // the base time, so that many runs are read side by side and their base times worked out after.
 struct RunFigures {
-  std::string_view key14, track, time;
-  std::string surface, going;
+  RankingRace race;
+  std::string_view time;
   const std::string* style = nullptr;
-  int last = 0, distance = 0;
+  int last = 0;
 
-  static RunFigures Of(std::string_view ra, std::string_view se) {
+  static RunFigures Of(RankingRace race, std::string_view se) {
     RunFigures f;
-    f.track = Read(ra, RA.track);
-    f.surface = SurfaceOfTrackCode(f.track);
-    const bool dirtGoing = f.track == "23" || f.track == "24" || f.track == "52";
-    f.going = GoingText(Read(ra, dirtGoing ? RA.dirtGoing : RA.turfGoing));
+    f.race = std::move(race);
     const int last = NumberOrZero(Read(se, SE.last3f));
     f.last = last == 999 ? 0 : last;
-    f.key14 = Read(ra, RA.raceKey).substr(0, 14);
-    f.style = &RunningStyleFromCorners(Read(se, SE.corners), Read(ra, RA.starters));
+    f.style = &RunningStyleFromCorners(Read(se, SE.corners), f.race.starters);
     f.time = Read(se, SE.time);
-    f.distance = NumberOrZero(Read(ra, RA.distance));
     return f;
   }
   int Index(BaseTimeMemo& baseTimes) const {
+    return Index([&] { return race.BaseTime(baseTimes); });
+  }
+  // The index with the race's base time asked of base (only for a run with a last-600 m time).
+  template <class Base>
+  int Index(const Base& base) const {
     if (last <= 0) return 0;
-    const int base = baseTimes(key14, surface, track, going);
-    if (base <= 0) return 0;
-    return RunSpeedIndex(time, last, surface, distance, *style, base);
+    const int b = base();
+    if (b <= 0) return 0;
+    return RunSpeedIndex(time, last, race.surface, race.distance, *style, b);
   }
 };
 
@@ -94,8 +106,18 @@ int RankingRunIndex(std::string_view ra, std::string_view se) {
 }
 
 int RankingRunIndex(std::string_view ra, std::string_view se, BaseTimeMemo& baseTimes) {
-  return RunFigures::Of(ra, se).Index(baseTimes);
+  return RunFigures::Of(RankingRace::Of(ra), se).Index(baseTimes);
 }
+
+int RankingRunIndex(const RankingRace& race, std::string_view se, BaseTimeMemo& baseTimes) {
+  return RunFigures::Of(race, se).Index(baseTimes);
+}
+
+int RankingRunIndex(const RankingRace& race, std::string_view se, const std::function<int()>& base) {
+  return RunFigures::Of(race, se).Index(base);
+}
+
+int RankingRace::BaseTime(BaseTimeMemo& baseTimes) const { return baseTimes(key14, surface, track, going); }
 
 bool LoadRankingHorse(RankingEntry& entry, std::string_view horseId, std::string_view name18) {
   std::string path;
@@ -272,7 +294,7 @@ void FindCountedRuns(RankingEntry& entry, CountedRuns& runs, const std::vector<T
     const std::string_view ra = reads.Race(key);
     if (ra.empty() || Read(ra, RA.dataKind) != "7") continue;
     RankingRun& run = entry.runs[n];
-    if (const std::string_view se = reads.Runner(key, horseId); !se.empty()) runs.figures[n] = RunFigures::Of(ra, se);
+    if (const std::string_view se = reads.Runner(key, horseId); !se.empty()) runs.figures[n] = RunFigures::Of(RankingRace::Of(ra), se);
     runs.count = ++n;
     run.date = key.substr(0, 8);
     run.distance = NumberOrZero(Read(ra, RA.distance));

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
@@ -24,6 +25,22 @@ namespace zk {
 int RankingRunIndex(std::string_view ra, std::string_view se);
 // The same with base times remembered across the runs of one piece of work.
 int RankingRunIndex(std::string_view ra, std::string_view se, BaseTimeMemo& baseTimes);
+// What a run's speed index takes of its race record (views into it), read once for all the
+// race's runners.
+struct RankingRace {
+  std::string_view key14, track, starters;
+  std::string surface, going;
+  int distance = 0;
+
+  static RankingRace Of(std::string_view ra);
+  // The race's base time (0 none).
+  int BaseTime(BaseTimeMemo& baseTimes) const;
+};
+// The same for a runner of the race.
+int RankingRunIndex(const RankingRace& race, std::string_view se, BaseTimeMemo& baseTimes);
+// The same with the race's base time asked of base, only for a run with a last-600 m time (work
+// over a race's runners asks it once).
+int RankingRunIndex(const RankingRace& race, std::string_view se, const std::function<int()>& base);
 
 // Fills entry from the horse's record and its last five JRA runs with final results (the
 // newest first) and moves Ranking.RankingPeriodTo / RankingPeriodNext. False when the id is

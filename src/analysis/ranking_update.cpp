@@ -1,10 +1,12 @@
 #include "analysis/ranking_update.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <map>
-#include <unordered_map>
+#include <memory>
+#include <span>
 
 #include "analysis/analysis_state.h"
 #include "analysis/cohort_ranking.h"
@@ -15,8 +17,8 @@
 #include "core/data_store.h"
 #include "core/dialogs.h"
 #include "core/horse_codes.h"
+#include "core/key_table.h"
 #include "core/race_rules.h"
-#include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
@@ -35,13 +37,15 @@ using layout::RankingHeader;
 using layout::RankingLine;
 using layout::SE;
 
-constexpr std::size_t kLineKey = 28;  // name (18) and the whole horse id: one horse, never two
-
 struct Cohort {
   int birthYear = 0;
-  std::string ageText;              // as the cohort box writes it
+  std::string ageText;                // as the cohort box writes it
   std::vector<std::int64_t> runners;  // offsets of the day's runner records of the year
+  std::vector<int> lines;             // each runner's line kept of the cohort's file (-1 none found)
 };
+
+// The runner files an update holds at most before it applies the days walked so far.
+constexpr std::size_t kHeldRunnerBytes = std::size_t{64} << 20;
 
 std::string DayRaceFile(const std::string& date) { return RaceRecordFile(date + "01"); }
 
@@ -60,167 +64,345 @@ std::size_t SurfaceSlot(const std::string& surface) {
   return 0;
 }
 
-// One cohort's ranking file in memory while the update runs; replaced whole at the end (a file
-// made again from the store: not flushed), so that work cut short leaves the old file or the new
-// one, and the next update applies the same days to it again.
-class CohortFile {
+// One cohort's ranking file while the update runs: copies of the lines of the days' runners,
+// edited in place, and the lines added. It is written at the end, when one of them changed, from
+// its bytes on disk with those lines (replaced whole, not flushed: a file made again from the
+// store), so that work cut short leaves the old file or the new one, and the next update applies
+// the same days to it again. Every other line keeps its bytes.
+class CohortLines {
  public:
-  explicit CohortFile(std::string bytes) : bytes_(std::move(bytes)) {
-    // The header's count is the authority, bounded by the whole lines the file holds.
-    const auto whole = static_cast<int>((bytes_.size() - std::min(bytes_.size(), RankingHeader.kLength)) / RankingLine.kLength);
-    stored_ = std::clamp(NumberOrZero(Read(bytes_, RankingHeader.lines)), 0, whole);
-    bytes_.resize(RankingHeader.kLength + static_cast<std::size_t>(stored_) * RankingLine.kLength);
-    StartDay();
-  }
-  // A day begins: the lines appended so far are searched from now on.
-  void StartDay() {
-    const int lines = Lines();
-    if (slots_.empty() || static_cast<std::size_t>(lines) * 2 > slots_.size()) {
-      // Grown to keep the table at most half full: every line held is placed again.
-      std::size_t size = 64;
-      while (size < static_cast<std::size_t>(lines) * 2) size *= 2;
-      slots_.assign(size, Slot{});
-      indexed_ = 0;
-    }
-    for (int l = indexed_; l < lines; ++l) {
-      const std::uint64_t h = KeyHash(Line(l).substr(0, kLineKey));
-      std::size_t at = h & (slots_.size() - 1);
-      while (slots_[at].line >= 0) at = (at + 1) & (slots_.size() - 1);
-      slots_[at] = {static_cast<std::uint32_t>(h >> 32), l};
-    }
-    indexed_ = lines;
-  }
-  // The first line of the horse among those held when the day began; -1 none.
-  int Find(std::string_view key28) const {
-    const std::uint64_t h = KeyHash(key28);
-    int first = -1;
-    for (std::size_t at = h & (slots_.size() - 1); slots_[at].line >= 0; at = (at + 1) & (slots_.size() - 1)) {
-      const Slot& s = slots_[at];
-      if (s.tag == static_cast<std::uint32_t>(h >> 32) && (first < 0 || s.line < first) &&
-          Line(s.line).substr(0, kLineKey) == key28) {
-        first = s.line;
+  // What Take works in, its room kept from cohort to cohort.
+  struct TakeRoom {
+    std::vector<std::uint64_t> filter;     // a bit per runner's id
+    KeyTable<int> byId{std::size_t{512}};  // by the last eight digits of the id: the first runner of those digits
+    std::vector<int> next;                 // the runner of the same digits after each, -1 none
+    // Each runner's horse as a line begins (the name's first 18 bytes, the id), side by side: a
+    // line that passes is compared with these, not with the runner records spread over the days.
+    std::string keys;
+    std::vector<int> found;  // each runner's line kept, -1 none
+  };
+  // Reads the file at path, open or not (buffer: room for it, reused from cohort to cohort), and
+  // keeps the first line of each runner's horse (name and whole id) among the lines its header
+  // counts, noting it in the runner's entry of lines; a line kept already (by an earlier call,
+  // for earlier days) is the one noted. The file is read once, knowing every runner of the days,
+  // in blocks each looked at while it is fresh in the processor's cache: each line's id is first
+  // tried against a bit per runner's id (a test whose outcome the processor foresees), and only a
+  // line that passes is looked up.
+  void Take(DataFile& file, const std::string& path, const std::vector<std::pair<std::string_view, int*>>& runners,
+            std::span<char> buffer, TakeRoom& room) {
+    if (!file.IsOpen() && !file.Open(path, FileAccess::Read)) throw ChangedMeanwhile(path);
+    if (taken_) {
+      // Read again for later days: the file's lines kept already are found by their line.
+      for (std::size_t k = 0; k < lineOf_.size(); ++k) {
+        if (lineOf_[k] < stored_)
+          keptAt_.FindOrAdd(static_cast<std::uint64_t>(lineOf_[k]) + 1, [k] { return static_cast<int>(k); });
       }
     }
-    return first;
+    const std::size_t bits = std::max<std::size_t>(std::bit_ceil(runners.size() * 64), 1024);
+    const int shift = 64 - std::countr_zero(bits);
+    std::vector<std::uint64_t>& filter = room.filter;
+    filter.assign(bits / 64, 0);
+    KeyTable<int>& byId = room.byId;
+    byId.Forget();
+    std::vector<int>& next = room.next;
+    next.assign(runners.size(), -1);
+    std::string& keys = room.keys;
+    keys.assign(runners.size() * kLineKey, ' ');
+    std::vector<int>& found = room.found;
+    found.assign(runners.size(), -1);
+    for (std::size_t r = 0; r < runners.size(); ++r) {
+      const std::string_view id = Read(runners[r].first, SE.horseId);
+      if (!IsDigitField(id, 10)) continue;  // such a runner is passed over, not looked up
+      const std::string_view name = Read(runners[r].first, SE.horseName).substr(0, RankingLine.name.width);
+      keys.replace(r * kLineKey, name.size(), name);
+      keys.replace(r * kLineKey + RankingLine.horseId.offset, id.size(), id);
+      const std::uint64_t key = IdKey(id.data());
+      const std::uint64_t bit = (key * kSpread) >> shift;
+      filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
+      int& first = byId.FindOrAdd(key, [] { return -1; });
+      next[r] = first;
+      first = static_cast<int>(r);
+    }
+
+    const std::size_t size = std::min(static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0)), buffer.size());
+    int counted = -1;  // the header's count, once read
+    int l = 0;         // the next line to look at
+    std::size_t have = 0;
+    while (have < size) {
+      const std::size_t got =
+          file.ReadInto(static_cast<std::int64_t>(have), buffer.data() + have, std::min(kBlock, size - have));
+      if (got == 0) break;  // cut short meanwhile
+      have += got;
+      if (counted < 0 && have >= RankingHeader.kLength) {
+        counted = NumberOrZero(Read(std::string_view(buffer.data(), have), RankingHeader.lines));
+        const std::size_t more = std::min(runners.size(), static_cast<std::size_t>(std::max(counted, 0)));
+        kept_.reserve(kept_.size() + more * RankingLine.kLength);
+        lineOf_.reserve(lineOf_.size() + more);
+        changed_.reserve(changed_.size() + more);
+      }
+      // The lines now whole and counted: a tight pass over their ids, a line that passes taken
+      // aside.
+      const int upto = have < RankingHeader.kLength
+                           ? 0
+                           : std::min(counted, static_cast<int>((have - RankingHeader.kLength) / RankingLine.kLength));
+      const std::uint64_t* bitsOf = filter.data();
+      const char* id = buffer.data() + RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength +
+                       RankingLine.horseId.offset;
+      for (; l < upto; ++l, id += RankingLine.kLength) {
+        const std::uint64_t bit = (IdKey(id) * kSpread) >> shift;
+        if ((bitsOf[bit / 64] >> (bit % 64) & 1) != 0)
+          TakeIfRunner(l, id - RankingLine.horseId.offset, keys, found, byId, next);
+      }
+    }
+    file.Close();
+    for (std::size_t r = 0; r < runners.size(); ++r) *runners[r].second = found[r];
+    const int stored = CountedLines(std::string_view(buffer.data(), have));
+    if (taken_ && (have != size_ || stored != stored_)) throw ChangedMeanwhile(path);
+    taken_ = true;
+    size_ = have;
+    stored_ = stored;
   }
-  std::string_view Line(int l) const {
-    return std::string_view(bytes_).substr(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength,
-                                           RankingLine.kLength);
+  // The line kept of the horse of runner record se among those added before the day began
+  // (added: how many); -1 none.
+  int FindAdded(std::string_view se, std::size_t added) const {
+    for (std::size_t k = 0; k < added; ++k) {
+      if (SameHorse(Bytes(appended_[k]), se)) return appended_[k];
+    }
+    return -1;
+  }
+  std::size_t Added() const { return appended_.size(); }
+  // Line k kept (an index of Take's or FindAdded's).
+  std::string_view Bytes(int k) const {
+    return std::string_view(kept_).substr(static_cast<std::size_t>(k) * RankingLine.kLength, RankingLine.kLength);
   }
   // A line whose bytes stay as they are is not marked: a file none of whose lines changed is
   // not written.
-  void Replace(int l, const std::string& line) {
+  void Replace(int k, std::string_view line) {
     const std::size_t length = RankingLine.kLength - 2;
-    if (Line(l).substr(0, length) == std::string_view(line).substr(0, length)) return;
-    bytes_.replace(RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength, RankingLine.kLength - 2,
-                   line, 0, RankingLine.kLength - 2);
-    changed_ = true;
+    if (Bytes(k).substr(0, length) == line.substr(0, length)) return;
+    kept_.replace(static_cast<std::size_t>(k) * RankingLine.kLength, length, line.data(), length);
+    changed_[static_cast<std::size_t>(k)] = true;
   }
-  void Append(const std::string& line) { bytes_ += line; }
-  bool Changed() const { return changed_ || Lines() > stored_; }
-  // The file replaced whole with its lines and their count, when a line changed or was added.
-  void Save(const std::string& path) {
+  void Append(const std::string& line) {
+    appended_.push_back(Keep(stored_ + static_cast<int>(appended_.size()), line));
+  }
+  bool Changed() const {
+    return !appended_.empty() || std::find(changed_.begin(), changed_.end(), true) != changed_.end();
+  }
+  // The file replaced whole with its lines, those changed and added, and their count, when a
+  // line changed or was added; bytes: room reused. A file no longer as Take read it is not
+  // written over.
+  void Save(const std::string& path, WholeFile& bytes) {
     if (!Changed()) return;
-    const std::string count = RankingHeaderText(Lines()).substr(RankingHeader.lines.offset, RankingHeader.lines.width);
-    bytes_.replace(RankingHeader.lines.offset, RankingHeader.lines.width, count);
+    ReadWholeFile(path, bytes);
+    if (!bytes.error.empty()) throw FileError(EIO, bytes.error);
+    if (bytes.missing || bytes.bytes.size() != size_ || CountedLines(bytes.bytes) != stored_)
+      throw ChangedMeanwhile(path);
+    std::string& out = bytes.bytes;
+    out.resize(RankingHeader.kLength + static_cast<std::size_t>(stored_) * RankingLine.kLength);
+    for (std::size_t k = 0; k < lineOf_.size(); ++k) {
+      const std::size_t at = RankingHeader.kLength + static_cast<std::size_t>(lineOf_[k]) * RankingLine.kLength;
+      if (lineOf_[k] >= stored_) {
+        out.append(Bytes(static_cast<int>(k)));  // added lines come in the order they were kept
+      } else if (changed_[k]) {
+        out.replace(at, RankingLine.kLength, Bytes(static_cast<int>(k)));
+      }
+    }
+    const int lines = stored_ + static_cast<int>(appended_.size());
+    out.replace(RankingHeader.lines.offset, RankingHeader.lines.width,
+                RankingHeaderText(lines).substr(RankingHeader.lines.offset, RankingHeader.lines.width));
     std::string error;
-    if (!WriteRankingBytes(path, bytes_, &error)) throw FileError(EIO, error);
+    if (!WriteRankingBytes(path, out, &error)) throw FileError(EIO, error);
   }
 
  private:
-  int Lines() const { return static_cast<int>((bytes_.size() - RankingHeader.kLength) / RankingLine.kLength); }
-
-  std::string bytes_;
-  int stored_ = 0;   // lines of the file on disk
-  int indexed_ = 0;  // lines searched
-  // The hash of a line's key (name and horse id) from the last eight digits of the id, which
-  // tell a cohort's horses apart; horses that share them are told apart by the whole key.
-  static std::uint64_t KeyHash(std::string_view key) {
-    std::uint64_t w;
-    std::memcpy(&w, key.data() + kLineKey - 8, 8);
-    std::uint64_t h = (w ^ (w >> 31)) * 0x9E3779B97F4A7C15ull;  // every digit reaches every bit
-    h = (h ^ (h >> 32)) * 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 29);
+  // Keeps line l (its bytes at line) when it is the first line found of a runner's horse (keys:
+  // Take's), noting it in the runner's entry of found.
+  void TakeIfRunner(int l, const char* line, std::string_view keys, std::vector<int>& found, const KeyTable<int>& byId,
+                    const std::vector<int>& next) {
+    const int* first = byId.Find(IdKey(line + RankingLine.horseId.offset));
+    int kept = -1;
+    for (int r = first ? *first : -1; r >= 0; r = next[static_cast<std::size_t>(r)]) {
+      const auto at = static_cast<std::size_t>(r);
+      if (found[at] < 0 && std::memcmp(line, keys.data() + at * kLineKey, kLineKey) == 0) {
+        if (kept < 0) {
+          const auto keep = [&] { return Keep(l, std::string_view(line, RankingLine.kLength)); };
+          kept = taken_ ? keptAt_.FindOrAdd(static_cast<std::uint64_t>(l) + 1, keep) : keep();
+        }
+        found[at] = kept;
+      }
+    }
+  }
+  static FileError ChangedMeanwhile(const std::string& path) {
+    return FileError(EIO, "the ranking file " + path + " changed while the rankings were updated");
+  }
+  // The lines a file's header counts, bounded by the whole lines it holds.
+  static int CountedLines(std::string_view bytes) {
+    const auto whole =
+        static_cast<int>((bytes.size() - std::min(bytes.size(), RankingHeader.kLength)) / RankingLine.kLength);
+    return std::clamp(NumberOrZero(Read(bytes, RankingHeader.lines)), 0, whole);
+  }
+  // Whether a line is of the horse of runner record se: its name's first 18 bytes and its id.
+  static bool SameHorse(std::string_view line, std::string_view se) {
+    return Read(line, RankingLine.horseId) == Read(se, SE.horseId) &&
+           Read(line, RankingLine.name) == Read(se, SE.horseName).substr(0, RankingLine.name.width);
+  }
+  // The last eight bytes of a ten-byte id as one number, its last digit lowest: the digits that
+  // tell a cohort's horses apart reach the table's cells.
+  static std::uint64_t IdKey(const char* id) {
+    std::uint64_t key;
+    std::memcpy(&key, id + 2, 8);
+    if constexpr (std::endian::native == std::endian::little) key = __builtin_bswap64(key);
+    return key;
+  }
+  int Keep(int line, std::string_view bytes) {
+    kept_.append(bytes.substr(0, RankingLine.kLength));
+    lineOf_.push_back(line);
+    changed_.push_back(false);
+    return static_cast<int>(lineOf_.size()) - 1;
   }
 
-  // An open-addressed table of the lines searched, at most half full: (the high half of the
-  // key's hash, line); line -1 free.
-  struct Slot {
-    std::uint32_t tag = 0;
-    int line = -1;
-  };
-  std::vector<Slot> slots_;
-  bool changed_ = false;  // a line's bytes changed
+  // A line begins with its horse: the name's first 18 bytes, then the id.
+  static constexpr std::size_t kLineKey = RankingLine.horseId.End();
+  static_assert(RankingLine.name.offset == 0 && RankingLine.horseId.offset == RankingLine.name.width);
+  static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;  // spreads a key over the high bits
+  static constexpr std::size_t kBlock = std::size_t{1} << 17;      // bytes read at a time
+
+  bool taken_ = false;         // the file has been read
+  int stored_ = 0;             // lines the file's header counts
+  std::size_t size_ = 0;       // the file's size when it was read
+  KeyTable<int> keptAt_;       // by the line of the file + 1: its index kept
+  std::string kept_;           // the lines kept, 160 bytes each
+  std::vector<int> lineOf_;    // the line of the file each one is (from stored_ on: added)
+  std::vector<bool> changed_;  // whether its bytes changed
+  std::vector<int> appended_;  // the lines added, as kept
 };
 
-// A line's entry and text, their room kept from runner to runner.
-struct LineRoom {
+// What the update keeps from runner to runner: the last race looked up (a day's runners come
+// race by race), a line's room and, for a horse built again from its records, its entry.
+struct UpdateRoom {
+  std::string raceKey;
+  std::string_view race;
+  RankingRace figures;  // of race, when it is one with final results
+  // Its base time once asked (-1 not yet). Only a horse built again from its records works out
+  // base times of other races, which may add lines to base-time files and so change the answer:
+  // that forgets it.
+  int baseTime = -1;
+  char line[RankingLine.kLength];
   RankingEntry entry;
   std::string text;
+
+  std::string_view Race(std::string_view key, RankingReads& reads) {
+    if (key != raceKey) {
+      raceKey.assign(key);
+      race = reads.Race(key);
+      if (!race.empty() && Read(race, RA.dataKind) == "7") figures = RankingRace::Of(race);
+      baseTime = -1;
+    }
+    return race;
+  }
 };
 
-// Applies runner record se (of the day's runner file) to the cohort file.
-void UpdateOneHorse(CohortFile& file, const Cohort& cohort, std::string_view se, RankingReads& reads, LineRoom& room) {
-  const std::string key(Read(se, SE.raceKey));
-  const std::string_view ra = reads.Race(key);
+// The last digits of value (0 when negative) in field f of line, as the codec writes numbers.
+void PutNumber(char* line, const Field& f, long long value) {
+  if (value < 0) value = 0;
+  for (std::size_t k = f.width; k-- > 0; value /= 10) line[f.offset + k] = static_cast<char>('0' + value % 10);
+}
+
+// The value of a field of digits (the line has been checked).
+long long DigitsOf(const char* line, const Field& f) {
+  long long value = 0;
+  for (std::size_t k = 0; k < f.width; ++k) value = value * 10 + (line[f.offset + k] - '0');
+  return value;
+}
+
+// The runs and wins of a line as the table holds them (each count a byte), the slot's run (and,
+// when won, its win) added when slot is one.
+void PutCounts(char* line, int slot, bool won) {
+  for (std::size_t k = 0; k < 3; ++k) {
+    const int add = static_cast<int>(k) == slot ? 1 : 0;
+    PutNumber(line, RankingLine.runs.At(k), (DigitsOf(line, RankingLine.runs.At(k)) + add) & 0xFF);
+    PutNumber(line, RankingLine.wins.At(k), (DigitsOf(line, RankingLine.wins.At(k)) + (won ? add : 0)) & 0xFF);
+  }
+}
+
+// Applies runner record se (of the day's runner file) to the cohort's file: l is the line kept
+// of its horse, the first of the file's when the day began (-1 none). A line kept is edited in
+// its bytes: its newest run's index replaced, or a new run put first with its prize, class
+// earnings and counts; a horse new to the file, or whose trainer changed, is built again from
+// its records.
+void UpdateOneHorse(CohortLines& file, std::string_view se, int l, RankingReads& reads, UpdateRoom& room) {
+  const std::string_view key = Read(se, SE.raceKey);
+  const std::string_view ra = room.Race(key, reads);
   if (ra.empty() || Read(ra, RA.dataKind) != "7") return;
-  const std::string date = key.substr(0, 8);
+  const std::string_view date = key.substr(0, 8);
   if (date > Ranking.RankingPeriodTo) Ranking.RankingPeriodTo = date;
-  const std::string surface = SurfaceOfTrackCode(Read(ra, RA.track));
-  const int distance = NumberOrZero(Read(ra, RA.distance));
 
-  const std::string id(Read(se, SE.horseId));
+  const std::string_view id = Read(se, SE.horseId);
   if (!IsDigitField(id, 10)) return;  // an id names files: ten digits or nothing
-  const std::string name(Read(se, SE.horseName).substr(0, RankingLine.name.width));
-  const int l = file.Find(name + id);
-  RankingEntry& entry = room.entry;
-  const bool parsed = l >= 0 && ParseRankingLineInto(file.Line(l), cohort.ageText, entry);
-
-  bool write = false;
-  if (!parsed || entry.trainerCode != Read(se, SE.trainerCode)) {
+  const std::string_view name = Read(se, SE.horseName).substr(0, RankingLine.name.width);
+  std::array<RankingFigures::Run, kRankingRuns> runs;
+  if (l < 0 || !ReadRankingRuns(file.Bytes(l), runs) ||
+      Read(file.Bytes(l), RankingLine.trainerCode) != Read(se, SE.trainerCode)) {
     std::string umPath;
     const std::int64_t umAt = FindHorseRecord(name, id, umPath);
     const std::string um = umAt >= 0 ? ReadFileBytes(umPath, umAt, kHorseRecordLength) : std::string();
-    write = LoadRankingHorse(entry, um, id, name, reads);
-  } else {
-    const int index = RankingRunIndex(ra, se, reads.baseTimes);
-    AdvanceRankingDate(reads);
-    RankingRun& first = entry.runs[0];
-    if (date == first.date) {
-      first.index = index;
-      write = true;
-    } else if (date > first.date) {
-      entry.name = name;
-      entry.horseId = id;
-      entry.sexAge = HorseSexText(Read(se, SE.sex)) + cohort.ageText;
-      std::move_backward(entry.runs.begin(), entry.runs.end() - 1, entry.runs.end());
-      first = RankingRun{date, surface, distance, index};
-      entry.prize += NumberOrZero(Read(se, SE.prize)) + NumberOrZero(Read(se, SE.addedPrize));
-      if (surface != J("障")) {
-        entry.earnings += NumberOrZero(EarningsClassAmount(key, surface, Read(ra, RA.raceKind), Read(ra, RA.grade),
-                                                           Read(ra, RA.youngestCondition), Read(se, SE.place),
-                                                           Read(se, SE.deadHeat), Read(se, SE.prize)));
-      }
-      const std::size_t slot = SurfaceSlot(surface);
-      entry.runCounts[slot] = static_cast<std::uint8_t>(entry.runCounts[slot] + 1);
-      if (Read(se, SE.place) == "01") entry.winCounts[slot] = static_cast<std::uint8_t>(entry.winCounts[slot] + 1);
-      write = true;
+    room.baseTime = -1;
+    if (!LoadRankingHorse(room.entry, um, id, name, reads)) return;
+    FormatRankingLineInto(room.entry, room.text);
+    if (l >= 0) {
+      file.Replace(l, room.text);
+    } else {
+      file.Append(room.text);
     }
+    return;
   }
-  if (!write) return;
-  FormatRankingLineInto(entry, room.text);
-  if (l >= 0) {
-    file.Replace(l, room.text);
+
+  const int index = RankingRunIndex(room.figures, se, [&] {
+    if (room.baseTime < 0) room.baseTime = room.figures.BaseTime(reads.baseTimes);
+    return room.baseTime;
+  });
+  AdvanceRankingDate(reads);
+  char* line = room.line;
+  std::memcpy(line, file.Bytes(l).data(), RankingLine.kLength);
+  const std::string_view first = Read(std::string_view(line, RankingLine.kLength), RankingLine.runDate.At(0));
+  if (date == first) {
+    PutNumber(line, RankingLine.runIndex.At(0), index);
+    PutCounts(line, -1, false);
+  } else if (date > first) {
+    const std::span<char> bytes(line, RankingLine.kLength);
+    Write(bytes, RankingLine.sex, HorseSexText(Read(se, SE.sex)));
+    // The runs move back by one; the oldest drops out.
+    const Field newest = RankingLine.runDate.At(0);
+    std::memmove(line + RankingLine.runDate.At(1).offset, line + newest.offset,
+                 (kRankingRuns - 1) * RankingLine.runDate.stride);
+    const std::string& surface = room.figures.surface;
+    Write(bytes, newest, IsDigitField(date, 8) ? date : std::string_view(kNoDate));
+    Write(bytes, RankingLine.runSurface.At(0), surface);
+    PutNumber(line, RankingLine.runDistance.At(0), room.figures.distance);
+    PutNumber(line, RankingLine.runIndex.At(0), index);
+    PutNumber(
+        line, RankingLine.prize,
+        DigitsOf(line, RankingLine.prize) + NumberOrZero(Read(se, SE.prize)) + NumberOrZero(Read(se, SE.addedPrize)));
+    if (surface != J("障")) {
+      PutNumber(line, RankingLine.earnings,
+                DigitsOf(line, RankingLine.earnings) +
+                    NumberOrZero(EarningsClassAmount(key, surface, Read(ra, RA.raceKind), Read(ra, RA.grade),
+                                                     Read(ra, RA.youngestCondition), Read(se, SE.place),
+                                                     Read(se, SE.deadHeat), Read(se, SE.prize))));
+    }
+    PutCounts(line, static_cast<int>(SurfaceSlot(surface)), Read(se, SE.place) == "01");
   } else {
-    file.Append(room.text);
+    return;
   }
+  file.Replace(l, std::string_view(line, RankingLine.kLength));
 }
 
 std::vector<Cohort> CohortsOf(const std::vector<std::string>& items) {
   std::vector<Cohort> cohorts;
   for (std::size_t i = kFirstCohortItem; i < items.size(); ++i) {
     const int age = AgeOfItem(items[i]);
-    if (age > 0) cohorts.push_back({Core.TodayYear - age, AgeTextOfItem(items[i]), {}});
+    if (age > 0) cohorts.push_back({Core.TodayYear - age, AgeTextOfItem(items[i]), {}, {}});
   }
   return cohorts;
 }
@@ -240,7 +422,8 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
   std::string c = FindNextRaceDay(a);
   if (c.empty() || !HasFinalResults(c)) return false;
   if (AskYesNo({J("新しい成績データが登録されました。"), J("ランキングも最新のデータに更新します。［推奨］"),
-                J("（少し時間を要します。出走した馬だけを更新しますので"), J("　各馬齢の「更新」ボタンで更新するよりも、短い時間で"),
+                J("（少し時間を要します。出走した馬だけを更新しますので"),
+                J("　各馬齢の「更新」ボタンで更新するよりも、短い時間で"),
                 J("　全ての馬齢ランキングを更新できます。）")}) != 1) {
     return false;
   }
@@ -249,97 +432,174 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
     for (int k = 0; k < 2 && !FileExists(DayRaceFile(c)); ++k) c = DateForwardDays(c, 1);
   }
 
-  // The cohorts' files and periods stay in memory for the whole run and are written at its end,
-  // the stamp last: a run cut short leaves the stamp where it was, and the next run applies the
-  // same days again, which changes nothing twice (a run of an applied day only replaces the
-  // index, an older one changes nothing).
+  // The race days are walked first, each with its runner file and the runners of each cohort
+  // that has a ranking file; each cohort's file is then read once, knowing every runner it must
+  // find, and the days applied in turn (the days of a long gap in batches, so that their runner
+  // files are not all held at once). What changes is written at the end, the stamp last: a run
+  // cut short leaves the stamp where it was, and the next run applies the same days again, which
+  // changes nothing twice (a run of an applied day only replaces the index, an older one changes
+  // nothing).
+  struct Day {
+    std::string date;
+    std::string runners;          // the day's runner file
+    std::vector<Cohort> cohorts;  // those with runners and a ranking file
+  };
   struct Touched {
-    std::optional<CohortFile> file;
+    DataFile opened;  // the ranking file, its header checked (closed once read)
+    CohortLines file;
     RankingPeriod period;
     bool periodChanged = false;
   };
+  std::vector<Day> days;
+  std::size_t held = 0;  // the bytes of the days' runner files
   std::map<int, Touched> touched;
   bool toldOutdated = false;
   const BaseTimeScope baseTimeScope;
   RankingReads reads;
-  bool processed = true;
-  for (int day = 1; processed; ++day) {
-    processed = false;
+  UpdateRoom room;
+  int dayNumber = 0;
+  std::unique_ptr<char[]> fileRoom;  // each cohort's file in turn (not filled first: each is read into it)
+  std::size_t fileRoomSize = 0;
+  std::vector<std::pair<std::string_view, int*>> runners;
+  CohortLines::TakeRoom takeRoom;
+  const auto applyDays = [&] {
     {
       WaitScope wait(J("ランキングを更新しています"));
-      RecordFileCache cache;  // the day's race and runner files, read once
+      for (auto& [birthYear, t] : touched) {
+        PumpWait();
+        runners.clear();
+        for (Day& day : days) {
+          for (Cohort& h : day.cohorts) {
+            if (h.birthYear != birthYear) continue;
+            for (std::size_t r = 0; r < h.runners.size(); ++r) {
+              runners.emplace_back(
+                  std::string_view(day.runners).substr(static_cast<std::size_t>(h.runners[r]), kRunnerRecordLength),
+                  &h.lines[r]);
+            }
+          }
+        }
+        if (runners.empty()) continue;
+        const std::string path = RankingFile(std::to_string(birthYear));
+        if (!t.opened.IsOpen()) t.opened.Open(path, FileAccess::Read);
+        const auto size = static_cast<std::size_t>(std::max<std::int64_t>(t.opened.Size(), 0));
+        if (size > fileRoomSize) {
+          fileRoom = std::make_unique_for_overwrite<char[]>(size);
+          fileRoomSize = size;
+        }
+        t.file.Take(t.opened, path, runners, std::span<char>(fileRoom.get(), fileRoomSize), takeRoom);
+      }
+    }
+    for (const Day& day : days) {
+      WaitScope wait(J("ランキングを更新しています"));
+      ++dayNumber;
+      Ranking.RankingPeriodTo = Ranking.RankingPeriodNext = day.date;
+      for (const Cohort& h : day.cohorts) {
+        PumpWait();
+        WaitScope cohortWait(ToFullWidth(std::to_string(dayNumber)) + J("日目の") + h.ageText + J("歳馬を更新中です"));
+        Touched& t = touched.at(h.birthYear);
+        const std::size_t added = t.file.Added();  // the lines added on earlier days are found from now on
+        for (std::size_t r = 0; r < h.runners.size(); ++r) {
+          PumpWait();
+          const std::string_view se =
+              std::string_view(day.runners).substr(static_cast<std::size_t>(h.runners[r]), kRunnerRecordLength);
+          const int l = h.lines[r] >= 0 ? h.lines[r] : t.file.FindAdded(se, added);
+          UpdateOneHorse(t.file, se, l, reads, room);
+        }
+        if (t.period.to < Ranking.RankingPeriodTo || t.period.next < Ranking.RankingPeriodNext) {
+          t.period.to = std::max(t.period.to, Ranking.RankingPeriodTo);
+          t.period.next = std::max(t.period.next, Ranking.RankingPeriodNext);
+          t.periodChanged = true;
+        }
+        a2 = std::max(a2, Ranking.RankingPeriodTo);
+        b2 = std::max(b2, Ranking.RankingPeriodNext);
+      }
+    }
+    days.clear();
+    held = 0;
+  };
+
+  for (bool walking = true; walking;) {
+    walking = false;
+    {
+      WaitScope wait(J("ランキングを更新しています"));
       const std::string ra = ReadFileBytes(DayRaceFile(c), 0, kRaceRecordLength);
       const std::string_view kind = Read(ra, RA.dataKind);
       std::vector<Cohort> cohorts = (kind == "7" || kind == "9") ? CohortsOf(cohortItems) : std::vector<Cohort>{};
-      const std::string_view* runners = cohorts.empty() ? nullptr : cache.Bytes(RunnerRecordFile(c + "01"));
-      if (runners) {
-        for (std::size_t at = 0; at + kRunnerRecordLength <= runners->size(); at += kRunnerRecordLength) {
-          const std::string_view se = runners->substr(at, kRunnerRecordLength);
+      WholeFile dayRunners;
+      if (!cohorts.empty()) {
+        ReadWholeFile(RunnerRecordFile(c + "01"), dayRunners);
+        if (!dayRunners.error.empty()) throw FileError(EIO, dayRunners.error);
+      }
+      if (!cohorts.empty() && !dayRunners.missing) {
+        Day& day = days.emplace_back(Day{c, std::move(dayRunners.bytes), {}});
+        held += day.runners.size();
+        // Each final runner's cohort (-1 none), then each cohort's runners in their room.
+        std::vector<int> cohortOf(day.runners.size() / kRunnerRecordLength, -1);
+        std::vector<std::size_t> counts(cohorts.size());
+        for (std::size_t i = 0; i < cohortOf.size(); ++i) {
+          const std::string_view se =
+              std::string_view(day.runners).substr(i * kRunnerRecordLength, kRunnerRecordLength);
           if (Read(se, SE.dataKind) != "7") continue;
           const int year = NumberOrZero(Read(se, SE.horseId).substr(0, 4));
-          for (Cohort& h : cohorts) {
-            if (h.birthYear == year) h.runners.push_back(static_cast<std::int64_t>(at));
+          for (std::size_t k = 0; k < cohorts.size(); ++k) {
+            if (cohorts[k].birthYear == year) {
+              cohortOf[i] = static_cast<int>(k);
+              ++counts[k];
+              break;
+            }
           }
         }
-        Ranking.RankingPeriodTo = Ranking.RankingPeriodNext = c;
-        for (const Cohort& h : cohorts) {
+        for (std::size_t k = 0; k < cohorts.size(); ++k) cohorts[k].runners.reserve(counts[k]);
+        for (std::size_t i = 0; i < cohortOf.size(); ++i) {
+          if (cohortOf[i] >= 0)
+            cohorts[static_cast<std::size_t>(cohortOf[i])].runners.push_back(
+                static_cast<std::int64_t>(i * kRunnerRecordLength));
+        }
+        for (Cohort& h : cohorts) {
           if (h.runners.empty()) continue;
           PumpWait();
-          WaitScope cohortWait(ToFullWidth(std::to_string(day)) + J("日目の") + h.ageText + J("歳馬を更新中です"));
-          const std::string year = std::to_string(h.birthYear);
-          Touched& t = touched[h.birthYear];
-          if (!t.file) {
-            // The ranking file read once, whole: its header and the period file beside it checked.
+          if (!touched.contains(h.birthYear)) {
+            // The ranking file's header and the period file beside it checked.
+            const std::string year = std::to_string(h.birthYear);
+            DataFile file;
             const std::string path = RankingFile(year);
-            WholeFile whole = path.empty() ? WholeFile{true, false, {}, {}} : ReadWholeFile(path);
-            if (!whole.missing && !whole.error.empty()) throw FileError(EIO, whole.error);
+            if (path.empty() || !file.Open(path, FileAccess::Read)) continue;
             std::optional<RankingPeriod> period;
-            if (!whole.missing && CheckRankingBytes(year, whole.bytes, &period) == RankingFileState::kOutdated) {
+            if (CheckRankingBytes(year, file.Read(0, RankingHeader.kLength), &period) == RankingFileState::kOutdated) {
+              file.Close();
               DeleteCohortRanking(year);
               if (!toldOutdated) {
-                ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"), J("したランキングは削除されました。"),
-                           J("お手数ですが、改めて算出してください。")});
+                ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"),
+                           J("したランキングは削除されました。"), J("お手数ですが、改めて算出してください。")});
                 toldOutdated = true;
               }
-              whole.missing = true;
-            }
-            if (whole.missing) {
-              touched.erase(h.birthYear);
               continue;
             }
-            t.file.emplace(std::move(whole.bytes));
+            Touched& t = touched[h.birthYear];
+            t.opened = std::move(file);
             t.period = period.value_or(RankingPeriod{});
           }
-          t.file->StartDay();
-          LineRoom room;
-          for (const std::int64_t at : h.runners) {
-            PumpWait();
-            UpdateOneHorse(*t.file, h, std::string_view(*runners).substr(static_cast<std::size_t>(at), kRunnerRecordLength),
-                           reads, room);
-          }
-          if (t.period.to < Ranking.RankingPeriodTo || t.period.next < Ranking.RankingPeriodNext) {
-            t.period.to = std::max(t.period.to, Ranking.RankingPeriodTo);
-            t.period.next = std::max(t.period.next, Ranking.RankingPeriodNext);
-            t.periodChanged = true;
-          }
-          a2 = std::max(a2, Ranking.RankingPeriodTo);
-          b2 = std::max(b2, Ranking.RankingPeriodNext);
-          processed = true;
+          h.lines.assign(h.runners.size(), -1);
+          day.cohorts.push_back(std::move(h));
+          walking = true;
         }
       }
     }
+    if (held >= kHeldRunnerBytes) applyDays();
     if (c == Core.TodayDate) break;
-    if (processed) {
+    if (walking) {
       c = FindNextRaceDay(c);
-      processed = !c.empty();
+      walking = !c.empty();
     }
   }
+  applyDays();
   {
     WaitScope wait(J("ランキングを保存しています"));
+    WholeFile bytes;
     std::string error;
     for (auto& [birthYear, t] : touched) {
       const std::string year = std::to_string(birthYear);
-      t.file->Save(RankingFile(year));
+      t.file.Save(RankingFile(year), bytes);
       if (t.periodChanged && !WriteRankingPeriod(year, t.period, &error)) throw FileError(EIO, error);
     }
     if ((a2 > a || b2 > b) && !WriteRankingStamp({a2, b2}, &error)) throw FileError(EIO, error);

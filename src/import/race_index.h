@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "import/key_table.h"
+#include "core/key_table.h"
 
 namespace zk {
 

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "core/data_file.h"
-#include "import/key_table.h"
+#include "core/key_table.h"
 #include "import/race_index.h"
 #include "import/record_store.h"
 #include "import/store_lists.h"

@@ -304,5 +304,84 @@ TEST_F(RankingStore, ReappliedDayLeavesTheRankingFileUnwritten) {
   EXPECT_EQ(ReadRankingStamp()->to, "20240602");
 }
 
+// Lines edited in their bytes come out as the codec writes the entry: figures past their room
+// keep their last digits, counts are a byte each (300 reads as 44, 255 and one more is 0), and
+// every line of the file stays in the codec's own form.
+TEST_F(RankingStore, UpdatedLinesAreWhatTheCodecWrites) {
+  Race({"2024060205020101", '7', "11", "1800"});
+  Race({"2024060805020101", '7', "11", "2000"});
+  Run({"2024060205020101", "2021100001", "アカウマ", "01111", "02", "00002000", "00000000", "000"});
+  Run({"2024060205020101", "2021100002", "ジャンプ", "01111", "01", "00005000", "00000100", "000"});
+  Run({"2024060205020101", "2021100009", "ニューウマ", "01111", "05", "00000200", "00000000", "000"});
+  Run({"2024060805020101", "2021100009", "ニューウマ", "01111", "01", "00003000", "00000000", "000"});
+  HorseRecord("2021100009", "ニューウマ", "01111");
+  AddHorseRun("2021100009", "2024060205020101", "06");
+
+  RankingEntry applied = Line("2021100001", "アカウマ", "01111", "20240602");
+  applied.runs[0].index = 777;
+  std::string first = FormatRankingLine(applied);
+  first.replace(layout::RankingLine.runs.At(0).offset, 3, "300");
+  std::string second = FormatRankingLine(Line("2021100002", "ジャンプ", "01111", "20240501"));
+  second.replace(layout::RankingLine.prize.offset, 9, "999999990");
+  second.replace(layout::RankingLine.runs.At(0).offset, 3, "255");
+  second.replace(layout::RankingLine.wins.At(0).offset, 3, "255");
+  std::string error;
+  ASSERT_TRUE(WriteRankingBytes(RankingFile("2021"), RankingHeaderText(2) + first + second, &error));
+  ASSERT_TRUE(WriteRankingPeriod("2021", {"20240526", "20240526"}, &error));
+  ASSERT_TRUE(WriteRankingStamp({"20240601", "20240601"}, &error));
+
+  dialogs_.Answer(1);
+  ASSERT_TRUE(UpdateRankingsIncrementally({J(" 2～6歳 "), J(" 2～9歳 "), J(" 全馬齢 "), J(" ２歳馬 "), J(" ３歳馬 ")}));
+
+  const std::string bytes = ReadWholeFile(RankingFile("2021")).bytes;
+  ASSERT_EQ(RankingLineCount(bytes), 3);  // the new horse once: on its second day its line is found
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto entry = ParseRankingLine(RankingLineAt(bytes, i), J("３"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(FormatRankingLine(*entry), RankingLineAt(bytes, i)) << "line " << i;
+  }
+  applied.runs[0].index = 0;  // the applied day's run: only its index replaced (no last 600 m)
+  applied.runCounts[0] = 44;
+  EXPECT_EQ(RankingLineAt(bytes, 0), FormatRankingLine(applied));
+
+  const auto won = ParseRankingLine(RankingLineAt(bytes, 1), J("３"));
+  EXPECT_EQ(won->prize, 5090);  // 999999990 + 5100: its last nine digits
+  EXPECT_EQ(won->runCounts[0], 0);
+  EXPECT_EQ(won->winCounts[0], 0);
+  EXPECT_EQ(won->runs[0].date, "20240602");
+  EXPECT_EQ(won->runs[1].date, "20240501");
+
+  const auto added = ParseRankingLine(RankingLineAt(bytes, 2), J("３"));
+  EXPECT_EQ(added->horseId, "2021100009");
+  EXPECT_EQ(added->runs[0].date, "20240608");
+  EXPECT_EQ(added->runs[1].date, "20240602");
+  EXPECT_EQ(added->winCounts[0], 2);  // its record's win and the second day's
+}
+
+// A cohort's file of another version is deleted with its period file, the user told once; the
+// other cohorts are updated as usual.
+TEST_F(RankingStore, OutdatedCohortFileIsDeletedAndTheOthersUpdated) {
+  Race({"2024060205020101", '7', "11", "1800"});
+  Run({"2024060205020101", "2021100001", "アカウマ", "01111", "01", "00005000", "00000100", "000"});
+  Run({"2024060205020101", "2020100001", "アオウマ", "01111", "02", "00002000", "00000000", "000"});
+  std::string error;
+  ASSERT_TRUE(WriteRankingFile("2021", {Line("2021100001", "アカウマ", "01111", "20240501")}, &error));
+  ASSERT_TRUE(WriteRankingFile("2020", {Line("2020100001", "アオウマ", "01111", "20240501")}, &error));
+  std::string old = ReadWholeFile(RankingFile("2020")).bytes;
+  old.replace(0, 3, "001");
+  ASSERT_TRUE(WriteRankingBytes(RankingFile("2020"), old, &error));
+  ASSERT_TRUE(WriteRankingPeriod("2020", {"20240526", "20240526"}, &error));
+  ASSERT_TRUE(WriteRankingStamp({"20240601", "20240601"}, &error));
+
+  dialogs_.Answer(1);
+  ASSERT_TRUE(UpdateRankingsIncrementally(
+      {J(" 2～6歳 "), J(" 2～9歳 "), J(" 全馬齢 "), J(" ２歳馬 "), J(" ３歳馬 "), J(" ４歳馬 ")}));
+  ASSERT_EQ(dialogs_.shown().size(), 2u);  // the question, then the one notice
+  EXPECT_FALSE(FileExists(RankingFile("2020")));
+  EXPECT_FALSE(FileExists(RankingPeriodFile("2020")));
+  EXPECT_EQ(ReadRankingFile("2021", J("３"))->at(0).runs[0].date, "20240602");
+  EXPECT_EQ(ReadRankingStamp()->to, "20240602");
+}
+
 }  // namespace
 }  // namespace zk

@@ -2,8 +2,10 @@
 // Values by a 64-bit key that is never 0 (0 marks an empty cell), in an open-addressing table
 // kept at most half full: a look-up touches one or two neighbouring cells, and a key's cell can
 // be fetched towards the processor ahead of its look-up. The import keeps its many small
-// look-ups per record (index files, horses' pedigrees) in these.
+// look-ups per record (index files, horses' pedigrees) in these, the ranking update the horses
+// of a day's runners.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -42,6 +44,11 @@ class KeyTable {
   }
   void Prefetch(std::uint64_t key) const {
     if (!cells_.empty()) __builtin_prefetch(&cells_[CellOf(key)]);
+  }
+  // Forgets every key, keeping the room (for work that fills a table again and again).
+  void Forget() {
+    std::fill(cells_.begin(), cells_.end(), Cell{});
+    count_ = 0;
   }
   // Forgets every key and gives the room back.
   void Clear() {
