@@ -469,7 +469,7 @@ struct GroupParts {
 };
 
 // Into the ranking table, in ranking order for the page's surface and band: the parts' entries
-// ordered as SortRanking orders them put together, each moved once. Each part in ranking order,
+// ordered as SortRanking orders them put together, each copied once. Each part in ranking order,
 // the table is their merge: of the parts' first entries not yet taken, the highest, the earliest
 // part's among equals (so that equal entries keep the parts' order, as a sort of them all
 // would).
@@ -505,15 +505,25 @@ void OrderGroup(GroupParts&& group) {
     part.Rank();
     if (Head head{SortKeys(), &part}; head.Load()) heads.push_back(head);
   }
+  // A tournament over the heads (in the parts' order): each node holds the better of its two
+  // children's heads, kNone for none. Taking an entry replays only the taken head's path, one
+  // comparison a level rather than one a part.
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  const auto better = [&heads](std::size_t a, std::size_t b) {
+    if (a == kNone || b == kNone) return a == kNone ? b : a;
+    const SortKeys& x = heads[a].keys;
+    const SortKeys& y = heads[b].keys;
+    if (x.high != y.high) return x.high > y.high ? a : b;
+    if (x.low != y.low) return x.low > y.low ? a : b;
+    return std::min(a, b);  // equal entries: the earlier part's first
+  };
+  const std::size_t leaves = std::bit_ceil(std::max<std::size_t>(heads.size(), 1));
+  std::vector<std::size_t> tree(2 * leaves, kNone);
+  for (std::size_t h = 0; h < heads.size(); ++h) tree[leaves + h] = h;
+  for (std::size_t node = leaves - 1; node >= 1; --node) tree[node] = better(tree[2 * node], tree[2 * node + 1]);
   Ranking.Entries.clear();
   Ranking.Entries.reserve(count);
-  while (!heads.empty()) {
-    std::size_t best = 0;
-    for (std::size_t h = 1; h < heads.size(); ++h) {
-      const SortKeys& a = heads[h].keys;
-      const SortKeys& b = heads[best].keys;
-      if (a.high > b.high || (a.high == b.high && a.low > b.low)) best = h;
-    }
+  for (std::size_t best = tree[1]; best != kNone; best = tree[1]) {
     Head& head = heads[best];
     const std::size_t at = head.part->At(head.k++);
     if (head.part->kept) {
@@ -521,7 +531,10 @@ void OrderGroup(GroupParts&& group) {
     } else {
       Ranking.Entries.push_back(std::move(head.part->entries[at]));
     }
-    if (!head.Load()) heads.erase(heads.begin() + static_cast<std::ptrdiff_t>(best));
+    if (!head.Load()) tree[leaves + best] = kNone;
+    for (std::size_t node = (leaves + best) / 2; node >= 1; node /= 2) {
+      tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+    }
   }
 }
 
@@ -535,6 +548,7 @@ GroupParts LoadGroup(const std::vector<std::string>& items, const CohortGroup& g
   // The group's cohorts, read side by side: what was kept of them is found first, the others'
   // files read (and the takes picked out) on workers; what they hold is then applied in order.
   std::vector<CohortRead> reads;
+  reads.reserve(items.size());
   std::vector<CohortRead*> unkept;
   for (std::size_t i = kFirstCohortItem; i < items.size(); ++i) {
     const int age = AgeOfItem(items[i]);
