@@ -477,7 +477,7 @@ bool ComputeCohortRanking(int birthYear) {
       std::string oldest, newest;
       for (const Gathered& h : horses) {
         for (std::size_t n = 0; n < h.runs.count; ++n) {
-          const std::string& d = h.entry.runs[n].date;
+          const std::string_view d = h.entry.runs[n].date;
           if (oldest.empty() || d < oldest) oldest = d;
           if (d > newest) newest = d;
         }

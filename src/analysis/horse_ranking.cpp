@@ -138,7 +138,7 @@ void FormatRankingLineInto(const RankingEntry& e, std::string& line) {
   for (std::size_t n = 0; n < kRankingRuns; ++n) {
     const RankingRun& r = e.runs[n];
     put(RankingLine.runDate.At(n), IsDate(r.date) ? r.date : kNoDate);
-    put(RankingLine.runSurface.At(n), r.surface.empty() ? J("　") : r.surface);
+    put(RankingLine.runSurface.At(n), r.surface.empty() ? std::string_view(J("　")) : r.surface.view());
     number(RankingLine.runDistance.At(n), r.distance);
     number(RankingLine.runIndex.At(n), r.index);
   }

@@ -16,8 +16,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "analysis/fixed_text.h"
 #include "platform/system/file_system.h"
 
 namespace zk {
@@ -27,22 +29,23 @@ inline constexpr int kMaxCohortHorses = 5000;  // the computation stops at this 
 inline constexpr char kNoDate[] = "00000000";
 
 struct RankingRun {
-  std::string date = kNoDate;  // YYYYMMDD
-  std::string surface;         // "芝" "ダ" "障"; empty without a run
+  FixedText<8> date = kNoDate;  // YYYYMMDD
+  FixedText<2> surface;         // "芝" "ダ" "障"; empty without a run
   std::int32_t distance = 0;
   std::int32_t index = 0;      // 10..990; 0 none
 };
 
-// One horse of a ranking.
+// One horse of a ranking: its line's fields held in place (a table of thousands of horses is
+// built, ordered and merged without an allocation per horse).
 struct RankingEntry {
-  std::string name;         // 18 bytes as stored (full-width, padded)
-  std::string horseId;      // 10 digits
-  std::string affiliation;  // "1" Miho, "2" Ritto, "3" local, "4" foreign
-  std::string sexAge;       // sex text ("牡" "牝" "ｾﾝ" "？") and age ("牡４", "牝10"), at most 4 bytes
+  FixedText<18> name;         // 18 bytes as stored (full-width, padded)
+  FixedText<10> horseId;      // 10 digits
+  FixedText<1> affiliation;   // "1" Miho, "2" Ritto, "3" local, "4" foreign
+  FixedText<4> sexAge;        // sex text ("牡" "牝" "ｾﾝ" "？") and age ("牡４", "牝10"), at most 4 bytes
   std::int32_t prize = 0;     // prize total, 100 yen
   std::int32_t earnings = 0;  // class earnings, 100 yen
-  std::string trainerCode;    // 5
-  std::string retired = "0";  // "1" deregistered
+  FixedText<5> trainerCode;
+  FixedText<1> retired = "0";  // "1" deregistered
   std::array<RankingRun, kRankingRuns> runs;  // [0] the newest
   std::array<std::uint8_t, 3> runCounts{};    // turf, dirt, jump
   std::array<std::uint8_t, 3> winCounts{};
@@ -52,6 +55,7 @@ struct RankingEntry {
   int TotalRuns() const { return runCounts[0] + runCounts[1] + runCounts[2]; }
   int TotalWins() const { return winCounts[0] + winCounts[1] + winCounts[2]; }
 };
+static_assert(std::is_trivially_copyable_v<RankingEntry>);
 
 // The ranking table and the horse page's view of it. One table serves the program: a
 // computation, a load and an incremental update each overwrite it. It grows as needed (a

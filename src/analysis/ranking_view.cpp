@@ -8,6 +8,8 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <type_traits>
+#include <utility>
 
 #include "analysis/analysis_state.h"
 #include "analysis/cohort_ranking.h"
@@ -35,24 +37,29 @@ constexpr std::size_t Quarter(int surface, int band) { return static_cast<std::s
 // One number for each quarter, side by side in one register: the quarters are worked out
 // together (this runs for every run of every line a group orders).
 using QuarterLanes = std::int32_t __attribute__((vector_size(16)));
+using QuarterLanes16 = std::int16_t __attribute__((vector_size(8)));
 
-// The two best indices of the runs that count for each quarter (an index found twice is both).
-struct QuarterBests {
-  QuarterLanes best{}, second{};
+// The two best indices of the runs that count for each quarter (an index found twice is both),
+// worked out in Lanes: of 32 bits for any figures, of 16 for those read from a line's digits
+// (whose higher and lower of two the processor finds in one step).
+template <class Lanes>
+struct QuarterBestsIn {
+  using Lane = std::remove_cvref_t<decltype(std::declval<Lanes>()[0])>;
+  Lanes best{}, second{};
 
   // From one pass over the runs; a run of 1600 m counts in both bands.
-  explicit QuarterBests(const std::array<RankingFigures::Run, kRankingRuns>& runs) {
-    constexpr int kLowest = std::numeric_limits<int>::min(), kHighest = std::numeric_limits<int>::max();
-    constexpr QuarterLanes kSurface{1, 1, 2, 2};
-    constexpr QuarterLanes kShortest{1600, kLowest, 1600, kLowest}, kLongest{kHighest, 1600, kHighest, 1600};
+  explicit QuarterBestsIn(const std::array<RankingFigures::Run, kRankingRuns>& runs) {
+    constexpr Lane kLowest = std::numeric_limits<Lane>::min(), kHighest = std::numeric_limits<Lane>::max();
+    constexpr Lanes kSurface{1, 1, 2, 2};
+    constexpr Lanes kShortest{1600, kLowest, 1600, kLowest}, kLongest{kHighest, 1600, kHighest, 1600};
     for (const RankingFigures::Run& r : runs) {
       // Every run offered to each quarter, as 0 where it does not count (masks of all ones or
       // none, not branches: which quarters a run counts for is no better than a guess). An index
       // of 0 or less changes nothing.
-      const QuarterLanes distance = QuarterLanes{} + r.distance;
-      const QuarterLanes counts = (QuarterLanes{} + r.surface == kSurface) & (distance >= kShortest) & (distance <= kLongest);
-      const QuarterLanes index = (QuarterLanes{} + r.index) & counts;
-      const QuarterLanes lower = best < index ? best : index;
+      const Lanes distance = Lanes{} + static_cast<Lane>(r.distance);
+      const Lanes counts = (Lanes{} + static_cast<Lane>(r.surface) == kSurface) & (distance >= kShortest) & (distance <= kLongest);
+      const Lanes index = (Lanes{} + static_cast<Lane>(r.index)) & counts;
+      const Lanes lower = best < index ? best : index;
       second = second > lower ? second : lower;
       best = best > index ? best : index;
     }
@@ -61,12 +68,19 @@ struct QuarterBests {
   // itself but at most 500. 0 without a counting run, without a branch for it: second is then 0
   // too, and (0 + 0 + 1) / 2 is 0.
   QuarterLanes Scores() const {
-    const QuarterLanes capped = best < 500 ? best : QuarterLanes{} + 500;
-    const QuarterLanes other = second == 0 ? capped : second;
-    return (best + other + 1) / 2;
+    const QuarterLanes top = __builtin_convertvector(best, QuarterLanes);
+    const QuarterLanes next = __builtin_convertvector(second, QuarterLanes);
+    const QuarterLanes capped = top < 500 ? top : QuarterLanes{} + 500;
+    const QuarterLanes other = next == 0 ? capped : next;
+    return (top + other + 1) / 2;
   }
   int Score(std::size_t q) const { return Scores()[q]; }
 };
+using QuarterBests = QuarterBestsIn<QuarterLanes>;
+// For the runs of a line read from its digits: distances of four digits and indices of three fit
+// 16 bits.
+static_assert(layout::RankingLine.runDistance.width <= 4 && layout::RankingLine.runIndex.width <= 4);
+using LineQuarterBests = QuarterBestsIn<QuarterLanes16>;
 
 // The five keys packed into two words that compare as the keys do, highest first: score and
 // prize, then class earnings, wins and runs (each key made unsigned order-preservingly).
@@ -190,7 +204,7 @@ class GroupKeys {
   GroupKeys() { Clear(); }
   // The keys of the next line from its figures.
   void Add(const RankingFigures& f) {
-    AddScores(f.runs);
+    AddScores(QuarterBests(f.runs).Scores());
     totals_.push_back(f);
   }
   // The keys of every line of the bytes of a ranking file in place of those held, read straight
@@ -206,7 +220,7 @@ class GroupKeys {
     std::array<RankingFigures::Run, kRankingRuns> runs;
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
       if (!ReadRankingRuns(RankingLineAt(bytes, i), runs)) return false;
-      AddScores(runs);
+      AddScores(LineQuarterBests(runs).Scores());
     }
     return true;
   }
@@ -237,8 +251,7 @@ class GroupKeys {
     uncounted_ = false;
   }
   // The line's score in each ordering, counted.
-  void AddScores(const std::array<RankingFigures::Run, kRankingRuns>& runs) {
-    const QuarterLanes scores = QuarterBests(runs).Scores();
+  void AddScores(const QuarterLanes& scores) {
     scores_.push_back(scores);
     for (std::size_t q = 0; q < 4; ++q) {
       if (scores[q] < 0 || scores[q] >= kScores) {
@@ -469,7 +482,7 @@ struct GroupParts {
 };
 
 // Into the ranking table, in ranking order for the page's surface and band: the parts' entries
-// ordered as SortRanking orders them put together, each moved once. Each part in ranking order,
+// ordered as SortRanking orders them put together, each copied once. Each part in ranking order,
 // the table is their merge: of the parts' first entries not yet taken, the highest, the earliest
 // part's among equals (so that equal entries keep the parts' order, as a sort of them all
 // would).
@@ -505,15 +518,25 @@ void OrderGroup(GroupParts&& group) {
     part.Rank();
     if (Head head{SortKeys(), &part}; head.Load()) heads.push_back(head);
   }
+  // A tournament over the heads (in the parts' order): each node holds the better of its two
+  // children's heads, kNone for none. Taking an entry replays only the taken head's path, one
+  // comparison a level rather than one a part.
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  const auto better = [&heads](std::size_t a, std::size_t b) {
+    if (a == kNone || b == kNone) return a == kNone ? b : a;
+    const SortKeys& x = heads[a].keys;
+    const SortKeys& y = heads[b].keys;
+    if (x.high != y.high) return x.high > y.high ? a : b;
+    if (x.low != y.low) return x.low > y.low ? a : b;
+    return std::min(a, b);  // equal entries: the earlier part's first
+  };
+  const std::size_t leaves = std::bit_ceil(std::max<std::size_t>(heads.size(), 1));
+  std::vector<std::size_t> tree(2 * leaves, kNone);
+  for (std::size_t h = 0; h < heads.size(); ++h) tree[leaves + h] = h;
+  for (std::size_t node = leaves - 1; node >= 1; --node) tree[node] = better(tree[2 * node], tree[2 * node + 1]);
   Ranking.Entries.clear();
   Ranking.Entries.reserve(count);
-  while (!heads.empty()) {
-    std::size_t best = 0;
-    for (std::size_t h = 1; h < heads.size(); ++h) {
-      const SortKeys& a = heads[h].keys;
-      const SortKeys& b = heads[best].keys;
-      if (a.high > b.high || (a.high == b.high && a.low > b.low)) best = h;
-    }
+  for (std::size_t best = tree[1]; best != kNone; best = tree[1]) {
     Head& head = heads[best];
     const std::size_t at = head.part->At(head.k++);
     if (head.part->kept) {
@@ -521,7 +544,10 @@ void OrderGroup(GroupParts&& group) {
     } else {
       Ranking.Entries.push_back(std::move(head.part->entries[at]));
     }
-    if (!head.Load()) heads.erase(heads.begin() + static_cast<std::ptrdiff_t>(best));
+    if (!head.Load()) tree[leaves + best] = kNone;
+    for (std::size_t node = (leaves + best) / 2; node >= 1; node /= 2) {
+      tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+    }
   }
 }
 
@@ -535,6 +561,7 @@ GroupParts LoadGroup(const std::vector<std::string>& items, const CohortGroup& g
   // The group's cohorts, read side by side: what was kept of them is found first, the others'
   // files read (and the takes picked out) on workers; what they hold is then applied in order.
   std::vector<CohortRead> reads;
+  reads.reserve(items.size());
   std::vector<CohortRead*> unkept;
   for (std::size_t i = kFirstCohortItem; i < items.size(); ++i) {
     const int age = AgeOfItem(items[i]);

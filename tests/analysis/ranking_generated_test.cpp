@@ -83,7 +83,7 @@ TEST_F(GeneratedRanking, CohortComputedSavedAndLoaded) {
     }
     for (std::size_t n = 1; n < kRankingRuns; ++n) EXPECT_LE(e.runs[n].date, e.runs[n - 1].date);
     EXPECT_EQ(e.sexAge.substr(e.sexAge.size() - 2), J("３"));
-    newest = std::max(newest, e.runs[0].date);
+    newest = std::max<std::string>(newest, e.runs[0].date);
   }
   EXPECT_EQ(ReadRankingPeriod(std::to_string(year))->to, newest);
   ASSERT_TRUE(ReadRankingStamp());

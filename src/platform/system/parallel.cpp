@@ -87,7 +87,8 @@ int ParallelWorkers() {
     const long n = std::strtol(set, &end, 10);
     if (end && *end == '\0' && n >= 1 && n <= 64) return static_cast<int>(n);
   }
-  const unsigned hardware = std::thread::hardware_concurrency();
+  // Asked once: the library reads it from the system's files at every call.
+  static const unsigned hardware = std::thread::hardware_concurrency();
   return hardware == 0 ? 1 : static_cast<int>(std::min(hardware, 8u));
 }
 
