@@ -10,7 +10,9 @@
 // ZERKA_BENCH_YEARS sets the years of results (10 for the figures of a ten-year store); with
 // ZERKA_BENCH_SMOKE set the service holds a month; with ZERKA_BENCH_STORE set the store is kept
 // there for later runs (BenchStoreRoot). Each case also reports its processor time (cpu_ms, every
-// thread of the process) beside its wall time.
+// thread of the process) beside its wall time, and its first run in the process apart (first_ms,
+// first_ratio): a user runs the week's update once, and only that first update does the whole
+// work (its repeats find the horses it appended already in the files).
 
 #include <benchmark/benchmark.h>
 
@@ -122,6 +124,9 @@ std::set<std::string> RankingFiles() {
 template <class Before, class Work>
 void Measure(benchmark::State& state, const std::set<std::string>& files, Before before, Work work) {
   double worked = 0, once = 0, cpu = 0;
+  // The library runs a case more than once (a first estimate, then the measured run): the first
+  // iteration of the process is kept across them (each case is its own instantiation).
+  static double first = -1, firstOnce = 0;
   for (auto _ : state) {
     before();
     const double c0 = testing::ProcessCpuSeconds();
@@ -133,6 +138,10 @@ void Measure(benchmark::State& state, const std::set<std::string>& files, Before
     const auto t2 = Clock::now();
     worked += std::chrono::duration<double>(t1 - t0).count();
     once += std::chrono::duration<double>(t2 - t1).count();
+    if (first < 0) {
+      first = std::chrono::duration<double>(t1 - t0).count();
+      firstOnce = std::chrono::duration<double>(t2 - t1).count();
+    }
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
   }
   const double n = static_cast<double>(state.iterations());
@@ -140,6 +149,9 @@ void Measure(benchmark::State& state, const std::set<std::string>& files, Before
   state.counters["read_once_ms"] = once / n * 1e3;
   state.counters["cpu_ms"] = cpu / n * 1e3;
   state.counters["ratio"] = once > 0 ? worked / once : 0;
+  // The case's first run in the benchmark's process, which no earlier run of it has warmed.
+  state.counters["first_ms"] = first * 1e3;
+  state.counters["first_ratio"] = firstOnce > 0 ? first / firstOnce : 0;
 }
 
 void BM_CohortCompute(benchmark::State& state) {
