@@ -216,14 +216,35 @@ std::string_view FindRecordIn(const std::string& bytes, const std::vector<std::p
 
 }  // namespace
 
+std::string_view RankingReads::Alone(std::string_view raceKey, std::string_view horseId) {
+  const MatchKey key = MatchKey::Of(raceKey, horseId);
+  std::string name;
+  for (const std::string_view part : {key.dateAndCourse, key.raceNumber, key.horseId}) name.append(part);
+  const std::unique_lock<std::shared_mutex> lock(mutex_);
+  const auto [kept, added] = alone_.try_emplace(std::move(name));
+  if (added) {
+    std::string path;
+    if (horseId.empty()) {
+      FindRaceRecord(raceKey, path, &kept->second);
+    } else {
+      FindRaceRunner(raceKey, horseId, path, {}, &kept->second);
+      // The finder may fall back on the horse's record of another race of the day.
+      if (!kept->second.empty() && !(RecordKey(kept->second, true) == key)) kept->second.clear();
+    }
+  }
+  return kept->second;
+}
+
 std::string_view RankingReads::Race(std::string_view raceKey) {
   if (raceKey.size() != 16) return {};
+  if (!wholeDays) return Alone(raceKey, {});
   const DayFile& f = File(raceKey, Kind::kRaces);
   return FindRecordIn(f.bytes, f.at, MatchKey::Of(raceKey), false);
 }
 
 std::string_view RankingReads::Runner(std::string_view raceKey, std::string_view horseId) {
   if (raceKey.size() != 16) return {};
+  if (!wholeDays) return Alone(raceKey, horseId);
   const bool cohort = birthYear_.size() == 4 && horseId.starts_with(birthYear_);
   const DayFile& f = File(raceKey, cohort ? Kind::kCohortRunners : Kind::kRunners);
   return FindRecordIn(f.bytes, f.at, MatchKey::Of(raceKey, horseId), true);

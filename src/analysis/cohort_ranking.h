@@ -62,6 +62,9 @@ class RankingReads {
   std::string_view Runner(std::string_view raceKey, std::string_view horseId);
   // Whether the day (YYYYMMDD) has a race file, looked at once.
   bool RaceDayFileExists(const std::string& date);
+  // While false, Race and Runner read the record alone (the store's finders) and keep it, not its
+  // day's file whole: for work over a few horses, such as the horses an update builds again.
+  bool wholeDays = true;
   BaseTimeMemo baseTimes;
   // The last date AdvanceRankingDate advanced and where to.
   std::string advancedFrom, advancedTo;
@@ -77,6 +80,8 @@ class RankingReads {
   enum class Kind : char { kRaces = 'R', kRunners = 'S', kCohortRunners = 'C' };
   const DayFile& File(std::string_view raceKey, Kind kind);
   void Load(DayFile& f, Kind kind) const;
+  // The record of the race (horseId empty) or of the horse's run in it, read alone, once.
+  std::string_view Alone(std::string_view raceKey, std::string_view horseId);
   std::string birthYear_;
   std::shared_mutex mutex_;  // guards files_ and byDay_ (not what a DayFile holds once loaded)
   std::unordered_map<std::string, DayFile> files_;  // by the kind and path
@@ -93,6 +98,7 @@ class RankingReads {
   };
   std::unordered_map<DayKey, DayFile*, DayKeyHash> byDay_;
   std::unordered_map<std::string, bool> dayFiles_;
+  std::unordered_map<std::string, std::string> alone_;  // by the match key's bytes (node-based: records stay put)
 };
 
 // The same from the horse's record in hand (um; empty: not found).

@@ -348,7 +348,19 @@ void UpdateOneHorse(CohortLines& file, std::string_view se, int l, RankingReads&
     const std::int64_t umAt = FindHorseRecord(name, id, umPath);
     const std::string um = umAt >= 0 ? ReadFileBytes(umPath, umAt, kHorseRecordLength) : std::string();
     room.baseTime = -1;
-    if (!LoadRankingHorse(room.entry, um, id, name, reads)) return;
+    // Its older runs are read record by record: the few horses built again would otherwise read
+    // whole the day files of every run they count.
+    struct RecordsAlone {
+      RankingReads& reads;
+      explicit RecordsAlone(RankingReads& r) : reads(r) { reads.wholeDays = false; }
+      ~RecordsAlone() { reads.wholeDays = true; }
+    };
+    bool loaded = false;
+    {
+      const RecordsAlone alone(reads);
+      loaded = LoadRankingHorse(room.entry, um, id, name, reads);
+    }
+    if (!loaded) return;
     FormatRankingLineInto(room.entry, room.text);
     if (l >= 0) {
       file.Replace(l, room.text);

@@ -144,18 +144,26 @@ TEST_F(RankingStore, HorseLoadCountsOnlyFinalJraRunsNewestFirst) {
 }
 
 // Reads for one cohort keep only its runners of each day; a runner of another birth year is found
-// all the same, and a horse that did not run is not.
+// all the same, and a horse that did not run is not. Records read alone answer as whole days do.
 TEST_F(RankingStore, CohortReadsFindRunnersOfEveryYear) {
   const char* key = "2024052605020101";
   Race({key, '7', "11", "1800"});
+  Race({"2024052605020102", '7', "12", "1200"});
   Run({key, "2019100005", "エイウマ", "01111", "02", "00001000", "00000000", "355"});
   Run({key, "2020100001", "アイウマ", "01111", "01", "00005000", "00000000", "350"});
-  RankingReads reads("2020");
-  EXPECT_EQ(Read(reads.Runner(key, "2020100001"), layout::SE.last3f), "350");
-  EXPECT_EQ(Read(reads.Runner(key, "2019100005"), layout::SE.last3f), "355");
-  EXPECT_TRUE(reads.Runner(key, "2020100009").empty());
-  EXPECT_TRUE(reads.Runner("2024052605020102", "2020100001").empty());  // another race of the day
-  EXPECT_EQ(Read(reads.Race(key), layout::RA.distance), "1800");
+  for (const bool wholeDays : {true, false}) {
+    SCOPED_TRACE(wholeDays ? "whole days" : "records alone");
+    RankingReads reads("2020");
+    reads.wholeDays = wholeDays;
+    EXPECT_EQ(Read(reads.Runner(key, "2020100001"), layout::SE.last3f), "350");
+    EXPECT_EQ(Read(reads.Runner(key, "2019100005"), layout::SE.last3f), "355");
+    EXPECT_TRUE(reads.Runner(key, "2020100009").empty());
+    EXPECT_TRUE(reads.Runner("2024052605020102", "2020100001").empty());  // another race of the day
+    EXPECT_EQ(Read(reads.Race(key), layout::RA.distance), "1800");
+    EXPECT_EQ(Read(reads.Race("2024052605020102"), layout::RA.distance), "1200");
+    EXPECT_TRUE(reads.Race("2024052605020103").empty());
+    EXPECT_EQ(Read(reads.Runner(key, "2020100001"), layout::SE.last3f), "350");  // asked again
+  }
 }
 
 TEST_F(RankingStore, CohortWithoutAnIndexWritesNothingAndACancelWritesNothing) {
