@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "analysis/analysis_state.h"
 #include "analysis/cohort_ranking.h"
@@ -24,6 +26,7 @@
 #include "core/text_helpers.h"
 #include "core/wait.h"
 #include "platform/system/file_system.h"
+#include "platform/system/parallel.h"
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 #include "predict/base_times.h"
@@ -607,13 +610,24 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
   applyDays();
   {
     WaitScope wait(J("ランキングを保存しています"));
-    WholeFile bytes;
-    std::string error;
-    for (auto& [birthYear, t] : touched) {
-      const std::string year = std::to_string(birthYear);
-      t.file.Save(RankingFile(year), bytes);
-      if (t.periodChanged && !WriteRankingPeriod(year, t.period, &error)) throw FileError(EIO, error);
+    // The cohorts' files are independent: each one changed is written, with its period, by one
+    // worker. The stamp comes last, once every file is written (a run cut short is applied again).
+    std::vector<std::pair<const int, Touched>*> cohorts;
+    for (auto& cohort : touched) {
+      if (cohort.second.file.Changed() || cohort.second.periodChanged) cohorts.push_back(&cohort);
     }
+    ParallelFor(
+        cohorts.size(),
+        [&cohorts](std::size_t i) {
+          auto& [birthYear, t] = *cohorts[i];
+          const std::string year = std::to_string(birthYear);
+          WholeFile bytes;
+          t.file.Save(RankingFile(year), bytes);
+          std::string error;
+          if (t.periodChanged && !WriteRankingPeriod(year, t.period, &error)) throw FileError(EIO, error);
+        },
+        [] { PumpWait(); });
+    std::string error;
     if ((a2 > a || b2 > b) && !WriteRankingStamp({a2, b2}, &error)) throw FileError(EIO, error);
   }
   Analysis.RankingCohort = -1;
