@@ -100,19 +100,6 @@ struct RunFigures {
 
 }  // namespace
 
-int RankingRunIndex(std::string_view ra, std::string_view se) {
-  BaseTimeMemo baseTimes;
-  return RankingRunIndex(ra, se, baseTimes);
-}
-
-int RankingRunIndex(std::string_view ra, std::string_view se, BaseTimeMemo& baseTimes) {
-  return RunFigures::Of(RankingRace::Of(ra), se).Index(baseTimes);
-}
-
-int RankingRunIndex(const RankingRace& race, std::string_view se, BaseTimeMemo& baseTimes) {
-  return RunFigures::Of(race, se).Index(baseTimes);
-}
-
 int RankingRunIndex(const RankingRace& race, std::string_view se, const std::function<int()>& base) {
   return RunFigures::Of(race, se).Index(base);
 }

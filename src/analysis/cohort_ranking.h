@@ -19,12 +19,6 @@
 
 namespace zk {
 
-// The speed index of a runner's run (its RA and SE records, a race with final results): the
-// going of the race's surface, the base time of its day, the style from the corners. 0 without
-// a last-600 m time ("999" counts as none) or a base time.
-int RankingRunIndex(std::string_view ra, std::string_view se);
-// The same with base times remembered across the runs of one piece of work.
-int RankingRunIndex(std::string_view ra, std::string_view se, BaseTimeMemo& baseTimes);
 // What a run's speed index takes of its race record (views into it), read once for all the
 // race's runners.
 struct RankingRace {
@@ -36,10 +30,10 @@ struct RankingRace {
   // The race's base time (0 none).
   int BaseTime(BaseTimeMemo& baseTimes) const;
 };
-// The same for a runner of the race.
-int RankingRunIndex(const RankingRace& race, std::string_view se, BaseTimeMemo& baseTimes);
-// The same with the race's base time asked of base, only for a run with a last-600 m time (work
-// over a race's runners asks it once).
+// The speed index of a runner's run (its SE record, a race with final results): the going of
+// the race's surface, the base time of its day, the style from the corners. 0 without a
+// last-600 m time ("999" counts as none) or a base time. The race's base time is asked of base,
+// only for a run with a last-600 m time (work over a race's runners asks it once).
 int RankingRunIndex(const RankingRace& race, std::string_view se, const std::function<int()>& base);
 
 // Fills entry from the horse's record and its last five JRA runs with final results (the
