@@ -106,6 +106,11 @@ std::string RankingHeaderText(int lines) {
          Digits(lines, 5) + std::string(kCrLf);
 }
 
+void PutRankingLineNumber(char* line, const Field& f, long long value) {
+  if (value < 0) value = 0;
+  for (std::size_t k = f.width; k-- > 0; value /= 10) line[f.offset + k] = static_cast<char>('0' + value % 10);
+}
+
 std::string FormatRankingLine(const RankingEntry& e) {
   std::string line;
   FormatRankingLineInto(e, line);
@@ -123,10 +128,7 @@ void FormatRankingLineInto(const RankingEntry& e, std::string& line) {
     }
   };
   // Numbers written in place, as Digits writes them.
-  const auto number = [&](const Field& f, long long value) {
-    if (value < 0) value = 0;
-    for (std::size_t k = f.width; k-- > 0; value /= 10) line[f.offset + k] = static_cast<char>('0' + value % 10);
-  };
+  const auto number = [&](const Field& f, long long value) { PutRankingLineNumber(line.data(), f, value); };
   put(RankingLine.name, e.name, J("　"));
   put(RankingLine.horseId, e.horseId);
   put(RankingLine.affiliation, e.affiliation);
@@ -152,7 +154,9 @@ void FormatRankingLineInto(const RankingEntry& e, std::string& line) {
 namespace {
 
 // The two bytes of a surface text as one number.
-std::uint16_t TwoBytes(const char* p) { return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) << 8 | static_cast<unsigned char>(p[1])); }
+std::uint16_t TwoBytes(const char* p) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) << 8 | static_cast<unsigned char>(p[1]));
+}
 
 // The surface texts as two-byte numbers, compared in place: a group compares every run of every
 // line it orders.
@@ -168,7 +172,9 @@ struct SurfaceCodes {
   }
 };
 
-int SurfaceNumber(std::string_view surface) { return surface.size() == 2 ? SurfaceCodes::Get().Number(surface.data()) : 0; }
+int SurfaceNumber(std::string_view surface) {
+  return surface.size() == 2 ? SurfaceCodes::Get().Number(surface.data()) : 0;
+}
 
 // The bytes of a line that must be digits, as a mask over its eight-byte words (0xF0 in each such
 // byte): the fields ParseRankingLine requires to be digits, the id, prize and earnings, each run's
@@ -208,18 +214,6 @@ bool MaskedDigits(const char* p) {
   return bad == 0;
 }
 
-// The value of the digits of field f of line (known to be digits).
-template <std::size_t kWidth>
-std::int32_t DigitsValue(const char* line, const Field& f) {
-  const char* p = line + f.offset;
-  // Written out digit by digit: this runs for every figure of every line a group scores.
-  return [p]<std::size_t... k>(std::index_sequence<k...>) {
-    std::int32_t value = 0;
-    ((value = value * 10 + (p[k] - '0')), ...);
-    return value;
-  }(std::make_index_sequence<kWidth>{});
-}
-
 }  // namespace
 
 bool ParseRankingLineInto(std::string_view line, std::string_view ageText, RankingEntry& e) {
@@ -234,8 +228,8 @@ bool ParseRankingLineInto(std::string_view line, std::string_view ageText, Ranki
   e.horseId.assign(text(RankingLine.horseId));
   e.affiliation.assign(text(RankingLine.affiliation));
   e.sexAge.assign(text(RankingLine.sex)).append(ageText);
-  e.prize = DigitsValue<RankingLine.prize.width>(p, RankingLine.prize);
-  e.earnings = DigitsValue<RankingLine.earnings.width>(p, RankingLine.earnings);
+  e.prize = RankingLineDigits<RankingLine.prize.width>(p, RankingLine.prize);
+  e.earnings = RankingLineDigits<RankingLine.earnings.width>(p, RankingLine.earnings);
   e.trainerCode.assign(text(RankingLine.trainerCode));
   e.retired.assign(text(RankingLine.retired));
   static const std::string& blank = J("　");
@@ -248,12 +242,12 @@ bool ParseRankingLineInto(std::string_view line, std::string_view ageText, Ranki
     } else {
       r.surface.assign(surface);
     }
-    r.distance = DigitsValue<RankingLine.runDistance.width>(p, RankingLine.runDistance.At(n));
-    r.index = DigitsValue<RankingLine.runIndex.width>(p, RankingLine.runIndex.At(n));
+    r.distance = RankingLineDigits<RankingLine.runDistance.width>(p, RankingLine.runDistance.At(n));
+    r.index = RankingLineDigits<RankingLine.runIndex.width>(p, RankingLine.runIndex.At(n));
   }
   for (std::size_t k = 0; k < 3; ++k) {
-    e.runCounts[k] = static_cast<std::uint8_t>(DigitsValue<RankingLine.runs.width>(p, RankingLine.runs.At(k)));
-    e.winCounts[k] = static_cast<std::uint8_t>(DigitsValue<RankingLine.wins.width>(p, RankingLine.wins.At(k)));
+    e.runCounts[k] = static_cast<std::uint8_t>(RankingLineDigits<RankingLine.runs.width>(p, RankingLine.runs.At(k)));
+    e.winCounts[k] = static_cast<std::uint8_t>(RankingLineDigits<RankingLine.wins.width>(p, RankingLine.wins.At(k)));
   }
   return true;
 }
@@ -275,7 +269,8 @@ bool ReadRankingRuns(std::string_view line, std::array<RankingFigures::Run, kRan
   const char* p = line.data();
   if (!MaskedDigits(p)) return false;
   const SurfaceCodes& surfaces = SurfaceCodes::Get();
-  static_assert(std::endian::native == std::endian::little && RankingLine.runIndex.offset == RankingLine.runDistance.offset + RankingLine.runDistance.width &&
+  static_assert(std::endian::native == std::endian::little &&
+                RankingLine.runIndex.offset == RankingLine.runDistance.offset + RankingLine.runDistance.width &&
                 RankingLine.runDistance.width + RankingLine.runIndex.width == 7);
   for (std::size_t n = 0; n < kRankingRuns; ++n) {
     // The distance's four digits, the index's three and the digit after them in one word (all
@@ -294,12 +289,12 @@ bool ReadRankingRuns(std::string_view line, std::array<RankingFigures::Run, kRan
 
 void ReadRankingTotals(std::string_view line, RankingFigures& f) {
   const char* p = line.data();
-  f.prize = DigitsValue<RankingLine.prize.width>(p, RankingLine.prize);
-  f.earnings = DigitsValue<RankingLine.earnings.width>(p, RankingLine.earnings);
+  f.prize = RankingLineDigits<RankingLine.prize.width>(p, RankingLine.prize);
+  f.earnings = RankingLineDigits<RankingLine.earnings.width>(p, RankingLine.earnings);
   f.starts = f.wins = 0;
   for (std::size_t k = 0; k < 3; ++k) {
-    f.starts += static_cast<std::uint8_t>(DigitsValue<RankingLine.runs.width>(p, RankingLine.runs.At(k)));
-    f.wins += static_cast<std::uint8_t>(DigitsValue<RankingLine.wins.width>(p, RankingLine.wins.At(k)));
+    f.starts += static_cast<std::uint8_t>(RankingLineDigits<RankingLine.runs.width>(p, RankingLine.runs.At(k)));
+    f.wins += static_cast<std::uint8_t>(RankingLineDigits<RankingLine.wins.width>(p, RankingLine.wins.At(k)));
   }
 }
 
@@ -338,7 +333,8 @@ RankingFileState CheckRankingFile(std::string_view year) {
   return CheckRankingBytes(year, file.Read(0, RankingHeader.kLength), nullptr);
 }
 
-RankingFileState CheckRankingBytes(std::string_view year, std::string_view bytes, std::optional<RankingPeriod>* period) {
+RankingFileState CheckRankingBytes(std::string_view year, std::string_view bytes,
+                                   std::optional<RankingPeriod>* period) {
   if (!HeaderCurrent(bytes)) return RankingFileState::kOutdated;
   // A period file beside it that is there but garbled makes the pair outdated too.
   std::optional<RankingPeriod> read = ReadRankingPeriod(year);
@@ -417,7 +413,7 @@ std::optional<RankingPeriod> ReadRankingStamp() {
 
 bool WriteRankingStamp(const RankingPeriod& dates, std::string* error) {
   return WriteRankingBytes(RankingStampFile(),
-                   std::to_string(RankingVersion) + "\r\n" + dates.to + "\r\n" + dates.next + "\r\n", error);
+                           std::to_string(RankingVersion) + "\r\n" + dates.to + "\r\n" + dates.next + "\r\n", error);
 }
 
 }  // namespace zk

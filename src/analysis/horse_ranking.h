@@ -17,9 +17,11 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "analysis/fixed_text.h"
+#include "core/record_layouts.h"
 #include "platform/system/file_system.h"
 
 namespace zk {
@@ -32,7 +34,7 @@ struct RankingRun {
   FixedText<8> date = kNoDate;  // YYYYMMDD
   FixedText<2> surface;         // "芝" "ダ" "障"; empty without a run
   std::int32_t distance = 0;
-  std::int32_t index = 0;      // 10..990; 0 none
+  std::int32_t index = 0;  // 10..990; 0 none
 };
 
 // One horse of a ranking: its line's fields held in place (a table of thousands of horses is
@@ -45,7 +47,7 @@ struct RankingEntry {
   std::int32_t prize = 0;     // prize total, 100 yen
   std::int32_t earnings = 0;  // class earnings, 100 yen
   FixedText<5> trainerCode;
-  FixedText<1> retired = "0";  // "1" deregistered
+  FixedText<1> retired = "0";                 // "1" deregistered
   std::array<RankingRun, kRankingRuns> runs;  // [0] the newest
   std::array<std::uint8_t, 3> runCounts{};    // turf, dirt, jump
   std::array<std::uint8_t, 3> winCounts{};
@@ -154,6 +156,21 @@ bool ReadRankingFigures(std::string_view line, RankingFigures& f);
 // runs (what orders horses of equal score, wanted of few lines).
 bool ReadRankingRuns(std::string_view line, std::array<RankingFigures::Run, kRankingRuns>& runs);
 void ReadRankingTotals(std::string_view line, RankingFigures& f);
+// Numbers in a line's fields, as the codec reads and writes them. The value of field f (of width
+// kWidth) of a line whose bytes have been checked to be digits, written out digit by digit: this
+// runs for every figure of every line a group scores.
+template <std::size_t kWidth>
+std::int32_t RankingLineDigits(const char* line, const Field& f) {
+  const char* p = line + f.offset;
+  return [p]<std::size_t... k>(std::index_sequence<k...>) {
+    std::int32_t value = 0;
+    ((value = value * 10 + (p[k] - '0')), ...);
+    return value;
+  }
+  (std::make_index_sequence<kWidth>{});
+}
+// A number written in place into field f of a line: its last digits, 0 when negative.
+void PutRankingLineNumber(char* line, const Field& f, long long value);
 // The line count the header of the bytes of a ranking file gives; -1 when the file is outdated
 // or shorter than its lines.
 long long RankingLineCount(std::string_view bytes);

@@ -306,26 +306,16 @@ struct UpdateRoom {
   }
 };
 
-// The last digits of value (0 when negative) in field f of line, as the codec writes numbers.
-void PutNumber(char* line, const Field& f, long long value) {
-  if (value < 0) value = 0;
-  for (std::size_t k = f.width; k-- > 0; value /= 10) line[f.offset + k] = static_cast<char>('0' + value % 10);
-}
-
-// The value of a field of digits (the line has been checked).
-long long DigitsOf(const char* line, const Field& f) {
-  long long value = 0;
-  for (std::size_t k = 0; k < f.width; ++k) value = value * 10 + (line[f.offset + k] - '0');
-  return value;
-}
-
 // The runs and wins of a line as the table holds them (each count a byte), the slot's run (and,
 // when won, its win) added when slot is one.
 void PutCounts(char* line, int slot, bool won) {
   for (std::size_t k = 0; k < 3; ++k) {
     const int add = static_cast<int>(k) == slot ? 1 : 0;
-    PutNumber(line, RankingLine.runs.At(k), (DigitsOf(line, RankingLine.runs.At(k)) + add) & 0xFF);
-    PutNumber(line, RankingLine.wins.At(k), (DigitsOf(line, RankingLine.wins.At(k)) + (won ? add : 0)) & 0xFF);
+    PutRankingLineNumber(line, RankingLine.runs.At(k),
+                         (RankingLineDigits<RankingLine.runs.width>(line, RankingLine.runs.At(k)) + add) & 0xFF);
+    PutRankingLineNumber(
+        line, RankingLine.wins.At(k),
+        (RankingLineDigits<RankingLine.wins.width>(line, RankingLine.wins.At(k)) + (won ? add : 0)) & 0xFF);
   }
 }
 
@@ -382,7 +372,7 @@ void UpdateOneHorse(CohortLines& file, std::string_view se, int l, RankingReads&
   std::memcpy(line, file.Bytes(l).data(), RankingLine.kLength);
   const std::string_view first = Read(std::string_view(line, RankingLine.kLength), RankingLine.runDate.At(0));
   if (date == first) {
-    PutNumber(line, RankingLine.runIndex.At(0), index);
+    PutRankingLineNumber(line, RankingLine.runIndex.At(0), index);
     PutCounts(line, -1, false);
   } else if (date > first) {
     const std::span<char> bytes(line, RankingLine.kLength);
@@ -394,17 +384,17 @@ void UpdateOneHorse(CohortLines& file, std::string_view se, int l, RankingReads&
     const std::string& surface = room.figures.surface;
     Write(bytes, newest, IsDigitField(date, 8) ? date : std::string_view(kNoDate));
     Write(bytes, RankingLine.runSurface.At(0), surface);
-    PutNumber(line, RankingLine.runDistance.At(0), room.figures.distance);
-    PutNumber(line, RankingLine.runIndex.At(0), index);
-    PutNumber(
-        line, RankingLine.prize,
-        DigitsOf(line, RankingLine.prize) + NumberOrZero(Read(se, SE.prize)) + NumberOrZero(Read(se, SE.addedPrize)));
+    PutRankingLineNumber(line, RankingLine.runDistance.At(0), room.figures.distance);
+    PutRankingLineNumber(line, RankingLine.runIndex.At(0), index);
+    PutRankingLineNumber(line, RankingLine.prize,
+                         RankingLineDigits<RankingLine.prize.width>(line, RankingLine.prize) +
+                             NumberOrZero(Read(se, SE.prize)) + NumberOrZero(Read(se, SE.addedPrize)));
     if (surface != J("障")) {
-      PutNumber(line, RankingLine.earnings,
-                DigitsOf(line, RankingLine.earnings) +
-                    NumberOrZero(EarningsClassAmount(key, surface, Read(ra, RA.raceKind), Read(ra, RA.grade),
-                                                     Read(ra, RA.youngestCondition), Read(se, SE.place),
-                                                     Read(se, SE.deadHeat), Read(se, SE.prize))));
+      PutRankingLineNumber(line, RankingLine.earnings,
+                           RankingLineDigits<RankingLine.earnings.width>(line, RankingLine.earnings) +
+                               NumberOrZero(EarningsClassAmount(key, surface, Read(ra, RA.raceKind), Read(ra, RA.grade),
+                                                                Read(ra, RA.youngestCondition), Read(se, SE.place),
+                                                                Read(se, SE.deadHeat), Read(se, SE.prize))));
     }
     PutCounts(line, static_cast<int>(SurfaceSlot(surface)), Read(se, SE.place) == "01");
   } else {
