@@ -452,8 +452,7 @@ std::int64_t RecordStore::RecordCount(const std::string& path, std::size_t lengt
 }
 
 void RecordStore::Forget(const std::string& path) {
-  const auto found = byPath_.find(std::string_view(path));
-  if (found != byPath_.end() && files_[found->second].kept) Drop(files_[found->second].entry);
+  if (const Entry* e = Kept(path)) Drop(files_[e->id].entry);
 }
 
 void RecordStore::Clear() {
