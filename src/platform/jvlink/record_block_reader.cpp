@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -22,6 +23,15 @@ bool IsKindChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'
 bool IsValidRecord(std::string_view record) {
   if (record.size() < kMinRecord || record[record.size() - 2] != '\r') return false;
   return IsKindChar(record[0]) && IsKindChar(record[1]);
+}
+
+// The length of the record that begins at start (of available bytes), up to and with its line
+// feed: 0 when no line feed lies within reach, -1 when the line is no whole record.
+std::ptrdiff_t RecordLengthAt(const char* start, std::size_t available) {
+  const void* lf = std::memchr(start, '\n', std::min(available, kMaxRecord));
+  if (lf == nullptr) return 0;
+  const std::size_t length = static_cast<const char*>(lf) - start + 1;
+  return IsValidRecord(std::string_view(start, length)) ? static_cast<std::ptrdiff_t>(length) : -1;
 }
 
 }  // namespace
@@ -50,11 +60,9 @@ void RecordBlockReader::FindRecordEnds(const char* data, std::size_t size, std::
   ends.clear();
   if (size == 0) return;
   for (std::size_t begin = 0;;) {
-    const void* lf = std::memchr(data + begin, '\n', std::min(size - begin, kMaxRecord));
-    if (lf == nullptr) return;
-    const std::size_t length = static_cast<const char*>(lf) - (data + begin) + 1;
-    if (!IsValidRecord(std::string_view(data + begin, length))) return;
-    begin += length;
+    const std::ptrdiff_t length = RecordLengthAt(data + begin, size - begin);
+    if (length <= 0) return;
+    begin += static_cast<std::size_t>(length);
     ends.push_back(static_cast<std::uint32_t>(begin));
   }
 }
@@ -87,13 +95,11 @@ int RecordBlockReader::NextView(std::string_view& record) {
   for (;;) {
     std::size_t available = end_ - begin_;
     const char* start = data_ + begin_;
-    const void* lf = std::memchr(start, '\n', std::min(available, kMaxRecord));
-    if (lf != nullptr) {
-      std::size_t length = static_cast<const char*>(lf) - start + 1;
-      std::string_view candidate(start, length);
-      if (!IsValidRecord(candidate)) return kLinkErrFileDamaged;
-      record = candidate;
-      begin_ += length;
+    const std::ptrdiff_t length = RecordLengthAt(start, available);
+    if (length < 0) return kLinkErrFileDamaged;
+    if (length > 0) {
+      record = std::string_view(start, static_cast<std::size_t>(length));
+      begin_ += static_cast<std::size_t>(length);
       return static_cast<int>(length);
     }
     if (available >= kMaxRecord) return kLinkErrFileDamaged;    // no record end within reach
