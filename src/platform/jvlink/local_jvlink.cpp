@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/system/parallel.h"
 
 namespace zk {
 namespace {
@@ -87,14 +86,10 @@ int LocalJVLink::ListSpecFiles(std::string_view spec, std::vector<std::string>& 
 // disk as it stood then (else it is opened at its turn as before, read errors and all); a skip
 // or a set-aside only ends the file being read, which the reads ahead never include.
 int LocalJVLink::BeginFile(std::string_view spec, std::string_view fileName) {
-  const ReadAhead* ahead = ReadAheadOf(spec, fileName);
-  if (ahead == nullptr) {
-    ReadAheadFrom(CurrentFileIndex());
-    ahead = ReadAheadOf(spec, fileName);
-  }
-  if (ahead != nullptr) {
+  if (!CurrentCovers(CurrentFileIndex())) ReadAheadFrom(CurrentFileIndex());
+  if (const ReadAhead* ahead = ReadAheadOf(spec, fileName)) {
     if (VersionOf(folder_ / spec / fileName) == ahead->identity) {
-      reader_.OpenBytes(readAheadBytes_.get() + ahead->offset, ahead->size, &ahead->ends);
+      reader_.OpenBytes(batches_[current_].bytes.get() + ahead->offset, ahead->size, &ahead->ends);
       return kLinkOk;
     }
   }
@@ -107,47 +102,71 @@ int LocalJVLink::NextRecordView(std::string_view& record) { return reader_.NextV
 
 void LocalJVLink::EndFile() { reader_.Close(); }
 
+bool LocalJVLink::CurrentCovers(std::size_t index) const {
+  const Batch& batch = batches_[current_];
+  return batch.planned && index >= batch.first && index - batch.first < std::max<std::size_t>(batch.files.size(), 1);
+}
+
 const LocalJVLink::ReadAhead* LocalJVLink::ReadAheadOf(std::string_view spec, std::string_view fileName) const {
-  for (const ReadAhead& ahead : readAhead_) {
+  for (const ReadAhead& ahead : batches_[current_].files) {
     if (ahead.whole && ahead.name == fileName && ahead.spec == spec) return &ahead;
   }
   return nullptr;
 }
 
 void LocalJVLink::ReadAheadFrom(std::size_t index) {
-  reader_.Close();  // its bytes may be about to be read over
-  readAhead_.clear();
+  reader_.Close();  // the current batch's bytes are about to be read over
+  Batch& next = batches_[1 - current_];
+  if (!next.planned || next.first != index) StartBatch(next, index);
+  next.reading.Wait();
+  current_ = 1 - current_;
+  const Batch& now = batches_[current_];
+  StartBatch(batches_[1 - current_], now.first + std::max<std::size_t>(now.files.size(), 1));
+}
+
+void LocalJVLink::StartBatch(Batch& batch, std::size_t index) {
+  batch.reading.Wait();
+  batch.planned = true;
+  batch.first = index;
+  batch.files.clear();
   const std::vector<std::string>& files = OpenFiles();
   std::size_t total = 0;
-  for (std::size_t i = index; i < files.size() && readAhead_.size() < kReadAheadFiles; ++i) {
+  for (std::size_t i = index; i < files.size() && batch.files.size() < kReadAheadFiles; ++i) {
     const DiskPath path = folder_ / OpenSpec() / files[i];
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec || size > kReadAheadBytes - total) break;
-    readAhead_.push_back({OpenSpec(), files[i], total, static_cast<std::size_t>(size), false, {}, {}});
+    batch.files.push_back({OpenSpec(), files[i], total, static_cast<std::size_t>(size), false, {}, {}});
     total += static_cast<std::size_t>(size);
   }
-  if (readAhead_.empty()) return;
-  if (total > readAheadCapacity_) {
-    readAheadBytes_.reset();
-    readAheadBytes_.reset(new char[total]);
-    readAheadCapacity_ = total;
+  if (batch.files.empty()) return;
+  if (total > batch.capacity) {
+    batch.bytes.reset();
+    batch.bytes.reset(new char[total]);
+    batch.capacity = total;
   }
-  char* bytes = readAheadBytes_.get();
-  ParallelFor(readAhead_.size(), [&](std::size_t i) {
-    ReadAhead& ahead = readAhead_[i];
+  batch.reading.Start(batch.files.size(), [this, &batch](std::size_t i) {
+    ReadAhead& ahead = batch.files[i];
+    char* bytes = batch.bytes.get() + ahead.offset;
     const DiskPath path = folder_ / ahead.spec / ahead.name;
-    ahead.whole = ReadFileInto(path.c_str(), bytes + ahead.offset, ahead.size, ahead.identity);
+    ahead.whole = ReadFileInto(path.c_str(), bytes, ahead.size, ahead.identity);
     // The records' ends are found here too, on the machine's cores, not one by one as they are read.
-    if (ahead.whole) RecordBlockReader::FindRecordEnds(bytes + ahead.offset, ahead.size, ahead.ends);
+    if (ahead.whole) RecordBlockReader::FindRecordEnds(bytes, ahead.size, ahead.ends);
   });
 }
 
 void LocalJVLink::DropReadAhead() {
   reader_.Close();
-  readAhead_.clear();
-  readAheadBytes_.reset();
-  readAheadCapacity_ = 0;
+  for (Batch& batch : batches_) {
+    try {
+      batch.reading.Wait();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the batch is dropped unused, its failure with it
+    }
+    batch.planned = false;
+    batch.files.clear();
+    batch.bytes.reset();
+    batch.capacity = 0;
+  }
 }
 
 int LocalJVLink::LinkClose() {

@@ -1,7 +1,8 @@
 #pragma once
 // The local data service: the control served from a folder of record files, one subfolder per
 // data spec (layout in docs/data-service.md). The files an open delivers next are read ahead,
-// several at once on the machine's cores, and their records handed out from memory; a file too
+// several at once on the machine's cores and while the files before them are handed out, and
+// their records handed out from memory; a file too
 // large for that, or one that could not be read whole, is read at its turn in large blocks.
 // The service folder is a name on disk (ToFsPath of the program's CP932 folder); names the
 // control hands out and takes are CP932, like every program text.
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/system/file_system.h"
+#include "platform/system/parallel.h"
 
 namespace zk {
 
@@ -43,7 +45,8 @@ class LocalJVLink final : public FileSequenceLink {
   int LinkClose() override;
 
   // Files read ahead at once, and the bytes they may take together; a file larger than the
-  // bytes is read at its turn.
+  // bytes is read at its turn. While the records of one such batch are handed out, the next is
+  // read in the background.
   static constexpr std::size_t kReadAheadFiles = 16;
   static constexpr std::size_t kReadAheadBytes = std::size_t{32} << 20;
 
@@ -60,23 +63,37 @@ class LocalJVLink final : public FileSequenceLink {
   // (set aside, replaced, written to), its bytes are dropped and it is read again.
   struct ReadAhead {
     std::string spec, name;
-    std::size_t offset = 0, size = 0;  // its bytes in readAheadBytes_
+    std::size_t offset = 0, size = 0;  // its bytes in its batch's bytes
     bool whole = false;                // read whole, its identity the same before and after
     FileVersion identity;
     std::vector<std::uint32_t> ends;   // where its records end (RecordBlockReader::FindRecordEnds)
   };
+  // The files of the open from one place on, as many as fit, read ahead together.
+  struct Batch {
+    bool planned = false;   // holds the files from first on (none when the first does not fit)
+    std::size_t first = 0;  // the place in OpenFiles() of its first file
+    std::vector<ReadAhead> files;
+    std::unique_ptr<char[]> bytes;  // not zero-filled: every byte handed out was read
+    std::size_t capacity = 0;
+    ParallelRun reading;  // waited for before its files are used (last: it goes first)
+  };
 
-  // Reads ahead the files of the open from the one at index on, as many as fit.
+  // The places in OpenFiles() the current batch answers for: its files, or the one file that
+  // did not fit.
+  bool CurrentCovers(std::size_t index) const;
+  // Makes the batch from index on the current one (the one read meanwhile, else one read now)
+  // and starts reading the batch after it.
   void ReadAheadFrom(std::size_t index);
-  // The file read ahead whose records the next reads hand out, or none.
+  // Plans the batch of files from index on and starts reading it on the machine's cores.
+  void StartBatch(Batch& batch, std::size_t index);
+  // The file of the current batch whose records the next reads hand out, or none.
   const ReadAhead* ReadAheadOf(std::string_view spec, std::string_view fileName) const;
   void DropReadAhead();
 
   DiskPath folder_;
   RecordBlockReader reader_;
-  std::vector<ReadAhead> readAhead_;
-  std::unique_ptr<char[]> readAheadBytes_;  // not zero-filled: every byte handed out was read
-  std::size_t readAheadCapacity_ = 0;
+  Batch batches_[2];
+  std::size_t current_ = 0;  // batches_[current_] is handed out, the other read ahead
 };
 
 }  // namespace zk

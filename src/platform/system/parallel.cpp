@@ -5,9 +5,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -16,11 +18,20 @@ namespace zk {
 
 namespace {
 
-// The threads ParallelFor hands its work to, started once and kept for the life of the process,
-// so that what a thread keeps (its read buffers, its allocator's memory) serves every later run.
-// It serves one run at a time (the run holding Caller()); a forked child starts a pool of its own.
+// The threads ParallelFor and ParallelRun hand their work to, started once and kept for the life
+// of the process, so that what a thread keeps (its read buffers, its allocator's memory) serves
+// every later run. It serves any number of runs at once (a run started in the background while
+// the calling thread runs others, a run started from another's wait or from another thread):
+// when every thread is taken, more are started. A forked child starts a pool of its own.
 class WorkerPool {
  public:
+  // One run's share of the pool: job, called on `threads` of the pool's threads.
+  struct Job {
+    const std::function<void()>* job = nullptr;
+    std::size_t pending = 0;  // calls not yet taken by a thread
+    std::size_t running = 0;  // calls not yet returned
+  };
+
   static WorkerPool& Get() {
     static std::mutex made;
     static WorkerPool* pool = nullptr;
@@ -33,22 +44,20 @@ class WorkerPool {
   // Whether the calling thread is one of the pool's (a run inside a run is a plain loop).
   static bool OnWorker() { return onWorker_; }
 
-  // Runs job on n of the pool's threads (more are started when it has fewer); Wait() returns once
-  // every one has returned from it. The caller holds Caller() from before Run to after Wait.
-  void Run(std::size_t n, const std::function<void()>& job) {
-    std::unique_lock<std::mutex> guard(lock_);
-    while (threads_.size() < n) threads_.emplace_back([this] { Serve(); });
-    job_ = &job;
-    pending_ = running_ = n;
+  // Calls *job.job once on each of n of the pool's threads; Wait(job) returns once every call
+  // has returned. job must stay in place until then.
+  void Run(Job& job, std::size_t n) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    job.pending = job.running = n;
+    queue_.push_back(&job);
+    taken_ += n;
+    while (threads_.size() < taken_) threads_.emplace_back([this] { Serve(); });
     wake_.notify_all();
   }
-  void Wait() {
+  void Wait(Job& job) {
     std::unique_lock<std::mutex> guard(lock_);
-    done_.wait(guard, [&] { return running_ == 0; });
-    job_ = nullptr;
+    done_.wait(guard, [&] { return job.running == 0; });
   }
-
-  std::mutex& Caller() { return caller_; }
 
  private:
   WorkerPool() : pid_(::getpid()) {}
@@ -57,27 +66,64 @@ class WorkerPool {
     onWorker_ = true;
     std::unique_lock<std::mutex> guard(lock_);
     for (;;) {
-      wake_.wait(guard, [&] { return pending_ > 0; });
-      --pending_;
-      const std::function<void()>* job = job_;
+      wake_.wait(guard, [&] { return !queue_.empty(); });
+      Job* job = queue_.front();
+      if (--job->pending == 0) queue_.pop_front();
       guard.unlock();
-      (*job)();
+      (*job->job)();
       guard.lock();
-      if (--running_ == 0) done_.notify_all();
+      --taken_;
+      if (--job->running == 0) done_.notify_all();
     }
   }
 
   const pid_t pid_;
-  std::mutex caller_;  // held by the run in progress
   std::mutex lock_;
   std::condition_variable wake_, done_;
   std::vector<std::thread> threads_;
-  const std::function<void()>* job_ = nullptr;
-  std::size_t pending_ = 0, running_ = 0;
+  std::deque<Job*> queue_;  // the runs with calls not yet taken, oldest first
+  std::size_t taken_ = 0;   // calls taken or waiting to be, of every run
   static thread_local bool onWorker_;
 };
 
 thread_local bool WorkerPool::onWorker_ = false;
+
+// One run's parts, handed out in increasing order to the threads that call Work, and what the
+// first failing part threw.
+struct ParallelParts {
+  ParallelParts(std::size_t n, const std::function<void(std::size_t)>& w) : count(n), work(w), failedAt(n) {}
+
+  // Calls parts until none is left or one has failed.
+  void Work() {
+    for (;;) {
+      if (stop.load(std::memory_order_relaxed)) break;
+      const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
+      if (i >= count) break;
+      try {
+        work(i);
+      } catch (...) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (i < failedAt) {
+          failedAt = i;
+          failure = std::current_exception();
+        }
+        stop.store(true, std::memory_order_relaxed);
+      }
+    }
+    const std::lock_guard<std::mutex> guard(lock);
+    if (--running == 0) finished.notify_all();
+  }
+
+  const std::size_t count;
+  const std::function<void(std::size_t)>& work;
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stop{false};
+  std::mutex lock;
+  std::condition_variable finished;
+  std::size_t running = 0;  // threads in Work
+  std::size_t failedAt;
+  std::exception_ptr failure;
+};
 
 }  // namespace
 
@@ -97,82 +143,97 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
   if (count == 0) return;
   const int workers = ParallelWorkers();
   const std::size_t threads = std::min<std::size_t>(count, static_cast<std::size_t>(workers));
-
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> stop{false};
-  std::mutex lock;
-  std::condition_variable finished;
-  std::size_t running = 0;
-  std::size_t failedAt = count;
-  std::exception_ptr failure;
-
-  auto worker = [&] {
-    for (;;) {
-      if (stop.load(std::memory_order_relaxed)) break;
-      const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
-      if (i >= count) break;
-      try {
-        work(i);
-      } catch (...) {
-        const std::lock_guard<std::mutex> guard(lock);
-        if (i < failedAt) {
-          failedAt = i;
-          failure = std::current_exception();
-        }
-        stop.store(true, std::memory_order_relaxed);
-      }
-    }
-    const std::lock_guard<std::mutex> guard(lock);
-    if (--running == 0) finished.notify_all();
-  };
+  ParallelParts parts(count, work);
 
   // One worker, or a run inside a run: everything on the calling thread, as a plain loop (wait
   // is never called).
   if (workers == 1 || (threads == 1 && !wait) || WorkerPool::OnWorker()) {
-    running = 1;
-    worker();
-    if (failure) std::rethrow_exception(failure);
+    parts.running = 1;
+    parts.Work();
+    if (parts.failure) std::rethrow_exception(parts.failure);
     return;
   }
 
   const std::size_t started = wait ? threads : threads - 1;
-  running = started + (wait ? 0 : 1);
-  // The pool's threads, or, while it serves another run (one started from a wait of this one, or
-  // from another thread), threads of this run's own.
+  parts.running = started + (wait ? 0 : 1);
   WorkerPool& pool = WorkerPool::Get();
-  std::unique_lock<std::mutex> pooled(pool.Caller(), std::try_to_lock);
-  const std::function<void()> job = worker;
-  std::vector<std::thread> own;
-  if (pooled.owns_lock()) {
-    pool.Run(started, job);
-  } else {
-    own.reserve(started);
-    for (std::size_t t = 0; t < started; ++t) own.emplace_back(job);
-  }
+  const std::function<void()> job = [&parts] { parts.Work(); };
+  WorkerPool::Job pooled{&job};
+  pool.Run(pooled, started);
 
   std::exception_ptr waitFailure;
   if (wait) {
-    std::unique_lock<std::mutex> guard(lock);
-    while (running > 0) {
-      if (finished.wait_for(guard, std::chrono::milliseconds(std::max(1, waitEveryMs)), [&] { return running == 0; }))
+    std::unique_lock<std::mutex> guard(parts.lock);
+    while (parts.running > 0) {
+      if (parts.finished.wait_for(guard, std::chrono::milliseconds(std::max(1, waitEveryMs)),
+                                  [&] { return parts.running == 0; })) {
         break;
+      }
       guard.unlock();
       try {
         wait();
       } catch (...) {
         waitFailure = std::current_exception();
-        stop.store(true, std::memory_order_relaxed);
+        parts.stop.store(true, std::memory_order_relaxed);
       }
       guard.lock();
       if (waitFailure) break;
     }
   } else {
-    worker();
+    parts.Work();
   }
-  if (pooled.owns_lock()) pool.Wait();
-  for (std::thread& t : own) t.join();
+  pool.Wait(pooled);
   if (waitFailure) std::rethrow_exception(waitFailure);
-  if (failure) std::rethrow_exception(failure);
+  if (parts.failure) std::rethrow_exception(parts.failure);
+}
+
+// What a started ParallelRun keeps in one place while the pool's threads use it.
+struct ParallelRun::State {
+  State(std::size_t count, std::function<void(std::size_t)> w) : work(std::move(w)), parts(count, work) {}
+  std::function<void(std::size_t)> work;
+  ParallelParts parts;
+  std::function<void()> job;
+  WorkerPool::Job pooled;
+  WorkerPool* pool = nullptr;  // the pool running it; none when it ran as a loop at its start
+};
+
+ParallelRun::ParallelRun() = default;
+
+ParallelRun::ParallelRun(std::size_t count, std::function<void(std::size_t)> work) {
+  Start(count, std::move(work));
+}
+
+ParallelRun::~ParallelRun() {
+  try {
+    Wait();
+  } catch (...) {  // NOLINT(bugprone-empty-catch): nobody is left to be told
+  }
+}
+
+void ParallelRun::Start(std::size_t count, std::function<void(std::size_t)> work) {
+  Wait();
+  if (count == 0) return;
+  state_ = std::make_unique<State>(count, std::move(work));
+  const int workers = ParallelWorkers();
+  if (workers == 1 || WorkerPool::OnWorker()) {
+    state_->parts.running = 1;
+    state_->parts.Work();
+    return;
+  }
+  const std::size_t threads = std::min<std::size_t>(count, static_cast<std::size_t>(workers));
+  State& s = *state_;
+  s.parts.running = threads;
+  s.job = [&s] { s.parts.Work(); };
+  s.pooled.job = &s.job;
+  s.pool = &WorkerPool::Get();
+  s.pool->Run(s.pooled, threads);
+}
+
+void ParallelRun::Wait() {
+  if (!state_) return;
+  const std::unique_ptr<State> state = std::move(state_);
+  if (state->pool) state->pool->Wait(state->pooled);
+  if (state->parts.failure) std::rethrow_exception(state->parts.failure);
 }
 
 }  // namespace zk

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace zk {
 
@@ -21,7 +22,9 @@ int ParallelWorkers();
 // to ParallelWorkers() threads. Returns when every call has returned.
 //
 // The threads are kept from run to run (what they hold, such as read buffers, serves the next). A
-// run started inside work is a plain loop on that worker.
+// run started inside work is a plain loop on that worker. Runs started at the same time (from a
+// wait, from another thread, beside a ParallelRun) share the threads; more are started when every
+// one is taken.
 //
 // Without wait, the calling thread is one of the workers. With wait, the calling thread does no
 // work: it calls wait() about every waitEveryMs milliseconds until the workers are done (a wait
@@ -32,5 +35,31 @@ int ParallelWorkers();
 // handed out in order, that is the same exception a loop from 0 would have stopped at.
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work,
                  const std::function<void()>& wait = {}, int waitEveryMs = 30);
+
+// The same run started now and waited for later: the calling thread goes on with other work (it
+// takes no part) while up to ParallelWorkers() of the kept threads call work(i) for every i in
+// [0, count), in increasing order. The owner calls Wait() before it uses what the parts made;
+// the destructor waits too (dropping an exception no Wait collected). With ZERKA_THREADS=1, or
+// when started inside a part, the parts run at the start, as ParallelFor's loop would.
+//
+// Wait() rethrows what ParallelFor would have: the exception of the lowest failing part, once
+// every running part has returned (no further part is handed out after a failure).
+class ParallelRun {
+ public:
+  ParallelRun();  // nothing started
+  ParallelRun(std::size_t count, std::function<void(std::size_t)> work);
+  ~ParallelRun();
+  ParallelRun(const ParallelRun&) = delete;
+  ParallelRun& operator=(const ParallelRun&) = delete;
+
+  // Starts a run (waiting first for the one started before, whose exception is rethrown).
+  void Start(std::size_t count, std::function<void(std::size_t)> work);
+  // Returns once every part has returned (at once when nothing was started, or after Wait).
+  void Wait();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace zk

@@ -431,6 +431,54 @@ TEST_F(LocalJVLinkTest, FilesChangedAfterTheyWereReadAheadAreDeliveredAsTheyStan
   EXPECT_EQ(link.LinkReadRecord(record, file), kLinkAllRead);
 }
 
+// The batch after the one being read is read in the background: across batches every file is
+// delivered once, in order, and a file of the next batch changed while it may be being read is
+// delivered as it stands at its turn, with one thread or many.
+TEST_F(LocalJVLinkTest, FilesOfTheNextBatchAreDeliveredOnceAsTheyStandAtTheirTurn) {
+  const std::size_t count = LocalJVLink::kReadAheadFiles * 2 + 3;
+  auto name = [](std::size_t i) { return "2024010100" + std::to_string(1000 + i) + "_F.jvd"; };
+  for (const char* threads : {"1", "8"}) {
+    setenv("ZERKA_THREADS", threads, 1);
+    for (std::size_t i = 0; i < count; ++i) Write("DIFN/" + name(i), Record("UM", static_cast<char>('A' + i)));
+    LocalJVLink link(DiskPath::FromNative(service_));
+    Init(link);
+    int readCount, downloadCount;
+    std::string lastStamp, record, file;
+    ASSERT_EQ(link.LinkOpenStored("DIFN", "00000000000000", 4, readCount, downloadCount, lastStamp), kLinkOk);
+    ASSERT_EQ(link.LinkReadRecord(record, file), 1609) << threads;  // the first batch read, the next begun
+    const std::size_t replaced = LocalJVLink::kReadAheadFiles + 1, removed = replaced + 1, grown = replaced + 2;
+    Write("DIFN/" + name(replaced), Record("UM", 'x') + Record("UM", 'y'));
+    fs::remove(service_ / "DIFN" / name(removed));
+    std::ofstream(service_ / "DIFN" / name(grown), std::ios::binary | std::ios::app) << Record("UM", 'z');
+
+    std::vector<Read> expected{{-1, name(0), ""}};
+    for (std::size_t i = 1; i < count; ++i) {
+      if (i == removed) {
+        expected.push_back({kLinkErrFileMissing, name(i), ""});
+        continue;
+      }
+      if (i == replaced) {
+        expected.push_back({1609, name(i), Record("UM", 'x')});
+        expected.push_back({1609, name(i), Record("UM", 'y')});
+      } else {
+        expected.push_back({1609, name(i), Record("UM", static_cast<char>('A' + i))});
+        if (i == grown) expected.push_back({1609, name(i), Record("UM", 'z')});
+      }
+      expected.push_back({-1, name(i), ""});
+    }
+    std::vector<Read> reads = ReadAll(link);
+    ASSERT_EQ(reads.back().code, kLinkErrFileMissing) << threads;
+    EXPECT_EQ(link.LinkDeleteFile(name(removed)), kLinkOk);
+    const std::vector<Read> rest = ReadAll(link);
+    reads.insert(reads.end(), rest.begin(), rest.end());
+    expected.push_back({0, "", ""});
+    EXPECT_EQ(reads, expected) << threads;
+    link.LinkClose();
+    fs::remove_all(service_ / "DIFN");
+  }
+  unsetenv("ZERKA_THREADS");
+}
+
 TEST_F(LocalJVLinkTest, VersionSavePathAndPresence) {
   LocalJVLink link(DiskPath::FromNative(service_));
   EXPECT_TRUE(LocalJVLink::ServicePresent(DiskPath::FromNative(service_)));

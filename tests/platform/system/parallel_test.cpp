@@ -91,7 +91,7 @@ TEST(ParallelFor, AWaitThatThrowsStopsTheWorkAndIsRethrown) {
 }
 
 // A run started inside a part runs as a plain loop on that worker; one started from the caller's
-// wait, while the pool serves the outer run, gets threads of its own. Both finish every index.
+// wait, while the pool serves the outer run, shares the pool's threads. Both finish every index.
 TEST(ParallelFor, RunsInsideARunFinishEveryIndex) {
   const ThreadsSetting setting("4");
   for (int round = 0; round < 3; ++round) {
@@ -115,6 +115,85 @@ TEST(ParallelFor, RunsInsideARunFinishEveryIndex) {
         1);
     EXPECT_EQ(outer.load(), 8);
     EXPECT_EQ(fromWait.load(), waited ? 100 : 0);
+  }
+}
+
+// A run started in the background does every part once, its results ready at Wait, whatever the
+// threads; the caller meanwhile runs ParallelFors of its own on the same pool.
+TEST(ParallelRun, EveryIndexOnceBesideTheCallersOwnRuns) {
+  for (const char* threads : {"1", "3", "8"}) {
+    const ThreadsSetting setting(threads);
+    for (int round = 0; round < 3; ++round) {
+      std::vector<std::atomic<int>> background(500), foreground(500);
+      ParallelRun run(background.size(), [&](std::size_t i) {
+        if (i % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ++background[i];
+      });
+      ParallelFor(foreground.size(), [&](std::size_t i) { ++foreground[i]; });
+      ParallelFor(foreground.size(), [&](std::size_t i) { ++foreground[i]; }, [] {}, 1);
+      run.Wait();
+      for (std::size_t i = 0; i < background.size(); ++i) {
+        ASSERT_EQ(background[i].load(), 1) << threads << " threads, index " << i;
+        ASSERT_EQ(foreground[i].load(), 2) << threads << " threads, index " << i;
+      }
+      run.Wait();  // nothing left to wait for
+    }
+  }
+}
+
+// Start returns before the parts are done: a part that waits for the caller to go on finishes.
+TEST(ParallelRun, StartReturnsWhileThePartsRun) {
+  const ThreadsSetting setting("4");
+  std::atomic<bool> callerWentOn{false}, partSawIt{false};
+  ParallelRun run(1, [&](std::size_t) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!callerWentOn && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    partSawIt = callerWentOn.load();
+  });
+  callerWentOn = true;
+  run.Wait();
+  EXPECT_TRUE(partSawIt);
+}
+
+// Failures come back at Wait, the lowest failing part's as from ParallelFor, once; a run that is
+// only destroyed waits for its parts and drops its failure; Start waits for the run before.
+TEST(ParallelRun, FailuresComeBackAtWaitAndTheDestructorWaits) {
+  for (const char* threads : {"1", "4"}) {
+    const ThreadsSetting setting(threads);
+    std::atomic<int> ran{0};
+    ParallelRun run(10000, [&](std::size_t i) {
+      ++ran;
+      if (i == 40 || i == 41 || i == 900) throw std::runtime_error(std::to_string(i));
+      if (i > 1000) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    });
+    try {
+      run.Wait();
+      FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "40") << threads;
+    }
+    EXPECT_LT(ran.load(), 10000) << threads << " threads: the work stopped after the failure";
+    EXPECT_NO_THROW(run.Wait());
+
+    std::atomic<int> done{0};
+    {
+      ParallelRun dropped(50, [&](std::size_t i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++done;
+        if (i == 49) throw std::runtime_error("dropped");
+      });
+    }
+    EXPECT_EQ(done.load(), 50) << threads;
+
+    std::atomic<int> first{0}, second{0};
+    ParallelRun again(20, [&](std::size_t) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ++first;
+    });
+    again.Start(5, [&](std::size_t) { ++second; });
+    EXPECT_EQ(first.load(), 20) << threads;
+    again.Wait();
+    EXPECT_EQ(second.load(), 5) << threads;
   }
 }
 
