@@ -516,6 +516,7 @@ void RecordRouter::AddDeferredEntry(std::string_view entry) {
   const std::string_view horseId = Read(entry, layout::DeferredIndexEntry.horseId);
   const std::string_view nameKey = Read(entry, layout::DeferredIndexEntry.nameKey);
   const std::string bucket = HorseRecordFile(horseId.substr(0, 4), NameInitialKey(nameKey));
+  store_.Flush(bucket);  // a bucket the store took up new is made there
   if (!Exists(bucket)) return;
   if (keepAlive_) keepAlive_();
   HorseAdditions(horseId, nameKey, Read(entry, layout::DeferredIndexEntry.entry));

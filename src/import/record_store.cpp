@@ -181,11 +181,18 @@ void RecordStore::FlushEntry(Entry& e) {
 }
 
 void RecordStore::WriteWaiting(Entry& e) {
-  if (e.pending.empty() && e.overwriteIndex.empty()) return;
-  // A file closed while idle is opened for the write and closed again.
+  if (e.pending.empty() && e.overwriteIndex.empty() && !e.absent) return;
+  // A file closed while idle, or not made yet, is opened for the write and closed again.
   DataFile reopened;
   DataFile& file = e.file.IsOpen() ? e.file : reopened;
-  if (!file.IsOpen() && !file.Open(e.path, FileAccess::ReadWrite)) {
+  if (e.absent) {
+    const std::string folder = ParentFolder(e.path);
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(ToFsPath(folder), ec);
+    if (ec) throw FileError(ec.value(), "cannot create the folder " + Cp932ToUtf8(folder));
+    file.Open(e.path, FileAccess::Create);
+    e.absent = false;
+  } else if (!file.IsOpen() && !file.Open(e.path, FileAccess::ReadWrite)) {
     throw FileError(ENOENT, "cannot open " + Cp932ToUtf8(e.path));
   }
   const auto length = static_cast<std::int64_t>(e.length);
@@ -264,7 +271,7 @@ void RecordStore::Flush() { WriteAllWaiting(true); }
 void RecordStore::WriteAllWaiting(bool check) {
   std::vector<Entry*> waiting;
   for (Entry& e : entries_) {
-    if (!e.pending.empty() || !e.overwriteIndex.empty()) waiting.push_back(&e);
+    if (!e.pending.empty() || !e.overwriteIndex.empty() || e.absent) waiting.push_back(&e);
     // Other code may change the files before the store uses them again.
     if (check) e.check = true;
   }
@@ -311,7 +318,8 @@ RecordStore::Entry* RecordStore::Find(FileId id, std::size_t length, RecordKeyRu
   if (known) {
     Entry& e = entries_.front();
     const bool reload = e.length != length || !(e.rule == rule);
-    if (!e.file.IsOpen() && (e.check || reload)) {
+    if (e.absent && reload) FlushEntry(e);  // made, to be read at the other length
+    if (!e.file.IsOpen() && !e.absent && (e.check || reload)) {
       // Closed while idle and flushed since (or read at another length): open it again; what is
       // known holds while its size is the same. Otherwise what is known is used as it is, and
       // the file is opened when what waits for it is written.
@@ -334,18 +342,21 @@ RecordStore::Entry* RecordStore::Find(FileId id, std::size_t length, RecordKeyRu
   }
   DataFile file;
   const std::string& path = files_[id].path;
-  if (create) EnsureParentFolder(path);
-  if (!file.Open(path, create ? FileAccess::Create : FileAccess::ReadWrite)) return nullptr;
+  // A missing file is known empty: it is made (on a worker, with its folder) when what waits
+  // for it is written, not here.
+  const bool absent = !file.Open(path, FileAccess::ReadWrite);
+  if (absent && !create) return nullptr;
   entries_.emplace_front();
   Entry& e = entries_.front();
   e.id = id;
   e.path = path;
   e.file = std::move(file);
+  e.absent = absent;
   e.length = length;
   e.rule = rule;
   files_[id].entry = entries_.begin();
   files_[id].kept = true;
-  ++openFiles_;
+  if (!absent) ++openFiles_;
   try {
     Load(e);
   } catch (...) {
@@ -443,6 +454,10 @@ std::string RecordStore::Read(const std::string& path, std::size_t length, Recor
   Entry* e = Find(FileOf(path), length, rule, false);
   if (!e) return {};
   FlushEntry(*e);
+  if (!e->file.IsOpen()) {  // closed while idle, or made by the flush
+    if (!e->file.Open(e->path, FileAccess::ReadWrite)) return {};
+    if (++openFiles_ > openLimit_) CloseIdleFiles();
+  }
   return e->file.Read(offset, count);
 }
 

@@ -75,7 +75,8 @@ class RecordStore {
   FileId FileOf(const std::string& path);
 
   // The common write rule for the first `length` bytes of record into the file at path (its
-  // folder and the file are created when missing). Throws FileError on an input/output error.
+  // folder and the file are created when missing, by the write of what waits for it). Throws
+  // FileError on an input/output error.
   WriteOutcome Write(const std::string& path, std::string_view record, std::size_t length,
                      RecordKeyRule rule, Precedence precedence);
   WriteOutcome Write(FileId file, std::string_view record, std::size_t length, RecordKeyRule rule,
@@ -200,6 +201,9 @@ class RecordStore {
     std::int64_t written = 0;  // whole records in the file; those from here to count wait in pending
     std::int64_t size = 0;     // bytes of the file, as last seen or written
     bool check = false;        // the file's size is compared with size when the entry is next used
+    // Not on disk yet: a file missing when the store took it up, known empty; it is made (its
+    // folder and the file) where what waits for it is written, also when nothing does.
+    bool absent = false;
     WaitBuffer pending;        // the records from written on
     // New bytes of records below written, each record once (its slot holds its place here).
     WaitBuffer overwriteBytes;
@@ -215,7 +219,8 @@ class RecordStore {
   void Load(Entry& entry);
   // Writes what waits for the file and counts it as no longer waiting.
   void FlushEntry(Entry& entry);
-  // The write of FlushEntry, touching nothing but the entry and its file (runs on workers).
+  // The write of FlushEntry, touching nothing but the entry and its file (runs on workers); it
+  // makes an absent file.
   static void WriteWaiting(Entry& entry);
   // Writes what waits for every file, side by side (ParallelFor); with check, each file's size
   // is compared when it is next used (code outside the store may change the files meanwhile).

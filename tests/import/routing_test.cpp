@@ -179,6 +179,7 @@ TEST_F(Routing, OverseasOnlyKeepsOverseasRacesAndSkipsPayoutAndOddsFiles) {
   Route(Se(Key("20240106", "05"), "01", "2019100001", '7'));
   Route(Hr(Key("20240106", "A6"), '2'));
   Route(Odds(1, Key("20240106", "A6"), '5'));
+  router_.Flush();  // the store makes a new file where its records are written
   EXPECT_FALSE(Exists("2024/RA"));
   EXPECT_FALSE(Exists("2024/SE"));
   EXPECT_TRUE(Exists("2024/RAb/RAb20240106.dat"));
@@ -386,6 +387,7 @@ TEST_F(Routing, ADateThatIsNoDayOfTheCalendarNamesNoFile) {
   Import.ClearSkips();
   Route(Ra(Key("20240229"), '1'), "RACE");
   EXPECT_EQ(Import.SkippedRecords, 0);
+  router_.Flush();
   EXPECT_TRUE(Exists("2024/RA/RA20240229.dat"));
 }
 
@@ -487,9 +489,11 @@ TEST_F(Routing, OffspringFilesAreSkippedInSetUps) {
   Import.SetupPassFlags[0] = 1;
   Route(sk, "BLDN");
   EXPECT_EQ(Skips(), 1);
+  router_.Flush();
   EXPECT_FALSE(Exists("2019/SK2019.dat"));
   Import.SetupPassFlags[0] = 0;
   Route(sk, "BLDN");
+  router_.Flush();
   EXPECT_TRUE(Exists("2019/SK2019.dat"));
   EXPECT_THAT(Utf8(router_.Status()), ElementsAre("取り込み中データ…「産駒 コード", "20", "19", "100", "001」"));
 }

@@ -186,6 +186,38 @@ TEST_F(WriteSide, AFileChangedBehindTheStoreIsReadAgain) {
   EXPECT_THAT(Records("2024/HR/HR20240106.dat", kPayoutRecordLength), ElementsAre(Hr(a, '1'), Hr(b, '2')));
 }
 
+// A file the store takes up new is made (with its folders) where what waits for it is written:
+// reads through the store see its records before that, a deletion alone still leaves it there
+// empty, and a file closed while idle is read as it stands.
+TEST_F(WriteSide, NewFilesAreMadeByTheFlushAndReadThroughTheStoreMeanwhile) {
+  const std::string a = Key("20240106", "05", "01"), b = Key("20240107", "05", "01");
+  RecordStore store({}, 8, 2);
+  const std::string made = PayoutRecordFile(a), deletedOnly = PayoutRecordFile(b);
+  EXPECT_TRUE(store.Write(made, Hr(a, '1'), kPayoutRecordLength, {16}, Precedence::kPayout).written);
+  EXPECT_FALSE(store.Write(deletedOnly, Hr(b, '0'), kPayoutRecordLength, {16}, Precedence::kPayout).written);
+  EXPECT_EQ(store.RecordCount(made, kPayoutRecordLength, {16}), 1);
+  EXPECT_EQ(store.Read(made, kPayoutRecordLength, {16}, 0, kPayoutRecordLength), Hr(a, '1'));
+  store.Flush();
+  EXPECT_THAT(Records("2024/HR/HR20240106.dat", kPayoutRecordLength), ElementsAre(Hr(a, '1')));
+  ASSERT_TRUE(Exists("2024/HR/HR20240107.dat"));
+  EXPECT_EQ(Slurp("2024/HR/HR20240107.dat"), "");
+
+  // Written again, then closed while idle as two other files open (two stay open at most): a
+  // read through the store still finds what it holds.
+  const std::vector<std::string> others{Key("20240108", "05", "01"), Key("20240109", "05", "01")};
+  for (const std::string& k : others) store.Write(PayoutRecordFile(k), Hr(k, '1'), kPayoutRecordLength, {16}, Precedence::kPayout);
+  store.Flush();
+  EXPECT_TRUE(store.Write(made, Hr(a, '2'), kPayoutRecordLength, {16}, Precedence::kPayout).matched);
+  for (const std::string& k : others) store.Write(PayoutRecordFile(k), Hr(k, '2'), kPayoutRecordLength, {16}, Precedence::kPayout);
+  EXPECT_EQ(store.Read(made, kPayoutRecordLength, {16}, 0, kPayoutRecordLength), Hr(a, '2'));
+
+  // A crash before the flush leaves no file and nothing half written.
+  const std::string c = Key("20240111", "05", "01");
+  store.Write(PayoutRecordFile(c), Hr(c, '1'), kPayoutRecordLength, {16}, Precedence::kPayout);
+  store.Clear();
+  EXPECT_FALSE(Exists("2024/HR/HR20240111.dat"));
+}
+
 // ---- Race index insertion -------------------------------------------------------------------
 
 // The insertion as a scan from the front that moves the tail one entry at a time.
