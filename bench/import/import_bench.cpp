@@ -4,7 +4,8 @@
 // to reading the service once and writing the store's files once (ratio, reference_s), and the
 // same ratio of the process's processor time (cpu_ratio: steadier on a loaded machine), and the
 // process's peak memory during the import (peak_MB, from the peak reset before it to what the
-// process held then, base_MB).
+// process held then, base_MB), and the processor time of the calling thread (calling_cpu_s),
+// which routes every record.
 //
 // ZERKA_BENCH_YEARS sets the years of results (default 10; the generator races two more years
 // before them without writing them); ZERKA_BENCH_FULL_ODDS=1 keeps the odds records of every
@@ -150,6 +151,15 @@ void UserAndSystemSeconds(double& user, double& system) {
   system = static_cast<double>(u.ru_stime.tv_sec) + static_cast<double>(u.ru_stime.tv_usec) * 1e-6;
 }
 
+// User and system processor time of the calling thread, in seconds: the import's wall time is
+// mostly the calling thread's (it routes every record), the workers write beside it.
+double CallingThreadSeconds() {
+  rusage u{};
+  ::getrusage(RUSAGE_THREAD, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
 // Resets the process's peak resident memory to what it holds now (Linux).
 void ResetPeakMemory() {
   if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
@@ -227,7 +237,7 @@ void BM_SetUpImport(benchmark::State& state) {
   static Service service;
   long long records = 0;
   double importSeconds = 0, referenceSeconds = 0, importCpu = 0, referenceCpu = 0, peakMB = 0, baseMB = 0;
-  double userSeconds = 0, systemSeconds = 0;
+  double userSeconds = 0, systemSeconds = 0, callingSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(service.root / "JraData");
@@ -253,12 +263,14 @@ void BM_SetUpImport(benchmark::State& state) {
     double userStart = 0, systemStart = 0;
     UserAndSystemSeconds(userStart, systemStart);
     const double cpuStart = testing::ProcessCpuSeconds();
+    const double callingStart = CallingThreadSeconds();
     const auto start = std::chrono::steady_clock::now();
     controller.OnShow();
     controller.OnActivate();
     while (controller.TimerEnabled()) controller.RunFor(20);
     importSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     importCpu = testing::ProcessCpuSeconds() - cpuStart;
+    callingSeconds = CallingThreadSeconds() - callingStart;
     UserAndSystemSeconds(userSeconds, systemSeconds);
     userSeconds -= userStart;
     systemSeconds -= systemStart;
@@ -282,6 +294,7 @@ void BM_SetUpImport(benchmark::State& state) {
   state.counters["import_s"] = importSeconds;
   state.counters["user_s"] = userSeconds;
   state.counters["sys_s"] = systemSeconds;
+  state.counters["calling_cpu_s"] = callingSeconds;
   state.counters["reference_cpu_s"] = referenceCpu;
   state.counters["ratio"] = referenceSeconds > 0 ? importSeconds / referenceSeconds : 0;
   state.counters["cpu_ratio"] = referenceCpu > 0 ? importCpu / referenceCpu : 0;

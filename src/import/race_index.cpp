@@ -1,6 +1,7 @@
 #include "import/race_index.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <unordered_set>
@@ -143,7 +144,7 @@ constexpr unsigned kFamilyShift = 60;
 constexpr std::uint64_t kCodeMask = (std::uint64_t{1} << kFamilyShift) - 1;
 constexpr std::uint64_t kPathFamily = 15;  // files added by path (RaceIndexWriter's own)
 
-int CodeDigit(char c) {
+constexpr int CodeDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
   if (c >= 'a' && c <= 'z') return c - 'a' + 36;
@@ -173,12 +174,30 @@ std::size_t CodeWidth(RaceIndexFamily family) {
 }  // namespace
 
 std::uint64_t RaceIndexFileKey(RaceIndexFamily family, std::string_view code) {
+  // A runner's record names nine files: each code's digits come from a table, and a code is
+  // refused once after its digits are read rather than at each of them.
+  static constexpr auto kDigits = [] {
+    std::array<std::uint8_t, 256> digits{};
+    for (int c = 0; c < 256; ++c) {
+      const int digit = CodeDigit(static_cast<char>(c));
+      digits[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(digit < 0 ? 0xFF : digit);
+    }
+    return digits;
+  }();
   if (code.size() != CodeWidth(family)) return 0;
   std::uint64_t value = 0;
+  unsigned bad = 0;
   for (std::size_t i = 0; i < code.size(); ++i) {
-    const int digit = CodeDigit(code[i]);
-    if (digit < 0 || (family == RaceIndexFamily::kHorse && i < 4 && digit > 9)) return 0;
-    value = value * 62 + static_cast<std::uint64_t>(digit);
+    const unsigned digit = kDigits[static_cast<unsigned char>(code[i])];
+    bad |= digit;  // 0xFF for a character that is no digit: no digit (below 62) has the top bit
+    value = value * 62 + digit;
+  }
+  if (bad & 0x80) return 0;
+  // A horse id begins with its birth year.
+  if (family == RaceIndexFamily::kHorse) {
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (kDigits[static_cast<unsigned char>(code[i])] > 9) return 0;
+    }
   }
   return static_cast<std::uint64_t>(family) << kFamilyShift | value;
 }

@@ -24,13 +24,25 @@ constexpr std::string_view kZeroHorseId = "0000000000";
 constexpr int kRankingVersion = 125;
 constexpr int kIndexVersion = 121;
 
+// A record kind's two characters as one number, so that a record is routed by one switch on
+// its kind rather than by comparing the kind with each kind in turn; 0 for a shorter kind.
+constexpr std::uint16_t KindCode(std::string_view kind) {
+  return kind.size() < 2 ? 0 : static_cast<std::uint16_t>(static_cast<unsigned char>(kind[0]) << 8 | static_cast<unsigned char>(kind[1]));
+}
+
 // Length of a race-day change record; 0 for any other kind.
 std::size_t ChangeRecordLength(std::string_view kind) {
-  if (kind.empty() || std::string_view("WTCAJ").find(kind[0]) == std::string_view::npos) return 0;  // most records
-  for (std::string_view change : {"WE", "TC", "CC", "WH", "AV", "JC"}) {
-    if (kind == change) return static_cast<std::size_t>(PublishedRecordLength(kind));
+  switch (KindCode(kind)) {
+    case KindCode("WE"):
+    case KindCode("TC"):
+    case KindCode("CC"):
+    case KindCode("WH"):
+    case KindCode("AV"):
+    case KindCode("JC"):
+      return static_cast<std::size_t>(PublishedRecordLength(kind));
+    default:
+      return 0;
   }
-  return 0;
 }
 
 // A field of a record as text.
@@ -213,13 +225,16 @@ void RecordRouter::Route(std::string_view rec) {
       Import.SkipRecord(kind, SkipReason::kOtherLength);
       return;
     }
-    if (kind == "RA") RouteRace(rec);
-    else if (kind == "SE") RouteRunner(rec);
-    else if (kind == "HR") RoutePayout(rec);
-    else if (kind[0] == 'O') RouteOdds(rec);
-    else if (kind == "TK") RouteSpecialRegistration(rec);
-    else if (kind == "UM") RouteHorse(rec);
-    else RouteStored(kind, rec);
+    switch (KindCode(kind)) {
+      case KindCode("RA"): RouteRace(rec); break;
+      case KindCode("SE"): RouteRunner(rec); break;
+      case KindCode("HR"): RoutePayout(rec); break;
+      case KindCode("TK"): RouteSpecialRegistration(rec); break;
+      case KindCode("UM"): RouteHorse(rec); break;
+      default:
+        if (kind[0] == 'O') RouteOdds(rec);
+        else RouteStored(kind, rec);
+    }
   }
   if (index_.PendingBytes() > kPendingIndexLimit) Flush();
 }
@@ -228,32 +243,32 @@ std::size_t RecordRouter::FileNameOf(std::string_view rec, FileName& name) {
   const std::string_view kind = Read(rec, layout::Head.recordKind);
   std::size_t n = kind.copy(name.data(), kind.size());
   auto add = [&](std::string_view field) { n += field.copy(name.data() + n, field.size()); };
-  if (kind == "RA" || kind == "SE" || kind == "HR" || kind == "DM" || kind[0] == 'O') {
-    add(rec.substr(layout::RA.raceKey.offset, layout::RaceKey.dateAndCourse.width));
-  } else if (kind == "UM") {
-    add(Read(rec, layout::UM.birthYear));
-    add(Read(rec, layout::UM.name).substr(0, 2));
-  } else if (kind == "HN") {
-    add(Read(rec, layout::HN.sex));
-    add(Read(rec, layout::HN.breedingNo));
-  } else if (kind == "KS") {
-    add(Read(rec, layout::KS.fileYear));
-  } else if (kind == "CH") {
-    add(Read(rec, layout::CH.fileYear));
-  } else if (kind == "BR") {
-    add(Read(rec, layout::BR.fileYear));
-  } else if (kind == "BN") {
-    add(Read(rec, layout::BN.fileYear));
-  } else if (kind == "SK") {
-    add(Read(rec, layout::SK.birthYear));
-  } else if (kind == "HC") {
-    add(Read(rec, layout::HC.date));
-  } else if (kind == "RC") {
-    add(Read(rec, layout::RC.course));
-  } else if (kind == "YS") {
-    add(Read(rec, layout::YS.year));
-  } else {
-    return 0;
+  switch (KindCode(kind)) {
+    case KindCode("RA"):
+    case KindCode("SE"):
+    case KindCode("HR"):
+    case KindCode("DM"):
+      add(rec.substr(layout::RA.raceKey.offset, layout::RaceKey.dateAndCourse.width));
+      break;
+    case KindCode("UM"):
+      add(Read(rec, layout::UM.birthYear));
+      add(Read(rec, layout::UM.name).substr(0, 2));
+      break;
+    case KindCode("HN"):
+      add(Read(rec, layout::HN.sex));
+      add(Read(rec, layout::HN.breedingNo));
+      break;
+    case KindCode("KS"): add(Read(rec, layout::KS.fileYear)); break;
+    case KindCode("CH"): add(Read(rec, layout::CH.fileYear)); break;
+    case KindCode("BR"): add(Read(rec, layout::BR.fileYear)); break;
+    case KindCode("BN"): add(Read(rec, layout::BN.fileYear)); break;
+    case KindCode("SK"): add(Read(rec, layout::SK.birthYear)); break;
+    case KindCode("HC"): add(Read(rec, layout::HC.date)); break;
+    case KindCode("RC"): add(Read(rec, layout::RC.course)); break;
+    case KindCode("YS"): add(Read(rec, layout::YS.year)); break;
+    default:
+      if (kind[0] != 'O') return 0;
+      add(rec.substr(layout::RA.raceKey.offset, layout::RaceKey.dateAndCourse.width));
   }
   std::fill(name.begin() + static_cast<std::ptrdiff_t>(n), name.end(), '\0');
   return n;
@@ -369,26 +384,26 @@ void RecordRouter::RouteRunner(std::string_view rec) {
   if (Import.CurrentSpec != "0B12") RunnerAdditions(rec);
 }
 
+RecordRouter::IndexTarget RecordRouter::Target(RaceIndexFamily family, std::string_view code, bool replace,
+                                                bool listed) {
+  return {listed ? RaceIndexFileKey(family, code) : 0, replace, listed};
+}
+
 void RecordRouter::AddIndex(RaceIndexFamily family, std::string_view code, std::string_view entry, bool replace) {
-  AddIndexes({{family, code, replace, true}}, entry);
+  AddIndexes({Target(family, code, replace, true)}, entry);
 }
 
 void RecordRouter::AddIndexes(std::initializer_list<IndexTarget> targets, std::string_view entry) {
-  std::array<std::uint64_t, kMaxIndexTargets> files{};
-  std::size_t n = 0;
   for (const IndexTarget& t : targets) {
-    if (t.listed && (files[n] = RaceIndexFileKey(t.family, t.code)) != 0) index_.Prefetch(files[n]);
-    ++n;
+    if (t.file != 0) index_.Prefetch(t.file);
   }
-  n = 0;
   for (const IndexTarget& t : targets) {
-    const std::uint64_t file = files[n++];
     if (!t.listed) continue;
-    if (file == 0) {
+    if (t.file == 0) {
       ++Import.SkippedIndexEntries;
       continue;
     }
-    index_.Add(file, entry, t.replace);  // its folder is made when it is written
+    index_.Add(t.file, entry, t.replace);  // its folder is made when it is written
   }
 }
 
@@ -402,17 +417,17 @@ void RecordRouter::RunnerAdditions(std::string_view rec) {
   const std::string_view trainer = Read(rec, layout::SE.trainerCode);
   const std::string_view owner = Read(rec, layout::SE.ownerCode);
   const std::string_view nameKey = Read(rec, layout::SE.horseName).substr(0, 2);
-  AddIndexes({{RaceIndexFamily::kHorse, horseId, true, horseId != kZeroHorseId},
-              {RaceIndexFamily::kJockey, jockey, true, jockey != "00000"},
-              {RaceIndexFamily::kTrainer, trainer, false, trainer != "00000"},
-              {RaceIndexFamily::kOwner, owner, false, owner != "000000"}},
+  const IndexTarget horse = Target(RaceIndexFamily::kHorse, horseId, true, horseId != kZeroHorseId);
+  AddIndexes({horse, Target(RaceIndexFamily::kJockey, jockey, true, jockey != "00000"),
+              Target(RaceIndexFamily::kTrainer, trainer, false, trainer != "00000"),
+              Target(RaceIndexFamily::kOwner, owner, false, owner != "000000")},
              entry);
   if (Import.CurrentSpec == "DIFN") {
     Import.DeferredIndexQueue.append(entry).append(horseId).append(nameKey);
     return;
   }
   EnsureHorseIndexFolders();
-  HorseAdditions(horseId, nameKey, entry);
+  HorseAdditions(horseId, horse.file, nameKey, entry);
 }
 
 void RecordRouter::EnsureHorseIndexFolders() {
@@ -452,10 +467,8 @@ std::uint64_t RecordRouter::BucketKey(std::string_view birthYear, std::string_vi
   return key | std::uint64_t{1} << 63;  // never 0 (at most 50 bits above)
 }
 
-const RecordRouter::Pedigree* RecordRouter::Bucket::Find(std::string_view horseId) const {
-  if (const std::uint64_t key = RaceIndexFileKey(RaceIndexFamily::kHorse, horseId)) {
-    return horses.Find(key);
-  }
+const RecordRouter::Pedigree* RecordRouter::Bucket::Find(std::string_view horseId, std::uint64_t horseKey) const {
+  if (horseKey != 0) return horses.Find(horseKey);
   const auto found = otherHorses.find(horseId);
   return found == otherHorses.end() ? nullptr : &found->second;
 }
@@ -480,35 +493,38 @@ const RecordRouter::Bucket& RecordRouter::PedigreeBucket(std::string_view birthY
   RecordReader reader;
   if (reader.Open(path, kHorseRecordLength)) {
     for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
-      Pedigree p;
-      Read(r, layout::UM.sireNo).copy(p.sire, sizeof p.sire);
-      Read(r, layout::UM.damNo).copy(p.dam, sizeof p.dam);
-      Read(r, layout::UM.sireSireNo).copy(p.sireSire, sizeof p.sireSire);
-      Read(r, layout::UM.damSireNo).copy(p.damSire, sizeof p.damSire);
-      Read(r, layout::UM.breederCode).copy(p.breeder, sizeof p.breeder);
+      // The files its runs are listed in, each found once here rather than at each run.
+      const std::string_view sire = Read(r, layout::UM.sireNo), dam = Read(r, layout::UM.damNo),
+                             sireSire = Read(r, layout::UM.sireSireNo), damSire = Read(r, layout::UM.damSireNo),
+                             breeder = Read(r, layout::UM.breederCode);
+      const IndexTarget parents[] = {Target(RaceIndexFamily::kSire, sire, false, !AllZeros(sire)),
+                                     Target(RaceIndexFamily::kDam, dam, false, !AllZeros(dam)),
+                                     Target(RaceIndexFamily::kSireSire, sireSire, false, !AllZeros(sireSire)),
+                                     Target(RaceIndexFamily::kDamSire, damSire, false, !AllZeros(damSire)),
+                                     Target(RaceIndexFamily::kBreeder, breeder, false, breeder != "00000000")};
+      Pedigree p{};
+      for (std::size_t i = 0; i < std::size(parents); ++i) {
+        p.files[i] = parents[i].file;
+        if (parents[i].listed) p.listed |= static_cast<std::uint8_t>(1u << i);
+      }
       bucket->Add(Read(r, layout::UM.horseId), p);
     }
   }
   return *(kept = std::move(bucket));  // kept once read whole (the reading adds no bucket)
 }
 
-void RecordRouter::HorseAdditions(std::string_view horseId, std::string_view nameBytes, std::string_view entry) {
+void RecordRouter::HorseAdditions(std::string_view horseId, std::uint64_t horseKey, std::string_view nameBytes,
+                                  std::string_view entry) {
   if (horseId == kZeroHorseId) return;
   const Bucket& bucket = PedigreeBucket(horseId.substr(0, 4), nameBytes);
   if (!bucket.named) {
     ++Import.SkippedIndexEntries;
     return;
   }
-  const Pedigree* p = bucket.Find(horseId);
+  const Pedigree* p = bucket.Find(horseId, horseKey);
   if (!p) return;
-  const std::string_view sire(p->sire, 10), dam(p->dam, 10), sireSire(p->sireSire, 10),
-      damSire(p->damSire, 10), breeder(p->breeder, 8);
-  AddIndexes({{RaceIndexFamily::kSire, sire, false, !AllZeros(sire)},
-              {RaceIndexFamily::kDam, dam, false, !AllZeros(dam)},
-              {RaceIndexFamily::kSireSire, sireSire, false, !AllZeros(sireSire)},
-              {RaceIndexFamily::kDamSire, damSire, false, !AllZeros(damSire)},
-              {RaceIndexFamily::kBreeder, breeder, false, breeder != "00000000"}},
-             entry);
+  auto parent = [p](std::size_t i) { return IndexTarget{p->files[i], false, (p->listed >> i & 1) != 0}; };
+  AddIndexes({parent(0), parent(1), parent(2), parent(3), parent(4)}, entry);
 }
 
 void RecordRouter::AddDeferredEntry(std::string_view entry) {
@@ -519,7 +535,8 @@ void RecordRouter::AddDeferredEntry(std::string_view entry) {
   store_.Flush(bucket);  // a bucket the store took up new is made there
   if (!Exists(bucket)) return;
   if (keepAlive_) keepAlive_();
-  HorseAdditions(horseId, nameKey, Read(entry, layout::DeferredIndexEntry.entry));
+  HorseAdditions(horseId, RaceIndexFileKey(RaceIndexFamily::kHorse, horseId), nameKey,
+                 Read(entry, layout::DeferredIndexEntry.entry));
 }
 
 void RecordRouter::RoutePayout(std::string_view rec) {
@@ -681,31 +698,26 @@ void RecordRouter::RouteStored(std::string_view kind, std::string_view rec) {
   }
   const std::size_t length = RecordLength(kind);
   std::size_t width = 0;  // of the key at 11
-  if (kind == "KS" || kind == "CH") {
-    width = layout::KS.code.width;
-  } else if (kind == "BR") {
-    width = layout::BR.code.width;
-  } else if (kind == "BN") {
-    width = layout::BN.code.width;
-  } else if (kind == "RC") {
-    width = layout::RC.key.width;
-  } else if (kind == "HN") {
-    width = layout::HN.breedingNo.width;
-    const std::string_view sex = Read(rec, layout::HN.sex);
-    if (sex != "1" && sex != "2" && sex != "3") {  // neither stallion nor mare: no file takes it
-      Import.SkipRecord(kind, SkipReason::kBadSexCode);
-      return;
+  switch (KindCode(kind)) {
+    case KindCode("KS"):
+    case KindCode("CH"): width = layout::KS.code.width; break;
+    case KindCode("BR"): width = layout::BR.code.width; break;
+    case KindCode("BN"): width = layout::BN.code.width; break;
+    case KindCode("RC"): width = layout::RC.key.width; break;
+    case KindCode("HN"): {
+      width = layout::HN.breedingNo.width;
+      const std::string_view sex = Read(rec, layout::HN.sex);
+      if (sex != "1" && sex != "2" && sex != "3") {  // neither stallion nor mare: no file takes it
+        Import.SkipRecord(kind, SkipReason::kBadSexCode);
+        return;
+      }
+      break;
     }
-  } else if (kind == "SK") {
-    width = layout::SK.horseId.width;
-  } else if (kind == "HC") {
-    width = layout::HC.key.width;
-  } else if (kind == "YS") {
-    width = layout::YS.key.width;
-  } else if (kind == "DM") {
-    width = layout::DM.raceKey.width;
-  } else {
-    return;
+    case KindCode("SK"): width = layout::SK.horseId.width; break;
+    case KindCode("HC"): width = layout::HC.key.width; break;
+    case KindCode("YS"): width = layout::YS.key.width; break;
+    case KindCode("DM"): width = layout::DM.raceKey.width; break;
+    default: return;
   }
   ShowStatus(StatusForm::kStored, rec);
   Store(rec, length, {width}, Precedence::kNone);

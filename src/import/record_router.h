@@ -108,8 +108,20 @@ class RecordRouter {
   static std::size_t FileNameOf(std::string_view rec, FileName& name);
 
  private:
+  // A race index file an entry goes to: its key (RaceIndexFileKey; 0 when the code names no
+  // file or is not listed) and its family's rule; listed is false for a code that lists no
+  // runner (all zeros), true for one that does (counted and left out when it names no file).
+  struct IndexTarget {
+    std::uint64_t file;
+    bool replace;
+    bool listed;
+  };
+  static IndexTarget Target(RaceIndexFamily family, std::string_view code, bool replace, bool listed);
+  // The files of a horse's sire, dam, sire's sire, dam's sire and breeder its runs are listed
+  // in (their IndexTargets, whose rule keeps every entry), in the room of a cache line.
   struct Pedigree {
-    char sire[10], dam[10], sireSire[10], damSire[10], breeder[8];
+    std::uint64_t files[5];
+    std::uint8_t listed;  // bit i: the code of files[i] lists runners
   };
   // Horses by id (looked up by views of the id).
   struct IdHash {
@@ -124,7 +136,8 @@ class RecordRouter {
     // two neighbouring cells; by the id itself when it names no index file.
     KeyTable<Pedigree> horses;
     std::unordered_map<std::string, Pedigree, IdHash, std::equal_to<>> otherHorses;
-    const Pedigree* Find(std::string_view horseId) const;
+    // horseKey: RaceIndexFileKey of the horse id (0 when it names no index file).
+    const Pedigree* Find(std::string_view horseId, std::uint64_t horseKey) const;
     void Add(std::string_view horseId, const Pedigree& pedigree);  // the first record of an id stays
   };
 
@@ -149,17 +162,11 @@ class RecordRouter {
              WriteOutcome* outcome = nullptr);
   // A race index insertion; counted and left out when the code names no file.
   void AddIndex(RaceIndexFamily family, std::string_view code, std::string_view entry, bool replace);
-  // The same for the files of several codes in turn (those not listed are passed over).
-  struct IndexTarget {
-    RaceIndexFamily family;
-    std::string_view code;
-    bool replace;
-    bool listed;
-  };
-  static constexpr std::size_t kMaxIndexTargets = 5;
+  // The same for several files in turn (those not listed are passed over).
   void AddIndexes(std::initializer_list<IndexTarget> targets, std::string_view entry);
   void RunnerAdditions(std::string_view rec);
-  void HorseAdditions(std::string_view horseId, std::string_view nameBytes, std::string_view entry);
+  void HorseAdditions(std::string_view horseId, std::uint64_t horseKey, std::string_view nameBytes,
+                      std::string_view entry);
   // The bucket of the horse records of a birth year and name (the name's first two bytes), read
   // once and kept until a horse record is written into it.
   const Bucket& PedigreeBucket(std::string_view birthYear, std::string_view nameBytes);

@@ -60,7 +60,7 @@ RecordStore::Key::Key(std::string_view key) {
   size = static_cast<std::uint8_t>(key.copy(bytes.data(), key.size()));
 }
 
-RecordStore::KeyMap::Cell& RecordStore::KeyMap::Probe(const Key& key) {
+std::uint64_t RecordStore::KeyMap::Hash(const Key& key) {
   static_assert(sizeof(Key) == 32);
   std::uint64_t words[4];
   std::memcpy(words, &key, sizeof words);
@@ -69,49 +69,74 @@ RecordStore::KeyMap::Cell& RecordStore::KeyMap::Probe(const Key& key) {
     h = (h ^ w) * 0xBF58476D1CE4E5B9u;
     h ^= h >> 31;
   }
-  const std::size_t mask = cells_.size() - 1;
-  for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
-    Cell& cell = cells_[i];
-    if (cell.slot.index < 0 || cell.key == key) return cell;
+  return h;
+}
+
+std::size_t RecordStore::KeyMap::Probe(const Key& key, std::uint64_t hash) const {
+  const std::uint16_t tag = TagOf(hash);
+  const std::size_t mask = tags_.size() - 1;
+  for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+    // A key's bytes past its size are zeros: the whole of it is compared at once.
+    if (tags_[i] == 0 || (tags_[i] == tag && std::memcmp(&cells_[i].key, &key, sizeof(Key)) == 0)) return i;
   }
 }
 
-RecordStore::Slot* RecordStore::KeyMap::Find(const Key& key) {
-  if (size_ == 0) return nullptr;
-  Cell& cell = Probe(key);
-  return cell.slot.index < 0 ? nullptr : &cell.slot;
+RecordStore::Slot* RecordStore::KeyMap::Find(const Key& key, Place& place) {
+  place.hash = Hash(key);
+  if (tags_.empty()) return nullptr;
+  place.cell = Probe(key, place.hash);
+  return tags_[place.cell] == 0 ? nullptr : &cells_[place.cell].slot;
 }
 
-void RecordStore::KeyMap::Add(const Key& key, Slot slot) {
-  if ((size_ + 1) * 2 > cells_.size()) Grow(cells_.empty() ? 16 : cells_.size() * 2);
-  Cell& cell = Probe(key);
-  if (cell.slot.index >= 0) return;
-  cell.key = key;
-  cell.slot = slot;
+void RecordStore::KeyMap::Add(const Key& key, Slot slot, const Place& place) {
+  std::size_t cell = place.cell;
+  if ((size_ + 1) * 2 > tags_.size()) {
+    Grow(tags_.empty() ? 16 : tags_.size() * 2);
+    cell = Probe(key, place.hash);
+  }
+  tags_[cell] = TagOf(place.hash);
+  cells_[cell] = Cell{key, slot};
   ++size_;
 }
 
+void RecordStore::KeyMap::Add(const Key& key, Slot slot) {
+  Place place;
+  if (Find(key, place) == nullptr) Add(key, slot, place);
+}
+
 void RecordStore::KeyMap::Clear() {
-  cells_.clear();
-  cells_.shrink_to_fit();
+  std::vector<std::uint16_t>().swap(tags_);
+  cells_.reset();
   size_ = 0;
 }
 
 void RecordStore::KeyMap::Reserve(std::size_t keys) {
   std::size_t cells = 16;
   while (cells < keys * 2) cells *= 2;
-  if (cells > cells_.size()) Grow(cells);
+  if (cells > tags_.size()) Grow(cells);
 }
 
 void RecordStore::KeyMap::ForgetOverwrites() {
-  for (Cell& cell : cells_) cell.slot.overwrite = -1;
+  for (std::size_t i = 0; i < tags_.size(); ++i) {
+    if (tags_[i] != 0) cells_[i].slot.overwrite = -1;
+  }
 }
 
 void RecordStore::KeyMap::Grow(std::size_t cells) {
-  std::vector<Cell> old(cells);
-  old.swap(cells_);
-  for (const Cell& cell : old) {
-    if (cell.slot.index >= 0) Probe(cell.key) = cell;
+  auto* grown = static_cast<Cell*>(std::malloc(cells * sizeof(Cell)));
+  if (grown == nullptr) throw std::bad_alloc();
+  std::vector<std::uint16_t> oldTags(cells, 0);
+  oldTags.swap(tags_);
+  std::unique_ptr<Cell[], Free> oldCells(grown);
+  oldCells.swap(cells_);
+  const std::size_t mask = cells - 1;
+  for (std::size_t i = 0; i < oldTags.size(); ++i) {
+    if (oldTags[i] == 0) continue;
+    const Cell& cell = oldCells[i];
+    std::size_t at = static_cast<std::size_t>(Hash(cell.key)) & mask;
+    while (tags_[at] != 0) at = (at + 1) & mask;
+    tags_[at] = oldTags[i];
+    cells_[at] = cell;
   }
 }
 
@@ -411,7 +436,8 @@ WriteOutcome RecordStore::Write(FileId file, std::string_view record, std::size_
   char buffer[32];
   const std::string_view key = RecordKeyView(bytes, rule, buffer);
   const Key k(key);
-  if (Slot* slot = e.keys.Find(k)) {
+  KeyMap::Place place;
+  if (Slot* slot = e.keys.Find(k, place)) {
     out.matched = true;
     out.storedKind = slot->kind;
     out.storedIndex = slot->index;
@@ -441,7 +467,7 @@ WriteOutcome RecordStore::Write(FileId file, std::string_view record, std::size_
   e.pending.Append(bytes);
   pendingBytes_ += WaitingBytes(e) - waiting;
   const std::size_t keyBytes = e.keys.Bytes();
-  e.keys.Add(k, Slot{e.count, kind});
+  e.keys.Add(k, Slot{e.count, kind}, place);
   keyBytes_ += e.keys.Bytes() - keyBytes;
   ++e.count;
   out.written = true;

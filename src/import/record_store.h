@@ -18,8 +18,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -125,12 +127,28 @@ class RecordStore {
     explicit Key(std::string_view key);
     bool operator==(const Key&) const = default;
   };
-  // The first record of each key of a file: an open-addressing table (one look-up touches one
-  // or two neighbouring cells; no allocation per key).
+  // The first record of each key of a file: an open-addressing table (no allocation per key).
+  // Beside each cell a 16-bit tag of its key's hash (0: empty) is kept in a small array of its
+  // own, so that a look-up of a new key (most of an import's) reads only the tags, and the
+  // cells themselves are never initialised: a cell is written when its key is added.
   class KeyMap {
    public:
-    // The slot of key; nullptr when it has none.
-    Slot* Find(const Key& key);
+    KeyMap() = default;
+    KeyMap(const KeyMap&) = delete;
+    KeyMap& operator=(const KeyMap&) = delete;
+    // Where a key is, or would be added.
+    struct Place {
+      std::size_t cell = 0;
+      std::uint64_t hash = 0;
+    };
+    // The slot of key; nullptr when it has none (place then tells where it would go).
+    Slot* Find(const Key& key, Place& place);
+    Slot* Find(const Key& key) {
+      Place place;
+      return Find(key, place);
+    }
+    // Adds key, which Find just did not find at place, with slot.
+    void Add(const Key& key, Slot slot, const Place& place);
     // Adds key with slot unless it has one.
     void Add(const Key& key, Slot slot);
     void Clear();
@@ -138,16 +156,23 @@ class RecordStore {
     // Marks every slot as having no waiting overwrite.
     void ForgetOverwrites();
     // The memory the table takes.
-    std::size_t Bytes() const { return cells_.capacity() * sizeof(Cell); }
+    std::size_t Bytes() const { return tags_.size() * (sizeof(Cell) + sizeof(std::uint16_t)); }
 
    private:
     struct Cell {
       Key key;
-      Slot slot{-1, 0, -1};  // index -1: empty
+      Slot slot;
     };
-    Cell& Probe(const Key& key);
+    struct Free {
+      void operator()(Cell* cells) const { std::free(cells); }
+    };
+    static std::uint64_t Hash(const Key& key);
+    static std::uint16_t TagOf(std::uint64_t hash) { return static_cast<std::uint16_t>(hash >> 48 | 1); }
+    // The cell of key, or the empty cell where it would go.
+    std::size_t Probe(const Key& key, std::uint64_t hash) const;
     void Grow(std::size_t cells);
-    std::vector<Cell> cells_;
+    std::vector<std::uint16_t> tags_;        // by cell: 0 when empty, else the key's tag
+    std::unique_ptr<Cell[], Free> cells_;    // a cell is set when its tag is
     std::size_t size_ = 0;
   };
   // Paths are looked up by views (no string is made for a look-up).

@@ -391,7 +391,8 @@ TEST_F(WriteSide, RaceIndexFileKeysNameTheFilesOfTheirCodes) {
       {F::kBreeder, "0012345z", BreederRaceIndex},   {F::kSire, "zzzzzzzzzz", SireRaceIndex},
       {F::kSire, "1100000001", SireRaceIndex},       {F::kDam, "1100000009", DamRaceIndex},
       {F::kDam, "110000000-", DamRaceIndex},         {F::kSireSire, "0000000001", SireSireRaceIndex},
-      {F::kDamSire, "ZZZZZZZZZZ", DamSireRaceIndex},
+      {F::kDamSire, "ZZZZZZZZZZ", DamSireRaceIndex},  {F::kTrainer, "01\x8A" "88", TrainerRaceIndex},
+      {F::kHorse, "2019\xFF" "00001", HorseRaceIndex},
   };
   for (const Case& c : cases) {
     const std::uint64_t key = RaceIndexFileKey(c.family, c.code);
