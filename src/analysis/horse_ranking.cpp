@@ -395,8 +395,29 @@ std::optional<RankingPeriod> ReadRankingPeriod(std::string_view year) {
   return RankingPeriod{(*lines)[0].substr(0, 8), (*lines)[1].substr(0, 8)};
 }
 
+namespace {
+
+std::string RankingPeriodText(const RankingPeriod& period) { return period.to + "\r\n" + period.next + "\r\n"; }
+
+}  // namespace
+
 bool WriteRankingPeriod(std::string_view year, const RankingPeriod& period, std::string* error) {
-  return WriteRankingBytes(RankingPeriodFile(year), period.to + "\r\n" + period.next + "\r\n", error);
+  return WriteRankingBytes(RankingPeriodFile(year), RankingPeriodText(period), error);
+}
+
+bool RewriteRankingPeriod(std::string_view year, const RankingPeriod& period, std::string* error) {
+  const std::string path = RankingPeriodFile(year);
+  const std::string text = RankingPeriodText(period);
+  DataFile file;
+  if (path.empty() || !file.Open(path, FileAccess::ReadWrite) || file.Size() != static_cast<std::int64_t>(text.size()))
+    return WriteRankingBytes(path, text, error);
+  try {
+    file.Write(0, text);
+  } catch (const FileError& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+  return true;
 }
 
 std::optional<RankingPeriod> ReadRankingStamp() {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <span>
@@ -68,10 +69,10 @@ std::size_t SurfaceSlot(const std::string& surface) {
 }
 
 // One cohort's ranking file while the update runs: copies of the lines of the days' runners,
-// edited in place, and the lines added. It is written at the end, when one of them changed, from
-// its bytes on disk with those lines (replaced whole, not flushed: a file made again from the
-// store), so that work cut short leaves the old file or the new one, and the next update applies
-// the same days to it again. Every other line keeps its bytes.
+// edited in place, and the lines added. They are written into the file at the end, when one of
+// them changed (not flushed: a file made again from the store); work cut short leaves the stamp
+// as it was, and the next update applies the same days to it again. Every other line keeps its
+// bytes.
 class CohortLines {
  public:
   // What Take works in, its room kept from cohort to cohort.
@@ -192,30 +193,51 @@ class CohortLines {
   bool Changed() const {
     return !appended_.empty() || std::find(changed_.begin(), changed_.end(), true) != changed_.end();
   }
-  // The file replaced whole with its lines, those changed and added, and their count, when a
-  // line changed or was added; bytes: room reused. A file no longer as Take read it is not
-  // written over.
-  void Save(const std::string& path, WholeFile& bytes) {
+  // The lines changed and added, and their count, written into the file in place when a line
+  // changed or was added: each run of adjacent changed lines by one positioned write, the added
+  // lines after the counted ones (bytes past them cut off), the header's count last. The bytes
+  // come out as a whole rewrite of the file would give them; work cut short leaves the count as
+  // it was, and the next update, applying the same days again, writes the same bytes. A file no
+  // longer as Take read it is not written over.
+  void Save(const std::string& path, std::string& room) {
     if (!Changed()) return;
-    ReadWholeFile(path, bytes);
-    if (!bytes.error.empty()) throw FileError(EIO, bytes.error);
-    if (bytes.missing || bytes.bytes.size() != size_ || CountedLines(bytes.bytes) != stored_)
+    DataFile file;
+    if (!file.Open(path, FileAccess::ReadWrite)) throw ChangedMeanwhile(path);
+    const std::string header = file.Read(0, RankingHeader.kLength);
+    const auto size = static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0));
+    const auto whole = static_cast<int>((size - std::min(size, RankingHeader.kLength)) / RankingLine.kLength);
+    if (size != size_ || header.size() != RankingHeader.kLength ||
+        std::clamp(NumberOrZero(Read(header, RankingHeader.lines)), 0, whole) != stored_)
       throw ChangedMeanwhile(path);
-    std::string& out = bytes.bytes;
-    out.resize(RankingHeader.kLength + static_cast<std::size_t>(stored_) * RankingLine.kLength);
+    const auto at = [](int line) {
+      return static_cast<std::int64_t>(RankingHeader.kLength + static_cast<std::size_t>(line) * RankingLine.kLength);
+    };
+    // The changed lines in the file's order, adjacent ones put together.
+    std::vector<std::pair<int, int>> changed;  // line, kept index
     for (std::size_t k = 0; k < lineOf_.size(); ++k) {
-      const std::size_t at = RankingHeader.kLength + static_cast<std::size_t>(lineOf_[k]) * RankingLine.kLength;
-      if (lineOf_[k] >= stored_) {
-        out.append(Bytes(static_cast<int>(k)));  // added lines come in the order they were kept
-      } else if (changed_[k]) {
-        out.replace(at, RankingLine.kLength, Bytes(static_cast<int>(k)));
-      }
+      if (lineOf_[k] < stored_ && changed_[k]) changed.emplace_back(lineOf_[k], static_cast<int>(k));
     }
+    std::sort(changed.begin(), changed.end());
+    for (std::size_t i = 0; i < changed.size();) {
+      room.clear();
+      std::size_t j = i;
+      for (; j < changed.size() && changed[j].first == changed[i].first + static_cast<int>(j - i); ++j)
+        room.append(Bytes(changed[j].second));
+      file.Write(at(changed[i].first), room);
+      i = j;
+    }
+    // Added lines come in the order they were kept.
+    room.clear();
+    for (const int k : appended_) room.append(Bytes(k));
+    if (!room.empty()) file.Write(at(stored_), room);
     const int lines = stored_ + static_cast<int>(appended_.size());
-    out.replace(RankingHeader.lines.offset, RankingHeader.lines.width,
-                RankingHeaderText(lines).substr(RankingHeader.lines.offset, RankingHeader.lines.width));
-    std::string error;
-    if (!WriteRankingBytes(path, out, &error)) throw FileError(EIO, error);
+    if (size > static_cast<std::size_t>(at(lines))) {
+      std::error_code ec;
+      std::filesystem::resize_file(ToFsPath(path).path(), static_cast<std::uintmax_t>(at(lines)), ec);
+      if (ec) throw FileError(EIO, "cannot cut " + path + ": " + ec.message());
+    }
+    file.Write(RankingHeader.lines.offset,
+               RankingHeaderText(lines).substr(RankingHeader.lines.offset, RankingHeader.lines.width));
   }
 
  private:
@@ -611,10 +633,10 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
         [&cohorts](std::size_t i) {
           auto& [birthYear, t] = *cohorts[i];
           const std::string year = std::to_string(birthYear);
-          WholeFile bytes;
-          t.file.Save(RankingFile(year), bytes);
+          std::string room;
+          t.file.Save(RankingFile(year), room);
           std::string error;
-          if (t.periodChanged && !WriteRankingPeriod(year, t.period, &error)) throw FileError(EIO, error);
+          if (t.periodChanged && !RewriteRankingPeriod(year, t.period, &error)) throw FileError(EIO, error);
         },
         [] { PumpWait(); });
     std::string error;
