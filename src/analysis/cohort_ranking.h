@@ -8,6 +8,7 @@
 #include <string_view>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
@@ -98,6 +99,29 @@ class RankingReads {
 // The same from the horse's record in hand (um; empty: not found).
 bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view horseId, std::string_view name18,
                       RankingReads& reads);
+
+// A horse's line built from its records in two steps, together what LoadRankingHorse does. Gather
+// reads the horse record's figures, its race index and the runs it counts: the store alone, so
+// that several horses are gathered side by side on workers, each into its own, through one
+// RankingReads. Finish, on the calling thread and in the horses' order, gives the entry with its
+// runs' indices (base-time files may gain lines) and moves Ranking.RankingPeriodTo /
+// RankingPeriodNext; it may be called again for the same horse, with the same result.
+class RankingHorseBuild {
+ public:
+  RankingHorseBuild();
+  ~RankingHorseBuild();
+  RankingHorseBuild(RankingHorseBuild&&) noexcept;
+  RankingHorseBuild& operator=(RankingHorseBuild&&) noexcept;
+  // False when the id is not ten digits or um is not a horse record.
+  bool Gather(std::string_view um, std::string_view horseId, std::string_view name18, RankingReads& reads);
+  // False (only the entry's five indices cleared) when Gather was.
+  bool Finish(RankingEntry& entry, RankingReads& reads) const;
+
+ private:
+  struct Runs;
+  RankingEntry entry_;
+  std::unique_ptr<Runs> runs_;  // none when Gather was false
+};
 
 // RankingPeriodNext from RankingPeriodTo: the later of the next two days that has a race file,
 // else RankingPeriodTo itself; never past today. The race files are looked at once for a piece

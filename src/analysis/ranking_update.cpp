@@ -4,10 +4,12 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -305,7 +307,78 @@ class CohortLines {
 
 // What the update keeps from runner to runner: the last race looked up (a day's runners come
 // race by race), a line's room and, for a horse built again from its records, its entry.
+// While it lives, the reads take a horse's older runs record by record: the few horses built
+// again would otherwise read whole the day files of every run they count.
+struct RecordsAlone {
+  RankingReads& reads;
+  explicit RecordsAlone(RankingReads& r) : reads(r) { reads.wholeDays = false; }
+  ~RecordsAlone() { reads.wholeDays = true; }
+  RecordsAlone(const RecordsAlone&) = delete;
+  RecordsAlone& operator=(const RecordsAlone&) = delete;
+};
+
+// The horse of runner record se gathered from its records (see RankingHorseBuild).
+void GatherHorse(RankingHorseBuild& build, std::string_view se, RankingReads& reads) {
+  const std::string_view id = Read(se, SE.horseId);
+  const std::string_view name = Read(se, SE.horseName).substr(0, RankingLine.name.width);
+  std::string umPath;
+  const std::int64_t umAt = FindHorseRecord(name, id, umPath);
+  build.Gather(umAt >= 0 ? ReadFileBytes(umPath, umAt, kHorseRecordLength) : std::string(), id, name, reads);
+}
+
+// The horses a batch of days will most likely build again from their records (new to their
+// cohort's file, or of another trainer), gathered side by side on the machine's cores before the
+// days are applied; each is finished at its turn, in the days' order (one not foreseen is
+// gathered then). What gathering one fails with is thrown at its turn.
+class HorseBuilds {
+ public:
+  void Forget() {
+    builds_.clear();
+    byHorse_.clear();
+  }
+  // Notes the horse of runner record se, once.
+  void Add(std::string_view se) {
+    if (byHorse_.try_emplace(Key(se), builds_.size()).second) builds_.push_back({se, {}, {}});
+  }
+  void Gather(RankingReads& reads) {
+    const RecordsAlone alone(reads);
+    ParallelFor(
+        builds_.size(),
+        [&](std::size_t i) {
+          Build& b = builds_[i];
+          try {
+            GatherHorse(b.build, b.se, reads);
+          } catch (...) {
+            b.failure = std::current_exception();
+          }
+        },
+        [] { PumpWait(); });
+  }
+  // The horse of runner record se gathered, or nullptr when it was not foreseen.
+  const RankingHorseBuild* Find(std::string_view se) const {
+    const auto found = byHorse_.find(Key(se));
+    if (found == byHorse_.end()) return nullptr;
+    const Build& b = builds_[found->second];
+    if (b.failure) std::rethrow_exception(b.failure);
+    return &b.build;
+  }
+
+ private:
+  struct Build {
+    std::string_view se;  // a runner record of the horse
+    RankingHorseBuild build;
+    std::exception_ptr failure;
+  };
+  // The horse's id and its name's first 18 bytes.
+  static std::string Key(std::string_view se) {
+    return std::string(Read(se, SE.horseId)).append(Read(se, SE.horseName).substr(0, RankingLine.name.width));
+  }
+  std::vector<Build> builds_;
+  std::unordered_map<std::string, std::size_t> byHorse_;
+};
+
 struct UpdateRoom {
+  HorseBuilds builds;
   std::string raceKey;
   std::string_view race;
   RankingRace figures;  // of race, when it is one with final results
@@ -355,27 +428,19 @@ void UpdateOneHorse(CohortLines& file, std::string_view se, int l, RankingReads&
 
   const std::string_view id = Read(se, SE.horseId);
   if (!IsDigitField(id, 10)) return;  // an id names files: ten digits or nothing
-  const std::string_view name = Read(se, SE.horseName).substr(0, RankingLine.name.width);
   std::array<RankingFigures::Run, kRankingRuns> runs;
   if (l < 0 || !ReadRankingRuns(file.Bytes(l), runs) ||
       Read(file.Bytes(l), RankingLine.trainerCode) != Read(se, SE.trainerCode)) {
-    std::string umPath;
-    const std::int64_t umAt = FindHorseRecord(name, id, umPath);
-    const std::string um = umAt >= 0 ? ReadFileBytes(umPath, umAt, kHorseRecordLength) : std::string();
     room.baseTime = -1;
-    // Its older runs are read record by record: the few horses built again would otherwise read
-    // whole the day files of every run they count.
-    struct RecordsAlone {
-      RankingReads& reads;
-      explicit RecordsAlone(RankingReads& r) : reads(r) { reads.wholeDays = false; }
-      ~RecordsAlone() { reads.wholeDays = true; }
-    };
-    bool loaded = false;
-    {
+    const RankingHorseBuild* build = room.builds.Find(se);
+    RankingHorseBuild own;
+    if (!build) {
       const RecordsAlone alone(reads);
-      loaded = LoadRankingHorse(room.entry, um, id, name, reads);
+      GatherHorse(own, se, reads);
+      build = &own;
     }
-    if (!loaded) return;
+    PumpWait();
+    if (!build->Finish(room.entry, reads)) return;
     FormatRankingLineInto(room.entry, room.text);
     if (l >= 0) {
       file.Replace(l, room.text);
@@ -515,6 +580,22 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
         }
         t.file.Take(t.opened, path, runners, std::span<char>(fileRoom.get(), fileRoomSize), takeRoom);
       }
+      // The horses the days will most likely build again, gathered at once.
+      room.builds.Forget();
+      for (const Day& day : days) {
+        for (const Cohort& h : day.cohorts) {
+          const CohortLines& file = touched.at(h.birthYear).file;
+          for (std::size_t r = 0; r < h.runners.size(); ++r) {
+            const std::string_view se =
+                std::string_view(day.runners).substr(static_cast<std::size_t>(h.runners[r]), kRunnerRecordLength);
+            if (!IsDigitField(Read(se, SE.horseId), 10)) continue;
+            // A line whose runs do not read (damaged) is left to its turn.
+            const int l = h.lines[r];
+            if (l < 0 || Read(file.Bytes(l), RankingLine.trainerCode) != Read(se, SE.trainerCode)) room.builds.Add(se);
+          }
+        }
+      }
+      room.builds.Gather(reads);
     }
     for (const Day& day : days) {
       WaitScope wait(J("ランキングを更新しています"));
@@ -541,6 +622,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
         b2 = std::max(b2, Ranking.RankingPeriodNext);
       }
     }
+    room.builds.Forget();  // it holds views of the days' runner files
     days.clear();
     held = 0;
   };
