@@ -399,6 +399,25 @@ namespace {
 
 std::string RankingPeriodText(const RankingPeriod& period) { return period.to + "\r\n" + period.next + "\r\n"; }
 
+std::string RankingStampText(const RankingPeriod& dates) {
+  return std::to_string(RankingVersion) + "\r\n" + dates.to + "\r\n" + dates.next + "\r\n";
+}
+
+// bytes written over the file's in place when it has their length (a small file whose dates are
+// all that changes: no temporary file, no rename), else the file replaced whole.
+bool RewriteRankingBytes(const std::string& path, std::string_view bytes, std::string* error) {
+  DataFile file;
+  if (path.empty() || !file.Open(path, FileAccess::ReadWrite) || file.Size() != static_cast<std::int64_t>(bytes.size()))
+    return WriteRankingBytes(path, bytes, error);
+  try {
+    file.Write(0, bytes);
+  } catch (const FileError& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool WriteRankingPeriod(std::string_view year, const RankingPeriod& period, std::string* error) {
@@ -406,18 +425,7 @@ bool WriteRankingPeriod(std::string_view year, const RankingPeriod& period, std:
 }
 
 bool RewriteRankingPeriod(std::string_view year, const RankingPeriod& period, std::string* error) {
-  const std::string path = RankingPeriodFile(year);
-  const std::string text = RankingPeriodText(period);
-  DataFile file;
-  if (path.empty() || !file.Open(path, FileAccess::ReadWrite) || file.Size() != static_cast<std::int64_t>(text.size()))
-    return WriteRankingBytes(path, text, error);
-  try {
-    file.Write(0, text);
-  } catch (const FileError& e) {
-    if (error) *error = e.what();
-    return false;
-  }
-  return true;
+  return RewriteRankingBytes(RankingPeriodFile(year), RankingPeriodText(period), error);
 }
 
 std::optional<RankingPeriod> ReadRankingStamp() {
@@ -433,8 +441,11 @@ std::optional<RankingPeriod> ReadRankingStamp() {
 }
 
 bool WriteRankingStamp(const RankingPeriod& dates, std::string* error) {
-  return WriteRankingBytes(RankingStampFile(),
-                           std::to_string(RankingVersion) + "\r\n" + dates.to + "\r\n" + dates.next + "\r\n", error);
+  return WriteRankingBytes(RankingStampFile(), RankingStampText(dates), error);
+}
+
+bool RewriteRankingStamp(const RankingPeriod& dates, std::string* error) {
+  return RewriteRankingBytes(RankingStampFile(), RankingStampText(dates), error);
 }
 
 }  // namespace zk

@@ -199,5 +199,8 @@ bool RewriteRankingPeriod(std::string_view year, const RankingPeriod& period, st
 // garbled, is deleted and reads as missing.
 std::optional<RankingPeriod> ReadRankingStamp();
 bool WriteRankingStamp(const RankingPeriod& dates, std::string* error);
+// The same bytes written over the stamp's in place when it has their length, else the stamp
+// replaced whole.
+bool RewriteRankingStamp(const RankingPeriod& dates, std::string* error);
 
 }  // namespace zk

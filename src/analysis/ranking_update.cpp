@@ -722,7 +722,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
         },
         [] { PumpWait(); });
     std::string error;
-    if ((a2 > a || b2 > b) && !WriteRankingStamp({a2, b2}, &error)) throw FileError(EIO, error);
+    if ((a2 > a || b2 > b) && !RewriteRankingStamp({a2, b2}, &error)) throw FileError(EIO, error);
   }
   Analysis.RankingCohort = -1;
   return true;
