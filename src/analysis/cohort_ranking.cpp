@@ -225,16 +225,20 @@ std::string_view RankingReads::Alone(std::string_view raceKey, std::string_view 
   return alone_.try_emplace(std::move(name), std::move(record)).first->second;
 }
 
+bool RankingReads::Whole(std::string_view raceKey) const {
+  return wholeDays || std::find(wholeDates.begin(), wholeDates.end(), raceKey.substr(0, 8)) != wholeDates.end();
+}
+
 std::string_view RankingReads::Race(std::string_view raceKey) {
   if (raceKey.size() != 16) return {};
-  if (!wholeDays) return Alone(raceKey, {});
+  if (!Whole(raceKey)) return Alone(raceKey, {});
   const DayFile& f = File(raceKey, Kind::kRaces);
   return FindRecordIn(f.bytes, f.at, MatchKey::Of(raceKey), false);
 }
 
 std::string_view RankingReads::Runner(std::string_view raceKey, std::string_view horseId) {
   if (raceKey.size() != 16) return {};
-  if (!wholeDays) return Alone(raceKey, horseId);
+  if (!Whole(raceKey)) return Alone(raceKey, horseId);
   const bool cohort = birthYear_.size() == 4 && horseId.starts_with(birthYear_);
   const DayFile& f = File(raceKey, cohort ? Kind::kCohortRunners : Kind::kRunners);
   return FindRecordIn(f.bytes, f.at, MatchKey::Of(raceKey, horseId), true);

@@ -60,6 +60,9 @@ class RankingReads {
   // While false, Race and Runner read the record alone (the store's finders) and keep it, not its
   // day's file whole: for work over a few horses, such as the horses an update builds again.
   bool wholeDays = true;
+  // While wholeDays is false, the dates (YYYYMMDD) whose files are read whole all the same: days
+  // whose records many of those horses look up (the days an update applies).
+  std::vector<std::string> wholeDates;
   BaseTimeMemo baseTimes;
   // The last date AdvanceRankingDate advanced and where to.
   std::string advancedFrom, advancedTo;
@@ -75,6 +78,8 @@ class RankingReads {
   enum class Kind : char { kRaces = 'R', kRunners = 'S', kCohortRunners = 'C' };
   const DayFile& File(std::string_view raceKey, Kind kind);
   void Load(DayFile& f, Kind kind) const;
+  // Whether the race's day file is read whole.
+  bool Whole(std::string_view raceKey) const;
   // The record of the race (horseId empty) or of the horse's run in it, read alone, once.
   std::string_view Alone(std::string_view raceKey, std::string_view horseId);
   std::string birthYear_;

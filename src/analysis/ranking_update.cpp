@@ -23,6 +23,7 @@
 #include "core/dialogs.h"
 #include "core/horse_codes.h"
 #include "core/key_table.h"
+#include "core/record_cache.h"
 #include "core/race_rules.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
@@ -595,6 +596,9 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
           }
         }
       }
+      // The days applied are looked up by many of those horses (their newest runs): read whole.
+      reads.wholeDates.clear();
+      for (const Day& day : days) reads.wholeDates.push_back(day.date);
       room.builds.Gather(reads);
     }
     for (const Day& day : days) {
