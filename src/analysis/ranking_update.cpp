@@ -538,6 +538,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
     std::vector<Cohort> cohorts;  // those with runners and a ranking file
   };
   struct Touched {
+    int birthYear = 0;
     DataFile opened;  // the ranking file, its header checked (closed once read)
     CohortLines file;
     RankingPeriod period;
@@ -551,16 +552,14 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
   RankingReads reads;
   UpdateRoom room;
   int dayNumber = 0;
-  std::unique_ptr<char[]> fileRoom;  // each cohort's file in turn (not filled first: each is read into it)
-  std::size_t fileRoomSize = 0;
-  std::vector<std::pair<std::string_view, int*>> runners;
-  CohortLines::TakeRoom takeRoom;
+  // Each cohort's runners of the days walked, with their entries of its lines.
+  std::vector<std::pair<Touched*, std::vector<std::pair<std::string_view, int*>>>> takes;
   const auto applyDays = [&] {
     {
       WaitScope wait(J("ランキングを更新しています"));
+      takes.clear();
       for (auto& [birthYear, t] : touched) {
-        PumpWait();
-        runners.clear();
+        std::vector<std::pair<std::string_view, int*>> runners;
         for (Day& day : days) {
           for (Cohort& h : day.cohorts) {
             if (h.birthYear != birthYear) continue;
@@ -571,16 +570,21 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
             }
           }
         }
-        if (runners.empty()) continue;
-        const std::string path = RankingFile(std::to_string(birthYear));
-        if (!t.opened.IsOpen()) t.opened.Open(path, FileAccess::Read);
-        const auto size = static_cast<std::size_t>(std::max<std::int64_t>(t.opened.Size(), 0));
-        if (size > fileRoomSize) {
-          fileRoom = std::make_unique_for_overwrite<char[]>(size);
-          fileRoomSize = size;
-        }
-        t.file.Take(t.opened, path, runners, std::span<char>(fileRoom.get(), fileRoomSize), takeRoom);
+        if (!runners.empty()) takes.emplace_back(&t, std::move(runners));
       }
+      // The cohorts' files are independent: each is read by one worker, into its own room.
+      ParallelFor(
+          takes.size(),
+          [&](std::size_t i) {
+            auto& [t, runners] = takes[i];
+            const std::string path = RankingFile(std::to_string(t->birthYear));
+            if (!t->opened.IsOpen()) t->opened.Open(path, FileAccess::Read);
+            const auto size = static_cast<std::size_t>(std::max<std::int64_t>(t->opened.Size(), 0));
+            const auto bytes = std::make_unique_for_overwrite<char[]>(size);  // not filled first: the file is read into it
+            CohortLines::TakeRoom takeRoom;
+            t->file.Take(t->opened, path, runners, std::span<char>(bytes.get(), size), takeRoom);
+          },
+          [] { PumpWait(); });
       // The horses the days will most likely build again, gathered at once.
       room.builds.Forget();
       for (const Day& day : days) {
@@ -689,6 +693,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
               continue;
             }
             Touched& t = touched[h.birthYear];
+            t.birthYear = h.birthYear;
             t.opened = std::move(file);
             t.period = period.value_or(RankingPeriod{});
           }
