@@ -205,7 +205,10 @@ class CohortLines {
   void Save(const std::string& path, std::string& room) {
     if (!Changed()) return;
     DataFile file;
-    if (!file.Open(path, FileAccess::ReadWrite)) throw ChangedMeanwhile(path);
+    if (!file.Open(path, FileAccess::ReadWrite)) {
+      if (!FileExists(path)) throw ChangedMeanwhile(path);
+      throw FileError(EACCES, "cannot write the ranking file " + path);
+    }
     const std::string header = file.Read(0, RankingHeader.kLength);
     const auto size = static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0));
     const auto whole = static_cast<int>((size - std::min(size, RankingHeader.kLength)) / RankingLine.kLength);
