@@ -5,7 +5,8 @@
 // - the "全馬齢" group loaded from its stored files, next to those files: loaded again (what it
 //   took of each cohort kept while the files are unchanged) and loaded first (nothing kept);
 // - one week's incremental update, next to the week's race and runner files and the touched
-//   ranking files.
+//   ranking files: the week applied again to rankings that hold it (BM_WeekUpdate), and a user's
+//   week, from rankings computed a week back (BM_UserWeekUpdate).
 //
 // ZERKA_BENCH_YEARS sets the years of results (10 for the figures of a ten-year store); with
 // ZERKA_BENCH_SMOKE set the service holds a month; with ZERKA_BENCH_STORE set the store is kept
@@ -27,6 +28,7 @@
 #include "analysis/ranking_files.h"
 #include "analysis/ranking_update.h"
 #include "analysis/ranking_view.h"
+#include "card/card_numbers.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/horse_codes.h"
@@ -34,6 +36,7 @@
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
+#include "platform/system/file_system.h"
 #include "predict/base_times.h"
 #include "support/generated_store.h"
 #include "tools/gen/service.h"
@@ -215,6 +218,117 @@ void BM_WeekUpdate(benchmark::State& state) {
       [&s] { UpdateRankingsIncrementally(s.cohorts.Items); });
 }
 BENCHMARK(BM_WeekUpdate)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The race files of the days after `from` up to today, hidden (renamed) while it lives: the
+// store looks as it did on `from`, its runs of those days not yet final. A hiding left by a
+// process cut short is undone first.
+class HiddenRaceDays {
+ public:
+  explicit HiddenRaceDays(const std::string& from) {
+    for (std::string d = DateForwardDays(from, 1); d <= Core.TodayDate; d = DateForwardDays(d, 1)) {
+      const fs::path file = ToFsPath(RaceRecordFile(d + "01")).path();
+      fs::path hidden = file;
+      hidden += ".hidden";
+      if (fs::exists(hidden)) fs::rename(hidden, file);
+      if (fs::exists(file)) {
+        fs::rename(file, hidden);
+        hidden_.emplace_back(file, hidden);
+      }
+    }
+  }
+  ~HiddenRaceDays() {
+    for (const auto& [file, hidden] : hidden_) fs::rename(hidden, file);
+  }
+  HiddenRaceDays(const HiddenRaceDays&) = delete;
+  HiddenRaceDays& operator=(const HiddenRaceDays&) = delete;
+
+ private:
+  std::vector<std::pair<fs::path, fs::path>> hidden_;
+};
+
+// A user's week: every cohort computed a week back (the week's races not yet in the store, the
+// stamp at the day before), those files restored before each run, then updated to today. Every
+// horse that ran in the week has its new run entered; those new to their cohort's file are built
+// from their records. The base-time files are warm (as the other cases have them). Next to the
+// week's race and runner files and the ranking and period files of the cohorts whose horses ran.
+void BM_UserWeekUpdate(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store could not be made");
+    return;
+  }
+  const std::string today = Core.TodayDate;
+  const std::string from = DateBackDays(today, 8);
+  const std::string folder = Core.RankingFolder;
+  const fs::path weekBack = s.root / "week_back", user = s.root / "user_week";
+  const auto rankingFiles = [] {
+    std::vector<std::string> paths{RankingStampFile()};
+    for (int year : RankedBirthYears(Core.TodayYear)) {
+      paths.push_back(RankingFile(std::to_string(year)));
+      paths.push_back(RankingPeriodFile(std::to_string(year)));
+    }
+    return paths;
+  };
+  // The user's folder: the base-time files of the others' folder, the rankings computed there once
+  // in the process, with the week's race files hidden and today a week back, and kept aside.
+  static const bool computed = [&] {
+    fs::remove_all(user);
+    fs::remove_all(weekBack);
+    fs::copy(folder, user, fs::copy_options::recursive);
+    Core.RankingFolder = user.string();
+    for (const std::string& p : rankingFiles()) fs::remove(ToFsPath(p).path());
+    {
+      const HiddenRaceDays hidden(from);
+      Core.SetToday(DateForwardDays(from, 1));
+      for (int year : RankedBirthYears(Core.TodayYear)) ComputeCohortRanking(year);
+      Core.SetToday(today);
+    }
+    std::string error;
+    const bool stamped = WriteRankingStamp({from, from}, &error);
+    for (const std::string& p : rankingFiles()) {
+      const fs::path file = ToFsPath(p).path();
+      if (!fs::exists(file)) continue;
+      const fs::path kept = weekBack / fs::relative(file, user);
+      fs::create_directories(kept.parent_path());
+      fs::copy_file(file, kept);
+    }
+    Core.RankingFolder = folder;
+    return stamped;
+  }();
+  if (!computed) {
+    state.SkipWithError("the week-back rankings could not be made");
+    return;
+  }
+  Core.RankingFolder = user.string();
+  const auto restore = [&] {
+    for (const auto& kept : fs::recursive_directory_iterator(weekBack)) {
+      if (kept.is_regular_file())
+        fs::copy_file(kept.path(), user / fs::relative(kept.path(), weekBack), fs::copy_options::overwrite_existing);
+    }
+  };
+  restore();
+  std::set<std::string> files;
+  std::set<int> ran;  // the birth years of the week's final runners
+  for (std::string d = DateForwardDays(from, 1); d <= today; d = DateForwardDays(d, 1)) {
+    for (const std::string& p : {RaceRecordFile(d + "01"), RunnerRecordFile(d + "01")}) {
+      if (FileExists(p)) files.insert(p);
+    }
+    RecordReader reader;
+    if (!reader.Open(RunnerRecordFile(d + "01"), kRunnerRecordLength)) continue;
+    for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
+      if (Read(r, layout::SE.dataKind) == "7") ran.insert(NumberOrZero(Read(r, layout::SE.horseId).substr(0, 4)));
+    }
+  }
+  for (int year : RankedBirthYears(Core.TodayYear)) {
+    if (!ran.contains(year)) continue;
+    for (const std::string& p : {RankingFile(std::to_string(year)), RankingPeriodFile(std::to_string(year))}) {
+      if (FileExists(p)) files.insert(p);
+    }
+  }
+  Measure(state, files, restore, [&s] { UpdateRankingsIncrementally(s.cohorts.Items); });
+  Core.RankingFolder = folder;
+}
+BENCHMARK(BM_UserWeekUpdate)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zk

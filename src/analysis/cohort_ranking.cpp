@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
@@ -207,31 +208,37 @@ std::string_view RankingReads::Alone(std::string_view raceKey, std::string_view 
   const MatchKey key = MatchKey::Of(raceKey, horseId);
   std::string name;
   for (const std::string_view part : {key.dateAndCourse, key.raceNumber, key.horseId}) name.append(part);
-  const std::unique_lock<std::shared_mutex> lock(mutex_);
-  const auto [kept, added] = alone_.try_emplace(std::move(name));
-  if (added) {
-    std::string path;
-    if (horseId.empty()) {
-      FindRaceRecord(raceKey, path, &kept->second);
-    } else {
-      FindRaceRunner(raceKey, horseId, path, {}, &kept->second);
-      // The finder may fall back on the horse's record of another race of the day.
-      if (!kept->second.empty() && !(RecordKey(kept->second, true) == key)) kept->second.clear();
-    }
+  {
+    const std::shared_lock<std::shared_mutex> look(mutex_);
+    if (const auto kept = alone_.find(name); kept != alone_.end()) return kept->second;
   }
-  return kept->second;
+  // Found outside the lock: threads gathering horses side by side look up their records at once.
+  std::string record, path;
+  if (horseId.empty()) {
+    FindRaceRecord(raceKey, path, &record);
+  } else {
+    FindRaceRunner(raceKey, horseId, path, {}, &record);
+    // The finder may fall back on the horse's record of another race of the day.
+    if (!record.empty() && !(RecordKey(record, true) == key)) record.clear();
+  }
+  const std::unique_lock<std::shared_mutex> add(mutex_);
+  return alone_.try_emplace(std::move(name), std::move(record)).first->second;
+}
+
+bool RankingReads::Whole(std::string_view raceKey) const {
+  return wholeDays || std::find(wholeDates.begin(), wholeDates.end(), raceKey.substr(0, 8)) != wholeDates.end();
 }
 
 std::string_view RankingReads::Race(std::string_view raceKey) {
   if (raceKey.size() != 16) return {};
-  if (!wholeDays) return Alone(raceKey, {});
+  if (!Whole(raceKey)) return Alone(raceKey, {});
   const DayFile& f = File(raceKey, Kind::kRaces);
   return FindRecordIn(f.bytes, f.at, MatchKey::Of(raceKey), false);
 }
 
 std::string_view RankingReads::Runner(std::string_view raceKey, std::string_view horseId) {
   if (raceKey.size() != 16) return {};
-  if (!wholeDays) return Alone(raceKey, horseId);
+  if (!Whole(raceKey)) return Alone(raceKey, horseId);
   const bool cohort = birthYear_.size() == 4 && horseId.starts_with(birthYear_);
   const DayFile& f = File(raceKey, cohort ? Kind::kCohortRunners : Kind::kRunners);
   return FindRecordIn(f.bytes, f.at, MatchKey::Of(raceKey, horseId), true);
@@ -323,18 +330,39 @@ void FinishRankingHorse(RankingEntry& entry, const CountedRuns& runs, RankingRea
 
 }  // namespace
 
-bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view horseId, std::string_view name18,
-                      RankingReads& reads) {
-  if (!IsDigitField(horseId, 10) || um.size() < UM.runningStyles.End()) {
+struct RankingHorseBuild::Runs : CountedRuns {};
+
+RankingHorseBuild::RankingHorseBuild() = default;
+RankingHorseBuild::~RankingHorseBuild() = default;
+RankingHorseBuild::RankingHorseBuild(RankingHorseBuild&&) noexcept = default;
+RankingHorseBuild& RankingHorseBuild::operator=(RankingHorseBuild&&) noexcept = default;
+
+bool RankingHorseBuild::Gather(std::string_view um, std::string_view horseId, std::string_view name18,
+                               RankingReads& reads) {
+  runs_.reset();
+  if (!IsDigitField(horseId, 10) || um.size() < UM.runningStyles.End()) return false;
+  ReadRankingHorseRecord(entry_, um, horseId, name18);
+  auto runs = std::make_unique<Runs>();
+  FindCountedRuns(entry_, *runs, ReadRaceIndexFile(HorseRaceIndex(horseId)), horseId, reads);
+  runs_ = std::move(runs);
+  return true;
+}
+
+bool RankingHorseBuild::Finish(RankingEntry& entry, RankingReads& reads) const {
+  if (!runs_) {
     for (RankingRun& r : entry.runs) r.index = 0;
     return false;
   }
-  PumpWait();
-  ReadRankingHorseRecord(entry, um, horseId, name18);
-  CountedRuns runs;
-  FindCountedRuns(entry, runs, ReadRaceIndexFile(HorseRaceIndex(horseId)), horseId, reads);
-  FinishRankingHorse(entry, runs, reads);
+  entry = entry_;
+  FinishRankingHorse(entry, *runs_, reads);
   return true;
+}
+
+bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view horseId, std::string_view name18,
+                      RankingReads& reads) {
+  RankingHorseBuild build;
+  if (build.Gather(um, horseId, name18, reads)) PumpWait();
+  return build.Finish(entry, reads);
 }
 
 void AdvanceRankingDate(RankingReads& reads) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
@@ -59,6 +60,9 @@ class RankingReads {
   // While false, Race and Runner read the record alone (the store's finders) and keep it, not its
   // day's file whole: for work over a few horses, such as the horses an update builds again.
   bool wholeDays = true;
+  // While wholeDays is false, the dates (YYYYMMDD) whose files are read whole all the same: days
+  // whose records many of those horses look up (the days an update applies).
+  std::vector<std::string> wholeDates;
   BaseTimeMemo baseTimes;
   // The last date AdvanceRankingDate advanced and where to.
   std::string advancedFrom, advancedTo;
@@ -74,6 +78,8 @@ class RankingReads {
   enum class Kind : char { kRaces = 'R', kRunners = 'S', kCohortRunners = 'C' };
   const DayFile& File(std::string_view raceKey, Kind kind);
   void Load(DayFile& f, Kind kind) const;
+  // Whether the race's day file is read whole.
+  bool Whole(std::string_view raceKey) const;
   // The record of the race (horseId empty) or of the horse's run in it, read alone, once.
   std::string_view Alone(std::string_view raceKey, std::string_view horseId);
   std::string birthYear_;
@@ -98,6 +104,29 @@ class RankingReads {
 // The same from the horse's record in hand (um; empty: not found).
 bool LoadRankingHorse(RankingEntry& entry, std::string_view um, std::string_view horseId, std::string_view name18,
                       RankingReads& reads);
+
+// A horse's line built from its records in two steps, together what LoadRankingHorse does. Gather
+// reads the horse record's figures, its race index and the runs it counts: the store alone, so
+// that several horses are gathered side by side on workers, each into its own, through one
+// RankingReads. Finish, on the calling thread and in the horses' order, gives the entry with its
+// runs' indices (base-time files may gain lines) and moves Ranking.RankingPeriodTo /
+// RankingPeriodNext; it may be called again for the same horse, with the same result.
+class RankingHorseBuild {
+ public:
+  RankingHorseBuild();
+  ~RankingHorseBuild();
+  RankingHorseBuild(RankingHorseBuild&&) noexcept;
+  RankingHorseBuild& operator=(RankingHorseBuild&&) noexcept;
+  // False when the id is not ten digits or um is not a horse record.
+  bool Gather(std::string_view um, std::string_view horseId, std::string_view name18, RankingReads& reads);
+  // False (only the entry's five indices cleared) when Gather was.
+  bool Finish(RankingEntry& entry, RankingReads& reads) const;
+
+ private:
+  struct Runs;
+  RankingEntry entry_;
+  std::unique_ptr<Runs> runs_;  // none when Gather was false
+};
 
 // RankingPeriodNext from RankingPeriodTo: the later of the next two days that has a race file,
 // else RankingPeriodTo itself; never past today. The race files are looked at once for a piece

@@ -395,8 +395,37 @@ std::optional<RankingPeriod> ReadRankingPeriod(std::string_view year) {
   return RankingPeriod{(*lines)[0].substr(0, 8), (*lines)[1].substr(0, 8)};
 }
 
+namespace {
+
+std::string RankingPeriodText(const RankingPeriod& period) { return period.to + "\r\n" + period.next + "\r\n"; }
+
+std::string RankingStampText(const RankingPeriod& dates) {
+  return std::to_string(RankingVersion) + "\r\n" + dates.to + "\r\n" + dates.next + "\r\n";
+}
+
+// bytes written over the file's in place when it has their length (a small file whose dates are
+// all that changes: no temporary file, no rename), else the file replaced whole.
+bool RewriteRankingBytes(const std::string& path, std::string_view bytes, std::string* error) {
+  DataFile file;
+  if (path.empty() || !file.Open(path, FileAccess::ReadWrite) || file.Size() != static_cast<std::int64_t>(bytes.size()))
+    return WriteRankingBytes(path, bytes, error);
+  try {
+    file.Write(0, bytes);
+  } catch (const FileError& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool WriteRankingPeriod(std::string_view year, const RankingPeriod& period, std::string* error) {
-  return WriteRankingBytes(RankingPeriodFile(year), period.to + "\r\n" + period.next + "\r\n", error);
+  return WriteRankingBytes(RankingPeriodFile(year), RankingPeriodText(period), error);
+}
+
+bool RewriteRankingPeriod(std::string_view year, const RankingPeriod& period, std::string* error) {
+  return RewriteRankingBytes(RankingPeriodFile(year), RankingPeriodText(period), error);
 }
 
 std::optional<RankingPeriod> ReadRankingStamp() {
@@ -412,8 +441,11 @@ std::optional<RankingPeriod> ReadRankingStamp() {
 }
 
 bool WriteRankingStamp(const RankingPeriod& dates, std::string* error) {
-  return WriteRankingBytes(RankingStampFile(),
-                           std::to_string(RankingVersion) + "\r\n" + dates.to + "\r\n" + dates.next + "\r\n", error);
+  return WriteRankingBytes(RankingStampFile(), RankingStampText(dates), error);
+}
+
+bool RewriteRankingStamp(const RankingPeriod& dates, std::string* error) {
+  return RewriteRankingBytes(RankingStampFile(), RankingStampText(dates), error);
 }
 
 }  // namespace zk

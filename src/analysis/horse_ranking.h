@@ -191,10 +191,16 @@ struct RankingPeriod {
 // The period file's two dates; nothing when it is missing, short or garbled.
 std::optional<RankingPeriod> ReadRankingPeriod(std::string_view year);
 bool WriteRankingPeriod(std::string_view year, const RankingPeriod& period, std::string* error);
+// The same bytes written over the period file's in place when it has their length (its two dates
+// are all that changes), else the file replaced whole.
+bool RewriteRankingPeriod(std::string_view year, const RankingPeriod& period, std::string* error);
 
 // The stamp's two dates; nothing when it is missing. A stamp of another version, short or
 // garbled, is deleted and reads as missing.
 std::optional<RankingPeriod> ReadRankingStamp();
 bool WriteRankingStamp(const RankingPeriod& dates, std::string* error);
+// The same bytes written over the stamp's in place when it has their length, else the stamp
+// replaced whole.
+bool RewriteRankingStamp(const RankingPeriod& dates, std::string* error);
 
 }  // namespace zk

@@ -4,9 +4,12 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "core/dialogs.h"
 #include "core/horse_codes.h"
 #include "core/key_table.h"
+#include "core/record_cache.h"
 #include "core/race_rules.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
@@ -68,10 +72,10 @@ std::size_t SurfaceSlot(const std::string& surface) {
 }
 
 // One cohort's ranking file while the update runs: copies of the lines of the days' runners,
-// edited in place, and the lines added. It is written at the end, when one of them changed, from
-// its bytes on disk with those lines (replaced whole, not flushed: a file made again from the
-// store), so that work cut short leaves the old file or the new one, and the next update applies
-// the same days to it again. Every other line keeps its bytes.
+// edited in place, and the lines added. They are written into the file at the end, when one of
+// them changed (not flushed: a file made again from the store); work cut short leaves the stamp
+// as it was, and the next update applies the same days to it again. Every other line keeps its
+// bytes.
 class CohortLines {
  public:
   // What Take works in, its room kept from cohort to cohort.
@@ -192,30 +196,54 @@ class CohortLines {
   bool Changed() const {
     return !appended_.empty() || std::find(changed_.begin(), changed_.end(), true) != changed_.end();
   }
-  // The file replaced whole with its lines, those changed and added, and their count, when a
-  // line changed or was added; bytes: room reused. A file no longer as Take read it is not
-  // written over.
-  void Save(const std::string& path, WholeFile& bytes) {
+  // The lines changed and added, and their count, written into the file in place when a line
+  // changed or was added: each run of adjacent changed lines by one positioned write, the added
+  // lines after the counted ones (bytes past them cut off), the header's count last. The bytes
+  // come out as a whole rewrite of the file would give them; work cut short leaves the count as
+  // it was, and the next update, applying the same days again, writes the same bytes. A file no
+  // longer as Take read it is not written over.
+  void Save(const std::string& path, std::string& room) {
     if (!Changed()) return;
-    ReadWholeFile(path, bytes);
-    if (!bytes.error.empty()) throw FileError(EIO, bytes.error);
-    if (bytes.missing || bytes.bytes.size() != size_ || CountedLines(bytes.bytes) != stored_)
-      throw ChangedMeanwhile(path);
-    std::string& out = bytes.bytes;
-    out.resize(RankingHeader.kLength + static_cast<std::size_t>(stored_) * RankingLine.kLength);
-    for (std::size_t k = 0; k < lineOf_.size(); ++k) {
-      const std::size_t at = RankingHeader.kLength + static_cast<std::size_t>(lineOf_[k]) * RankingLine.kLength;
-      if (lineOf_[k] >= stored_) {
-        out.append(Bytes(static_cast<int>(k)));  // added lines come in the order they were kept
-      } else if (changed_[k]) {
-        out.replace(at, RankingLine.kLength, Bytes(static_cast<int>(k)));
-      }
+    DataFile file;
+    if (!file.Open(path, FileAccess::ReadWrite)) {
+      if (!FileExists(path)) throw ChangedMeanwhile(path);
+      throw FileError(EACCES, "cannot write the ranking file " + path);
     }
+    const std::string header = file.Read(0, RankingHeader.kLength);
+    const auto size = static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0));
+    const auto whole = static_cast<int>((size - std::min(size, RankingHeader.kLength)) / RankingLine.kLength);
+    if (size != size_ || header.size() != RankingHeader.kLength ||
+        std::clamp(NumberOrZero(Read(header, RankingHeader.lines)), 0, whole) != stored_)
+      throw ChangedMeanwhile(path);
+    const auto at = [](int line) {
+      return static_cast<std::int64_t>(RankingHeader.kLength + static_cast<std::size_t>(line) * RankingLine.kLength);
+    };
+    // The changed lines in the file's order, adjacent ones put together.
+    std::vector<std::pair<int, int>> changed;  // line, kept index
+    for (std::size_t k = 0; k < lineOf_.size(); ++k) {
+      if (lineOf_[k] < stored_ && changed_[k]) changed.emplace_back(lineOf_[k], static_cast<int>(k));
+    }
+    std::sort(changed.begin(), changed.end());
+    for (std::size_t i = 0; i < changed.size();) {
+      room.clear();
+      std::size_t j = i;
+      for (; j < changed.size() && changed[j].first == changed[i].first + static_cast<int>(j - i); ++j)
+        room.append(Bytes(changed[j].second));
+      file.Write(at(changed[i].first), room);
+      i = j;
+    }
+    // Added lines come in the order they were kept.
+    room.clear();
+    for (const int k : appended_) room.append(Bytes(k));
+    if (!room.empty()) file.Write(at(stored_), room);
     const int lines = stored_ + static_cast<int>(appended_.size());
-    out.replace(RankingHeader.lines.offset, RankingHeader.lines.width,
-                RankingHeaderText(lines).substr(RankingHeader.lines.offset, RankingHeader.lines.width));
-    std::string error;
-    if (!WriteRankingBytes(path, out, &error)) throw FileError(EIO, error);
+    if (size > static_cast<std::size_t>(at(lines))) {
+      std::error_code ec;
+      std::filesystem::resize_file(ToFsPath(path).path(), static_cast<std::uintmax_t>(at(lines)), ec);
+      if (ec) throw FileError(EIO, "cannot cut " + path + ": " + ec.message());
+    }
+    file.Write(RankingHeader.lines.offset,
+               RankingHeaderText(lines).substr(RankingHeader.lines.offset, RankingHeader.lines.width));
   }
 
  private:
@@ -283,7 +311,78 @@ class CohortLines {
 
 // What the update keeps from runner to runner: the last race looked up (a day's runners come
 // race by race), a line's room and, for a horse built again from its records, its entry.
+// While it lives, the reads take a horse's older runs record by record: the few horses built
+// again would otherwise read whole the day files of every run they count.
+struct RecordsAlone {
+  RankingReads& reads;
+  explicit RecordsAlone(RankingReads& r) : reads(r) { reads.wholeDays = false; }
+  ~RecordsAlone() { reads.wholeDays = true; }
+  RecordsAlone(const RecordsAlone&) = delete;
+  RecordsAlone& operator=(const RecordsAlone&) = delete;
+};
+
+// The horse of runner record se gathered from its records (see RankingHorseBuild).
+void GatherHorse(RankingHorseBuild& build, std::string_view se, RankingReads& reads) {
+  const std::string_view id = Read(se, SE.horseId);
+  const std::string_view name = Read(se, SE.horseName).substr(0, RankingLine.name.width);
+  std::string umPath;
+  const std::int64_t umAt = FindHorseRecord(name, id, umPath);
+  build.Gather(umAt >= 0 ? ReadFileBytes(umPath, umAt, kHorseRecordLength) : std::string(), id, name, reads);
+}
+
+// The horses a batch of days will most likely build again from their records (new to their
+// cohort's file, or of another trainer), gathered side by side on the machine's cores before the
+// days are applied; each is finished at its turn, in the days' order (one not foreseen is
+// gathered then). What gathering one fails with is thrown at its turn.
+class HorseBuilds {
+ public:
+  void Forget() {
+    builds_.clear();
+    byHorse_.clear();
+  }
+  // Notes the horse of runner record se, once.
+  void Add(std::string_view se) {
+    if (byHorse_.try_emplace(Key(se), builds_.size()).second) builds_.push_back({se, {}, {}});
+  }
+  void Gather(RankingReads& reads) {
+    const RecordsAlone alone(reads);
+    ParallelFor(
+        builds_.size(),
+        [&](std::size_t i) {
+          Build& b = builds_[i];
+          try {
+            GatherHorse(b.build, b.se, reads);
+          } catch (...) {
+            b.failure = std::current_exception();
+          }
+        },
+        [] { PumpWait(); });
+  }
+  // The horse of runner record se gathered, or nullptr when it was not foreseen.
+  const RankingHorseBuild* Find(std::string_view se) const {
+    const auto found = byHorse_.find(Key(se));
+    if (found == byHorse_.end()) return nullptr;
+    const Build& b = builds_[found->second];
+    if (b.failure) std::rethrow_exception(b.failure);
+    return &b.build;
+  }
+
+ private:
+  struct Build {
+    std::string_view se;  // a runner record of the horse
+    RankingHorseBuild build;
+    std::exception_ptr failure;
+  };
+  // The horse's id and its name's first 18 bytes.
+  static std::string Key(std::string_view se) {
+    return std::string(Read(se, SE.horseId)).append(Read(se, SE.horseName).substr(0, RankingLine.name.width));
+  }
+  std::vector<Build> builds_;
+  std::unordered_map<std::string, std::size_t> byHorse_;
+};
+
 struct UpdateRoom {
+  HorseBuilds builds;
   std::string raceKey;
   std::string_view race;
   RankingRace figures;  // of race, when it is one with final results
@@ -333,27 +432,19 @@ void UpdateOneHorse(CohortLines& file, std::string_view se, int l, RankingReads&
 
   const std::string_view id = Read(se, SE.horseId);
   if (!IsDigitField(id, 10)) return;  // an id names files: ten digits or nothing
-  const std::string_view name = Read(se, SE.horseName).substr(0, RankingLine.name.width);
   std::array<RankingFigures::Run, kRankingRuns> runs;
   if (l < 0 || !ReadRankingRuns(file.Bytes(l), runs) ||
       Read(file.Bytes(l), RankingLine.trainerCode) != Read(se, SE.trainerCode)) {
-    std::string umPath;
-    const std::int64_t umAt = FindHorseRecord(name, id, umPath);
-    const std::string um = umAt >= 0 ? ReadFileBytes(umPath, umAt, kHorseRecordLength) : std::string();
     room.baseTime = -1;
-    // Its older runs are read record by record: the few horses built again would otherwise read
-    // whole the day files of every run they count.
-    struct RecordsAlone {
-      RankingReads& reads;
-      explicit RecordsAlone(RankingReads& r) : reads(r) { reads.wholeDays = false; }
-      ~RecordsAlone() { reads.wholeDays = true; }
-    };
-    bool loaded = false;
-    {
+    const RankingHorseBuild* build = room.builds.Find(se);
+    RankingHorseBuild own;
+    if (!build) {
       const RecordsAlone alone(reads);
-      loaded = LoadRankingHorse(room.entry, um, id, name, reads);
+      GatherHorse(own, se, reads);
+      build = &own;
     }
-    if (!loaded) return;
+    PumpWait();
+    if (!build->Finish(room.entry, reads)) return;
     FormatRankingLineInto(room.entry, room.text);
     if (l >= 0) {
       file.Replace(l, room.text);
@@ -450,6 +541,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
     std::vector<Cohort> cohorts;  // those with runners and a ranking file
   };
   struct Touched {
+    int birthYear = 0;
     DataFile opened;  // the ranking file, its header checked (closed once read)
     CohortLines file;
     RankingPeriod period;
@@ -463,16 +555,14 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
   RankingReads reads;
   UpdateRoom room;
   int dayNumber = 0;
-  std::unique_ptr<char[]> fileRoom;  // each cohort's file in turn (not filled first: each is read into it)
-  std::size_t fileRoomSize = 0;
-  std::vector<std::pair<std::string_view, int*>> runners;
-  CohortLines::TakeRoom takeRoom;
+  // Each cohort's runners of the days walked, with their entries of its lines.
+  std::vector<std::pair<Touched*, std::vector<std::pair<std::string_view, int*>>>> takes;
   const auto applyDays = [&] {
     {
       WaitScope wait(J("ランキングを更新しています"));
+      takes.clear();
       for (auto& [birthYear, t] : touched) {
-        PumpWait();
-        runners.clear();
+        std::vector<std::pair<std::string_view, int*>> runners;
         for (Day& day : days) {
           for (Cohort& h : day.cohorts) {
             if (h.birthYear != birthYear) continue;
@@ -483,16 +573,40 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
             }
           }
         }
-        if (runners.empty()) continue;
-        const std::string path = RankingFile(std::to_string(birthYear));
-        if (!t.opened.IsOpen()) t.opened.Open(path, FileAccess::Read);
-        const auto size = static_cast<std::size_t>(std::max<std::int64_t>(t.opened.Size(), 0));
-        if (size > fileRoomSize) {
-          fileRoom = std::make_unique_for_overwrite<char[]>(size);
-          fileRoomSize = size;
-        }
-        t.file.Take(t.opened, path, runners, std::span<char>(fileRoom.get(), fileRoomSize), takeRoom);
+        if (!runners.empty()) takes.emplace_back(&t, std::move(runners));
       }
+      // The cohorts' files are independent: each is read by one worker, into its own room.
+      ParallelFor(
+          takes.size(),
+          [&](std::size_t i) {
+            auto& [t, runners] = takes[i];
+            const std::string path = RankingFile(std::to_string(t->birthYear));
+            if (!t->opened.IsOpen()) t->opened.Open(path, FileAccess::Read);
+            const auto size = static_cast<std::size_t>(std::max<std::int64_t>(t->opened.Size(), 0));
+            const auto bytes = std::make_unique_for_overwrite<char[]>(size);  // not filled first: the file is read into it
+            CohortLines::TakeRoom takeRoom;
+            t->file.Take(t->opened, path, runners, std::span<char>(bytes.get(), size), takeRoom);
+          },
+          [] { PumpWait(); });
+      // The horses the days will most likely build again, gathered at once.
+      room.builds.Forget();
+      for (const Day& day : days) {
+        for (const Cohort& h : day.cohorts) {
+          const CohortLines& file = touched.at(h.birthYear).file;
+          for (std::size_t r = 0; r < h.runners.size(); ++r) {
+            const std::string_view se =
+                std::string_view(day.runners).substr(static_cast<std::size_t>(h.runners[r]), kRunnerRecordLength);
+            if (!IsDigitField(Read(se, SE.horseId), 10)) continue;
+            // A line whose runs do not read (damaged) is left to its turn.
+            const int l = h.lines[r];
+            if (l < 0 || Read(file.Bytes(l), RankingLine.trainerCode) != Read(se, SE.trainerCode)) room.builds.Add(se);
+          }
+        }
+      }
+      // The days applied are looked up by many of those horses (their newest runs): read whole.
+      reads.wholeDates.clear();
+      for (const Day& day : days) reads.wholeDates.push_back(day.date);
+      room.builds.Gather(reads);
     }
     for (const Day& day : days) {
       WaitScope wait(J("ランキングを更新しています"));
@@ -519,6 +633,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
         b2 = std::max(b2, Ranking.RankingPeriodNext);
       }
     }
+    room.builds.Forget();  // it holds views of the days' runner files
     days.clear();
     held = 0;
   };
@@ -581,6 +696,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
               continue;
             }
             Touched& t = touched[h.birthYear];
+            t.birthYear = h.birthYear;
             t.opened = std::move(file);
             t.period = period.value_or(RankingPeriod{});
           }
@@ -611,14 +727,14 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
         [&cohorts](std::size_t i) {
           auto& [birthYear, t] = *cohorts[i];
           const std::string year = std::to_string(birthYear);
-          WholeFile bytes;
-          t.file.Save(RankingFile(year), bytes);
+          std::string room;
+          t.file.Save(RankingFile(year), room);
           std::string error;
-          if (t.periodChanged && !WriteRankingPeriod(year, t.period, &error)) throw FileError(EIO, error);
+          if (t.periodChanged && !RewriteRankingPeriod(year, t.period, &error)) throw FileError(EIO, error);
         },
         [] { PumpWait(); });
     std::string error;
-    if ((a2 > a || b2 > b) && !WriteRankingStamp({a2, b2}, &error)) throw FileError(EIO, error);
+    if ((a2 > a || b2 > b) && !RewriteRankingStamp({a2, b2}, &error)) throw FileError(EIO, error);
   }
   Analysis.RankingCohort = -1;
   return true;

@@ -312,6 +312,52 @@ TEST_F(RankingStore, ReappliedDayLeavesTheRankingFileUnwritten) {
   EXPECT_EQ(ReadRankingStamp()->to, "20240602");
 }
 
+// The update writes its lines into the file in place, the count last: a run cut short before the
+// count (its added line written, or bytes left past the counted lines), with the stamp where it
+// was, is applied again to the same bytes as a run that was not cut short.
+TEST_F(RankingStore, RunCutShortIsAppliedAgainToTheSameBytes) {
+  Race({"2024060205020101", '7', "11", "1800"});
+  Run({"2024060205020101", "2021100001", "アカウマ", "01111", "01", "00005000", "00000100", "000"});
+  Run({"2024060205020101", "2021100009", "ニューウマ", "01111", "05", "00000200", "00000000", "000"});
+  HorseRecord("2021100009", "ニューウマ", "01111");
+  AddHorseRun("2021100009", "2024060205020101", "06");
+  const std::vector<std::string> items{J(" 2～6歳 "), J(" 2～9歳 "), J(" 全馬齢 "), J(" ２歳馬 "), J(" ３歳馬 ")};
+  const std::string before =
+      RankingHeaderText(2) + FormatRankingLine(Line("2021100001", "アカウマ", "01111", "20240501")) +
+      FormatRankingLine(Line("2021100002", "ジャンプ", "01111", "20240501"));
+  const auto start = [&](const std::string& bytes) {
+    std::string error;
+    ASSERT_TRUE(WriteRankingBytes(RankingFile("2021"), bytes, &error));
+    ASSERT_TRUE(WriteRankingPeriod("2021", {"20240526", "20240526"}, &error));
+    ASSERT_TRUE(WriteRankingStamp({"20240601", "20240601"}, &error));
+    dialogs_.Answer(1);
+    ASSERT_TRUE(UpdateRankingsIncrementally(items));
+  };
+  start(before);
+  const std::string whole = ReadWholeFile(RankingFile("2021")).bytes;
+  ASSERT_EQ(RankingLineCount(whole), 3);  // the new horse added
+  ASSERT_NE(whole.substr(0, before.size()), before);
+
+  // What a run cut short leaves: every line written, the count still the old one.
+  std::string cut = whole;
+  cut.replace(0, layout::RankingHeader.kLength, RankingHeaderText(2));
+  const std::string past = "XX" + std::string(layout::RankingLine.kLength, 'Y');
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"the added line written", cut},
+      {"and bytes past it", cut + past},
+      {"bytes past the old lines", before + past},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(c.bytes);
+    EXPECT_EQ(ReadWholeFile(RankingFile("2021")).bytes, whole);
+    EXPECT_EQ(ReadRankingPeriod("2021")->to, "20240602");
+  }
+}
+
 // Lines edited in their bytes come out as the codec writes the entry: figures past their room
 // keep their last digits, counts are a byte each (300 reads as 44, 255 and one more is 0), and
 // every line of the file stays in the codec's own form.
