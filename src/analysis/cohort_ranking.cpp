@@ -208,9 +208,12 @@ std::string_view RankingReads::Alone(std::string_view raceKey, std::string_view 
   const MatchKey key = MatchKey::Of(raceKey, horseId);
   std::string name;
   for (const std::string_view part : {key.dateAndCourse, key.raceNumber, key.horseId}) name.append(part);
+  // Each record is kept in the shard of its key, under the shard's own lock: threads gathering
+  // horses side by side seldom ask the same shard at once, and never wait on the day files' lock.
+  AloneShard& shard = alone_[key.Hash() % alone_.size()];
   {
-    const std::shared_lock<std::shared_mutex> look(mutex_);
-    if (const auto kept = alone_.find(name); kept != alone_.end()) return kept->second;
+    const std::lock_guard<std::mutex> look(shard.mutex);
+    if (const auto kept = shard.records.find(name); kept != shard.records.end()) return kept->second;
   }
   // Found outside the lock: threads gathering horses side by side look up their records at once.
   std::string record, path;
@@ -221,8 +224,8 @@ std::string_view RankingReads::Alone(std::string_view raceKey, std::string_view 
     // The finder may fall back on the horse's record of another race of the day.
     if (!record.empty() && !(RecordKey(record, true) == key)) record.clear();
   }
-  const std::unique_lock<std::shared_mutex> add(mutex_);
-  return alone_.try_emplace(std::move(name), std::move(record)).first->second;
+  const std::lock_guard<std::mutex> add(shard.mutex);
+  return shard.records.try_emplace(std::move(name), std::move(record)).first->second;
 }
 
 bool RankingReads::Whole(std::string_view raceKey) const {

@@ -4,6 +4,7 @@
 // index are dropped; the ranking and period files are rewritten whole, and the stamp of the
 // incremental update is created when missing. Long work under the wait window, which cancels it.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <cstdint>
@@ -98,7 +99,13 @@ class RankingReads {
   };
   std::unordered_map<DayKey, DayFile*, DayKeyHash> byDay_;
   std::unordered_map<std::string, bool> dayFiles_;
-  std::unordered_map<std::string, std::string> alone_;  // by the match key's bytes (node-based: records stay put)
+  // The records read alone, by the match key's bytes (node-based: records stay put), in shards by
+  // the key's hash, each with its lock.
+  struct AloneShard {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::string> records;
+  };
+  std::array<AloneShard, 64> alone_;
 };
 
 // The same from the horse's record in hand (um; empty: not found).
