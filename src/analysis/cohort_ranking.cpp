@@ -213,19 +213,29 @@ std::string_view RankingReads::Alone(std::string_view raceKey, std::string_view 
   AloneShard& shard = alone_[key.Hash() % alone_.size()];
   {
     const std::lock_guard<std::mutex> look(shard.mutex);
-    if (const auto kept = shard.records.find(name); kept != shard.records.end()) return kept->second;
+    if (const auto kept = shard.records.find(name); kept != shard.records.end()) return kept->second.record;
   }
   // Found outside the lock: threads gathering horses side by side look up their records at once.
-  std::string record, path;
+  Kept found;
+  std::string path;
   if (horseId.empty()) {
-    FindRaceRecord(raceKey, path, &record);
+    FindRaceRecord(raceKey, path, &found.record, &found.place);
   } else {
-    FindRaceRunner(raceKey, horseId, path, {}, &record);
+    // Where the race's runners lie is known when its record was read alone (a horse's runs look
+    // up the race first): the race file is not read again.
+    std::optional<RacePlace> place;
+    const std::string raceName = name.substr(0, key.dateAndCourse.size() + key.raceNumber.size());
+    AloneShard& raceShard = alone_[MatchKey::Of(raceKey).Hash() % alone_.size()];
+    {
+      const std::lock_guard<std::mutex> look(raceShard.mutex);
+      if (const auto race = raceShard.records.find(raceName); race != raceShard.records.end()) place = race->second.place;
+    }
+    FindRaceRunner(raceKey, horseId, path, {}, &found.record, place ? &*place : nullptr);
     // The finder may fall back on the horse's record of another race of the day.
-    if (!record.empty() && !(RecordKey(record, true) == key)) record.clear();
+    if (!found.record.empty() && !(RecordKey(found.record, true) == key)) found.record.clear();
   }
   const std::lock_guard<std::mutex> add(shard.mutex);
-  return shard.records.try_emplace(std::move(name), std::move(record)).first->second;
+  return shard.records.try_emplace(std::move(name), std::move(found)).first->second.record;
 }
 
 bool RankingReads::Whole(std::string_view raceKey) const {

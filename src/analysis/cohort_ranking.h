@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/data_store.h"
 #include "analysis/horse_ranking.h"
 #include "predict/base_times.h"
 
@@ -101,9 +102,13 @@ class RankingReads {
   std::unordered_map<std::string, bool> dayFiles_;
   // The records read alone, by the match key's bytes (node-based: records stay put), in shards by
   // the key's hash, each with its lock.
+  struct Kept {
+    std::string record;
+    RacePlace place;  // of a race record: where its runners lie, for the look-ups of its runners
+  };
   struct AloneShard {
     std::mutex mutex;
-    std::unordered_map<std::string, std::string> records;
+    std::unordered_map<std::string, Kept> records;
   };
   std::array<AloneShard, 64> alone_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "core/data_file.h"
 #include "core/horse_codes.h"
@@ -129,22 +130,51 @@ struct DayRaces {
   }
 };
 
-DayRaces ReadDayRaces(std::string_view bytes) {
-  DayRaces day;
+// A day's race records walked in file order: the race of each record, with where its runners
+// lie after the runners the races before it registered.
+struct DayRaceWalk {
   std::int64_t before = 0;  // runners of the races before, -1 once a count is no number
-  for (std::size_t at = 0; at + kRaceRecordLength <= bytes.size(); at += kRaceRecordLength) {
-    const std::string_view ra = bytes.substr(at, kRaceRecordLength);
+  DayRaces::Race Next(std::string_view ra, std::int64_t at) {
     const std::string_view registered = Read(ra, layout::RA.registered);
     const int count = IsDigitField(registered, 2) ? ParseIntAt(registered, nullptr) : -1;
     if (count < 0) before = -1;
-    std::string key = DayRaces::KeyOf(ra);
-    if (!IsDeletedRecord(ra) && !day.Find(key)) {
-      day.races.push_back({std::move(key), static_cast<std::int64_t>(at), before,
-                           static_cast<std::size_t>(std::max(count, 0))});
-    }
+    DayRaces::Race race{DayRaces::KeyOf(ra), at, before, static_cast<std::size_t>(std::max(count, 0))};
     if (before >= 0) before += count;
+    return race;
+  }
+};
+
+DayRaces ReadDayRaces(std::string_view bytes) {
+  DayRaces day;
+  DayRaceWalk walk;
+  for (std::size_t at = 0; at + kRaceRecordLength <= bytes.size(); at += kRaceRecordLength) {
+    const std::string_view ra = bytes.substr(at, kRaceRecordLength);
+    DayRaces::Race race = walk.Next(ra, static_cast<std::int64_t>(at));
+    if (!IsDeletedRecord(ra) && !day.Find(race.key)) day.races.push_back(std::move(race));
   }
   return day;
+}
+
+// The race of key (DayRaces::KeyOfRace) as ReadDayRaces gives it, without a cache: the race file
+// read in blocks, small at first, no further than the race's first record not deleted. With
+// record given, that record is copied there (left as it is when there is none).
+std::optional<DayRaces::Race> ScanDayRaces(const std::string& path, std::string_view key, std::string* record) {
+  if (path.empty()) return std::nullopt;
+  thread_local RecordReader reader;
+  struct CloseOnExit {
+    RecordReader& r;
+    ~CloseOnExit() { r.Close(); }
+  } closer{reader};
+  if (!reader.Open(path, kRaceRecordLength, kFirstFindBlockBytes)) return std::nullopt;
+  DayRaceWalk walk;
+  for (std::string_view ra = reader.Next(); !ra.empty(); ra = reader.Next()) {
+    DayRaces::Race race = walk.Next(ra, reader.Index() * static_cast<std::int64_t>(kRaceRecordLength));
+    if (race.key == key && !IsDeletedRecord(ra)) {
+      if (record) record->assign(ra);
+      return race;
+    }
+  }
+  return std::nullopt;
 }
 
 // The race day of a race file (RaceRecordFile): the active cache's, made once, else read into own.
@@ -412,21 +442,24 @@ std::int64_t FindRecord(const std::string& path, std::size_t recordLength,
   return -1;
 }
 
-std::int64_t FindRaceRecord(std::string_view raceKey, std::string& path, std::string* record) {
+std::int64_t FindRaceRecord(std::string_view raceKey, std::string& path, std::string* record, RacePlace* place) {
   if (record) record->clear();
+  if (place) *place = RacePlace{};
   path = RaceRecordFile(raceKey);
   if (!IsRaceKey(raceKey)) return -1;
+  const auto found = [&](const DayRaces::Race& race) {
+    if (place) *place = {race.firstRunner, race.runners};
+    return race.at;
+  };
   if (RecordFileCache* cache = RecordFileCache::Active(); cache && !path.empty()) {
     DayRaces own;
     const DayRaces::Race* race = DayRacesOf(path, own).Find(DayRaces::KeyOfRace(raceKey));
     if (!race) return -1;
     if (record) record->assign(cache->Bytes(path)->substr(static_cast<std::size_t>(race->at), kRaceRecordLength));
-    return race->at;
+    return found(*race);
   }
-  return FindRecord(path, kRaceRecordLength,
-                    {{layout::RA.raceKey.offset, Read(raceKey, layout::RaceKey.dateAndCourse)},
-                     {layout::RA.raceNumber.offset, Read(raceKey, layout::RaceKey.raceNumber)}},
-                    false, record);
+  const std::optional<DayRaces::Race> race = ScanDayRaces(path, DayRaces::KeyOfRace(raceKey), record);
+  return race ? found(*race) : -1;
 }
 
 std::int64_t FindPayoutRecord(std::string_view raceKey, std::string& path, std::string* record) {
@@ -446,12 +479,26 @@ std::int64_t FindRunnerByHorse(std::string_view raceKey, std::string_view horseI
 }
 
 std::int64_t FindRaceRunner(std::string_view raceKey, std::string_view horseId, std::string& path,
-                            std::string_view horseNumber, std::string* record) {
+                            std::string_view horseNumber, std::string* record, const RacePlace* place) {
   if (record) record->clear();
   path = RunnerRecordFile(raceKey);
   if (horseId.size() != layout::SE.horseId.width) return -1;
+  // Where the race's runners lie: as the caller found them with the race record, else out of the
+  // cache's directory of the day, else from the day's race file read no further than the race.
   DayRaces own;
-  const DayRaces::Race* race = IsRaceKey(raceKey) && !path.empty() ? DayRacesOf(RaceRecordFile(raceKey), own).Find(DayRaces::KeyOfRace(raceKey)) : nullptr;
+  std::optional<DayRaces::Race> scanned;
+  const DayRaces::Race* race = nullptr;
+  if (place && IsRaceKey(raceKey) && !path.empty()) {
+    scanned = DayRaces::Race{DayRaces::KeyOfRace(raceKey), 0, place->firstRunner, place->runners};
+    race = &*scanned;
+  } else if (IsRaceKey(raceKey) && !path.empty()) {
+    const std::string racePath = RaceRecordFile(raceKey);
+    if (RecordFileCache::Active()) {
+      race = DayRacesOf(racePath, own).Find(DayRaces::KeyOfRace(raceKey));
+    } else if ((scanned = ScanDayRaces(racePath, DayRaces::KeyOfRace(raceKey), nullptr))) {
+      race = &*scanned;
+    }
+  }
   if (race && race->firstRunner >= 0) {
     // The horse's own record first when its number is known, else (or when it is not there) the race's.
     const int number = IsDigitField(horseNumber, 2) ? ParseIntAt(horseNumber, nullptr) : 0;

@@ -151,9 +151,19 @@ std::vector<TRaceIndexEntry> ReadRaceIndexFile(const std::string& path);
 // returns the offset of the record or -1. Key arguments are compared exactly; one longer or
 // shorter than its field never matches.
 
+// Where the race's runners lie in its day's runner file, as the day's race file places them (see
+// FindRaceRunner): found with the race record, so that a look-up of a runner of the race need
+// not read the race file again. firstRunner is -1 when the race file does not place them.
+struct RacePlace {
+  std::int64_t firstRunner = -1;  // record index
+  std::size_t runners = 0;
+};
+
 // Date, racecourse and race number of the key (meeting and day are not compared).
-// With record given, the record found is copied there (emptied when there is none).
-std::int64_t FindRaceRecord(std::string_view raceKey, std::string& path, std::string* record = nullptr);
+// With record given, the record found is copied there (emptied when there is none); with place
+// given, where the race's runners lie is set there.
+std::int64_t FindRaceRecord(std::string_view raceKey, std::string& path, std::string* record = nullptr,
+                            RacePlace* place = nullptr);
 std::int64_t FindPayoutRecord(std::string_view raceKey, std::string& path, std::string* record = nullptr);
 // The data kind (one character) of the race's stored record, read afresh; empty when the race is
 // not stored.
@@ -167,9 +177,12 @@ std::int64_t FindRunnerByHorse(std::string_view raceKey, std::string_view horseI
 // horse's number is given); when it is not there, FindRunnerByHorse's scan of the day decides.
 // The two agree while a horse has one runner record a day: the import keeps one record per race
 // key and horse and never changes a key.
-// With record given, the record found is copied there (emptied when there is none).
+// With record given, the record found is copied there (emptied when there is none). With place
+// given (FindRaceRecord's of the same race, the store unchanged since), the race file is not
+// read again.
 std::int64_t FindRaceRunner(std::string_view raceKey, std::string_view horseId, std::string& path,
-                            std::string_view horseNumber = {}, std::string* record = nullptr);
+                            std::string_view horseNumber = {}, std::string* record = nullptr,
+                            const RacePlace* place = nullptr);
 // The runner of the race (as FindRaceRecord) whose horse number (2 at 28) equals horseNumber.
 std::int64_t FindRunnerByNumber(std::string_view raceKey, std::string_view horseNumber, std::string& path);
 // The horse record in the bucket file of the id's birth year and the name's first character.

@@ -337,6 +337,17 @@ TEST_F(DataStore, FindRaceRunnerReadsTheRacesPartAndAgreesWithTheScan) {
       std::string record = "stale";
       EXPECT_EQ(FindRaceRunner(t.key, t.id, path, number, &record), expected);
       EXPECT_EQ(record, t.at < 0 ? std::string() : ReadFileBytes(path, expected, 555));
+      // The race record found with where its runners lie (the race file read no further than the
+      // race, no cache): handed that place, the runner's look-up finds the same.
+      const std::int64_t raceAt = t.key == a ? 0 : t.key == b ? 2 * 1272 : t.key == c ? 3 * 1272 : -1;
+      RacePlace place{99, 99};
+      std::string raceRecord;
+      EXPECT_EQ(FindRaceRecord(t.key, path, &raceRecord, &place), raceAt);
+      EXPECT_EQ(raceRecord, raceAt < 0 ? std::string() : ReadFileBytes(path, raceAt, 1272));
+      EXPECT_EQ(place.firstRunner, t.key == a ? 0 : t.key == b ? 3 : t.key == c ? 6 : -1);
+      record = "stale";
+      EXPECT_EQ(FindRaceRunner(t.key, t.id, path, number, &record, &place), expected);
+      EXPECT_EQ(record, t.at < 0 ? std::string() : ReadFileBytes(path, expected, 555));
       RecordFileCache cache;
       EXPECT_EQ(FindRaceRunner(t.key, t.id, path, number), expected);
       EXPECT_EQ(cache.Held(path) == nullptr, t.inPlace);
@@ -349,7 +360,9 @@ TEST_F(DataStore, FindRaceRunnerReadsTheRacesPartAndAgreesWithTheScan) {
       EXPECT_EQ(FindRaceRunner(t.key, t.id, path, number, &record), expected);
       EXPECT_EQ(record, t.at < 0 ? std::string() : ReadFileBytes(path, expected, 555));
       // The race records, through the cache's directory of the race file.
-      EXPECT_EQ(FindRaceRecord(t.key, path), t.key == a ? 0 : t.key == b ? 2 * 1272 : t.key == c ? 3 * 1272 : -1);
+      RacePlace cached;
+      EXPECT_EQ(FindRaceRecord(t.key, path, nullptr, &cached), raceAt);
+      EXPECT_EQ(std::pair(cached.firstRunner, cached.runners), std::pair(place.firstRunner, place.runners));
     }
   }
   std::string path;
