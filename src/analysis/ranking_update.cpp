@@ -23,7 +23,6 @@
 #include "core/dialogs.h"
 #include "core/horse_codes.h"
 #include "core/key_table.h"
-#include "core/record_cache.h"
 #include "core/race_rules.h"
 #include "core/record_layouts.h"
 #include "core/state.h"

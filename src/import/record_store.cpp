@@ -140,6 +140,18 @@ void RecordStore::KeyMap::Grow(std::size_t cells) {
   }
 }
 
+namespace {
+
+// Creates the folder (and its parents) when missing, remembering nothing: safe on any thread.
+void MakeFolder(const std::string& folder) {
+  if (folder.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(ToFsPath(folder), ec);
+  if (ec) throw FileError(ec.value(), "cannot create the folder " + Cp932ToUtf8(folder));
+}
+
+}  // namespace
+
 RecordStore::RecordStore(std::function<void()> beforeWrite, std::size_t capacity, std::size_t openLimit)
     : beforeWrite_(std::move(beforeWrite)),
       capacity_(capacity < 1 ? 1 : capacity),
@@ -147,9 +159,7 @@ RecordStore::RecordStore(std::function<void()> beforeWrite, std::size_t capacity
 
 void RecordStore::EnsureFolder(const std::string& folder) {
   if (folder.empty() || folders_.count(folder)) return;
-  std::error_code ec;
-  std::filesystem::create_directories(ToFsPath(folder), ec);
-  if (ec) throw FileError(ec.value(), "cannot create the folder " + Cp932ToUtf8(folder));
+  MakeFolder(folder);
   folders_.insert(folder);
 }
 
@@ -211,11 +221,8 @@ void RecordStore::WriteWaiting(Entry& e) {
   DataFile reopened;
   DataFile& file = e.file.IsOpen() ? e.file : reopened;
   if (e.absent) {
-    const std::string folder = ParentFolder(e.path);
-    std::error_code ec;
-    if (!folder.empty()) std::filesystem::create_directories(ToFsPath(folder), ec);
-    if (ec) throw FileError(ec.value(), "cannot create the folder " + Cp932ToUtf8(folder));
-    file.Open(e.path, FileAccess::Create);
+    MakeFolder(ParentFolder(e.path));  // not EnsureFolder: its set of folders is the calling thread's
+    file.Open(e.path, FileAccess::Create);  // throws on any failure but a missing folder
     e.absent = false;
   } else if (!file.IsOpen() && !file.Open(e.path, FileAccess::ReadWrite)) {
     throw FileError(ENOENT, "cannot open " + Cp932ToUtf8(e.path));
