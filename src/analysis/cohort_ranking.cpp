@@ -142,11 +142,16 @@ MatchKey RecordKey(std::string_view record, bool runners) {
 
 }  // namespace
 
-const RankingReads::DayFile& RankingReads::File(std::string_view raceKey, Kind kind) {
+RankingReads::DayKey RankingReads::DayKey::Of(std::string_view raceKey, Kind kind) {
   DayKey day;  // the key is at least ten bytes
   std::memcpy(&day.first8, raceKey.data(), 8);
   day.rest = static_cast<std::uint32_t>(static_cast<unsigned char>(raceKey[8]) | static_cast<unsigned char>(raceKey[9]) << 8 |
                                         static_cast<unsigned char>(kind) << 16);
+  return day;
+}
+
+const RankingReads::DayFile& RankingReads::File(std::string_view raceKey, Kind kind) {
+  const DayKey day = DayKey::Of(raceKey, kind);
   DayFile* f = nullptr;
   {
     const std::shared_lock<std::shared_mutex> look(mutex_);
@@ -185,18 +190,56 @@ void RankingReads::Load(DayFile& f, Kind kind) const {
     f.bytes.append(r);
   }
   std::sort(f.at.begin(), f.at.end());
+  f.records = f.bytes;
+}
+
+void RankingReads::Hold(std::string_view date, std::string_view races, std::string_view runners) {
+  const std::string key = std::string(date) + "01";
+  for (const Kind kind : {Kind::kRaces, Kind::kRunners}) {
+    const bool ofRunners = kind == Kind::kRunners;
+    if ((ofRunners ? runners : races).empty()) continue;
+    const std::string path = ofRunners ? RunnerRecordFile(key) : RaceRecordFile(key);
+    const std::unique_lock<std::shared_mutex> add(mutex_);
+    const auto named = files_.try_emplace(static_cast<char>(kind) + path).first;
+    DayFile& f = named->second;
+    f.path = std::string_view(named->first).substr(1);
+    // Its live records looked up where they lie, found by day and racecourse from now on.
+    std::call_once(f.loaded, [&] {
+      const std::size_t length = ofRunners ? kRunnerRecordLength : kRaceRecordLength;
+      f.records = ofRunners ? runners : races;
+      for (std::size_t at = 0; at + length <= f.records.size(); at += length) {
+        const std::string_view r = f.records.substr(at, length);
+        if (IsDeletedRecord(r)) continue;
+        f.at.emplace_back(RecordKey(r, ofRunners).Hash(), static_cast<std::uint32_t>(at));
+        byDay_.try_emplace(DayKey::Of(r.substr(ofRunners ? SE.raceKey.offset : RA.raceKey.offset), kind), &f);
+      }
+      std::sort(f.at.begin(), f.at.end());
+    });
+    held_.push_back(static_cast<char>(kind) + path);
+  }
+}
+
+void RankingReads::ForgetHeld() {
+  const std::unique_lock<std::shared_mutex> drop(mutex_);
+  for (const std::string& name : held_) {
+    const auto f = files_.find(name);
+    if (f == files_.end()) continue;
+    std::erase_if(byDay_, [&](const auto& day) { return day.second == &f->second; });
+    files_.erase(f);
+  }
+  held_.clear();
 }
 
 namespace {
 
 // The first live record of f (in file order) whose key is key; empty when none.
-std::string_view FindRecordIn(const std::string& bytes, const std::vector<std::pair<std::uint64_t, std::uint32_t>>& at,
+std::string_view FindRecordIn(std::string_view bytes, const std::vector<std::pair<std::uint64_t, std::uint32_t>>& at,
                               const MatchKey& key, bool runners) {
   const std::size_t length = runners ? kRunnerRecordLength : kRaceRecordLength;
   const std::uint64_t h = key.Hash();
   for (auto it = std::lower_bound(at.begin(), at.end(), std::make_pair(h, std::uint32_t{0}));
        it != at.end() && it->first == h; ++it) {
-    const std::string_view r = std::string_view(bytes).substr(it->second, length);
+    const std::string_view r = bytes.substr(it->second, length);
     if (RecordKey(r, runners) == key) return r;
   }
   return {};
@@ -246,7 +289,7 @@ std::string_view RankingReads::Race(std::string_view raceKey) {
   if (raceKey.size() != 16) return {};
   if (!Whole(raceKey)) return Alone(raceKey, {});
   const DayFile& f = File(raceKey, Kind::kRaces);
-  return FindRecordIn(f.bytes, f.at, MatchKey::Of(raceKey), false);
+  return FindRecordIn(f.records, f.at, MatchKey::Of(raceKey), false);
 }
 
 std::string_view RankingReads::Runner(std::string_view raceKey, std::string_view horseId) {
@@ -254,7 +297,7 @@ std::string_view RankingReads::Runner(std::string_view raceKey, std::string_view
   if (!Whole(raceKey)) return Alone(raceKey, horseId);
   const bool cohort = birthYear_.size() == 4 && horseId.starts_with(birthYear_);
   const DayFile& f = File(raceKey, cohort ? Kind::kCohortRunners : Kind::kRunners);
-  return FindRecordIn(f.bytes, f.at, MatchKey::Of(raceKey, horseId), true);
+  return FindRecordIn(f.records, f.at, MatchKey::Of(raceKey, horseId), true);
 }
 
 bool RankingReads::RaceDayFileExists(const std::string& date) {

@@ -65,6 +65,13 @@ class RankingReads {
   // While wholeDays is false, the dates (YYYYMMDD) whose files are read whole all the same: days
   // whose records many of those horses look up (the days an update applies).
   std::vector<std::string> wholeDates;
+  // A day's race and runner files (date: YYYYMMDD) as the caller read them whole (either may be
+  // left empty: not held): their records are indexed now and looked up where they lie, never
+  // read again. The bytes must stay until ForgetHeld. Call before any look-up of the day, on the
+  // owning thread while no look-up runs.
+  void Hold(std::string_view date, std::string_view races, std::string_view runners);
+  // Forgets the days held and what was found in them (no look-up may run meanwhile).
+  void ForgetHeld();
   BaseTimeMemo baseTimes;
   // The last date AdvanceRankingDate advanced and where to.
   std::string advancedFrom, advancedTo;
@@ -73,7 +80,8 @@ class RankingReads {
   struct DayFile {
     std::once_flag loaded;  // read by the first thread that needs it; the others wait for it
     std::string_view path;  // the file's (a view of its key in files_)
-    std::string bytes;  // the live records kept, in file order
+    std::string bytes;         // the live records kept, in file order (none for a file held)
+    std::string_view records;  // where the records lie: bytes, or the file held
     // (hash of the key, offset) of each record kept, sorted: equal keys in file order.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> at;
   };
@@ -85,12 +93,14 @@ class RankingReads {
   // The record of the race (horseId empty) or of the horse's run in it, read alone, once.
   std::string_view Alone(std::string_view raceKey, std::string_view horseId);
   std::string birthYear_;
+  std::vector<std::string> held_;  // the names in files_ of the days' files held
   std::shared_mutex mutex_;  // guards files_ and byDay_ (not what a DayFile holds once loaded)
   std::unordered_map<std::string, DayFile> files_;  // by the kind and path
   // By the race key's date and racecourse (ten bytes) and the kind: the file of files_ it names.
   struct DayKey {
     std::uint64_t first8 = 0;
     std::uint32_t rest = 0;
+    static DayKey Of(std::string_view raceKey, Kind kind);
     bool operator==(const DayKey&) const = default;
   };
   struct DayKeyHash {

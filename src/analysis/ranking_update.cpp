@@ -1,6 +1,7 @@
 #include "analysis/ranking_update.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -87,16 +88,19 @@ class CohortLines {
     std::string keys;
     std::vector<int> found;  // each runner's line kept, -1 none
   };
-  // Reads the file at path, open or not (buffer: room for it, reused from cohort to cohort), and
-  // keeps the first line of each runner's horse (name and whole id) among the lines its header
-  // counts, noting it in the runner's entry of lines; a line kept already (by an earlier call,
-  // for earlier days) is the one noted. The file is read once, knowing every runner of the days,
+  // Reads the file at path, open or not, keeping its bytes (for Save), and keeps the first line of
+  // each runner's horse (name and whole id) among the lines its header counts, noting it in the
+  // runner's entry of lines; a line kept already (by an earlier call, for earlier days) is the one
+  // noted. The file is read once, knowing every runner of the days,
   // in blocks each looked at while it is fresh in the processor's cache: each line's id is first
   // tried against a bit per runner's id (a test whose outcome the processor foresees), and only a
   // line that passes is looked up.
   void Take(DataFile& file, const std::string& path, const std::vector<std::pair<std::string_view, int*>>& runners,
-            std::span<char> buffer, TakeRoom& room) {
+            TakeRoom& room) {
     if (!file.IsOpen() && !file.Open(path, FileAccess::Read)) throw ChangedMeanwhile(path);
+    const auto fileSize = static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0));
+    bytes_ = std::make_unique_for_overwrite<char[]>(fileSize);  // not filled first: the file is read into it
+    const std::span<char> buffer(bytes_.get(), fileSize);
     if (taken_) {
       // Read again for later days: the file's lines kept already are found by their line.
       for (std::size_t k = 0; k < lineOf_.size(); ++k) {
@@ -196,11 +200,11 @@ class CohortLines {
     return !appended_.empty() || std::find(changed_.begin(), changed_.end(), true) != changed_.end();
   }
   // The lines changed and added, and their count, written into the file in place when a line
-  // changed or was added: each run of adjacent changed lines by one positioned write, the added
-  // lines after the counted ones (bytes past them cut off), the header's count last. The bytes
-  // come out as a whole rewrite of the file would give them; work cut short leaves the count as
-  // it was, and the next update, applying the same days again, writes the same bytes. A file no
-  // longer as Take read it is not written over.
+  // changed or was added: changed lines close together by one positioned write (with the bytes
+  // between them as Take read them), the added lines after the counted ones (bytes past them cut
+  // off), the header's count last. The bytes come out as a whole rewrite of the file would give
+  // them; work cut short leaves the count as it was, and the next update, applying the same days
+  // again, writes the same bytes. A file no longer as Take read it is not written over.
   void Save(const std::string& path, std::string& room) {
     if (!Changed()) return;
     DataFile file;
@@ -217,18 +221,20 @@ class CohortLines {
     const auto at = [](int line) {
       return static_cast<std::int64_t>(RankingHeader.kLength + static_cast<std::size_t>(line) * RankingLine.kLength);
     };
-    // The changed lines in the file's order, adjacent ones put together.
+    // The changed lines in the file's order.
     std::vector<std::pair<int, int>> changed;  // line, kept index
     for (std::size_t k = 0; k < lineOf_.size(); ++k) {
       if (lineOf_[k] < stored_ && changed_[k]) changed.emplace_back(lineOf_[k], static_cast<int>(k));
     }
     std::sort(changed.begin(), changed.end());
+    // Each changed line put in the file's bytes as read; lines close together are written by one
+    // write, with the unchanged bytes between them as they are.
+    for (const auto& [line, k] : changed) std::memcpy(bytes_.get() + at(line), Bytes(k).data(), RankingLine.kLength);
     for (std::size_t i = 0; i < changed.size();) {
-      room.clear();
-      std::size_t j = i;
-      for (; j < changed.size() && changed[j].first == changed[i].first + static_cast<int>(j - i); ++j)
-        room.append(Bytes(changed[j].second));
-      file.Write(at(changed[i].first), room);
+      std::size_t j = i + 1;
+      while (j < changed.size() && changed[j].first - changed[j - 1].first <= kJoinedLines) ++j;
+      const std::int64_t from = at(changed[i].first), to = at(changed[j - 1].first + 1);
+      file.Write(from, std::string_view(bytes_.get() + from, static_cast<std::size_t>(to - from)));
       i = j;
     }
     // Added lines come in the order they were kept.
@@ -297,27 +303,19 @@ class CohortLines {
   static_assert(RankingLine.name.offset == 0 && RankingLine.horseId.offset == RankingLine.name.width);
   static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;  // spreads a key over the high bits
   static constexpr std::size_t kBlock = std::size_t{1} << 17;      // bytes read at a time
+  // Changed lines this close (or closer) are written together: one write of a few kilobytes costs
+  // less than two.
+  static constexpr int kJoinedLines = 64;
 
   bool taken_ = false;         // the file has been read
   int stored_ = 0;             // lines the file's header counts
   std::size_t size_ = 0;       // the file's size when it was read
+  std::unique_ptr<char[]> bytes_;  // its bytes then (size_ of them), the changed lines put in at Save
   KeyTable<int> keptAt_;       // by the line of the file + 1: its index kept
   std::string kept_;           // the lines kept, 160 bytes each
   std::vector<int> lineOf_;    // the line of the file each one is (from stored_ on: added)
   std::vector<bool> changed_;  // whether its bytes changed
   std::vector<int> appended_;  // the lines added, as kept
-};
-
-// What the update keeps from runner to runner: the last race looked up (a day's runners come
-// race by race), a line's room and, for a horse built again from its records, its entry.
-// While it lives, the reads take a horse's older runs record by record: the few horses built
-// again would otherwise read whole the day files of every run they count.
-struct RecordsAlone {
-  RankingReads& reads;
-  explicit RecordsAlone(RankingReads& r) : reads(r) { reads.wholeDays = false; }
-  ~RecordsAlone() { reads.wholeDays = true; }
-  RecordsAlone(const RecordsAlone&) = delete;
-  RecordsAlone& operator=(const RecordsAlone&) = delete;
 };
 
 // The horse of runner record se gathered from its records (see RankingHorseBuild).
@@ -330,54 +328,68 @@ void GatherHorse(RankingHorseBuild& build, std::string_view se, RankingReads& re
 }
 
 // The horses a batch of days will most likely build again from their records (new to their
-// cohort's file, or of another trainer), gathered side by side on the machine's cores before the
-// days are applied; each is finished at its turn, in the days' order (one not foreseen is
-// gathered then). What gathering one fails with is thrown at its turn.
+// cohort's file, or of another trainer), gathered on the machine's cores while the calling thread
+// applies the days; each is finished at its turn, in the days' order, once its gathering is done
+// (one not foreseen is gathered then). What gathering one fails with is thrown at its turn. While
+// the gathering runs, the reads take a horse's older runs record by record: the few horses built
+// again would otherwise read whole the day files of every run they count.
 class HorseBuilds {
  public:
+  ~HorseBuilds() { Forget(); }
+  // Waits for the gathering started, then forgets every horse.
   void Forget() {
+    run_.Wait();
+    if (reads_) reads_->wholeDays = true;
+    reads_ = nullptr;
     builds_.clear();
     byHorse_.clear();
   }
+  bool Empty() const { return builds_.empty(); }
   // Notes the horse of runner record se, once.
   void Add(std::string_view se) {
-    if (byHorse_.try_emplace(Key(se), builds_.size()).second) builds_.push_back({se, {}, {}});
+    if (byHorse_.try_emplace(Key(se), builds_.size()).second) builds_.push_back(std::make_unique<Build>(se));
   }
-  void Gather(RankingReads& reads) {
-    const RecordsAlone alone(reads);
-    ParallelFor(
-        builds_.size(),
-        [&](std::size_t i) {
-          Build& b = builds_[i];
-          try {
-            GatherHorse(b.build, b.se, reads);
-          } catch (...) {
-            b.failure = std::current_exception();
-          }
-        },
-        [] { PumpWait(); });
+  // Starts gathering the horses noted, in their order; reads keeps records alone until Forget.
+  void Start(RankingReads& reads) {
+    reads_ = &reads;
+    reads.wholeDays = false;
+    run_.Start(builds_.size(), [this, &reads](std::size_t i) {
+      Build& b = *builds_[i];
+      try {
+        GatherHorse(b.build, b.se, reads);
+      } catch (...) {
+        b.failure = std::current_exception();
+      }
+      b.done.store(true, std::memory_order_release);
+      b.done.notify_one();
+    });
   }
-  // The horse of runner record se gathered, or nullptr when it was not foreseen.
+  // The horse of runner record se gathered (waiting for it), or nullptr when it was not foreseen.
   const RankingHorseBuild* Find(std::string_view se) const {
     const auto found = byHorse_.find(Key(se));
     if (found == byHorse_.end()) return nullptr;
-    const Build& b = builds_[found->second];
+    const Build& b = *builds_[found->second];
+    b.done.wait(false, std::memory_order_acquire);
     if (b.failure) std::rethrow_exception(b.failure);
     return &b.build;
   }
 
  private:
   struct Build {
+    explicit Build(std::string_view s) : se(s) {}
     std::string_view se;  // a runner record of the horse
     RankingHorseBuild build;
     std::exception_ptr failure;
+    std::atomic<bool> done{false};
   };
   // The horse's id and its name's first 18 bytes.
   static std::string Key(std::string_view se) {
     return std::string(Read(se, SE.horseId)).append(Read(se, SE.horseName).substr(0, RankingLine.name.width));
   }
-  std::vector<Build> builds_;
+  std::vector<std::unique_ptr<Build>> builds_;
   std::unordered_map<std::string, std::size_t> byHorse_;
+  RankingReads* reads_ = nullptr;
+  ParallelRun run_;  // the gathering; last, so that it is waited for before the builds go
 };
 
 struct UpdateRoom {
@@ -438,7 +450,6 @@ void UpdateOneHorse(CohortLines& file, std::string_view se, int l, RankingReads&
     const RankingHorseBuild* build = room.builds.Find(se);
     RankingHorseBuild own;
     if (!build) {
-      const RecordsAlone alone(reads);
       GatherHorse(own, se, reads);
       build = &own;
     }
@@ -536,6 +547,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
   // nothing).
   struct Day {
     std::string date;
+    std::string races;            // the day's race file
     std::string runners;          // the day's runner file
     std::vector<Cohort> cohorts;  // those with runners and a ranking file
   };
@@ -581,10 +593,8 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
             auto& [t, runners] = takes[i];
             const std::string path = RankingFile(std::to_string(t->birthYear));
             if (!t->opened.IsOpen()) t->opened.Open(path, FileAccess::Read);
-            const auto size = static_cast<std::size_t>(std::max<std::int64_t>(t->opened.Size(), 0));
-            const auto bytes = std::make_unique_for_overwrite<char[]>(size);  // not filled first: the file is read into it
             CohortLines::TakeRoom takeRoom;
-            t->file.Take(t->opened, path, runners, std::span<char>(bytes.get(), size), takeRoom);
+            t->file.Take(t->opened, path, runners, takeRoom);
           },
           [] { PumpWait(); });
       // The horses the days will most likely build again, gathered at once.
@@ -602,11 +612,15 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
           }
         }
       }
-      // The days applied are looked up by many of those horses (their newest runs): read whole.
+      // The days applied are looked up by many of those horses (their newest runs): their files,
+      // read whole already, are looked up where they lie.
       reads.wholeDates.clear();
-      for (const Day& day : days) reads.wholeDates.push_back(day.date);
-      room.builds.Gather(reads);
+      for (const Day& day : days) {
+        reads.wholeDates.push_back(day.date);
+        reads.Hold(day.date, day.races, room.builds.Empty() ? std::string_view() : std::string_view(day.runners));
+      }
     }
+    room.builds.Start(reads);
     for (const Day& day : days) {
       WaitScope wait(J("ランキングを更新しています"));
       ++dayNumber;
@@ -633,6 +647,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
       }
     }
     room.builds.Forget();  // it holds views of the days' runner files
+    reads.ForgetHeld();
     days.clear();
     held = 0;
   };
@@ -641,8 +656,10 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
     walking = false;
     {
       WaitScope wait(J("ランキングを更新しています"));
-      const std::string ra = ReadFileBytes(DayRaceFile(c), 0, kRaceRecordLength);
-      const std::string_view kind = Read(ra, RA.dataKind);
+      WholeFile dayRaces;
+      ReadWholeFile(DayRaceFile(c), dayRaces);
+      if (!dayRaces.error.empty()) throw FileError(EIO, dayRaces.error);
+      const std::string_view kind = Read(std::string_view(dayRaces.bytes).substr(0, kRaceRecordLength), RA.dataKind);
       std::vector<Cohort> cohorts = (kind == "7" || kind == "9") ? CohortsOf(cohortItems) : std::vector<Cohort>{};
       WholeFile dayRunners;
       if (!cohorts.empty()) {
@@ -650,8 +667,8 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
         if (!dayRunners.error.empty()) throw FileError(EIO, dayRunners.error);
       }
       if (!cohorts.empty() && !dayRunners.missing) {
-        Day& day = days.emplace_back(Day{c, std::move(dayRunners.bytes), {}});
-        held += day.runners.size();
+        Day& day = days.emplace_back(Day{c, std::move(dayRaces.bytes), std::move(dayRunners.bytes), {}});
+        held += day.races.size() + day.runners.size();
         // Each final runner's cohort (-1 none), then each cohort's runners in their room.
         std::vector<int> cohortOf(day.runners.size() / kRunnerRecordLength, -1);
         std::vector<std::size_t> counts(cohorts.size());

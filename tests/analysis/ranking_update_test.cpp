@@ -312,6 +312,31 @@ TEST_F(RankingStore, ReappliedDayLeavesTheRankingFileUnwritten) {
   EXPECT_EQ(ReadRankingStamp()->to, "20240602");
 }
 
+// Changed lines close together are written with the bytes between them: a line between two
+// changed ones keeps its own bytes, even ones the codec would not write.
+TEST_F(RankingStore, LineBetweenChangedOnesKeepsItsBytes) {
+  Race({"2024060205020101", '7', "11", "1800"});
+  Run({"2024060205020101", "2021100001", "アカウマ", "01111", "01", "00005000", "00000100", "000"});
+  Run({"2024060205020101", "2021100003", "デイウマ", "01111", "02", "00002000", "00000000", "000"});
+  std::string middle = FormatRankingLine(Line("2021100002", "ジャンプ", "01111", "20240501"));
+  middle.replace(layout::RankingLine.prize.offset, 9, "QQQQQQQQQ");
+  const std::string first = FormatRankingLine(Line("2021100001", "アカウマ", "01111", "20240501"));
+  const std::string last = FormatRankingLine(Line("2021100003", "デイウマ", "01111", "20240501"));
+  std::string error;
+  ASSERT_TRUE(WriteRankingBytes(RankingFile("2021"), RankingHeaderText(3) + first + middle + last, &error));
+  ASSERT_TRUE(WriteRankingPeriod("2021", {"20240526", "20240526"}, &error));
+  ASSERT_TRUE(WriteRankingStamp({"20240601", "20240601"}, &error));
+  dialogs_.Answer(1);
+  ASSERT_TRUE(UpdateRankingsIncrementally({J(" 2～6歳 "), J(" 2～9歳 "), J(" 全馬齢 "), J(" ２歳馬 "), J(" ３歳馬 ")}));
+
+  const std::string bytes = ReadWholeFile(RankingFile("2021")).bytes;
+  ASSERT_EQ(RankingLineCount(bytes), 3);
+  EXPECT_NE(RankingLineAt(bytes, 0), first);
+  EXPECT_EQ(RankingLineAt(bytes, 1), middle);
+  EXPECT_NE(RankingLineAt(bytes, 2), last);
+  EXPECT_EQ(ParseRankingLine(RankingLineAt(bytes, 2), J("３"))->runs[0].date, "20240602");
+}
+
 // The update writes its lines into the file in place, the count last: a run cut short before the
 // count (its added line written, or bytes left past the counted lines), with the stamp where it
 // was, is applied again to the same bytes as a run that was not cut short.
