@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -330,14 +331,16 @@ void GatherHorse(RankingHorseBuild& build, std::string_view se, RankingReads& re
 // The horses a batch of days will most likely build again from their records (new to their
 // cohort's file, or of another trainer), gathered on the machine's cores while the calling thread
 // applies the days; each is finished at its turn, in the days' order, once its gathering is done
-// (one not foreseen is gathered then). What gathering one fails with is thrown at its turn. While
-// the gathering runs, the reads take a horse's older runs record by record: the few horses built
-// again would otherwise read whole the day files of every run they count.
+// (the calling thread gathers it itself when no worker has taken it yet; one not foreseen is
+// gathered then). What gathering one fails with is thrown at its turn. While the gathering runs,
+// the reads take a horse's older runs record by record: the few horses built again would
+// otherwise read whole the day files of every run they count.
 class HorseBuilds {
  public:
   ~HorseBuilds() { Forget(); }
   // Waits for the gathering started, then forgets every horse.
   void Forget() {
+    Ready();  // workers still held back (the caller left before Ready) go on, and end
     run_.Wait();
     if (reads_) reads_->wholeDays = true;
     reads_ = nullptr;
@@ -349,27 +352,27 @@ class HorseBuilds {
   void Add(std::string_view se) {
     if (byHorse_.try_emplace(Key(se), builds_.size()).second) builds_.push_back(std::make_unique<Build>(se));
   }
-  // Starts gathering the horses noted, in their order; reads keeps records alone until Forget.
+  // Starts gathering the horses noted, in their order, once Ready is called (the workers take a
+  // while to start: the caller makes reads ready meanwhile); reads keeps records alone until
+  // Forget.
   void Start(RankingReads& reads) {
     reads_ = &reads;
     reads.wholeDays = false;
+    // With one thread the gathering runs here, at once, each horse looking up the days' files as
+    // they come.
+    ready_.store(ParallelWorkers() == 1, std::memory_order_relaxed);
     run_.Start(builds_.size(), [this, &reads](std::size_t i) {
-      Build& b = *builds_[i];
-      try {
-        GatherHorse(b.build, b.se, reads);
-      } catch (...) {
-        b.failure = std::current_exception();
-      }
-      b.done.store(true, std::memory_order_release);
-      b.done.notify_one();
+      while (!ready_.load(std::memory_order_acquire)) std::this_thread::yield();
+      Gather(*builds_[i], reads);
     });
   }
+  void Ready() { ready_.store(true, std::memory_order_release); }
   // The horse of runner record se gathered (waiting for it), or nullptr when it was not foreseen.
-  const RankingHorseBuild* Find(std::string_view se) const {
+  const RankingHorseBuild* Find(std::string_view se) {
     const auto found = byHorse_.find(Key(se));
     if (found == byHorse_.end()) return nullptr;
-    const Build& b = *builds_[found->second];
-    b.done.wait(false, std::memory_order_acquire);
+    Build& b = *builds_[found->second];
+    if (!Gather(b, *reads_)) b.done.wait(false, std::memory_order_acquire);
     if (b.failure) std::rethrow_exception(b.failure);
     return &b.build;
   }
@@ -380,8 +383,20 @@ class HorseBuilds {
     std::string_view se;  // a runner record of the horse
     RankingHorseBuild build;
     std::exception_ptr failure;
-    std::atomic<bool> done{false};
+    std::atomic<bool> taken{false}, done{false};
   };
+  // Gathers b unless a thread took it already; whether this one did.
+  static bool Gather(Build& b, RankingReads& reads) {
+    if (b.taken.exchange(true, std::memory_order_acq_rel)) return false;
+    try {
+      GatherHorse(b.build, b.se, reads);
+    } catch (...) {
+      b.failure = std::current_exception();
+    }
+    b.done.store(true, std::memory_order_release);
+    b.done.notify_one();
+    return true;
+  }
   // The horse's id and its name's first 18 bytes.
   static std::string Key(std::string_view se) {
     return std::string(Read(se, SE.horseId)).append(Read(se, SE.horseName).substr(0, RankingLine.name.width));
@@ -389,6 +404,7 @@ class HorseBuilds {
   std::vector<std::unique_ptr<Build>> builds_;
   std::unordered_map<std::string, std::size_t> byHorse_;
   RankingReads* reads_ = nullptr;
+  std::atomic<bool> ready_{true};
   ParallelRun run_;  // the gathering; last, so that it is waited for before the builds go
 };
 
@@ -613,14 +629,14 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
         }
       }
       // The days applied are looked up by many of those horses (their newest runs): their files,
-      // read whole already, are looked up where they lie.
+      // read whole already, are looked up where they lie, held while the gathering starts.
       reads.wholeDates.clear();
-      for (const Day& day : days) {
-        reads.wholeDates.push_back(day.date);
+      for (const Day& day : days) reads.wholeDates.push_back(day.date);
+      room.builds.Start(reads);
+      for (const Day& day : days)
         reads.Hold(day.date, day.races, room.builds.Empty() ? std::string_view() : std::string_view(day.runners));
-      }
+      room.builds.Ready();
     }
-    room.builds.Start(reads);
     for (const Day& day : days) {
       WaitScope wait(J("ランキングを更新しています"));
       ++dayNumber;
