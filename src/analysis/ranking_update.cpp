@@ -358,11 +358,13 @@ class HorseBuilds {
   void Start(RankingReads& reads) {
     reads_ = &reads;
     reads.wholeDays = false;
-    // With one thread the gathering runs here, at once, each horse looking up the days' files as
-    // they come.
-    ready_.store(ParallelWorkers() == 1, std::memory_order_relaxed);
-    run_.Start(builds_.size(), [this, &reads](std::size_t i) {
-      while (!ready_.load(std::memory_order_acquire)) std::this_thread::yield();
+    ready_.store(false, std::memory_order_relaxed);
+    run_.Start(builds_.size(), [this, &reads, caller = std::this_thread::get_id()](std::size_t i) {
+      // A run that is a loop here (one thread) gathers at once, each horse looking up the days'
+      // files as they come.
+      if (std::this_thread::get_id() != caller) {
+        while (!ready_.load(std::memory_order_acquire)) std::this_thread::yield();
+      }
       Gather(*builds_[i], reads);
     });
   }
