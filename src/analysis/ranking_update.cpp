@@ -99,9 +99,9 @@ class CohortLines {
   void Take(DataFile& file, const std::string& path, const std::vector<std::pair<std::string_view, int*>>& runners,
             TakeRoom& room) {
     if (!file.IsOpen() && !file.Open(path, FileAccess::Read)) throw ChangedMeanwhile(path);
-    const auto fileSize = static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0));
-    bytes_ = std::make_unique_for_overwrite<char[]>(fileSize);  // not filled first: the file is read into it
-    const std::span<char> buffer(bytes_.get(), fileSize);
+    const auto size = static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0));
+    bytes_ = std::make_unique_for_overwrite<char[]>(size);  // not filled first: the file is read into it
+    char* const buffer = bytes_.get();
     if (taken_) {
       // Read again for later days: the file's lines kept already are found by their line.
       for (std::size_t k = 0; k < lineOf_.size(); ++k) {
@@ -135,17 +135,16 @@ class CohortLines {
       first = static_cast<int>(r);
     }
 
-    const std::size_t size = std::min(static_cast<std::size_t>(std::max<std::int64_t>(file.Size(), 0)), buffer.size());
     int counted = -1;  // the header's count, once read
     int l = 0;         // the next line to look at
     std::size_t have = 0;
     while (have < size) {
       const std::size_t got =
-          file.ReadInto(static_cast<std::int64_t>(have), buffer.data() + have, std::min(kBlock, size - have));
+          file.ReadInto(static_cast<std::int64_t>(have), buffer + have, std::min(kBlock, size - have));
       if (got == 0) break;  // cut short meanwhile
       have += got;
       if (counted < 0 && have >= RankingHeader.kLength) {
-        counted = NumberOrZero(Read(std::string_view(buffer.data(), have), RankingHeader.lines));
+        counted = NumberOrZero(Read(std::string_view(buffer, have), RankingHeader.lines));
         const std::size_t more = std::min(runners.size(), static_cast<std::size_t>(std::max(counted, 0)));
         kept_.reserve(kept_.size() + more * RankingLine.kLength);
         lineOf_.reserve(lineOf_.size() + more);
@@ -157,7 +156,7 @@ class CohortLines {
                            ? 0
                            : std::min(counted, static_cast<int>((have - RankingHeader.kLength) / RankingLine.kLength));
       const std::uint64_t* bitsOf = filter.data();
-      const char* id = buffer.data() + RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength +
+      const char* id = buffer + RankingHeader.kLength + static_cast<std::size_t>(l) * RankingLine.kLength +
                        RankingLine.horseId.offset;
       for (; l < upto; ++l, id += RankingLine.kLength) {
         const std::uint64_t bit = (IdKey(id) * kSpread) >> shift;
@@ -167,7 +166,7 @@ class CohortLines {
     }
     file.Close();
     for (std::size_t r = 0; r < runners.size(); ++r) *runners[r].second = found[r];
-    const int stored = CountedLines(std::string_view(buffer.data(), have));
+    const int stored = CountedLines(std::string_view(buffer, have));
     if (taken_ && (have != size_ || stored != stored_)) throw ChangedMeanwhile(path);
     taken_ = true;
     size_ = have;
