@@ -307,24 +307,24 @@ class CohortLines {
   // less than two.
   static constexpr int kJoinedLines = 64;
 
-  bool taken_ = false;         // the file has been read
-  int stored_ = 0;             // lines the file's header counts
-  std::size_t size_ = 0;       // the file's size when it was read
+  bool taken_ = false;             // the file has been read
+  int stored_ = 0;                 // lines the file's header counts
+  std::size_t size_ = 0;           // the file's size when it was read
   std::unique_ptr<char[]> bytes_;  // its bytes then (size_ of them), the changed lines put in at Save
-  KeyTable<int> keptAt_;       // by the line of the file + 1: its index kept
-  std::string kept_;           // the lines kept, 160 bytes each
-  std::vector<int> lineOf_;    // the line of the file each one is (from stored_ on: added)
-  std::vector<bool> changed_;  // whether its bytes changed
-  std::vector<int> appended_;  // the lines added, as kept
+  KeyTable<int> keptAt_;           // by the line of the file + 1: its index kept
+  std::string kept_;               // the lines kept, 160 bytes each
+  std::vector<int> lineOf_;        // the line of the file each one is (from stored_ on: added)
+  std::vector<bool> changed_;      // whether its bytes changed
+  std::vector<int> appended_;      // the lines added, as kept
 };
 
 // The horse of runner record se gathered from its records (see RankingHorseBuild).
 void GatherHorse(RankingHorseBuild& build, std::string_view se, RankingReads& reads) {
   const std::string_view id = Read(se, SE.horseId);
   const std::string_view name = Read(se, SE.horseName).substr(0, RankingLine.name.width);
-  std::string umPath;
-  const std::int64_t umAt = FindHorseRecord(name, id, umPath);
-  build.Gather(umAt >= 0 ? ReadFileBytes(umPath, umAt, kHorseRecordLength) : std::string(), id, name, reads);
+  std::string umPath, um;
+  FindHorseRecord(name, id, umPath, &um);
+  build.Gather(um, id, name, reads);
 }
 
 // The horses a batch of days will most likely build again from their records (new to their
@@ -339,7 +339,6 @@ class HorseBuilds {
   ~HorseBuilds() { Forget(); }
   // Waits for the gathering started, then forgets every horse.
   void Forget() {
-    Ready();  // workers still held back (the caller left before Ready) go on, and end
     run_.Wait();
     if (reads_) reads_->wholeDays = true;
     reads_ = nullptr;
@@ -351,29 +350,20 @@ class HorseBuilds {
   void Add(std::string_view se) {
     if (byHorse_.try_emplace(Key(se), builds_.size()).second) builds_.push_back(std::make_unique<Build>(se));
   }
-  // Starts gathering the horses noted, in their order, once Ready is called (the workers take a
-  // while to start: the caller makes reads ready meanwhile); reads keeps records alone until
-  // Forget.
+  // Starts gathering the horses noted, in their order; reads keeps records alone until Forget.
   void Start(RankingReads& reads) {
     reads_ = &reads;
     reads.wholeDays = false;
-    ready_.store(false, std::memory_order_relaxed);
-    run_.Start(builds_.size(), [this, &reads, caller = std::this_thread::get_id()](std::size_t i) {
-      // A run that is a loop here (one thread) gathers at once, each horse looking up the days'
-      // files as they come.
-      if (std::this_thread::get_id() != caller) {
-        while (!ready_.load(std::memory_order_acquire)) std::this_thread::yield();
-      }
-      Gather(*builds_[i], reads);
-    });
+    run_.Start(builds_.size(), [this, &reads](std::size_t i) { Gather(*builds_[i], reads); });
   }
-  void Ready() { ready_.store(true, std::memory_order_release); }
   // The horse of runner record se gathered (waiting for it), or nullptr when it was not foreseen.
   const RankingHorseBuild* Find(std::string_view se) {
     const auto found = byHorse_.find(Key(se));
     if (found == byHorse_.end()) return nullptr;
     Build& b = *builds_[found->second];
-    if (!Gather(b, *reads_)) b.done.wait(false, std::memory_order_acquire);
+    if (!Gather(b, *reads_)) {
+      while (!b.done.load(std::memory_order_acquire)) std::this_thread::yield();  // the workers are awake
+    }
     if (b.failure) std::rethrow_exception(b.failure);
     return &b.build;
   }
@@ -405,7 +395,6 @@ class HorseBuilds {
   std::vector<std::unique_ptr<Build>> builds_;
   std::unordered_map<std::string, std::size_t> byHorse_;
   RankingReads* reads_ = nullptr;
-  std::atomic<bool> ready_{true};
   ParallelRun run_;  // the gathering; last, so that it is waited for before the builds go
 };
 
@@ -550,6 +539,9 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
                 J("　全ての馬齢ランキングを更新できます。）")}) != 1) {
     return false;
   }
+  // The update starts several short runs on the workers in a row (the cohorts' files checked, read
+  // and written, the horses gathered): they keep polling for the next until it ends.
+  const KeepWorkersAwake awake;
   if (b < c) {
     c = DateBackDays(c, 2);
     for (int k = 0; k < 2 && !FileExists(DayRaceFile(c)); ++k) c = DateForwardDays(c, 1);
@@ -604,16 +596,21 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
         if (!runners.empty()) takes.emplace_back(&t, std::move(runners));
       }
       // The cohorts' files are independent: each is read by one worker, into its own room.
-      ParallelFor(
-          takes.size(),
-          [&](std::size_t i) {
-            auto& [t, runners] = takes[i];
-            const std::string path = RankingFile(std::to_string(t->birthYear));
-            if (!t->opened.IsOpen()) t->opened.Open(path, FileAccess::Read);
-            CohortLines::TakeRoom takeRoom;
-            t->file.Take(t->opened, path, runners, takeRoom);
-          },
-          [] { PumpWait(); });
+      ParallelRun taking(takes.size(), [&](std::size_t i) {
+        auto& [t, runners] = takes[i];
+        const std::string path = RankingFile(std::to_string(t->birthYear));
+        if (!t->opened.IsOpen()) t->opened.Open(path, FileAccess::Read);
+        CohortLines::TakeRoom takeRoom;
+        t->file.Take(t->opened, path, runners, takeRoom);
+      });
+      // Meanwhile the days applied, read whole already, are held: the horses built again look up
+      // their newest runs there, where they lie.
+      reads.wholeDates.clear();
+      for (const Day& day : days) {
+        reads.wholeDates.push_back(day.date);
+        reads.Hold(day.date, day.races, day.runners);
+      }
+      taking.Wait();
       // The horses the days will most likely build again, gathered at once.
       room.builds.Forget();
       for (const Day& day : days) {
@@ -629,14 +626,7 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
           }
         }
       }
-      // The days applied are looked up by many of those horses (their newest runs): their files,
-      // read whole already, are looked up where they lie, held while the gathering starts.
-      reads.wholeDates.clear();
-      for (const Day& day : days) reads.wholeDates.push_back(day.date);
       room.builds.Start(reads);
-      for (const Day& day : days)
-        reads.Hold(day.date, day.races, room.builds.Empty() ? std::string_view() : std::string_view(day.runners));
-      room.builds.Ready();
     }
     for (const Day& day : days) {
       WaitScope wait(J("ランキングを更新しています"));
@@ -708,18 +698,35 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
             cohorts[static_cast<std::size_t>(cohortOf[i])].runners.push_back(
                 static_cast<std::int64_t>(i * kRunnerRecordLength));
         }
+        // The ranking file of each cohort met for the first time, its header and the period file
+        // beside it checked, side by side.
+        struct Check {
+          int birthYear = 0;
+          DataFile file;  // open when the ranking file is there
+          RankingFileState state = RankingFileState::kMissing;
+          std::optional<RankingPeriod> period;
+        };
+        std::vector<Check> checks;
+        for (const Cohort& h : cohorts) {
+          if (!h.runners.empty() && !touched.contains(h.birthYear)) checks.push_back(Check{h.birthYear, {}, {}, {}});
+        }
+        ParallelFor(checks.size(), [&checks](std::size_t i) {
+          Check& k = checks[i];
+          const std::string year = std::to_string(k.birthYear);
+          const std::string path = RankingFile(year);
+          if (path.empty() || !k.file.Open(path, FileAccess::Read)) return;
+          k.state = CheckRankingBytes(year, k.file.Read(0, RankingHeader.kLength), &k.period);
+        });
         for (Cohort& h : cohorts) {
           if (h.runners.empty()) continue;
           PumpWait();
           if (!touched.contains(h.birthYear)) {
-            // The ranking file's header and the period file beside it checked.
             const std::string year = std::to_string(h.birthYear);
-            DataFile file;
-            const std::string path = RankingFile(year);
-            if (path.empty() || !file.Open(path, FileAccess::Read)) continue;
-            std::optional<RankingPeriod> period;
-            if (CheckRankingBytes(year, file.Read(0, RankingHeader.kLength), &period) == RankingFileState::kOutdated) {
-              file.Close();
+            Check& k = *std::find_if(checks.begin(), checks.end(),
+                                     [&h](const Check& check) { return check.birthYear == h.birthYear; });
+            if (!k.file.IsOpen()) continue;
+            if (k.state == RankingFileState::kOutdated) {
+              k.file.Close();
               DeleteCohortRanking(year);
               if (!toldOutdated) {
                 ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"),
@@ -730,8 +737,8 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
             }
             Touched& t = touched[h.birthYear];
             t.birthYear = h.birthYear;
-            t.opened = std::move(file);
-            t.period = period.value_or(RankingPeriod{});
+            t.opened = std::move(k.file);
+            t.period = k.period.value_or(RankingPeriod{});
           }
           h.lines.assign(h.runners.size(), -1);
           day.cohorts.push_back(std::move(h));

@@ -537,10 +537,12 @@ std::int64_t FindRunnerByNumber(std::string_view raceKey, std::string_view horse
                      {layout::SE.horseNumber.offset, horseNumber}});
 }
 
-std::int64_t FindHorseRecord(std::string_view horseName, std::string_view horseId, std::string& path) {
+std::int64_t FindHorseRecord(std::string_view horseName, std::string_view horseId, std::string& path,
+                             std::string* record) {
+  if (record) record->clear();
   path = HorseRecordFile(horseId.substr(0, 4), NameInitialKey(horseName));
   if (horseId.size() != layout::UM.horseId.width) return -1;
-  return FindRecord(path, kHorseRecordLength, {{layout::UM.horseId.offset, horseId}});
+  return FindRecord(path, kHorseRecordLength, {{layout::UM.horseId.offset, horseId}}, false, record);
 }
 
 std::int64_t FindBreedingRecord(std::uint8_t kind, std::string_view breedingNo, std::string& path) {

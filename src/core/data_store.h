@@ -185,8 +185,10 @@ std::int64_t FindRaceRunner(std::string_view raceKey, std::string_view horseId, 
                             const RacePlace* place = nullptr);
 // The runner of the race (as FindRaceRecord) whose horse number (2 at 28) equals horseNumber.
 std::int64_t FindRunnerByNumber(std::string_view raceKey, std::string_view horseNumber, std::string& path);
-// The horse record in the bucket file of the id's birth year and the name's first character.
-std::int64_t FindHorseRecord(std::string_view horseName, std::string_view horseId, std::string& path);
+// The horse record in the bucket file of the id's birth year and the name's first character
+// (copied to record when given; emptied when there is none).
+std::int64_t FindHorseRecord(std::string_view horseName, std::string_view horseId, std::string& path,
+                             std::string* record = nullptr);
 // kind 1 stallion, 2 mare.
 std::int64_t FindBreedingRecord(std::uint8_t kind, std::string_view breedingNo, std::string& path);
 // The jockey (trainer) record in the file of the date's year, else this year's, else last

@@ -50,14 +50,27 @@ class WorkerPool {
     const std::lock_guard<std::mutex> guard(lock_);
     job.pending = job.running = n;
     queue_.push_back(&job);
+    queued_.store(true, std::memory_order_release);
     taken_ += n;
     while (threads_.size() < taken_) threads_.emplace_back([this] { Serve(); });
     wake_.notify_all();
   }
   void Wait(Job& job) {
     std::unique_lock<std::mutex> guard(lock_);
+    while (job.running != 0 && Awake()) {
+      guard.unlock();
+      std::this_thread::yield();
+      guard.lock();
+    }
     done_.wait(guard, [&] { return job.running == 0; });
   }
+
+  // KeepWorkersAwake's count: the sleeping threads are woken when it becomes non-zero.
+  void KeepAwake(int change) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    if (awake_.fetch_add(change, std::memory_order_relaxed) == 0) wake_.notify_all();
+  }
+  static bool Awake() { return awake_.load(std::memory_order_relaxed) > 0; }
 
  private:
   WorkerPool() : pid_(::getpid()) {}
@@ -66,9 +79,20 @@ class WorkerPool {
     onWorker_ = true;
     std::unique_lock<std::mutex> guard(lock_);
     for (;;) {
-      wake_.wait(guard, [&] { return !queue_.empty(); });
+      while (queue_.empty()) {
+        if (Awake()) {
+          guard.unlock();
+          while (Awake() && !queued_.load(std::memory_order_acquire)) std::this_thread::yield();
+          guard.lock();
+        } else {
+          wake_.wait(guard);
+        }
+      }
       Job* job = queue_.front();
-      if (--job->pending == 0) queue_.pop_front();
+      if (--job->pending == 0) {
+        queue_.pop_front();
+        queued_.store(!queue_.empty(), std::memory_order_relaxed);
+      }
       guard.unlock();
       (*job->job)();
       guard.lock();
@@ -81,11 +105,14 @@ class WorkerPool {
   std::mutex lock_;
   std::condition_variable wake_, done_;
   std::vector<std::thread> threads_;
-  std::deque<Job*> queue_;  // the runs with calls not yet taken, oldest first
-  std::size_t taken_ = 0;   // calls taken or waiting to be, of every run
+  std::deque<Job*> queue_;           // the runs with calls not yet taken, oldest first
+  std::size_t taken_ = 0;            // calls taken or waiting to be, of every run
+  std::atomic<bool> queued_{false};  // whether queue_ holds a run, for threads polling it
+  static std::atomic<int> awake_;    // the KeepWorkersAwake alive, of every pool
   static thread_local bool onWorker_;
 };
 
+std::atomic<int> WorkerPool::awake_{0};
 thread_local bool WorkerPool::onWorker_ = false;
 
 // One run's parts, handed out in increasing order to the threads that call Work, and what the
@@ -164,9 +191,18 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
   std::exception_ptr waitFailure;
   if (wait) {
     std::unique_lock<std::mutex> guard(parts.lock);
+    auto waited = std::chrono::steady_clock::now();
     while (parts.running > 0) {
-      if (parts.finished.wait_for(guard, std::chrono::milliseconds(std::max(1, waitEveryMs)),
-                                  [&] { return parts.running == 0; })) {
+      if (WorkerPool::Awake()) {
+        // Polled; wait is called as often as it would be otherwise.
+        guard.unlock();
+        std::this_thread::yield();
+        guard.lock();
+        if (parts.running == 0) break;
+        if (std::chrono::steady_clock::now() - waited < std::chrono::milliseconds(std::max(1, waitEveryMs))) continue;
+        waited = std::chrono::steady_clock::now();
+      } else if (parts.finished.wait_for(guard, std::chrono::milliseconds(std::max(1, waitEveryMs)),
+                                         [&] { return parts.running == 0; })) {
         break;
       }
       guard.unlock();
@@ -197,11 +233,12 @@ struct ParallelRun::State {
   WorkerPool* pool = nullptr;  // the pool running it; none when it ran as a loop at its start
 };
 
+KeepWorkersAwake::KeepWorkersAwake() { WorkerPool::Get().KeepAwake(1); }
+KeepWorkersAwake::~KeepWorkersAwake() { WorkerPool::Get().KeepAwake(-1); }
+
 ParallelRun::ParallelRun() = default;
 
-ParallelRun::ParallelRun(std::size_t count, std::function<void(std::size_t)> work) {
-  Start(count, std::move(work));
-}
+ParallelRun::ParallelRun(std::size_t count, std::function<void(std::size_t)> work) { Start(count, std::move(work)); }
 
 ParallelRun::~ParallelRun() {
   try {

@@ -36,6 +36,19 @@ int ParallelWorkers();
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work,
                  const std::function<void()>& wait = {}, int waitEveryMs = 30);
 
+// While one is alive (on any thread), the pool's idle threads, and callers waiting for their
+// runs, keep polling instead of sleeping: a piece of work that starts several short runs in a
+// row, each a fraction of a millisecond, is not slowed by threads waking (on some machines a
+// sleeping thread takes 0.1 to 1 ms to run again). They yield the processor as they poll, but
+// keep it busy: for work of a few milliseconds, not for a window left open. Scopes nest.
+class KeepWorkersAwake {
+ public:
+  KeepWorkersAwake();
+  ~KeepWorkersAwake();
+  KeepWorkersAwake(const KeepWorkersAwake&) = delete;
+  KeepWorkersAwake& operator=(const KeepWorkersAwake&) = delete;
+};
+
 // The same run started now and waited for later: the calling thread goes on with other work (it
 // takes no part) while up to ParallelWorkers() of the kept threads call work(i) for every i in
 // [0, count), in increasing order. The owner calls Wait() before it uses what the parts made;

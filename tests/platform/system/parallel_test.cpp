@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -32,24 +33,32 @@ struct ThreadsSetting {
   }
 };
 
+// Whatever the threads, and whether the workers are kept awake (polling) or sleep between runs:
+// the rounds alternate, so threads that polled go back to sleep and are woken again.
 TEST(ParallelFor, EveryIndexOnceWhateverTheThreads) {
   for (const char* threads : {"1", "3", "8"}) {
     const ThreadsSetting setting(threads);
-    for (const bool waiting : {false, true}) {
-      std::vector<std::atomic<int>> calls(1000);
-      int waits = 0;
-      std::function<void()> wait;
-      if (waiting) wait = [&] { ++waits; };
-      ParallelFor(
-          calls.size(),
-          [&](std::size_t i) {
-            if (i % 250 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            ++calls[i];
-          },
-          wait, 5);
-      for (std::size_t i = 0; i < calls.size(); ++i) ASSERT_EQ(calls[i].load(), 1) << threads << " threads, index " << i;
-      if (waiting && std::string(threads) != "1") {
-        EXPECT_GT(waits, 0) << threads << " threads: the waiting caller kept the window alive";
+    for (const bool awake : {false, true, false}) {
+      SCOPED_TRACE(awake ? "kept awake" : "sleeping");
+      std::optional<KeepWorkersAwake> keep;
+      if (awake) keep.emplace();
+      for (const bool waiting : {false, true}) {
+        std::vector<std::atomic<int>> calls(1000);
+        int waits = 0;
+        std::function<void()> wait;
+        if (waiting) wait = [&] { ++waits; };
+        ParallelFor(
+            calls.size(),
+            [&](std::size_t i) {
+              if (i % 250 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              ++calls[i];
+            },
+            wait, 5);
+        for (std::size_t i = 0; i < calls.size(); ++i)
+          ASSERT_EQ(calls[i].load(), 1) << threads << " threads, index " << i;
+        if (waiting && std::string(threads) != "1") {
+          EXPECT_GT(waits, 0) << threads << " threads: the waiting caller kept the window alive";
+        }
       }
     }
   }
@@ -123,14 +132,17 @@ TEST(ParallelFor, RunsInsideARunFinishEveryIndex) {
 TEST(ParallelRun, EveryIndexOnceBesideTheCallersOwnRuns) {
   for (const char* threads : {"1", "3", "8"}) {
     const ThreadsSetting setting(threads);
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 4; ++round) {
+      std::optional<KeepWorkersAwake> keep;  // every other round the workers poll
+      if (round % 2 == 1) keep.emplace();
       std::vector<std::atomic<int>> background(500), foreground(500);
       ParallelRun run(background.size(), [&](std::size_t i) {
         if (i % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ++background[i];
       });
       ParallelFor(foreground.size(), [&](std::size_t i) { ++foreground[i]; });
-      ParallelFor(foreground.size(), [&](std::size_t i) { ++foreground[i]; }, [] {}, 1);
+      ParallelFor(
+          foreground.size(), [&](std::size_t i) { ++foreground[i]; }, [] {}, 1);
       run.Wait();
       for (std::size_t i = 0; i < background.size(); ++i) {
         ASSERT_EQ(background[i].load(), 1) << threads << " threads, index " << i;
