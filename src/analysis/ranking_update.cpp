@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <thread>
 #include <unordered_map>
@@ -540,8 +541,9 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
     return false;
   }
   // The update starts several short runs on the workers in a row (the cohorts' files checked, read
-  // and written, the horses gathered): they keep polling for the next until it ends.
-  const KeepWorkersAwake awake;
+  // and written, the horses gathered): they keep polling for the next until it ends (not while a
+  // message waits for the user).
+  std::optional<KeepWorkersAwake> awake(std::in_place);
   if (b < c) {
     c = DateBackDays(c, 2);
     for (int k = 0; k < 2 && !FileExists(DayRaceFile(c)); ++k) c = DateForwardDays(c, 1);
@@ -729,8 +731,10 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
               k.file.Close();
               DeleteCohortRanking(year);
               if (!toldOutdated) {
+                awake.reset();
                 ShowLines({J("翠駆のバージョンアップにともない、旧バージョンで算出"),
                            J("したランキングは削除されました。"), J("お手数ですが、改めて算出してください。")});
+                awake.emplace();
                 toldOutdated = true;
               }
               continue;

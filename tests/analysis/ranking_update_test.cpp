@@ -14,6 +14,7 @@
 #include "core/state.h"
 #include "core/wait.h"
 #include "platform/system/file_system.h"
+#include "platform/system/parallel.h"
 #include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 #include "support/scripted_dialogs.h"
@@ -452,10 +453,20 @@ TEST_F(RankingStore, OutdatedCohortFileIsDeletedAndTheOthersUpdated) {
   ASSERT_TRUE(WriteRankingPeriod("2020", {"20240526", "20240526"}, &error));
   ASSERT_TRUE(WriteRankingStamp({"20240601", "20240601"}, &error));
 
-  dialogs_.Answer(1);
+  // The update keeps the workers polling, but not while a box waits for the user.
+  struct NotedAwake : testing::ScriptedDialogs {
+    std::vector<bool> awake;
+    int RunBox(BoxKind kind) override {
+      awake.push_back(WorkersKeptAwake());
+      return ScriptedDialogs::RunBox(kind);
+    }
+  } dialogs;
+  dialogs.Answer(1);
   ASSERT_TRUE(UpdateRankingsIncrementally(
       {J(" 2～6歳 "), J(" 2～9歳 "), J(" 全馬齢 "), J(" ２歳馬 "), J(" ３歳馬 "), J(" ４歳馬 ")}));
-  ASSERT_EQ(dialogs_.shown().size(), 2u);  // the question, then the one notice
+  ASSERT_EQ(dialogs.shown().size(), 2u);  // the question, then the one notice
+  EXPECT_EQ(dialogs.awake, std::vector<bool>({false, false}));
+  EXPECT_FALSE(WorkersKeptAwake());
   EXPECT_FALSE(FileExists(RankingFile("2020")));
   EXPECT_FALSE(FileExists(RankingPeriodFile("2020")));
   EXPECT_EQ(ReadRankingFile("2021", J("３"))->at(0).runs[0].date, "20240602");

@@ -235,6 +235,7 @@ struct ParallelRun::State {
 
 KeepWorkersAwake::KeepWorkersAwake() { WorkerPool::Get().KeepAwake(1); }
 KeepWorkersAwake::~KeepWorkersAwake() { WorkerPool::Get().KeepAwake(-1); }
+bool WorkersKeptAwake() { return WorkerPool::Awake(); }
 
 ParallelRun::ParallelRun() = default;
 

@@ -48,6 +48,8 @@ class KeepWorkersAwake {
   KeepWorkersAwake(const KeepWorkersAwake&) = delete;
   KeepWorkersAwake& operator=(const KeepWorkersAwake&) = delete;
 };
+// Whether a KeepWorkersAwake is alive.
+bool WorkersKeptAwake();
 
 // The same run started now and waited for later: the calling thread goes on with other work (it
 // takes no part) while up to ParallelWorkers() of the kept threads call work(i) for every i in
