@@ -65,10 +65,12 @@ class WorkerPool {
     done_.wait(guard, [&] { return job.running == 0; });
   }
 
-  // KeepWorkersAwake's count: the sleeping threads are woken when it becomes non-zero.
+  // KeepWorkersAwake's count. When it becomes non-zero one sleeping thread is woken, which wakes
+  // the others: waking a thread can take the waker tens of microseconds on some machines, and the
+  // caller has its own work.
   void KeepAwake(int change) {
     const std::lock_guard<std::mutex> guard(lock_);
-    if (awake_.fetch_add(change, std::memory_order_relaxed) == 0) wake_.notify_all();
+    if (awake_.fetch_add(change, std::memory_order_relaxed) == 0) wake_.notify_one();
   }
   static bool Awake() { return awake_.load(std::memory_order_relaxed) > 0; }
 
@@ -82,6 +84,7 @@ class WorkerPool {
       while (queue_.empty()) {
         if (Awake()) {
           guard.unlock();
+          wake_.notify_all();  // those still asleep poll too (nothing to do when none is)
           while (Awake() && !queued_.load(std::memory_order_acquire)) std::this_thread::yield();
           guard.lock();
         } else {
