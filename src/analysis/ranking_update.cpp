@@ -346,7 +346,6 @@ class HorseBuilds {
     builds_.clear();
     byHorse_.clear();
   }
-  bool Empty() const { return builds_.empty(); }
   // Notes the horse of runner record se, once.
   void Add(std::string_view se) {
     if (byHorse_.try_emplace(Key(se), builds_.size()).second) builds_.push_back(std::make_unique<Build>(se));
@@ -386,7 +385,6 @@ class HorseBuilds {
       b.failure = std::current_exception();
     }
     b.done.store(true, std::memory_order_release);
-    b.done.notify_one();
     return true;
   }
   // The horse's id and its name's first 18 bytes.
@@ -600,10 +598,8 @@ bool UpdateRankingsIncrementally(const std::vector<std::string>& cohortItems) {
       // The cohorts' files are independent: each is read by one worker, into its own room.
       ParallelRun taking(takes.size(), [&](std::size_t i) {
         auto& [t, runners] = takes[i];
-        const std::string path = RankingFile(std::to_string(t->birthYear));
-        if (!t->opened.IsOpen()) t->opened.Open(path, FileAccess::Read);
         CohortLines::TakeRoom takeRoom;
-        t->file.Take(t->opened, path, runners, takeRoom);
+        t->file.Take(t->opened, RankingFile(std::to_string(t->birthYear)), runners, takeRoom);
       });
       // Meanwhile the days applied, read whole already, are held: the horses built again look up
       // their newest runs there, where they lie.
