@@ -29,7 +29,8 @@ class WorkerPool {
   struct Job {
     const std::function<void()>* job = nullptr;
     std::size_t pending = 0;  // calls not yet taken by a thread
-    std::size_t running = 0;  // calls not yet returned
+    // Calls not yet returned: changed under the pool's lock, read without it by a caller polling.
+    std::atomic<std::size_t> running{0};
   };
 
   static WorkerPool& Get() {
@@ -48,7 +49,8 @@ class WorkerPool {
   // has returned. job must stay in place until then.
   void Run(Job& job, std::size_t n) {
     const std::lock_guard<std::mutex> guard(lock_);
-    job.pending = job.running = n;
+    job.pending = n;
+    job.running.store(n, std::memory_order_relaxed);
     queue_.push_back(&job);
     queued_.store(true, std::memory_order_release);
     taken_ += n;
@@ -56,13 +58,13 @@ class WorkerPool {
     wake_.notify_all();
   }
   void Wait(Job& job) {
+    // Polled without the lock: a caller taking it again and again would keep the threads that
+    // wait for it (to take a call, or to return one) from running.
+    while (job.running.load(std::memory_order_acquire) != 0 && Awake()) std::this_thread::yield();
+    // Taken once all the same: the last thread to return still holds it while it tells the
+    // waiters, and job must outlive that.
     std::unique_lock<std::mutex> guard(lock_);
-    while (job.running != 0 && Awake()) {
-      guard.unlock();
-      std::this_thread::yield();
-      guard.lock();
-    }
-    done_.wait(guard, [&] { return job.running == 0; });
+    done_.wait(guard, [&] { return job.running.load(std::memory_order_relaxed) == 0; });
   }
 
   // KeepWorkersAwake's count. When it becomes non-zero one sleeping thread is woken, which wakes
@@ -100,7 +102,7 @@ class WorkerPool {
       (*job->job)();
       guard.lock();
       --taken_;
-      if (--job->running == 0) done_.notify_all();
+      if (job->running.fetch_sub(1, std::memory_order_acq_rel) == 1) done_.notify_all();
     }
   }
 
@@ -141,7 +143,7 @@ struct ParallelParts {
       }
     }
     const std::lock_guard<std::mutex> guard(lock);
-    if (--running == 0) finished.notify_all();
+    if (running.fetch_sub(1, std::memory_order_acq_rel) == 1) finished.notify_all();
   }
 
   const std::size_t count;
@@ -150,7 +152,7 @@ struct ParallelParts {
   std::atomic<bool> stop{false};
   std::mutex lock;
   std::condition_variable finished;
-  std::size_t running = 0;  // threads in Work
+  std::atomic<std::size_t> running{0};  // threads in Work (changed under lock; polled without it)
   std::size_t failedAt;
   std::exception_ptr failure;
 };
@@ -178,14 +180,14 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
   // One worker, or a run inside a run: everything on the calling thread, as a plain loop (wait
   // is never called).
   if (workers == 1 || (threads == 1 && !wait) || WorkerPool::OnWorker()) {
-    parts.running = 1;
+    parts.running.store(1, std::memory_order_relaxed);
     parts.Work();
     if (parts.failure) std::rethrow_exception(parts.failure);
     return;
   }
 
   const std::size_t started = wait ? threads : threads - 1;
-  parts.running = started + (wait ? 0 : 1);
+  parts.running.store(started + (wait ? 0 : 1), std::memory_order_relaxed);
   WorkerPool& pool = WorkerPool::Get();
   const std::function<void()> job = [&parts] { parts.Work(); };
   WorkerPool::Job pooled{&job};
@@ -193,30 +195,28 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
 
   std::exception_ptr waitFailure;
   if (wait) {
-    std::unique_lock<std::mutex> guard(parts.lock);
+    const auto finished = [&parts] { return parts.running.load(std::memory_order_acquire) == 0; };
+    const auto every = std::chrono::milliseconds(std::max(1, waitEveryMs));
     auto waited = std::chrono::steady_clock::now();
-    while (parts.running > 0) {
+    while (!finished()) {
       if (WorkerPool::Awake()) {
-        // Polled; wait is called as often as it would be otherwise.
-        guard.unlock();
+        // Polled without the lock (the threads returning take it); wait is called as often as it
+        // would be otherwise.
         std::this_thread::yield();
-        guard.lock();
-        if (parts.running == 0) break;
-        if (std::chrono::steady_clock::now() - waited < std::chrono::milliseconds(std::max(1, waitEveryMs))) continue;
+        if (finished()) break;
+        if (std::chrono::steady_clock::now() - waited < every) continue;
         waited = std::chrono::steady_clock::now();
-      } else if (parts.finished.wait_for(guard, std::chrono::milliseconds(std::max(1, waitEveryMs)),
-                                         [&] { return parts.running == 0; })) {
-        break;
+      } else {
+        std::unique_lock<std::mutex> guard(parts.lock);
+        if (parts.finished.wait_for(guard, every, finished)) break;
       }
-      guard.unlock();
       try {
         wait();
       } catch (...) {
         waitFailure = std::current_exception();
         parts.stop.store(true, std::memory_order_relaxed);
+        break;
       }
-      guard.lock();
-      if (waitFailure) break;
     }
   } else {
     parts.Work();
@@ -257,13 +257,16 @@ void ParallelRun::Start(std::size_t count, std::function<void(std::size_t)> work
   state_ = std::make_unique<State>(count, std::move(work));
   const int workers = ParallelWorkers();
   if (workers == 1 || WorkerPool::OnWorker()) {
-    state_->parts.running = 1;
+    state_->parts.running.store(1, std::memory_order_relaxed);
     state_->parts.Work();
     return;
   }
-  const std::size_t threads = std::min<std::size_t>(count, static_cast<std::size_t>(workers));
+  // One core is left to the calling thread, which has its own work meanwhile: a run that took
+  // every core would have the system share one of them between two busy threads, each held up
+  // in turn for a time slice.
+  const std::size_t threads = std::min<std::size_t>(count, static_cast<std::size_t>(workers - 1));
   State& s = *state_;
-  s.parts.running = threads;
+  s.parts.running.store(threads, std::memory_order_relaxed);
   s.job = [&s] { s.parts.Work(); };
   s.pooled.job = &s.job;
   s.pool = &WorkerPool::Get();
@@ -273,7 +276,12 @@ void ParallelRun::Start(std::size_t count, std::function<void(std::size_t)> work
 void ParallelRun::Wait() {
   if (!state_) return;
   const std::unique_ptr<State> state = std::move(state_);
-  if (state->pool) state->pool->Wait(state->pooled);
+  if (state->pool) {
+    // The parts not yet handed out are the caller's too: it would only wait for them.
+    state->parts.running.fetch_add(1, std::memory_order_relaxed);
+    state->parts.Work();
+    state->pool->Wait(state->pooled);
+  }
   if (state->parts.failure) std::rethrow_exception(state->parts.failure);
 }
 

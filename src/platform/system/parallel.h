@@ -52,10 +52,11 @@ class KeepWorkersAwake {
 bool WorkersKeptAwake();
 
 // The same run started now and waited for later: the calling thread goes on with other work (it
-// takes no part) while up to ParallelWorkers() of the kept threads call work(i) for every i in
-// [0, count), in increasing order. The owner calls Wait() before it uses what the parts made;
-// the destructor waits too (dropping an exception no Wait collected). With ZERKA_THREADS=1, or
-// when started inside a part, the parts run at the start, as ParallelFor's loop would.
+// takes no part) while up to ParallelWorkers() - 1 of the kept threads (one at least: a core is
+// left to the caller) call work(i) for every i in [0, count), in increasing order. The owner
+// calls Wait() before it uses what the parts made; the destructor waits too (dropping an
+// exception no Wait collected). With ZERKA_THREADS=1, or when started inside a part, the parts
+// run at the start, as ParallelFor's loop would.
 //
 // Wait() rethrows what ParallelFor would have: the exception of the lowest failing part, once
 // every running part has returned (no further part is handed out after a failure).
@@ -69,7 +70,8 @@ class ParallelRun {
 
   // Starts a run (waiting first for the one started before, whose exception is rethrown).
   void Start(std::size_t count, std::function<void(std::size_t)> work);
-  // Returns once every part has returned (at once when nothing was started, or after Wait).
+  // Returns once every part has returned (at once when nothing was started, or after Wait); the
+  // calling thread takes the parts not yet handed out meanwhile.
   void Wait();
 
  private:

@@ -167,6 +167,25 @@ TEST(ParallelRun, StartReturnsWhileThePartsRun) {
   EXPECT_TRUE(partSawIt);
 }
 
+// Wait takes the parts no thread has taken yet: with two workers the run has one thread (a core
+// is left to the caller), whose first part waits for the second; only the waiting caller can take
+// that one.
+TEST(ParallelRun, WaitTakesThePartsNotHandedOut) {
+  const ThreadsSetting setting("2");
+  std::atomic<bool> secondRan{false}, firstSawIt{false};
+  ParallelRun run(2, [&](std::size_t i) {
+    if (i == 1) {
+      secondRan = true;
+      return;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!secondRan && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    firstSawIt = secondRan.load();
+  });
+  run.Wait();
+  EXPECT_TRUE(firstSawIt);
+}
+
 // Failures come back at Wait, the lowest failing part's as from ParallelFor, once; a run that is
 // only destroyed waits for its parts and drops its failure; Start waits for the run before.
 TEST(ParallelRun, FailuresComeBackAtWaitAndTheDestructorWaits) {
