@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -357,28 +358,46 @@ class HorseBuilds {
     run_.Start(builds_.size(), [this, &reads](std::size_t i) { Gather(*builds_[i], reads); });
   }
   // The horse of runner record se gathered (waiting for it), or nullptr when it was not foreseen.
+  // A horse a worker has been gathering for long (its thread held up by the system) is gathered
+  // again here, into a copy of its own: the same records give the same horse.
   const RankingHorseBuild* Find(std::string_view se) {
     const auto found = byHorse_.find(Key(se));
     if (found == byHorse_.end()) return nullptr;
     Build& b = *builds_[found->second];
     if (!Gather(b, *reads_)) {
-      while (!b.done.load(std::memory_order_acquire)) std::this_thread::yield();  // the workers are awake
+      while (!b.done.load(std::memory_order_acquire)) {
+        const Clock::rep since = b.since.load(std::memory_order_relaxed);  // 0: being taken
+        if (since != 0 && Clock::now() - Clock::time_point(Clock::duration(since)) > kHeldUp) {
+          b.copy = std::make_unique<Build>(b.se);
+          Gather(*b.copy, *reads_);
+          if (b.copy->failure) std::rethrow_exception(b.copy->failure);
+          return &b.copy->build;
+        }
+        std::this_thread::yield();  // the workers are awake
+      }
     }
     if (b.failure) std::rethrow_exception(b.failure);
     return &b.build;
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
+  // How long a horse's gathering may take on a worker before the calling thread, waiting for it,
+  // gathers it itself: a few times what the slowest horses take.
+  static constexpr auto kHeldUp = std::chrono::microseconds(500);
   struct Build {
     explicit Build(std::string_view s) : se(s) {}
     std::string_view se;  // a runner record of the horse
     RankingHorseBuild build;
     std::exception_ptr failure;
     std::atomic<bool> taken{false}, done{false};
+    std::atomic<Clock::rep> since{0};  // when its gathering began (Clock's count)
+    std::unique_ptr<Build> copy;       // gathered again by the calling thread
   };
   // Gathers b unless a thread took it already; whether this one did.
   static bool Gather(Build& b, RankingReads& reads) {
     if (b.taken.exchange(true, std::memory_order_acq_rel)) return false;
+    b.since.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
     try {
       GatherHorse(b.build, b.se, reads);
     } catch (...) {
