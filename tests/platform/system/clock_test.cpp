@@ -56,11 +56,13 @@ TEST(Clock, ManualClockDrivesNowTodayAndTheWrappingTick) {
   EXPECT_GE(Now().year, 2024);
 }
 
+// The tick reads the coarse clock, which a busy virtual machine may update late by several
+// milliseconds: the bounds tell milliseconds from any other unit, with room for that lag.
 TEST(Clock, SystemTickCountsMilliseconds) {
   const uint32_t t0 = TickCount();
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
   const uint32_t elapsed = TickCount() - t0;
-  EXPECT_GE(elapsed, 25u);
+  EXPECT_GE(elapsed, 40u);
   EXPECT_LT(elapsed, 5000u);
 }
 
