@@ -368,8 +368,10 @@ class HorseBuilds {
       while (!b.done.load(std::memory_order_acquire)) {
         const Clock::rep since = b.since.load(std::memory_order_relaxed);  // 0: being taken
         if (since != 0 && Clock::now() - Clock::time_point(Clock::duration(since)) > kHeldUp) {
-          b.copy = std::make_unique<Build>(b.se);
-          Gather(*b.copy, *reads_);
+          if (!b.copy) {  // once: a horse that runs on two days is asked again
+            b.copy = std::make_unique<Build>(b.se);
+            Gather(*b.copy, *reads_);
+          }
           if (b.copy->failure) std::rethrow_exception(b.copy->failure);
           return &b.copy->build;
         }
