@@ -52,9 +52,9 @@ class KeepWorkersAwake {
 bool WorkersKeptAwake();
 
 // The same run started now and waited for later: the calling thread goes on with other work (it
-// takes no part) while up to ParallelWorkers() - 1 of the kept threads (one at least: a core is
-// left to the caller) call work(i) for every i in [0, count), in increasing order. The owner
-// calls Wait() before it uses what the parts made; the destructor waits too (dropping an
+// takes no part until Wait) while up to ParallelWorkers() - 1 of the kept threads (one at least:
+// a core is left to the caller) call work(i) for every i in [0, count), in increasing order. The
+// owner calls Wait() before it uses what the parts made; the destructor waits too (dropping an
 // exception no Wait collected). With ZERKA_THREADS=1, or when started inside a part, the parts
 // run at the start, as ParallelFor's loop would.
 //
