@@ -6,7 +6,9 @@
 //   took of each cohort kept while the files are unchanged) and loaded first (nothing kept);
 // - one week's incremental update, next to the week's race and runner files and the touched
 //   ranking files: the week applied again to rankings that hold it (BM_WeekUpdate), and a user's
-//   week, from rankings computed a week back (BM_UserWeekUpdate).
+//   week, from rankings computed a week back (BM_UserWeekUpdate). The user's week also reports a
+//   wider reference (wider_ms, wider_ratio): those files and, for each horse new to its cohort's
+//   file, its horse record file and its race index, which the update reads to build its line.
 //
 // ZERKA_BENCH_YEARS sets the years of results (10 for the figures of a ten-year store); with
 // ZERKA_BENCH_SMOKE set the service holds a month; with ZERKA_BENCH_STORE set the store is kept
@@ -19,6 +21,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -124,9 +127,12 @@ std::set<std::string> RankingFiles() {
 
 // Times `work` in each iteration next to reading `files` once (before: what runs first, untimed);
 // reports the ratio and the CPU time of the work (every thread's).
+// With wider given, the files the work reads beyond those are read once as well, after them, and
+// reported apart (wider_ms, wider_ratio).
 template <class Before, class Work>
-void Measure(benchmark::State& state, const std::set<std::string>& files, Before before, Work work) {
-  double worked = 0, once = 0, cpu = 0;
+void Measure(benchmark::State& state, const std::set<std::string>& files, Before before, Work work,
+             const std::set<std::string>& wider = {}) {
+  double worked = 0, once = 0, cpu = 0, widerOnce = 0;
   // The library runs a case more than once (a first estimate, then the measured run): the first
   // iteration of the process is kept across them (each case is its own instantiation).
   static double first = -1, firstOnce = 0;
@@ -139,8 +145,11 @@ void Measure(benchmark::State& state, const std::set<std::string>& files, Before
     cpu += testing::ProcessCpuSeconds() - c0;
     testing::ReadFilesOnce(files);
     const auto t2 = Clock::now();
+    testing::ReadFilesOnce(wider);
+    const auto t3 = Clock::now();
     worked += std::chrono::duration<double>(t1 - t0).count();
     once += std::chrono::duration<double>(t2 - t1).count();
+    widerOnce += std::chrono::duration<double>(t3 - t2).count();
     if (first < 0) {
       first = std::chrono::duration<double>(t1 - t0).count();
       firstOnce = std::chrono::duration<double>(t2 - t1).count();
@@ -152,6 +161,11 @@ void Measure(benchmark::State& state, const std::set<std::string>& files, Before
   state.counters["read_once_ms"] = once / n * 1e3;
   state.counters["cpu_ms"] = cpu / n * 1e3;
   state.counters["ratio"] = once > 0 ? worked / once : 0;
+  if (!wider.empty()) {
+    state.counters["wider_files"] = static_cast<double>(wider.size());
+    state.counters["wider_ms"] = (once + widerOnce) / n * 1e3;
+    state.counters["wider_ratio"] = worked / (once + widerOnce);
+  }
   // The case's first run in the benchmark's process, which no earlier run of it has warmed.
   state.counters["first_ms"] = first * 1e3;
   state.counters["first_ratio"] = firstOnce > 0 ? first / firstOnce : 0;
@@ -325,7 +339,31 @@ void BM_UserWeekUpdate(benchmark::State& state) {
       if (FileExists(p)) files.insert(p);
     }
   }
-  Measure(state, files, restore, [&s] { UpdateRankingsIncrementally(s.cohorts.Items); });
+  // Beyond those, the update reads the horse record file and the race index of each runner new to
+  // its cohort's file (built from its records): a reference with them as well.
+  std::set<std::string> wider;
+  std::map<int, std::set<std::string>> lined;  // the horse ids of each cohort's file a week back
+  for (int year : ran) {
+    const std::string path = RankingFile(std::to_string(year));
+    if (!FileExists(path)) continue;
+    const std::string bytes = ReadFileBytes(path, 0, static_cast<std::size_t>(fs::file_size(ToFsPath(path).path())));
+    std::set<std::string>& ids = lined[year];
+    for (long long i = 0, n = RankingLineCount(bytes); i < n; ++i)
+      ids.emplace(Read(RankingLineAt(bytes, static_cast<std::size_t>(i)), layout::RankingLine.horseId));
+  }
+  for (std::string d = DateForwardDays(from, 1); d <= today; d = DateForwardDays(d, 1)) {
+    RecordReader reader;
+    if (!reader.Open(RunnerRecordFile(d + "01"), kRunnerRecordLength)) continue;
+    for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
+      const std::string_view id = Read(r, layout::SE.horseId);
+      const auto cohort = lined.find(NumberOrZero(id.substr(0, 4)));
+      if (Read(r, layout::SE.dataKind) != "7" || cohort == lined.end() || cohort->second.contains(std::string(id)))
+        continue;
+      wider.insert(HorseRecordFile(id.substr(0, 4), NameInitialKey(Read(r, layout::SE.horseName))));
+      wider.insert(HorseRaceIndex(id));
+    }
+  }
+  Measure(state, files, restore, [&s] { UpdateRankingsIncrementally(s.cohorts.Items); }, wider);
   Core.RankingFolder = folder;
 }
 BENCHMARK(BM_UserWeekUpdate)->UseManualTime()->Unit(benchmark::kMillisecond);
