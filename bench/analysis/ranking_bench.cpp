@@ -24,6 +24,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/analysis_state.h"
 #include "analysis/cohort_ranking.h"
@@ -322,7 +324,8 @@ void BM_UserWeekUpdate(benchmark::State& state) {
   };
   restore();
   std::set<std::string> files;
-  std::set<int> ran;  // the birth years of the week's final runners
+  std::vector<std::pair<std::string, std::string>> runners;  // the week's final runners: horse id, name
+  std::set<int> ran;                                         // their birth years
   for (std::string d = DateForwardDays(from, 1); d <= today; d = DateForwardDays(d, 1)) {
     for (const std::string& p : {RaceRecordFile(d + "01"), RunnerRecordFile(d + "01")}) {
       if (FileExists(p)) files.insert(p);
@@ -330,7 +333,9 @@ void BM_UserWeekUpdate(benchmark::State& state) {
     RecordReader reader;
     if (!reader.Open(RunnerRecordFile(d + "01"), kRunnerRecordLength)) continue;
     for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
-      if (Read(r, layout::SE.dataKind) == "7") ran.insert(NumberOrZero(Read(r, layout::SE.horseId).substr(0, 4)));
+      if (Read(r, layout::SE.dataKind) != "7") continue;
+      runners.emplace_back(Read(r, layout::SE.horseId), Read(r, layout::SE.horseName));
+      ran.insert(NumberOrZero(runners.back().first.substr(0, 4)));
     }
   }
   for (int year : RankedBirthYears(Core.TodayYear)) {
@@ -344,24 +349,16 @@ void BM_UserWeekUpdate(benchmark::State& state) {
   std::set<std::string> wider;
   std::map<int, std::set<std::string>> lined;  // the horse ids of each cohort's file a week back
   for (int year : ran) {
-    const std::string path = RankingFile(std::to_string(year));
-    if (!FileExists(path)) continue;
-    const std::string bytes = ReadFileBytes(path, 0, static_cast<std::size_t>(fs::file_size(ToFsPath(path).path())));
+    const auto entries = ReadRankingFile(std::to_string(year), {});
+    if (!entries) continue;
     std::set<std::string>& ids = lined[year];
-    for (long long i = 0, n = RankingLineCount(bytes); i < n; ++i)
-      ids.emplace(Read(RankingLineAt(bytes, static_cast<std::size_t>(i)), layout::RankingLine.horseId));
+    for (const RankingEntry& e : *entries) ids.emplace(std::string_view(e.horseId));
   }
-  for (std::string d = DateForwardDays(from, 1); d <= today; d = DateForwardDays(d, 1)) {
-    RecordReader reader;
-    if (!reader.Open(RunnerRecordFile(d + "01"), kRunnerRecordLength)) continue;
-    for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
-      const std::string_view id = Read(r, layout::SE.horseId);
-      const auto cohort = lined.find(NumberOrZero(id.substr(0, 4)));
-      if (Read(r, layout::SE.dataKind) != "7" || cohort == lined.end() || cohort->second.contains(std::string(id)))
-        continue;
-      wider.insert(HorseRecordFile(id.substr(0, 4), NameInitialKey(Read(r, layout::SE.horseName))));
-      wider.insert(HorseRaceIndex(id));
-    }
+  for (const auto& [id, name] : runners) {
+    const auto cohort = lined.find(NumberOrZero(id.substr(0, 4)));
+    if (cohort == lined.end() || cohort->second.contains(id)) continue;
+    wider.insert(HorseRecordFile(id.substr(0, 4), NameInitialKey(name)));
+    wider.insert(HorseRaceIndex(id));
   }
   Measure(state, files, restore, [&s] { UpdateRankingsIncrementally(s.cohorts.Items); }, wider);
   Core.RankingFolder = folder;
