@@ -7,6 +7,12 @@ set(ZERKA_WARNINGS -Wall -Wextra)
 # in GCC 13): the warning says nothing about the code, so it is off for that compiler.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND ZERKA_WARNINGS -Wno-restrict)
+  # GCC 12's optimiser also reports array subscripts far outside small objects inside libstdc++'s
+  # inlined algorithms, on paths the code never takes: std::sort's heap fallback over the first n
+  # numbers of a 3-number ticket, where n is at most 3 (one of the reports gathered under GCC's
+  # -Warray-bounds meta-bug 56456; its twin for std::vector is bug 107852). Off for that compiler
+  # alone, like -Wrestrict above.
+  list(APPEND ZERKA_WARNINGS -Wno-array-bounds)
 endif()
 if(ZERKA_STRICT)
   list(APPEND ZERKA_WARNINGS -Werror)

@@ -233,7 +233,7 @@ BetBuild BuildBets(const BetSelection& selection, const ExactaAxisQuestion& askA
   if (s.box) return Box(s);
   // Plain mode: a trio's second axis is the lowest horse of list 2.
   Horses l2 = s.lists[1];
-  if (t == BetType::kTrio && l2.size() > 1) l2.resize(1);
+  if (t == BetType::kTrio && l2.size() > 1) l2.erase(l2.begin() + 1, l2.end());
   if ((t != BetType::kTrifecta && Overlap(s.lists[0], l2)) || Overlap(s.lists[0], s.lists[2]) ||
       Overlap(l2, s.lists[2])) {
     return Refuse({"無効な買い目（ゾロ目など）が選択されています。", "軸馬と相手馬は重ならないように選択してください。",

@@ -45,7 +45,9 @@ int Date::Day() const {
 std::string Date::Text() const {
   int y, m, d;
   Ymd(y, m, d);
-  char buf[16];
+  // Room for three ints of any value: a date past year 9999 or a broken day count still reads
+  // whole instead of being cut.
+  char buf[3 * 11 + 1];
   std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
   return buf;
 }
