@@ -111,6 +111,25 @@ TEST_F(LegacyExportTest, ThreadsChangeNoByteAndNoLine) {
   }
 }
 
+TEST_F(LegacyExportTest, RacesAbroadGoIntoTheLocalResults) {
+  AddRace("20240609", "05", 1, 1);
+  const std::string abroad = Key("20240301", "A8", 4);
+  AddRecord(Race("20240301", "A8", 4, 12, 'B', "A"));
+  std::string se = Runner("20240301", "A8", 4, 1, 'B', "05");
+  SetField(se, SE.horseId, HorseIdOf(1, 1));
+  SetField(se, SE.horseNumber, "00");
+  AddRecord(se);
+  AddHorseRun(HorseIdOf(1, 1), abroad, "00");
+  gSettings.ExportJockeys = gSettings.ExportTrainers = 0;
+  BeginExportRun();
+  EXPECT_EQ(ExportLegacyArchives("20240609", 1, "0", false, false), 2);
+  EXPECT_NE(Lines().find("s6240609.lzh(地方成績　　　)…OK!"), std::string::npos) << Lines();
+  const std::string sei = Bytes(Out("s6240609.lzh"), "JracSei1.dat");
+  ASSERT_EQ(sei.size(), 3048u);
+  EXPECT_EQ(sei.substr(0, 16), abroad);
+  EXPECT_EQ(Bytes(Out("du240609.lzh"), "JracUmaj.dat").substr(904, 16), abroad);
+}
+
 TEST_F(LegacyExportTest, NamingOfCancelledThursdayAndUnfinishedDays) {
   // Every race cancelled.
   AddRecord(Race("20240601", "05", 1, 2, '9'));
