@@ -8,8 +8,10 @@
 #include <system_error>
 #include <vector>
 
+#include "card/card_state.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
+#include "core/record_layouts.h"
 #include "core/state.h"
 #include "platform/archive/lha.h"
 #include "platform/system/file_system.h"
@@ -26,14 +28,21 @@ struct ArchiveKind {
   std::string_view identifying;   // the entry copied into the day file
   std::size_t searchedEntries;    // how many leading entries may be the identifying one
   std::string_view secondLine;    // of the message naming an archive that is not one of these
+  std::uint64_t mostBytes = 0;    // the largest identifying entry that can be sound (0: no bound)
 };
+
+// A comment file holds one record per horse of the day: at most three meetings of twelve races,
+// each of at most kMaxRunners runners.
+constexpr std::uint64_t kMostCommentBytes = layout::KeibadouComment.kLength * 3 * 12 * kMaxRunners;
 
 constexpr ArchiveKind kOdds{"J", "kol_ods.kd2", 1, "競馬道「予想オッズ」ファイルではないか、"};
 constexpr ArchiveKind kCard{"B2", "kol_den2.kd2", 3, "競馬道「出馬表」ファイルではないか、"};
 constexpr ArchiveKind kResult{"A2", "kol_sei2.kd2", 3, "競馬道「成績」ファイルではないか、"};
-constexpr ArchiveKind kComment{"MB", "kol_com1.kd2", 3, "競馬道「コメント（出馬用）」ファイルではないか、"};
+constexpr ArchiveKind kComment{"MB", "kol_com1.kd2", 3, "競馬道「コメント（出馬用）」ファイルではないか、",
+                               kMostCommentBytes};
 // The comments after the race: the comment file must be the archive's first entry.
-constexpr ArchiveKind kResultComment{"LB", "kol_com1.kd2", 1, "競馬道「コメント（成績用）」ファイルではないか、"};
+constexpr ArchiveKind kResultComment{"LB", "kol_com1.kd2", 1, "競馬道「コメント（成績用）」ファイルではないか、",
+                                     kMostCommentBytes};
 constexpr std::string_view kCardEntry = "kol_den2.kd2";
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
@@ -80,9 +89,10 @@ std::string FindArchive(const std::string& folder, std::initializer_list<std::st
 
 // Takes the kind's entry out of the archive into dayFile (and, for comments, the race card
 // entry into cardFile when the archive holds one).
+// Only the entries taken out are decoded: the others are passed over by their packed size, and
+// an identifying entry larger than its kind's bound is refused before it is decoded.
 void ImportFromArchive(const std::string& archive, const ArchiveKind& kind, const std::string& dayFile,
                        const std::string& cardFile = {}) {
-  if (!LhaCheck(archive)) return ReportUnusable(archive, kind);
   std::vector<LhaEntry> entries;
   if (!LhaList(archive, entries)) return ReportUnusable(archive, kind);
   const std::size_t searched = std::min(kind.searchedEntries, entries.size());
@@ -97,6 +107,7 @@ void ImportFromArchive(const std::string& archive, const ArchiveKind& kind, cons
   LhaExtractOptions options;
   options.keepFolders = false;
   options.only = {std::string(kind.identifying)};
+  options.mostBytes = {kind.mostBytes};
   if (withCard) options.only.emplace_back(kCardEntry);
   if (!LhaExtract(archive, temp.program(), options)) return ReportUnusable(archive, kind);
   PlaceDayFile(temp.entry(kind.identifying), dayFile);

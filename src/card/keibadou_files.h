@@ -9,9 +9,11 @@
 // a date that is not eight digits); callers test its existence. A day file already there is
 // used as it is. An archive is looked for in its folder or one direct subfolder of it; none
 // found is no error. Only the archive's identifying entry (and, for comments, the race card
-// entry) is extracted, under that fixed name, into a private temporary folder; an archive
-// that is damaged, is no LHA archive or does not hold that entry among its first entries is
-// reported in the message box and skipped.
+// entry) is decoded and extracted, under that fixed name, into a private temporary folder; the
+// other entries are passed over undecoded. An archive that is damaged, is no LHA archive, does
+// not hold that entry among its first entries, or whose comment entry is larger than the
+// comments of a day's runners can be (2050 bytes for each of 3 × 12 × 18 runners) is reported in
+// the message box and skipped.
 
 #include <string>
 #include <string_view>

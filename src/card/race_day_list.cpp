@@ -196,7 +196,7 @@ std::optional<std::string> SpecialDayLine() {
 
 std::vector<std::string> RaceDayYears() { return ReadLines(YearListFile()); }
 
-std::vector<std::string> FillRaceDayList(std::string_view year) {
+std::vector<std::string> FillRaceDayList(std::string_view year, CancelledMeetings cancelled) {
   const std::string listPath = RaceDayListFile(year);
   const std::vector<std::string> stored = ReadLines(listPath);
   std::vector<std::string> shown;
@@ -216,7 +216,7 @@ std::vector<std::string> FillRaceDayList(std::string_view year) {
       line = *built;
       changed = true;
     }
-    if (line.size() == 12) {
+    if (line.size() == 12 && cancelled == CancelledMeetings::kShownOnceThenDropped) {
       // A cancelled meeting: shown once with its note, then dropped from the stored list.
       std::string note = SharedStore() ? J("（開催中止）　　　　　　　　")
                                        : J("（中止レース日の削除を完了し") + J("ました。次回からこの欄は表示") +

@@ -27,11 +27,18 @@ std::optional<std::string> SpecialDayLine();
 // The year box's items from the year list ({D}/Seireki.dat): " 2024年 ".
 std::vector<std::string> RaceDayYears();
 
+// What a list does with a cancelled meeting (a completed line of 12 characters).
+enum class CancelledMeetings {
+  kShownOnceThenDropped,  // the race-day dialog: shown once with a note, dropped from the stored list
+  kKept,                  // the legacy export's list: shown and kept as they are
+};
+
 // The lines shown for a year (the special line among them when it belongs to that year). Bare
-// dates are completed and cancelled days shown once with a note and dropped from the stored
-// list, which is saved when it changed (unless the store is another program's). A day whose
-// race file is missing is shown with a note and left as it is stored.
-std::vector<std::string> FillRaceDayList(std::string_view year);
+// dates are completed, and cancelled meetings treated as cancelled says; the stored list is saved
+// when it changed (unless the store is another program's). A day whose race file is missing is
+// shown with a note and left as it is stored.
+std::vector<std::string> FillRaceDayList(std::string_view year,
+                                         CancelledMeetings cancelled = CancelledMeetings::kShownOnceThenDropped);
 
 // Widths of the six columns of a race-day grid (date, weekday, races, three racecourses).
 inline constexpr std::array<int, 6> kRaceDayColumnWidths = {34, 16, 34, 178, 178, 178};

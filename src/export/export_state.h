@@ -18,8 +18,8 @@ struct ExportState {
   int LegacyExportOpen = 0;
 
   // One run of the legacy export (cleared before its first day): the result lines, one per
-  // archive; whether some archive lacks runs, and whether one could not be written; the "all"
-  // answers of the overwrite question.
+  // archive; whether some archive lacks runs, and whether one could not be made (not written, or
+  // a day without its race file); the "all" answers of the overwrite question.
   std::vector<std::string> ResultLines;
   bool MissingDataFlag = false;
   bool ExportFailed = false;

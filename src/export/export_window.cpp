@@ -73,7 +73,7 @@ void ExportDays::Fill() {
   Export.ExportSpecialRow = -1;
   const std::string year = Year();
   if (year.empty()) return;
-  lines = FillRaceDayList(year);
+  lines = FillRaceDayList(year, CancelledMeetings::kKept);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (IsSpecialLine(lines[i])) Export.ExportSpecialRow = static_cast<int>(i);
   }

@@ -19,8 +19,8 @@ struct ExportDays {
 
   // Reloads the years; the first year is chosen when none was.
   void LoadYears();
-  // The race days of the chosen year; bare days are completed (and saved unless the store is
-  // another program's).
+  // The race days of the chosen year, cancelled meetings among them; bare days are completed
+  // (and saved unless the store is another program's).
   void Fill();
   // The chosen year's four digits, empty without one.
   std::string Year() const;

@@ -342,8 +342,7 @@ void BuildResults(DayWork& w) {
     sei2 += overflow;
     seih += payout;
   }
-  // Every race cancelled: nothing to pack.
-  if (sei1.empty()) return;
+  // Every race cancelled: the archive holds a results file without records.
   std::vector<WorkFile> files{{"JracSei1.dat", std::move(sei1)}};
   if (!sei2.empty()) files.push_back({"JracSei2.dat", std::move(sei2)});
   if (!seih.empty()) files.push_back({"JracSeih.dat", std::move(seih)});
@@ -521,9 +520,11 @@ int WriteDay(DayWork& w) {
   if (w.readError) std::rethrow_exception(w.readError);
   const std::string_view day = w.day.date;
   if (w.races.empty()) {
-    // No race file, or an empty one: nothing is written and the day is not counted as done.
+    // No race file, or an empty one: nothing is written, the day is not counted as done and the
+    // run reports data it could not make.
     Line(std::string(day.substr(0, 4)) + "/" + std::string(day.substr(4, 2)) + "/" + std::string(day.substr(6, 2)) +
          J("…レースデータがないため生成せず"));
+    Export.ExportFailed = true;
     return 0;
   }
   const bool failedBefore = Export.ExportFailed;

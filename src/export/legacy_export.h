@@ -22,7 +22,8 @@ namespace zk {
 // its archive does not exist yet; anything else: made, asking before an archive is overwritten.
 // Returns 0 when no card and no results were due (or the day could not be read, or the run was
 // cancelled), 1 when the day's final card was due, 2 when its results were final. A day with a
-// failed archive returns 0 and sets Export.ExportFailed. day "00000000": the special
+// failed archive, or without a race file, returns 0 and sets Export.ExportFailed. A day whose
+// races are all cancelled gets a results archive without records. day "00000000": the special
 // registrations (always 0).
 int ExportLegacyArchives(std::string_view day, int dayCourses, std::string_view stage, bool opensBlock,
                          bool closesBlock);

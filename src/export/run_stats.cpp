@@ -78,7 +78,11 @@ void ChangeStats(LegacyStats& stats, const RunFacts& run, int step) {
   stats.added = std::max(0LL, stats.added + step * NumberOrZero(run.added));
 }
 
-bool RaceKeyText(std::string_view key) { return key.size() >= 16 && IsDigitField(key.substr(0, 16), 16); }
+// A race key fit to look up: the date in digits, then racecourse, meeting, day and race number
+// in digits or letters (the code of a racecourse abroad begins with a letter, "A8").
+bool RaceKeyText(std::string_view key) {
+  return key.size() >= 16 && IsDigitField(key.substr(0, 8), 8) && IsCodeField(key.substr(8, 8), 8);
+}
 
 }  // namespace
 

@@ -111,10 +111,8 @@ bool ExportTeamArchive(const std::string& archivePath) {
 }
 
 bool ImportTeamArchive(const std::string& archivePath) {
-  if (!LhaCheck(archivePath)) {
-    ShowNotArchive(archivePath);
-    return false;
-  }
+  // The headers alone tell whether this is an archive and what it holds; only the exchange file
+  // is ever decoded, so a small archive with a member of gigabytes costs nothing to refuse.
   std::vector<LhaEntry> entries;
   if (!LhaList(archivePath, entries)) {
     ShowNotArchive(archivePath);
@@ -139,6 +137,7 @@ bool ImportTeamArchive(const std::string& archivePath) {
     LhaExtractOptions options;
     options.keepFolders = false;
     options.only = {std::string(kTeamExchangeName)};
+    options.mostBytes = {layout::TeamExchange.kLength};
     if (!work.ok() || !LhaExtract(archivePath, work.program(), options)) {
       ShowNotTeamArchive(archivePath);
       return false;

@@ -3,8 +3,9 @@
 // "ZerkaTeam.dat" (1490 bytes: version line "120", the team name line of 20 bytes and the
 // 1463-byte team block), and such archives added to the current game as new teams.
 //
-// An archive is outside input. Only a member named ZerkaTeam.dat (without regard to ASCII
-// letter case, no folder) of exactly 1490 bytes is extracted, into a private folder under
+// An archive is outside input. Its headers are read, and only a member named ZerkaTeam.dat
+// (without regard to ASCII letter case, no folder) whose header gives exactly 1490 bytes is
+// decoded (no other member is) and extracted, into a private folder under
 // Core.TempFolder that is removed afterwards; nothing else of the archive is written. The file
 // must be the current layout (its line breaks where they belong), its team name free of control
 // bytes and every member's id or code of the characters and width its kind has, before any of

@@ -160,5 +160,34 @@ TEST_F(KeibadouFilesTest, UnusableArchivesAreReportedAndSkipped) {
   EXPECT_NE(shown[3].find("競馬道「出馬表」"), std::string::npos);
 }
 
+// Only the entries taken out are decoded: a spoilt entry beside them does not matter, and a
+// comment entry larger than the records of a day's runners (2050 bytes for each of at most
+// 3 meetings × 12 races × 18 runners) is refused.
+TEST_F(KeibadouFilesTest, OnlyTheEntriesTakenOutAreDecodedAndCommentsAreBounded) {
+  const std::size_t most = 2050 * 3 * 12 * 18;
+  const struct {
+    const char* date;
+    std::size_t size;
+    bool taken;
+  } cases[] = {{"20240601", most, true}, {"20240602", most + 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    std::string archive = BuildArchive({BuiltEntry(2, "kol_den1.kd2", "spoilt data"),
+                                        BuiltEntry(2, "kol_com1.kd2", std::string(c.size, 'c'))});
+    archive[archive.find("spoilt data")] = 'S';
+    WriteFile(temp_.path() / "comments" / ("mb" + std::string(c.date).substr(2) + ".lzh"), archive);
+    const std::string day = ImportCommentArchive(c.date);
+    EXPECT_EQ(fs::exists(day), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(fs::file_size(day), c.size);
+      EXPECT_TRUE(dialogs_.shown().empty());
+    } else {
+      ASSERT_EQ(dialogs_.ShownUtf8().size(), 1u);
+      EXPECT_NE(dialogs_.ShownUtf8()[0].find("競馬道「コメント（出馬用）」"), std::string::npos);
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(temp_.path() / "Temp"));
+}
+
 }  // namespace
 }  // namespace zk::test

@@ -107,6 +107,33 @@ TEST_F(ExportWindowTest, ThursdayCardStopsAndFailedDayIsRedone) {
   EXPECT_EQ(gSettings.ExportLastDate, "20240608");
 }
 
+// A cancelled meeting (every race record deleted) stays in the list, stored and shown, and its
+// row is exported: the cancelled card's line and a results archive without records.
+TEST_F(ExportWindowTest, CancelledMeetingStaysListedAndIsExported) {
+  Years({"2024"});
+  AddDay("20240608", '7');
+  AddRecord(Race("20240601", "05", 1, 2, '0'));
+  WriteLines(RaceDayListFile("2024"), {"20240608", "20240601"});
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    ExportDays days;
+    days.LoadYears();
+    ASSERT_EQ(days.lines.size(), 2u);
+    EXPECT_EQ(days.lines[1], "20240601" + J("土") + "00");
+    TextFile stored;
+    ASSERT_TRUE(stored.OpenRead(RaceDayListFile("2024")));
+    std::vector<std::string> lines;
+    for (std::string l; stored.ReadLine(l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], days.lines[1]);
+  }
+  ExportDays days;
+  days.LoadYears();
+  ExportDayRange(days, 1, 1, [this] { results_.push_back(Lines()); });
+  ASSERT_EQ(results_.size(), 1u);
+  EXPECT_EQ(results_[0], "d?240601.lzh(出馬表＋競走馬)…中止出馬表のため生成せず\ns3240601.lzh(成績　　　　　)…OK!\n");
+}
+
 TEST_F(ExportWindowTest, SelectedRowsAskForTheSpecialCardWhenItsBoxIsOff) {
   Years({"2024"});
   AddDay("20240608", '7');

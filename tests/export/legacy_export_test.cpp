@@ -111,6 +111,25 @@ TEST_F(LegacyExportTest, ThreadsChangeNoByteAndNoLine) {
   }
 }
 
+TEST_F(LegacyExportTest, RacesAbroadGoIntoTheLocalResults) {
+  AddRace("20240609", "05", 1, 1);
+  const std::string abroad = Key("20240301", "A8", 4);
+  AddRecord(Race("20240301", "A8", 4, 12, 'B', "A"));
+  std::string se = Runner("20240301", "A8", 4, 1, 'B', "05");
+  SetField(se, SE.horseId, HorseIdOf(1, 1));
+  SetField(se, SE.horseNumber, "00");
+  AddRecord(se);
+  AddHorseRun(HorseIdOf(1, 1), abroad, "00");
+  gSettings.ExportJockeys = gSettings.ExportTrainers = 0;
+  BeginExportRun();
+  EXPECT_EQ(ExportLegacyArchives("20240609", 1, "0", false, false), 2);
+  EXPECT_NE(Lines().find("s6240609.lzh(地方成績　　　)…OK!"), std::string::npos) << Lines();
+  const std::string sei = Bytes(Out("s6240609.lzh"), "JracSei1.dat");
+  ASSERT_EQ(sei.size(), 3048u);
+  EXPECT_EQ(sei.substr(0, 16), abroad);
+  EXPECT_EQ(Bytes(Out("du240609.lzh"), "JracUmaj.dat").substr(904, 16), abroad);
+}
+
 TEST_F(LegacyExportTest, NamingOfCancelledThursdayAndUnfinishedDays) {
   // Every race cancelled.
   AddRecord(Race("20240601", "05", 1, 2, '9'));
@@ -127,14 +146,24 @@ TEST_F(LegacyExportTest, NamingOfCancelledThursdayAndUnfinishedDays) {
   EXPECT_EQ(ExportLegacyArchives("20240604", 2, "0", true, true), 0);  // no race file
   EXPECT_EQ(Lines(),
             "d?240601.lzh(出馬表＋競走馬)…中止出馬表のため生成せず\n"
+            "s1240601.lzh(成績　　　　　)…OK!\n"
             "dz240602.lzh(出馬表＋競走馬)…OK!\n"
             "dv240603.lzh(出馬表＋競走馬)…木曜出馬表のため生成せず\n"
             "2024/06/04…レースデータがないため生成せず\n");
-  EXPECT_FALSE(std::filesystem::exists(Out("s1240601.lzh")));  // no empty results archive
+  // The cancelled day's results archive holds a results file without records.
+  EXPECT_EQ(Members(Out("s1240601.lzh")), std::vector<std::string>{"JracSei1.dat"});
+  EXPECT_EQ(Bytes(Out("s1240601.lzh"), "JracSei1.dat"), "");
   EXPECT_FALSE(std::filesystem::exists(Out("s1240602.lzh")));
   EXPECT_FALSE(std::filesystem::exists(Out("kk240601.lzh")));
   // The Thursday card's horses carry the record date two days before the race.
   EXPECT_EQ(Bytes(Out("dz240602.lzh"), "JracUmaj.dat").substr(11, 8), "20240531");
+  // The day without a race file is data the run could not make; the cancelled and Thursday
+  // lines alone leave the verdict as it was.
+  EXPECT_EQ(ExportVerdict(), J("【生成できなかったデータがありました（上記の行をご覧ください）】"));
+  std::filesystem::remove(Out("s1240601.lzh"));
+  BeginExportRun();
+  for (const char* day : {"20240601", "20240603"}) ExportLegacyArchives(day, 1, "0", true, true);
+  EXPECT_EQ(ExportVerdict(), J("【上記のデータが全てデータ不足なく生成完了できました】"));
 }
 
 TEST_F(LegacyExportTest, AllAnswersCarryOverAndStageQuestionMarkLeavesArchives) {

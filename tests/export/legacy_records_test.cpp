@@ -74,6 +74,42 @@ TEST_F(LegacyRecordsTest, HorseRecordTakesOutTheRunsAfterTheRaceDay) {
   EXPECT_EQ(missing, 0);
 }
 
+// Runs abroad are runs like any other: the one after the race day is taken out of the counts
+// and money, the one before it fills the first slot and is listed for the local results, and a
+// jockey's graded win abroad takes the race's registered count from the store.
+TEST_F(LegacyRecordsTest, RunsAbroadAreTakenOutListedAndLookedUp) {
+  const std::string id = "2020100003";
+  std::string um = Horse(id, J("アブロード"));
+  SetField(um, UM.flatPrize, "000020000");
+  SetField(um, UM.jraCounts, "002000000000000000");
+  AddRecord(um);
+  for (const char* date : {"20240301", "20240615"}) {
+    AddRecord(Race(date, "A8", 4, 10, 'B', "A"));
+    std::string se = Runner(date, "A8", 4, 1, 'B', "01");
+    SetField(se, SE.horseId, id);
+    SetField(se, SE.horseNumber, "00");  // runners abroad carry no horse number
+    AddRecord(se);
+    AddHorseRun(id, Key(date, "A8", 4), "00");
+  }
+  LegacyBuild build;
+  build.collectLocalRaces = true;
+  std::string rec;
+  EXPECT_EQ(BuildLegacyHorseRecord(build, {"20240610", "13", "20240609", J("ア"), id, ""}, rec), 0);
+  EXPECT_EQ(At(rec, 588, 7), "0010000");
+  EXPECT_EQ(At(rec, 616, 12), "001000000000");
+  EXPECT_EQ(At(rec, 904, 16), Key("20240301", "A8", 4));
+  EXPECT_EQ(At(rec, 904 + 80, 2), "00");
+  EXPECT_EQ(At(rec, 904 + 143, 4), "0101");
+  EXPECT_EQ(build.localRaces, std::vector<std::string>{Key("20240301", "A8", 4)});
+
+  std::string ks = ServiceRecord("KS", '1', {{KS.code, "01001"}, {KS.fileYear, "2024"}});
+  SetField(ks, KS.gradedWins.At(0), Key("20240301", "A8", 4));
+  SetField(ks, Field{KS.gradedWins.At(0).offset + GradedWinEntry.starters.offset, 2, "starters"}, "14");
+  const std::string jockey = BuildLegacyJockeyRecord(ks, "20240609");
+  EXPECT_EQ(At(jockey, LegacyJockey.gradedWins.At(0).offset, 16), Key("20240301", "A8", 4));
+  EXPECT_EQ(At(jockey, LegacyJockey.gradedWins.At(0).offset + LegacyGradedWin.registered.offset, 2), "10");
+}
+
 TEST_F(LegacyRecordsTest, MissingMasterGivesBlankFieldsNotThePreviousHorse) {
   AddTwoRunHorse("2020100001");
   LegacyBuild build;

@@ -100,5 +100,35 @@ TEST_F(RunLookupTest, LocalRunChangesOnlyTheTotalAndMoney) {
   EXPECT_EQ(stats.prize, 0);
 }
 
+// Runs abroad (a racecourse code that begins with a letter) and at local racecourses are looked
+// up like any other; a runner record without a horse number is a run only abroad (data kind "B").
+TEST_F(RunLookupTest, RunsAbroadAndLocalAreLookedUp) {
+  const struct {
+    const char* course;
+    char kind;
+    const char* number;
+    bool result;
+  } cases[] = {{"A8", 'B', "00", true}, {"C7", 'B', "05", true}, {"30", '7', "03", true},
+               {"A8", '7', "00", false}, {"30", '7', "00", false}};
+  int race = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.course) + " " + c.kind + " " + c.number);
+    ++race;
+    const std::string key = Key("20240601", c.course, race);
+    AddRecord(Race("20240601", c.course, race, 8));
+    std::string se = Runner("20240601", c.course, race, 1, c.kind, "03");
+    SetField(se, SE.horseNumber, c.number);
+    AddRecord(se);
+    EXPECT_EQ(FoundRace(key).substr(0, 2), "RA");
+    RunFacts run;
+    EXPECT_EQ(LookUpRun(key, HorseIdOf(race, 1), run, c.number), c.result);
+    if (c.result) {
+      EXPECT_EQ(run.finish, "03");
+    }
+  }
+  // A key that cannot name a store file finds nothing.
+  EXPECT_TRUE(FoundRace("2024060../0101 1").empty());
+}
+
 }  // namespace
 }  // namespace zk::test

@@ -142,13 +142,20 @@ TEST_F(TeamExchange, HostileOrForeignArchivesAddNothing) {
   }
 }
 
-TEST_F(TeamExchange, OtherMembersAreNeverWritten) {
-  const std::string path = Write("extra.lzh", BuildArchive({BuiltEntry(2, "ZerkaTeam.dat", exported_),
-                                                            BuiltEntry(2, "evil.txt", "not for you")}));
+// Other members are neither decoded nor written: a spoilt one beside the team file (its data no
+// longer matching its CRC, as a member of gigabytes is never read either) leaves the import as
+// it is.
+TEST_F(TeamExchange, OtherMembersAreNeitherDecodedNorWritten) {
+  std::string archive = BuildArchive({BuiltEntry(2, "evil.txt", "not for you"), BuiltEntry(2, "ZerkaTeam.dat", exported_),
+                                      BuiltEntry(2, "spoilt.bin", "spoilt data")});
+  archive[archive.find("spoilt data")] = 'S';
+  const std::string path = Write("extra.lzh", archive);
   OpenSecondGame();
   EXPECT_TRUE(ImportTeamArchive(path));
+  EXPECT_EQ(Game.TeamCount, 3);
   for (const auto& e : std::filesystem::recursive_directory_iterator(Path(""))) {
     EXPECT_NE(e.path().filename(), "evil.txt");
+    EXPECT_NE(e.path().filename(), "spoilt.bin");
   }
 }
 

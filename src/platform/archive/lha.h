@@ -13,7 +13,8 @@
 //
 // Safety: extraction writes only inside the target folder, under cleaned names (no
 // absolute paths, no "..", no control characters), creates no links, and writes nothing
-// at all unless the whole archive is sound: a damaged archive leaves the folder as it was.
+// at all unless the archive is sound as far as it is read: a damaged archive leaves the
+// folder as it was.
 
 #include <cstdint>
 #include <string>
@@ -73,13 +74,18 @@ struct LhaExtractOptions {
   bool keepFolders = true;
   // The entry names to write, compared without regard to ASCII letter case; each must be
   // in the archive. A file is written under the name given here, so "kol_ods.kd2" finds
-  // an entry stored as "KOL_ODS.KD2" and lands where the caller looks for it. Empty: every
-  // file entry, under its stored name.
+  // an entry stored as "KOL_ODS.KD2" and lands where the caller looks for it. Every other
+  // entry is passed over by its packed size without being decoded (its header is still
+  // read). Empty: every file entry, under its stored name.
   std::vector<std::string> only;
+  // The most bytes each entry of only may hold, by position (0 or none given: no bound). An
+  // entry whose header gives more is refused (TooLarge) before any of it is decoded.
+  std::vector<std::uint64_t> mostBytes;
 };
 
-// Checks the archive in full and writes its file entries into the existing folder,
-// replacing files of the same names. Links are skipped.
+// Writes the archive's file entries (or those of options.only) into the existing folder,
+// replacing files of the same names, once every header and the data of every entry written
+// have proved sound. Links are skipped.
 LhaResult LhaExtract(const std::string& archivePath, const std::string& folder,
                      const LhaExtractOptions& options = {});
 

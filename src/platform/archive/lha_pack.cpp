@@ -138,6 +138,7 @@ class MemorySink final : public Sink {
     return true;
   }
   bool Write(const void* data, std::size_t n) override {
+    if (n == 0) return true;  // an empty entry's data may come without any buffer
     if (bytes_.size() < at_ + n) bytes_.resize(at_ + n);
     std::memcpy(bytes_.data() + at_, data, n);
     at_ += n;

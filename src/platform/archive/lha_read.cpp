@@ -440,12 +440,19 @@ LhaResult LhaExtract(const std::string& archivePath, const std::string& folder,
         for (std::size_t i = 0; i < options.only.size() && !selected; ++i) {
           if (!SameName(options.only[i], entry.name)) continue;
           found[i] = selected = true;
+          const std::uint64_t most = i < options.mostBytes.size() ? options.mostBytes[i] : 0;
+          if (most > 0 && entry.size > most)
+            return Fail(LhaStatus::TooLarge, entry.name + " in " + archivePath + " holds " + std::to_string(entry.size) +
+                                                 " bytes, more than the " + std::to_string(most) + " it can hold");
           stored.clear();
           lha::SplitStoredName(options.only[i], stored);
         }
       }
       if (!selected) {
-        if (r = reader.Decode(nullptr); !r) return r;
+        // Entries asked for by name: the others are skipped by their packed size, undecoded.
+        if (options.only.empty()) {
+          if (r = reader.Decode(nullptr); !r) return r;
+        }
         continue;
       }
       std::vector<std::string> parts = lha::SafeParts(stored, options.keepFolders);

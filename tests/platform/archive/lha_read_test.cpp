@@ -243,7 +243,7 @@ TEST(LhaExtract, FoldersAreKeptOrLeftOut) {
   EXPECT_EQ(ReadFile(kept.path() / "target/subdir/subdir2/hello.txt"), "hello world\n");
 
   TempDir flat;
-  test::Tree tree = ExtractInSandbox(flat, archive, LhaStatus::Ok, {.keepFolders = false, .only = {}});
+  test::Tree tree = ExtractInSandbox(flat, archive, LhaStatus::Ok, {.keepFolders = false, .only = {}, .mostBytes = {}});
   EXPECT_EQ(tree.folders, std::vector<std::string>{"target"});
   EXPECT_EQ(tree.files.count("target/hello.txt"), 1u);
 }
@@ -391,7 +391,39 @@ TEST(LhaExtract, OnlyTheExpectedEntriesUnderTheCallersSpelling) {
   };
   for (const Case& c : cases) {
     TempDir sandbox;
-    test::Tree tree = ExtractInSandbox(sandbox, archive, c.status, {.keepFolders = true, .only = c.only});
+    test::Tree tree = ExtractInSandbox(sandbox, archive, c.status, {.keepFolders = true, .only = c.only, .mostBytes = {}});
+    std::vector<std::string> written;
+    for (const auto& [file, bytes] : tree.files) written.push_back(file.substr(7));
+    EXPECT_EQ(written, c.written) << c.what;
+  }
+}
+
+// With entries asked for by name, the others are passed over undecoded (a spoilt one among them
+// does not matter), and a wanted entry larger than its bound is refused before it is decoded.
+TEST(LhaExtract, OnlyTheWantedEntriesAreDecodedAndWithinTheirBounds) {
+  TempDir dir;
+  std::string archive = BuildArchive({BuiltEntry(2, "wanted.dat", "wanted data"), BuiltEntry(2, "spoilt.dat", "spoilt data")});
+  archive[archive.find("spoilt data")] = 'S';  // its CRC no longer agrees
+  WriteFile(dir.path() / "two.lzh", archive);
+  struct Case {
+    const char* what;
+    std::vector<std::string> only;
+    std::vector<std::uint64_t> mostBytes;
+    LhaStatus status;
+    std::vector<std::string> written;
+  } cases[] = {
+      {"the sound entry", {"wanted.dat"}, {}, LhaStatus::Ok, {"wanted.dat"}},
+      {"within its bound", {"wanted.dat"}, {11}, LhaStatus::Ok, {"wanted.dat"}},
+      {"the spoilt entry", {"spoilt.dat"}, {}, LhaStatus::CrcMismatch, {}},
+      {"every entry", {}, {}, LhaStatus::CrcMismatch, {}},
+      {"over its bound", {"wanted.dat"}, {10}, LhaStatus::TooLarge, {}},
+      {"spoilt and over its bound", {"spoilt.dat"}, {10}, LhaStatus::TooLarge, {}},
+      {"a bound for the second name", {"wanted.dat", "spoilt.dat"}, {0, 4}, LhaStatus::TooLarge, {}},
+  };
+  for (const Case& c : cases) {
+    TempDir sandbox;
+    test::Tree tree = ExtractInSandbox(sandbox, dir / "two.lzh", c.status,
+                                       {.keepFolders = false, .only = c.only, .mostBytes = c.mostBytes});
     std::vector<std::string> written;
     for (const auto& [file, bytes] : tree.files) written.push_back(file.substr(7));
     EXPECT_EQ(written, c.written) << c.what;
