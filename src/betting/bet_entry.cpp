@@ -41,11 +41,17 @@ void Changed() {
   if (BetEntryHooks.BetListChanged) BetEntryHooks.BetListChanged();
 }
 
-// The list lost its last bet: the race's file goes, and with it the race's "買".
+// The list lost its last bet: the race's file goes, and with it the race's "買". Lines of the
+// file that held no whole bet are set aside first, so nothing the user entered is lost, and the
+// list no longer carries them.
 void ListEmptied() {
+  const std::vector<std::string> kept = BetEntry.List.KeptLines();
+  BetEntry.List.Clear();
   const std::string& path = BetEntry.ListPath;
   if (!path.empty() && FileExists(path)) {
+    const std::vector<std::string> notice = SetAsideKeptBetLines(path, kept);
     DeleteLineFile(path);
+    if (!notice.empty()) ShowLines(notice);
     RaceBets.UserBetsPresent = false;
     UpdateDayRowBuyMark();
   }
@@ -227,7 +233,6 @@ void ToggleAllBetMarks() {
 
 void ClearAllBets() {
   if (!Yes({"買い目を全てクリアします。よろしいですか？"})) return;
-  BetEntry.List.Clear();
   ListEmptied();
 }
 

@@ -5,7 +5,8 @@
 // same bets, so they always describe the same bets in the same order; the total is the sum of
 // their amounts in 100-yen units.
 //
-// Lines after the last whole bet of a file (a damaged end) are kept and written after the bets.
+// Lines after the last whole bet of a file (a damaged end) are kept and written after the bets
+// until the last bet goes (then the bet entry sets them aside beside the file).
 
 #include <cstdint>
 #include <string>
@@ -30,6 +31,8 @@ class BetWindowList {
   std::vector<std::string> FileLines() const;
   const std::vector<std::string>& ShownLines() const;
   std::int64_t Total() const { return total_; }
+  // The lines after the last whole bet of the file the list was loaded from (a damaged end).
+  const std::vector<std::string>& KeptLines() const { return tail_; }
   // The number of the window's lines (ShownLines().size() without building them).
   int ShownLineCount() const { return lineCount_; }
 

@@ -102,6 +102,15 @@ BetListRead ReadBetListFile(const std::string& path) {
 
 void WriteBetListFile(const std::string& path, const std::vector<std::string>& lines) { WriteLineFile(path, lines); }
 
+std::vector<std::string> SetAsideKeptBetLines(const std::string& path, const std::vector<std::string>& kept) {
+  if (kept.empty()) return {};
+  std::vector<std::string> lines{kBetListVersionLine};
+  lines.insert(lines.end(), kept.begin(), kept.end());
+  const std::string aside = SetAsideName(path);
+  WriteBetListFile(aside, lines);
+  return {J("買い目ファイルの読み取れない行を、"), FileNameOf(aside) + J(" として残しました。")};
+}
+
 const std::string& BetStatusWord(const std::string& status) {
   static const std::string none;
   if (status == J("◎") || status == J("○")) return J("【投票済み】");

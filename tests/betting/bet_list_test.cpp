@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,44 @@ TEST_F(BetListTest, DamagedBetsAreKeptLineForLineAndToldOnce) {
   std::vector<std::string> now(file.begin(), file.end() - 1);
   now.insert(now.end(), {J("単勝　05"), "4", "", "tail"});
   EXPECT_EQ(FileLines(), now);
+}
+
+// The lines of a damaged end, which the window promised to keep, outlive the race's file when its
+// last bet is deleted or the list cleared: they are set aside and the race has no bets.
+TEST_F(BetListTest, ADamagedEndIsSetAsideWhenTheLastBetGoes) {
+  struct Case {
+    const char* what;
+    std::function<void()> empty;
+  };
+  const Case cases[] = {
+      {"削除", [] { DeleteSelectedBet(0); }},
+      {"全クリア", [] { ClearAllBets(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BetEntry.Reset();
+    RaceBets.UserBetsPresent = true;
+    // The second bet lost its status line.
+    WriteBetListFile(Path(), {"101", J("単勝　03"), "2", "", J("単勝　05"), "4"});
+    LoadBetWindowList();
+    ASSERT_EQ(BetEntry.List.BetCount(), 1);
+    const std::size_t told = dialogs.shown().size();
+    dialogs.Answer(1);
+    c.empty();
+    EXPECT_FALSE(fs::exists(Path()));
+    const std::string aside = Path() + ".unreadable";
+    ASSERT_TRUE(fs::exists(aside));
+    EXPECT_EQ(ReadLineFile(aside), (std::vector<std::string>{"101", J("単勝　05"), "4"}));
+    ASSERT_EQ(dialogs.shown().size(), told + 2);  // the question, then where the lines went
+    EXPECT_EQ(dialogs.shown().back().lines.back(), "NK202406230511.dat.unreadable" + J(" として残しました。"));
+    EXPECT_FALSE(RaceBets.UserBetsPresent);
+    EXPECT_EQ(BetEntry.List.FileLines(), std::vector<std::string>{"101"});
+    // A new bet starts a clean file: the set-aside lines do not come back.
+    AddBetLines({J("単勝　07")}, 1);
+    EXPECT_EQ(FileLines(), (std::vector<std::string>{"101", J("単勝　07"), "1", ""}));
+    DeleteLineFile(Path());
+    fs::remove(aside);
+  }
 }
 
 TEST_F(BetListTest, MemoLinesCarryTheStakeAndTheStatusWord) {
