@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "betting/bet_list_file.h"
 #include "card/odds.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
+#include "core/version.h"
 #include "platform/system/file_system.h"
 #include "platform/text/cp932.h"
 #include "predict/line_file.h"
@@ -261,11 +263,9 @@ std::int64_t StakeUnitsOf(std::string_view line, bool& whole) {
 
 std::vector<SavedBet> SavedBetsOf(const std::vector<std::string>& lines) {
   std::vector<SavedBet> bets;
-  if (lines.empty()) return bets;
-  bool whole = false;
-  const std::int64_t version = StakeUnitsOf(lines[0], whole);
-  if (!whole || version == 0) return bets;
-  const std::size_t per = version < 101 ? 2 : 3;
+  const long version = lines.empty() ? 0 : BetListVersionOf(lines[0]);
+  if (version == 0) return bets;
+  const std::size_t per = version < BetListVersion ? 2 : 3;
   for (std::size_t i = 1; i + per - 1 < lines.size(); i += per)
     bets.push_back({lines[i], lines[i + 1], per == 3 ? lines[i + 2] : std::string()});
   return bets;
@@ -328,6 +328,25 @@ std::string YearBetListPath(const BetListName& name) {
   return YearFolder(name.date.substr(0, 4)) + "/" + name.fileName;
 }
 
+void BalanceFileNotes::Merge(const BalanceFileNotes& other) {
+  const auto add = [](std::vector<std::string>& to, const std::vector<std::string>& from) {
+    for (const std::string& f : from)
+      if (std::find(to.begin(), to.end(), f) == to.end()) to.push_back(f);
+  };
+  add(oddStake, other.oddStake);
+  add(unreadable, other.unreadable);
+}
+
+std::vector<SavedBet> ReadSavedBets(const BetListName& file, BalanceFileNotes& notes) {
+  const std::optional<std::vector<std::string>> lines = ReadLineFile(YearBetListPath(file));
+  if (!lines) return {};
+  if (lines->empty() || BetListVersionOf(lines->front()) == 0) {
+    notes.unreadable.push_back(file.fileName);
+    return {};
+  }
+  return SavedBetsOf(*lines);
+}
+
 DayBalance ComputeDayBalance(std::string_view pattern, bool includeUnsettled, bool countUnmarked,
                              const std::function<void()>& perFile) {
   DayBalance b;
@@ -336,11 +355,11 @@ DayBalance ComputeDayBalance(std::string_view pattern, bool includeUnsettled, bo
   for (const BetListName& file : YearBetListFiles(pattern.substr(0, 4))) {
     if (!MatchesPattern(file.fileName.substr(2, 12), pattern)) continue;
     if (perFile) perFile();
-    const std::vector<std::string> lines = ReadLineFile(YearBetListPath(file)).value_or(std::vector<std::string>{});
+    const std::vector<SavedBet> bets = ReadSavedBets(file, b.notes);
     PayoutTable table;
     const bool paid = FindPayoutTable(file.RaceKey(), table);
     bool bought = false, hit = false, odd = false;
-    for (const SavedBet& bet : SavedBetsOf(lines)) {
+    for (const SavedBet& bet : bets) {
       if (!BetCounts(bet, countUnmarked)) continue;
       bool whole = true;
       const std::int64_t unit = StakeUnitsOf(bet.stake, whole);
@@ -361,7 +380,7 @@ DayBalance ComputeDayBalance(std::string_view pattern, bool includeUnsettled, bo
       b.settled = true;
       b.settledUpTo = LaterDate(b.settledUpTo, file.date);
     }
-    if (odd) b.oddStakeFiles.push_back(file.fileName);
+    if (odd) b.notes.oddStake.push_back(file.fileName);
     b.racesBought += bought ? 1 : 0;
     b.racesHit += hit ? 1 : 0;
   }

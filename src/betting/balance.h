@@ -77,9 +77,9 @@ std::int64_t StakeUnitsOf(std::string_view line, bool& whole);
 struct SavedBet {
   std::string code, stake, status;
 };
-// The bets of a bet-list file's lines: three lines a bet after the version line (two, without
-// a status, in a file of the earlier layout, versions 1 to 100); none when the first line is
-// not a version.
+// The bets of a bet-list file's lines as the bet window reads them: three lines a bet after the
+// version line (two, without a status, in a file of the earlier layout, versions 1 to 100); none
+// when the first line is not a version (BetListVersionOf).
 std::vector<SavedBet> SavedBetsOf(const std::vector<std::string>& lines);
 // A bet counts in the balance when it is marked voted ("◎", "○") or when unmarked bets count.
 bool BetCounts(const SavedBet& bet, bool countUnmarked);
@@ -100,6 +100,17 @@ std::vector<BetListName> YearBetListFiles(std::string_view year);
 // The path of one of them.
 std::string YearBetListPath(const BetListName& name);
 
+// Bet-list files that the balance could not take as they stand, each named once, for the user.
+struct BalanceFileNotes {
+  std::vector<std::string> oddStake;    // a stake line that is not a whole number (read by its leading digits)
+  std::vector<std::string> unreadable;  // not a bet list (its first line is no version): left out
+  void Merge(const BalanceFileNotes& other);
+};
+
+// The bets of one of the year's bet-list files (empty when it is missing); a file that is not a
+// bet list gives none and is named in notes.
+std::vector<SavedBet> ReadSavedBets(const BetListName& file, BalanceFileNotes& notes);
+
 // A balance of several races.
 struct DayBalance {
   std::int64_t stake = 0;     // yen
@@ -108,7 +119,7 @@ struct DayBalance {
   std::int32_t racesHit = 0;
   bool settled = false;                    // some counted bet line was settled against a payout record
   std::string settledUpTo;                 // the latest date of a settled race, empty when none
-  std::vector<std::string> oddStakeFiles;  // files with a stake line that is not a whole number
+  BalanceFileNotes notes;
 };
 
 // The balance of the bet-list files "NK" + pattern + ".dat" of the pattern's year (its first

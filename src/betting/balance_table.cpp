@@ -11,7 +11,6 @@
 #include "core/record_layouts.h"
 #include "core/text_helpers.h"
 #include "platform/text/cp932.h"
-#include "predict/line_file.h"
 
 namespace zk {
 
@@ -174,12 +173,12 @@ void CollectYearBetSlips(YearTable& t, bool countUnmarked, const std::function<v
     if (perFile) perFile();
     PayoutTable payout;
     if (!FindPayoutTable(file.RaceKey(), payout)) continue;
-    const std::vector<std::string> lines = ReadLineFile(YearBetListPath(file)).value_or(std::vector<std::string>{});
+    const std::vector<SavedBet> bets = ReadSavedBets(file, t.notes);
     StartRace(t);
     rows.NewRace();
     const std::string raceKey = file.RaceKey();
     bool odd = false;
-    for (const SavedBet& bet : SavedBetsOf(lines)) {
+    for (const SavedBet& bet : bets) {
       if (!BetCounts(bet, countUnmarked)) continue;
       bool whole = true;
       const std::int64_t unit = StakeUnitsOf(bet.stake, whole);
@@ -207,7 +206,7 @@ void CollectYearBetSlips(YearTable& t, bool countUnmarked, const std::function<v
         rows.DropIfEmpty(row, before);
       }
     }
-    if (odd) t.oddStakeFiles.push_back(file.fileName);
+    if (odd) t.notes.oddStake.push_back(file.fileName);
     FinishRace(t);
     t.settledUpTo = LaterDate(t.settledUpTo, file.date);
   }
@@ -227,10 +226,7 @@ void SumPatterns(YearTable& t, const std::vector<std::pair<std::string, std::str
     row.racesHit = d.racesHit;
     t.rows.push_back(row);
     t.settledUpTo = LaterDate(t.settledUpTo, d.settledUpTo);
-    for (const std::string& f : d.oddStakeFiles) {
-      if (std::find(t.oddStakeFiles.begin(), t.oddStakeFiles.end(), f) == t.oddStakeFiles.end())
-        t.oddStakeFiles.push_back(f);
-    }
+    t.notes.Merge(d.notes);
   }
 }
 

@@ -34,6 +34,10 @@ struct BetListRead {
   std::vector<std::string> notice;
 };
 
+// A bet-list file's first line as its version: the number when the line holds one to six digits
+// alone (trailing blanks allowed), else 0 (not a bet list). Every reader of the files goes by it.
+long BetListVersionOf(const std::string& line);
+
 // The race's bet-list file for the loaded card's race (the card's race key, never user text);
 // empty when the race's key or the user folder cannot name one.
 std::string RaceBetListPath();

@@ -152,7 +152,32 @@ TEST_F(BalanceFiles, AStakeLineWithJunkIsReadByItsDigitsAndItsFileNamed) {
   const DayBalance d = ComputeDayBalance(std::string(kDay) + "????", true, false);
   EXPECT_EQ(d.stake, 200);
   EXPECT_EQ(d.returned, 900);
-  EXPECT_EQ(d.oddStakeFiles, std::vector<std::string>{"NK202406230511.dat"});
+  EXPECT_EQ(d.notes.oddStake, std::vector<std::string>{"NK202406230511.dat"});
+}
+
+// The balance reads every file the bet window reads, and names the files it cannot read instead
+// of leaving their races out unseen: the day, the months and the bet types alike.
+TEST_F(BalanceFiles, FilesAreReadAsTheBetWindowReadsThemAndTheOthersNamed) {
+  const std::string nk = Core.UserFolder + "/2024/NK/NK" + kDay + "05";
+  for (int race : {10, 11, 12}) Store(Payout(kDay, "05", race).Pay(layout::HR.win, 0, "03", 450).rec);
+  WriteLineFile(nk + "10.dat", {"101 ", J("単勝　03"), "2", J("○")});         // a version with a trailing blank
+  WriteLineFile(nk + "11.dat", {J("単勝　03"), "5", J("○")});                 // no version line
+  testing::WriteFile(nk + "12.dat", "\xEF\xBB\xBF" "101\r\n" + J("単勝　03") + "\r\n7\r\n" + J("○") + "\r\n");
+  const std::vector<std::string> unreadable{"NK202406230511.dat", "NK202406230512.dat"};
+
+  const DayBalance d = ComputeDayBalance(std::string(kDay) + "????", true, false);
+  EXPECT_EQ(d.stake, 200);
+  EXPECT_EQ(d.returned, 900);
+  EXPECT_EQ(d.racesBought, 1);
+  EXPECT_EQ(d.notes.unreadable, unreadable);
+  for (const int grouping : {kGroupMonth, kGroupBetType}) {
+    SCOPED_TRACE(grouping);
+    const YearTable t = ComputeYearTable("2024", grouping, false);
+    std::int64_t stake = 0;
+    for (const BalanceRow& r : t.rows) stake += r.stake;
+    EXPECT_EQ(stake, 200);
+    EXPECT_EQ(t.notes.unreadable, unreadable);
+  }
 }
 
 TEST_F(BalanceFiles, PerHorseGroupingsCreditEveryHorseOfATicket) {
