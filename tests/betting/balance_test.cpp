@@ -120,11 +120,13 @@ TEST_F(BalanceFiles, ADayOfSettledAndUnsettledRaces) {
   Bets(kDay, "05", 11, {J("単勝　03"), "2", J("○"), J("単勝　04"), "1", J("◎"), J("単勝　03"), "9", ""});
   Bets(kDay, "05", 12, {J("馬連　普0102"), "3", J("○")});   // not yet run
   Bets("20240624", "05", 1, {J("単勝　03"), "5", J("○")});  // another day
+  Store(Payout(kDay, "05", 10).RefundHorse(7).rec);
+  Bets(kDay, "05", 10, {J("単勝　07"), "4", J("○")});  // every bet refunded: costs nothing, still bought
 
   DayBalance d = ComputeDayBalance(std::string(kDay) + "????", true, false);
   EXPECT_EQ(d.stake, (2 + 1 + 3) * 100);
   EXPECT_EQ(d.returned, 900);
-  EXPECT_EQ(d.racesBought, 2);
+  EXPECT_EQ(d.racesBought, 3);
   EXPECT_EQ(d.racesHit, 1);
   EXPECT_TRUE(d.settled);
   EXPECT_EQ(d.settledUpTo, kDay);
@@ -132,7 +134,7 @@ TEST_F(BalanceFiles, ADayOfSettledAndUnsettledRaces) {
   d = ComputeDayBalance(std::string(kDay) + "????", false, true);  // the unmarked bet counts too
   EXPECT_EQ(d.stake, (2 + 1 + 9) * 100);
   EXPECT_EQ(d.returned, 900 + 9 * 450);
-  EXPECT_EQ(d.racesBought, 1);
+  EXPECT_EQ(d.racesBought, 2);
 
   d = ComputeDayBalance(std::string(kDay) + "0512", true, false);  // only the race not yet run
   EXPECT_EQ(d.stake, 300);
@@ -300,6 +302,17 @@ TEST(YearTableSorts, EachColumnWithItsTieBreaksAndStable) {
               row("e", 1000, 1500, 4, 1)};
     SortYearTable(t, c.column);
     EXPECT_EQ(order(), c.expected) << "column " << c.column;
+  }
+}
+
+// Return and hit rates are whole percentages rounded half up.
+TEST(YearTableCells, RatesRoundHalfUp) {
+  struct Case {
+    std::int64_t part, whole, percent;
+  };
+  for (const Case& c : {Case{1, 8, 13}, Case{5, 8, 63}, Case{1, 16, 6}, Case{1, 3, 33}, Case{2, 3, 67},
+                        Case{2500, 2000, 125}, Case{0, 7, 0}, Case{3, 0, 0}}) {
+    EXPECT_EQ(BalanceRate(c.part, c.whole), c.percent) << c.part << "/" << c.whole;
   }
 }
 
