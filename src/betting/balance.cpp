@@ -236,6 +236,10 @@ Settlement SettleTickets(BetType type, const std::vector<BetTicket>& tickets, st
     const BetTicket ticket = Unordered(type) ? Sorted(raw, size) : raw;
     for (const PayoutTable::Entry& e : entries) {
       if (std::equal(ticket.begin(), ticket.begin() + size, e.combination.begin())) {
+        if (e.payout > 0 && unit > (kBalanceYenLimit - s.returned) / e.payout) {
+          s.beyondLimit = true;
+          return s;
+        }
         s.returned += e.payout * unit;
         s.hit = true;
       }
@@ -335,6 +339,17 @@ void BalanceFileNotes::Merge(const BalanceFileNotes& other) {
   };
   add(oddStake, other.oddStake);
   add(unreadable, other.unreadable);
+  add(beyondLimit, other.beyondLimit);
+}
+
+bool AddSettlement(std::int64_t& stakeUnits, std::int64_t& returned, const Settlement& s) {
+  std::int64_t stake = stakeUnits, ret = returned;
+  if (s.beyondLimit || !AddWithinLimit(stake, s.stakeUnits, kBetTotalLimit) ||
+      !AddWithinLimit(ret, s.returned, kBalanceYenLimit))
+    return false;
+  stakeUnits = stake;
+  returned = ret;
+  return true;
 }
 
 std::vector<SavedBet> ReadSavedBets(const BetListName& file, BalanceFileNotes& notes) {
@@ -358,29 +373,35 @@ DayBalance ComputeDayBalance(std::string_view pattern, bool includeUnsettled, bo
     const std::vector<SavedBet> bets = ReadSavedBets(file, b.notes);
     PayoutTable table;
     const bool paid = FindPayoutTable(file.RaceKey(), table);
-    bool bought = false, hit = false, odd = false;
+    bool bought = false, hit = false, odd = false, beyond = false;
     for (const SavedBet& bet : bets) {
       if (!BetCounts(bet, countUnmarked)) continue;
       bool whole = true;
       const std::int64_t unit = StakeUnitsOf(bet.stake, whole);
       odd = odd || !whole;
+      const std::int64_t units = BetAmountWithinLimit(bet.code, unit);
       if (!paid) {
-        const std::int64_t units = CountBetTickets(bet.code, unit);
-        if (includeUnsettled && units > 0) {
-          stakeUnits += units;
+        if (includeUnsettled && units != 0) {
+          if (!AddWithinLimit(stakeUnits, units, kBetTotalLimit)) {
+            beyond = true;
+            continue;
+          }
           bought = true;
         }
         continue;
       }
-      const Settlement s = SettleBetLine(bet.code, unit, table);
-      stakeUnits += s.stakeUnits;
-      b.returned += s.returned;
+      const Settlement s = units < 0 ? Settlement{.beyondLimit = true} : SettleBetLine(bet.code, unit, table);
+      if (!AddSettlement(stakeUnits, b.returned, s)) {
+        beyond = true;
+        continue;
+      }
       bought = true;
       hit = hit || s.hit;
       b.settled = true;
       b.settledUpTo = LaterDate(b.settledUpTo, file.date);
     }
     if (odd) b.notes.oddStake.push_back(file.fileName);
+    if (beyond) b.notes.beyondLimit.push_back(file.fileName);
     b.racesBought += bought ? 1 : 0;
     b.racesHit += hit ? 1 : 0;
   }

@@ -182,6 +182,30 @@ TEST_F(BalanceFiles, FilesAreReadAsTheBetWindowReadsThemAndTheOthersNamed) {
   }
 }
 
+// A bet line whose stake, amount or return a sum cannot hold is left out, and its file named,
+// instead of wrapping the figures round; the other lines of the file still count.
+TEST_F(BalanceFiles, BetLinesBeyondWhatASumHoldsAreLeftOutAndTheirFilesNamed) {
+  for (int race : {11, 12}) Store(Payout(kDay, "05", race).Pay(layout::HR.win, 0, "03", 999999999).rec);
+  Bets(kDay, "05", 10, {J("単勝　03"), "6000000000", J("○"), J("単勝　04"), "6000000000", J("○")});  // not yet run
+  Bets(kDay, "05", 11, {J("単勝　03"), "99999999999999999999", J("○"), J("単勝　03"), "2", J("○")});
+  Bets(kDay, "05", 12, {J("単勝　03"), "9999999", J("○"), J("単勝　04"), "3", J("○")});  // its return passes
+  const DayBalance d = ComputeDayBalance(std::string(kDay) + "????", true, false);
+  EXPECT_EQ(d.stake, (6000000000LL + 2 + 3) * 100);
+  EXPECT_EQ(d.returned, 2 * 999999999LL);
+  EXPECT_EQ(d.racesBought, 3);
+  EXPECT_EQ(d.notes.beyondLimit,
+            (std::vector<std::string>{"NK202406230510.dat", "NK202406230511.dat", "NK202406230512.dat"}));
+  for (const int grouping : {kGroupMonth, kGroupBetType}) {
+    SCOPED_TRACE(grouping);
+    const YearTable t = ComputeYearTable("2024", grouping, false);
+    std::int64_t stake = 0, returned = 0;
+    for (const BalanceRow& r : t.rows) stake += r.stake, returned += r.returned;
+    EXPECT_EQ(stake, 500);
+    EXPECT_EQ(returned, 2 * 999999999LL);
+    EXPECT_EQ(t.notes.beyondLimit, (std::vector<std::string>{"NK202406230511.dat", "NK202406230512.dat"}));
+  }
+}
+
 TEST_F(BalanceFiles, PerHorseGroupingsCreditEveryHorseOfATicket) {
   // Race 11: horses 1 and 2 of trainer T1, horse 3 of trainer T2; quinella 1-2 paid 1,500.
   Runner(kDay, "05", 11, 1, "2020100001", "01001", "00001");

@@ -48,6 +48,8 @@ void TellBalanceFileNotes(const BalanceFileNotes& notes) {
             notes.oddStake);
   TellFiles("形式を読み取れない買い目ファイルがあります。", "そのファイルの買い目は集計していません。",
             notes.unreadable);
+  TellFiles("金額が大きすぎて集計できない買い目のある買い目ファイルがあります。", "その買い目は集計していません。",
+            notes.beyondLimit);
 }
 
 void SetDayPanel(BalancePage& p, const std::array<std::string, 6>& t) {
