@@ -108,8 +108,8 @@ std::string YearBetListPath(const BetListName& name);
 
 // Bet-list files that the balance could not take as they stand, each named once, for the user.
 struct BalanceFileNotes {
-  std::vector<std::string> oddStake;    // a stake line that is not a whole number (read by its leading digits)
-  std::vector<std::string> unreadable;  // not a bet list (its first line is no version): left out
+  std::vector<std::string> oddStake;     // a stake line that is not a whole number (read by its leading digits)
+  std::vector<std::string> unreadable;   // not a bet list (its first line is no version): left out
   std::vector<std::string> beyondLimit;  // a bet line that would take a sum beyond what it holds: left out
   void Merge(const BalanceFileNotes& other);
 };

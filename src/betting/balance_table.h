@@ -47,7 +47,7 @@ struct YearTable {
   std::string year;  // YYYY
   std::vector<BalanceRow> rows;
   std::string settledUpTo;                 // latest settled race date, empty when none
-  BalanceFileNotes notes;  // bet-list files not taken as they stand
+  BalanceFileNotes notes;                  // bet-list files not taken as they stand
 };
 
 // The table of the year's bets in the grouping (0-7); unmarked bets count when countUnmarked.

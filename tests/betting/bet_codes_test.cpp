@@ -140,15 +140,16 @@ TEST(BetCodes, LongFormationsBreakAtTheSeventyNinthByte) {
     std::size_t lines;
   };
   const Edge edges[] = {
-      {J("ワイドフ0907") + "00" + first + "10111213141516", 79, 2},                      // 63 tickets
-      {J("３連複フ040406") + "01020304" + "05060708" + "091011121314", 78, 1},          // 96 tickets
-      {J("３連複フ050504") + "0102030405" + "0607080910" + "11121314", 79, 2},          // 100 tickets
+      {J("ワイドフ0907") + "00" + first + "10111213141516", 79, 2},             // 63 tickets
+      {J("３連複フ040406") + "01020304" + "05060708" + "091011121314", 78, 1},  // 96 tickets
+      {J("３連複フ050504") + "0102030405" + "0607080910" + "11121314", 79, 2},  // 100 tickets
   };
   for (const Edge& e : edges) {
     SCOPED_TRACE(Cp932ToUtf8(e.code));
     const std::vector<std::string> pieces = SplitBetText(FormatBetLine(e.code, kBetTextBetWindow, {}));
     std::size_t bytes = 0;  // of the pieces without the blanks that set a broken line's second leg
-    for (const std::string& piece : pieces) bytes += piece.size() - static_cast<std::size_t>(std::ranges::count(piece, ' '));
+    for (const std::string& piece : pieces)
+      bytes += piece.size() - static_cast<std::size_t>(std::ranges::count(piece, ' '));
     EXPECT_EQ(bytes, e.bytes);
     EXPECT_EQ(pieces.size(), e.lines);
   }
