@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "betting/bet_list_file.h"
 #include "card/odds.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
+#include "core/version.h"
 #include "platform/system/file_system.h"
 #include "platform/text/cp932.h"
 #include "predict/line_file.h"
@@ -234,6 +236,10 @@ Settlement SettleTickets(BetType type, const std::vector<BetTicket>& tickets, st
     const BetTicket ticket = Unordered(type) ? Sorted(raw, size) : raw;
     for (const PayoutTable::Entry& e : entries) {
       if (std::equal(ticket.begin(), ticket.begin() + size, e.combination.begin())) {
+        if (e.payout > 0 && unit > (kBalanceYenLimit - s.returned) / e.payout) {
+          s.beyondLimit = true;
+          return s;
+        }
         s.returned += e.payout * unit;
         s.hit = true;
       }
@@ -261,11 +267,9 @@ std::int64_t StakeUnitsOf(std::string_view line, bool& whole) {
 
 std::vector<SavedBet> SavedBetsOf(const std::vector<std::string>& lines) {
   std::vector<SavedBet> bets;
-  if (lines.empty()) return bets;
-  bool whole = false;
-  const std::int64_t version = StakeUnitsOf(lines[0], whole);
-  if (!whole || version == 0) return bets;
-  const std::size_t per = version < 101 ? 2 : 3;
+  const long version = lines.empty() ? 0 : BetListVersionOf(lines[0]);
+  if (version == 0) return bets;
+  const std::size_t per = version < BetListVersion ? 2 : 3;
   for (std::size_t i = 1; i + per - 1 < lines.size(); i += per)
     bets.push_back({lines[i], lines[i + 1], per == 3 ? lines[i + 2] : std::string()});
   return bets;
@@ -328,6 +332,36 @@ std::string YearBetListPath(const BetListName& name) {
   return YearFolder(name.date.substr(0, 4)) + "/" + name.fileName;
 }
 
+void BalanceFileNotes::Merge(const BalanceFileNotes& other) {
+  const auto add = [](std::vector<std::string>& to, const std::vector<std::string>& from) {
+    for (const std::string& f : from)
+      if (std::find(to.begin(), to.end(), f) == to.end()) to.push_back(f);
+  };
+  add(oddStake, other.oddStake);
+  add(unreadable, other.unreadable);
+  add(beyondLimit, other.beyondLimit);
+}
+
+bool AddSettlement(std::int64_t& stakeUnits, std::int64_t& returned, const Settlement& s) {
+  std::int64_t stake = stakeUnits, ret = returned;
+  if (s.beyondLimit || !AddWithinLimit(stake, s.stakeUnits, kBetTotalLimit) ||
+      !AddWithinLimit(ret, s.returned, kBalanceYenLimit))
+    return false;
+  stakeUnits = stake;
+  returned = ret;
+  return true;
+}
+
+std::vector<SavedBet> ReadSavedBets(const BetListName& file, BalanceFileNotes& notes) {
+  const std::optional<std::vector<std::string>> lines = ReadLineFile(YearBetListPath(file));
+  if (!lines) return {};
+  if (lines->empty() || BetListVersionOf(lines->front()) == 0) {
+    notes.unreadable.push_back(file.fileName);
+    return {};
+  }
+  return SavedBetsOf(*lines);
+}
+
 DayBalance ComputeDayBalance(std::string_view pattern, bool includeUnsettled, bool countUnmarked,
                              const std::function<void()>& perFile) {
   DayBalance b;
@@ -336,32 +370,38 @@ DayBalance ComputeDayBalance(std::string_view pattern, bool includeUnsettled, bo
   for (const BetListName& file : YearBetListFiles(pattern.substr(0, 4))) {
     if (!MatchesPattern(file.fileName.substr(2, 12), pattern)) continue;
     if (perFile) perFile();
-    const std::vector<std::string> lines = ReadLineFile(YearBetListPath(file)).value_or(std::vector<std::string>{});
+    const std::vector<SavedBet> bets = ReadSavedBets(file, b.notes);
     PayoutTable table;
     const bool paid = FindPayoutTable(file.RaceKey(), table);
-    bool bought = false, hit = false, odd = false;
-    for (const SavedBet& bet : SavedBetsOf(lines)) {
+    bool bought = false, hit = false, odd = false, beyond = false;
+    for (const SavedBet& bet : bets) {
       if (!BetCounts(bet, countUnmarked)) continue;
       bool whole = true;
       const std::int64_t unit = StakeUnitsOf(bet.stake, whole);
       odd = odd || !whole;
+      const std::int64_t units = BetAmountWithinLimit(bet.code, unit);
       if (!paid) {
-        const std::int64_t units = CountBetTickets(bet.code, unit);
-        if (includeUnsettled && units > 0) {
-          stakeUnits += units;
+        if (includeUnsettled && units != 0) {
+          if (!AddWithinLimit(stakeUnits, units, kBetTotalLimit)) {
+            beyond = true;
+            continue;
+          }
           bought = true;
         }
         continue;
       }
-      const Settlement s = SettleBetLine(bet.code, unit, table);
-      stakeUnits += s.stakeUnits;
-      b.returned += s.returned;
+      const Settlement s = units < 0 ? Settlement{.beyondLimit = true} : SettleBetLine(bet.code, unit, table);
+      if (!AddSettlement(stakeUnits, b.returned, s)) {
+        beyond = true;
+        continue;
+      }
       bought = true;
       hit = hit || s.hit;
       b.settled = true;
       b.settledUpTo = LaterDate(b.settledUpTo, file.date);
     }
-    if (odd) b.oddStakeFiles.push_back(file.fileName);
+    if (odd) b.notes.oddStake.push_back(file.fileName);
+    if (beyond) b.notes.beyondLimit.push_back(file.fileName);
     b.racesBought += bought ? 1 : 0;
     b.racesHit += hit ? 1 : 0;
   }

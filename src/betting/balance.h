@@ -4,7 +4,9 @@
 // share of it that holds one horse, and the balance of the bet-list files whose names match a
 // pattern (a day, a month, a racecourse of a year).
 //
-// Amounts are 64-bit: stakes in 100-yen units or in yen, returns in yen. A race whose payout
+// Amounts are 64-bit: stakes in 100-yen units or in yen, returns in yen; every sum stays within
+// what a total holds (kBetTotalLimit units, kBalanceYenLimit yen), and a bet line that would take
+// one beyond is left out with its file named. A race whose payout
 // record is not in the store is unsettled. Bet-list files are found by name only when the name
 // is "NK" + date (a real one, of the folder's year) + course + race number + ".dat"; any other
 // file of the folder is left alone and never names a path.
@@ -54,11 +56,15 @@ bool FindPayoutTable(std::string_view raceKey, PayoutTable& table);
 // same-bracket flag.
 bool TicketRefunded(BetType type, const BetTicket& ticket, const PayoutTable& table);
 
+// The most yen a stake or a return of the balance holds (999,999,999,900).
+inline constexpr std::int64_t kBalanceYenLimit = kBetTotalLimit * 100;
+
 // What a bet line, or a share of it, comes to.
 struct Settlement {
   std::int64_t stakeUnits = 0;  // after refunds, in 100-yen units (never below 0)
   std::int64_t returned = 0;    // yen
   bool hit = false;             // some winning entry matched
+  bool beyondLimit = false;     // the return would pass kBalanceYenLimit (then the rest is not filled)
 };
 
 // Settles tickets of one bet line bought at stakeUnits in all (unit per ticket): a refunded
@@ -77,9 +83,9 @@ std::int64_t StakeUnitsOf(std::string_view line, bool& whole);
 struct SavedBet {
   std::string code, stake, status;
 };
-// The bets of a bet-list file's lines: three lines a bet after the version line (two, without
-// a status, in a file of the earlier layout, versions 1 to 100); none when the first line is
-// not a version.
+// The bets of a bet-list file's lines as the bet window reads them: three lines a bet after the
+// version line (two, without a status, in a file of the earlier layout, versions 1 to 100); none
+// when the first line is not a version (BetListVersionOf).
 std::vector<SavedBet> SavedBetsOf(const std::vector<std::string>& lines);
 // A bet counts in the balance when it is marked voted ("◎", "○") or when unmarked bets count.
 bool BetCounts(const SavedBet& bet, bool countUnmarked);
@@ -100,6 +106,22 @@ std::vector<BetListName> YearBetListFiles(std::string_view year);
 // The path of one of them.
 std::string YearBetListPath(const BetListName& name);
 
+// Bet-list files that the balance could not take as they stand, each named once, for the user.
+struct BalanceFileNotes {
+  std::vector<std::string> oddStake;     // a stake line that is not a whole number (read by its leading digits)
+  std::vector<std::string> unreadable;   // not a bet list (its first line is no version): left out
+  std::vector<std::string> beyondLimit;  // a bet line that would take a sum beyond what it holds: left out
+  void Merge(const BalanceFileNotes& other);
+};
+
+// The bets of one of the year's bet-list files (empty when it is missing); a file that is not a
+// bet list gives none and is named in notes.
+std::vector<SavedBet> ReadSavedBets(const BetListName& file, BalanceFileNotes& notes);
+
+// Adds a settlement's stake units and return to two sums when both stay within what a total
+// holds (kBetTotalLimit, kBalanceYenLimit); false, the sums unchanged, otherwise.
+bool AddSettlement(std::int64_t& stakeUnits, std::int64_t& returned, const Settlement& s);
+
 // A balance of several races.
 struct DayBalance {
   std::int64_t stake = 0;     // yen
@@ -108,7 +130,7 @@ struct DayBalance {
   std::int32_t racesHit = 0;
   bool settled = false;                    // some counted bet line was settled against a payout record
   std::string settledUpTo;                 // the latest date of a settled race, empty when none
-  std::vector<std::string> oddStakeFiles;  // files with a stake line that is not a whole number
+  BalanceFileNotes notes;
 };
 
 // The balance of the bet-list files "NK" + pattern + ".dat" of the pattern's year (its first

@@ -11,7 +11,6 @@
 #include "core/record_layouts.h"
 #include "core/text_helpers.h"
 #include "platform/text/cp932.h"
-#include "predict/line_file.h"
 
 namespace zk {
 
@@ -150,13 +149,14 @@ void FinishRace(YearTable& t) {
   }
 }
 
-void Credit(BalanceRow& row, const Settlement& s) {
-  row.returned += s.returned;
+// False, the row unchanged, when the settlement would take its sums beyond what they hold.
+bool Credit(BalanceRow& row, const Settlement& s) {
+  std::int64_t units = row.stake / 100;
+  if (!AddSettlement(units, row.returned, s)) return false;
+  row.stake = units * 100;
   row.hitInRace = row.hitInRace || s.hit;
-  if (s.stakeUnits > 0) {
-    row.stake += s.stakeUnits * 100;
-    row.boughtInRace = true;
-  }
+  row.boughtInRace = row.boughtInRace || s.stakeUnits > 0;
+  return true;
 }
 
 // Groupings 1-5 and 7: every bet-list file of the year once.
@@ -174,20 +174,25 @@ void CollectYearBetSlips(YearTable& t, bool countUnmarked, const std::function<v
     if (perFile) perFile();
     PayoutTable payout;
     if (!FindPayoutTable(file.RaceKey(), payout)) continue;
-    const std::vector<std::string> lines = ReadLineFile(YearBetListPath(file)).value_or(std::vector<std::string>{});
+    const std::vector<SavedBet> bets = ReadSavedBets(file, t.notes);
     StartRace(t);
     rows.NewRace();
     const std::string raceKey = file.RaceKey();
-    bool odd = false;
-    for (const SavedBet& bet : SavedBetsOf(lines)) {
+    bool odd = false, beyond = false;
+    for (const SavedBet& bet : bets) {
       if (!BetCounts(bet, countUnmarked)) continue;
       bool whole = true;
       const std::int64_t unit = StakeUnitsOf(bet.stake, whole);
       odd = odd || !whole;
+      if (BetAmountWithinLimit(bet.code, unit) < 0) {
+        beyond = true;
+        continue;
+      }
       const BetCodeParts parts = ReadBetCode(bet.code);
       if (t.grouping == kGroupBetType) {
         if (parts.type == BetType::kNone) continue;
-        Credit(t.rows[static_cast<std::size_t>(parts.type) - 1], SettleBetLine(bet.code, unit, payout));
+        if (!Credit(t.rows[static_cast<std::size_t>(parts.type) - 1], SettleBetLine(bet.code, unit, payout)))
+          beyond = true;
         continue;
       }
       // Bracket numbers stand for horse numbers only in a race without a quinella result.
@@ -203,11 +208,14 @@ void CollectYearBetSlips(YearTable& t, bool countUnmarked, const std::function<v
         if (row < 0) continue;
         const std::vector<BetTicket> share = HorseShare(tickets, parts.type, h);
         const auto count = static_cast<std::int64_t>(share.size());
-        Credit(t.rows[static_cast<std::size_t>(row)], SettleTickets(parts.type, share, unit, unit * count, payout));
+        if (!Credit(t.rows[static_cast<std::size_t>(row)],
+                    SettleTickets(parts.type, share, unit, unit * count, payout)))
+          beyond = true;
         rows.DropIfEmpty(row, before);
       }
     }
-    if (odd) t.oddStakeFiles.push_back(file.fileName);
+    if (odd) t.notes.oddStake.push_back(file.fileName);
+    if (beyond) t.notes.beyondLimit.push_back(file.fileName);
     FinishRace(t);
     t.settledUpTo = LaterDate(t.settledUpTo, file.date);
   }
@@ -227,10 +235,7 @@ void SumPatterns(YearTable& t, const std::vector<std::pair<std::string, std::str
     row.racesHit = d.racesHit;
     t.rows.push_back(row);
     t.settledUpTo = LaterDate(t.settledUpTo, d.settledUpTo);
-    for (const std::string& f : d.oddStakeFiles) {
-      if (std::find(t.oddStakeFiles.begin(), t.oddStakeFiles.end(), f) == t.oddStakeFiles.end())
-        t.oddStakeFiles.push_back(f);
-    }
+    t.notes.Merge(d.notes);
   }
 }
 

@@ -47,7 +47,7 @@ struct YearTable {
   std::string year;  // YYYY
   std::vector<BalanceRow> rows;
   std::string settledUpTo;                 // latest settled race date, empty when none
-  std::vector<std::string> oddStakeFiles;  // bet-list files with a stake line that is not a whole number
+  BalanceFileNotes notes;                  // bet-list files not taken as they stand
 };
 
 // The table of the year's bets in the grouping (0-7); unmarked bets count when countUnmarked.

@@ -310,6 +310,19 @@ std::int64_t CountBetTickets(std::string_view code, std::int64_t stake) {
   return std::max<std::int64_t>(tickets, 0) * stake;
 }
 
+std::int64_t BetAmountWithinLimit(std::string_view code, std::int64_t stake) {
+  if (stake < 0 || stake > kBetTotalLimit) return -1;
+  const std::int64_t tickets = CountBetTickets(code, 1);  // about a million at most: counts have two digits
+  if (tickets > 0 && stake > kBetTotalLimit / tickets) return -1;
+  return tickets * stake;
+}
+
+bool AddWithinLimit(std::int64_t& total, std::int64_t amount, std::int64_t limit) {
+  if (amount < 0 || total > limit || amount > limit - total) return false;
+  total += amount;
+  return true;
+}
+
 void ForEachFormationCombination(BetType type, const std::array<std::vector<int>, 3>& legs,
                                  const std::function<void(const std::array<int, 3>&)>& each) {
   const Leg l1 = LegOf(legs[0]), l2 = LegOf(legs[1]), l3 = LegOf(legs[2]);

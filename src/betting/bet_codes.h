@@ -75,6 +75,17 @@ BetCodeParts ReadBetCode(std::string_view code);
 // Tickets of the code times the stake: the amount in 100-yen units.
 std::int64_t CountBetTickets(std::string_view code, std::int64_t stake);
 
+// The most a total of bets holds, in 100-yen units: 999,999,999,900 yen, the twelve places in
+// which the balance shows an amount. A bet that would take a total beyond it (only a hand-edited
+// stake can) is left out of that total, and the user is told.
+inline constexpr std::int64_t kBetTotalLimit = 9'999'999'999;
+// The amount of a bet (CountBetTickets) when the stake and the amount are within kBetTotalLimit;
+// -1 otherwise. Never overflows, whatever the stake.
+std::int64_t BetAmountWithinLimit(std::string_view code, std::int64_t stake);
+// Adds amount (0 or more) to total when the sum stays within limit; false, total unchanged,
+// otherwise.
+bool AddWithinLimit(std::int64_t& total, std::int64_t amount, std::int64_t limit);
+
 // Every distinct combination of a formation: pairs (third 0) for the two-horse types, unordered
 // for quinella, bracket quinella and quinella place (smaller first), ordered for exacta; triples
 // for trio (ascending) and trifecta (in order). Each combination is given once, however the

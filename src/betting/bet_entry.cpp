@@ -23,10 +23,17 @@ ZK_REGISTER_STATE(BetEntryHooks, [] { BetEntryHooks.Reset(); });
 
 namespace {
 
+// What the user hears of a file just read: its notice, and bets left out of the total. Of a
+// file that stays where it is, once a run.
 void Tell(const BetListRead& read, const std::string& path) {
-  if (read.notice.empty()) return;
+  std::vector<std::string> notice = read.notice;
+  if (BetEntry.List.UncountedBets() > 0) {
+    notice.insert(notice.end(),
+                  {J("金額が大きすぎて合計できない買い目があります。"), J("その買い目は、金額合計に含めていません。")});
+  }
+  if (notice.empty()) return;
   if (read.setAsidePath.empty() && !BetEntry.DamageTold.insert(path).second) return;
-  ShowLines(read.notice);
+  ShowLines(notice);
 }
 
 BetListRead ReadInto(const std::string& path) {
@@ -41,11 +48,17 @@ void Changed() {
   if (BetEntryHooks.BetListChanged) BetEntryHooks.BetListChanged();
 }
 
-// The list lost its last bet: the race's file goes, and with it the race's "買".
+// The list lost its last bet: the race's file goes, and with it the race's "買". Lines of the
+// file that held no whole bet are set aside first, so nothing the user entered is lost, and the
+// list no longer carries them.
 void ListEmptied() {
+  const std::vector<std::string> kept = BetEntry.List.KeptLines();
+  BetEntry.List.Clear();
   const std::string& path = BetEntry.ListPath;
   if (!path.empty() && FileExists(path)) {
+    const std::vector<std::string> notice = SetAsideKeptBetLines(path, kept);
     DeleteLineFile(path);
+    if (!notice.empty()) ShowLines(notice);
     RaceBets.UserBetsPresent = false;
     UpdateDayRowBuyMark();
   }
@@ -104,6 +117,18 @@ std::string BetTotalText() { return J("金額合計…") + YenText(BetEntry.List
 
 namespace {
 
+// True when bets of these codes and stakes fit in the list's total; else its lines are shown.
+bool AmountsFit(const std::vector<std::pair<std::string, std::int64_t>>& bets) {
+  std::int64_t total = BetEntry.List.Total();
+  for (const auto& [code, stake] : bets) {
+    if (!AddWithinLimit(total, BetAmountWithinLimit(code, stake), kBetTotalLimit)) {
+      Hint("金額合計が大きすぎるため、この買い目は入力できません。", "金額を減らしてください。");
+      return false;
+    }
+  }
+  return true;
+}
+
 // After bets were added: the file saved, the race's "買" on the one-day page.
 void BetsAdded() {
   SaveBetList();
@@ -113,15 +138,19 @@ void BetsAdded() {
 
 }  // namespace
 
-void AddBetLines(const std::vector<std::string>& codes, std::int64_t stake) {
+bool AddBetLines(const std::vector<std::string>& codes, std::int64_t stake) {
+  std::vector<std::pair<std::string, std::int64_t>> bets;
+  for (const std::string& code : codes) bets.emplace_back(code, stake);
+  if (!AmountsFit(bets)) return false;
   for (const std::string& code : codes) BetEntry.List.Add(code, stake, CardRunnerNames());
   BetsAdded();
+  return true;
 }
 
 int AddBetLinesEach(const std::vector<std::pair<std::string, std::int64_t>>& bets) {
   int added = 0;
   for (const auto& [code, stake] : bets) {
-    if (BetListFull()) break;
+    if (BetListFull() || !AmountsFit({{code, stake}})) break;
     BetEntry.List.Add(code, stake, CardRunnerNames());
     ++added;
   }
@@ -133,8 +162,7 @@ bool AddSelectedBets(const BetSelection& selection, const std::string& stakeFiel
   const BetBuild build = BuildBets(selection, askAxis);
   if (!build.refusal.empty()) ShowLines(build.refusal);
   if (build.codes.empty()) return false;
-  AddBetLines(build.codes, StakeOfField(stakeField));
-  return true;
+  return AddBetLines(build.codes, StakeOfField(stakeField));
 }
 
 int DeleteSelectedBet(int line) {
@@ -227,7 +255,6 @@ void ToggleAllBetMarks() {
 
 void ClearAllBets() {
   if (!Yes({"買い目を全てクリアします。よろしいですか？"})) return;
-  BetEntry.List.Clear();
   ListEmptied();
 }
 

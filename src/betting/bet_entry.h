@@ -21,6 +21,9 @@ namespace zk {
 
 // The window's list may hold at most this many lines; a build is refused from there on.
 inline constexpr int kBetListLineLimit = 30000;
+// The stake fields of the bet window and the bracket-quinella dialog take this many digits
+// (99,999 units: 9,999,900 yen a ticket).
+inline constexpr int kStakeFieldWidth = 5;
 
 struct BetEntryState {
   BetWindowList List;   // the race's bets: KaimeSaveLst and KaimeLst
@@ -68,11 +71,13 @@ std::string BetTotalText();
 // UserBetsPresent set and the one-day page's mark brought in step. False when a message (or a
 // closed question) stopped it; nothing is then added.
 bool AddSelectedBets(const BetSelection& selection, const std::string& stakeField, const ExactaAxisQuestion& askAxis);
-// Appends built codes with one stake and saves (the bracket-quinella dialog and the
-// distribution add theirs this way too).
-void AddBetLines(const std::vector<std::string>& codes, std::int64_t stake);
-// Appends bets, each with its own stake, in order while BetListFull lets them through (its
-// message is shown once); those added are saved. Returns how many were added.
+// Appends built codes with one stake and saves (the bracket-quinella dialog adds its bet this
+// way too). False, with its message and nothing added, when their amounts would take the list's
+// total beyond kBetTotalLimit.
+bool AddBetLines(const std::vector<std::string>& codes, std::int64_t stake);
+// Appends bets, each with its own stake, in order while BetListFull and the total's limit let
+// them through (the message that stops them is shown once); those added are saved. Returns how
+// many were added.
 int AddBetLinesEach(const std::vector<std::pair<std::string, std::int64_t>>& bets);
 
 // The editing commands on the window line selected (-1: none). Each returns the window line to

@@ -12,7 +12,7 @@ BetWindowList::Bet BetWindowList::MakeBet(std::string code, std::string stake, s
                                           const BetRunnerNames& names, bool trimNames) {
   Bet bet;
   bet.text = SplitBetText(FormatBetLine(code, kBetTextBetWindow, names, trimNames));
-  bet.amount = CountBetTickets(code, LeadingNumber(stake));
+  bet.amount = BetAmountWithinLimit(code, LeadingNumber(stake));
   bet.code = std::move(code);
   bet.stake = std::move(stake);
   bet.status = std::move(status);
@@ -23,21 +23,23 @@ std::string BetWindowList::StakeLine(const Bet& bet) {
   return J("↑") + StakePrefix(bet.code) + StakeText(LeadingNumber(bet.stake)) + BetStatusWord(bet.status);
 }
 
+void BetWindowList::Append(Bet bet) {
+  bet.counted = AddWithinLimit(total_, bet.amount, kBetTotalLimit);
+  uncounted_ += bet.counted ? 0 : 1;
+  bets_.push_back(std::move(bet));
+  lineCount_ += LineCount(BetCount() - 1);
+}
+
 void BetWindowList::Load(const std::vector<std::string>& fileLines, const BetRunnerNames& names) {
   Clear();
   std::size_t i = 1;
-  for (; i + 2 < fileLines.size(); i += 3) {
-    bets_.push_back(MakeBet(fileLines[i], fileLines[i + 1], fileLines[i + 2], names, true));
-    total_ += bets_.back().amount;
-    lineCount_ += LineCount(BetCount() - 1);
-  }
+  for (; i + 2 < fileLines.size(); i += 3)
+    Append(MakeBet(fileLines[i], fileLines[i + 1], fileLines[i + 2], names, true));
   for (; i < fileLines.size(); ++i) tail_.push_back(fileLines[i]);
 }
 
 void BetWindowList::Add(const std::string& code, std::int64_t stake, const BetRunnerNames& names) {
-  bets_.push_back(MakeBet(code, std::to_string(stake), std::string(), names, false));
-  total_ += bets_.back().amount;
-  lineCount_ += LineCount(BetCount() - 1);
+  Append(MakeBet(code, std::to_string(stake), std::string(), names, false));
   Changed();
 }
 
@@ -45,6 +47,7 @@ void BetWindowList::Clear() {
   bets_.clear();
   tail_.clear();
   total_ = 0;
+  uncounted_ = 0;
   lineCount_ = 0;
   Changed();
 }
@@ -96,7 +99,11 @@ int BetWindowList::LineCount(int bet) const {
 }
 
 void BetWindowList::Delete(int bet) {
-  total_ -= bets_[static_cast<std::size_t>(bet)].amount;
+  const Bet& gone = bets_[static_cast<std::size_t>(bet)];
+  if (gone.counted)
+    total_ -= gone.amount;
+  else
+    --uncounted_;
   lineCount_ -= LineCount(bet);
   bets_.erase(bets_.begin() + bet);
   Changed();

@@ -3,9 +3,11 @@
 // line, then code, stake and status of each bet) and the window's list, in which each bet shows
 // as one to three lines of its text and one stake line starting with "↑". Both are made from the
 // same bets, so they always describe the same bets in the same order; the total is the sum of
-// their amounts in 100-yen units.
+// their amounts in 100-yen units, within kBetTotalLimit: a bet that would take it beyond (a
+// hand-edited stake) stays in the list but is left out of the total.
 //
-// Lines after the last whole bet of a file (a damaged end) are kept and written after the bets.
+// Lines after the last whole bet of a file (a damaged end) are kept and written after the bets
+// until the last bet goes (then the bet entry sets them aside beside the file).
 
 #include <cstdint>
 #include <string>
@@ -30,6 +32,10 @@ class BetWindowList {
   std::vector<std::string> FileLines() const;
   const std::vector<std::string>& ShownLines() const;
   std::int64_t Total() const { return total_; }
+  // Bets left out of the total: their amount would take it beyond kBetTotalLimit.
+  int UncountedBets() const { return uncounted_; }
+  // The lines after the last whole bet of the file the list was loaded from (a damaged end).
+  const std::vector<std::string>& KeptLines() const { return tail_; }
   // The number of the window's lines (ShownLines().size() without building them).
   int ShownLineCount() const { return lineCount_; }
 
@@ -41,7 +47,6 @@ class BetWindowList {
 
   const std::string& Code(int bet) const { return bets_[static_cast<std::size_t>(bet)].code; }
   const std::string& Status(int bet) const { return bets_[static_cast<std::size_t>(bet)].status; }
-  std::int64_t Amount(int bet) const { return bets_[static_cast<std::size_t>(bet)].amount; }
 
   void Delete(int bet);
   // Swaps the bet with the one above (below); false at the top (bottom).
@@ -54,16 +59,20 @@ class BetWindowList {
   struct Bet {
     std::string code, stake, status;
     std::vector<std::string> text;  // the display pieces, without the stake line
-    std::int64_t amount = 0;
+    std::int64_t amount = 0;        // in 100-yen units; -1 beyond kBetTotalLimit
+    bool counted = false;           // in the total
   };
   static Bet MakeBet(std::string code, std::string stake, std::string status, const BetRunnerNames& names,
                      bool trimNames);
   static std::string StakeLine(const Bet& bet);
+  // Appends a made bet, in the total when it fits.
+  void Append(Bet bet);
   void Changed() { shownValid_ = false; }
 
   std::vector<Bet> bets_;
   std::vector<std::string> tail_;
   std::int64_t total_ = 0;
+  int uncounted_ = 0;
   int lineCount_ = 0;
   mutable std::vector<std::string> shown_;
   mutable std::vector<int> shownBet_;

@@ -15,11 +15,7 @@
 
 namespace zk {
 
-namespace {
-
-// The first line as a version: its value when it holds digits alone (trailing blanks allowed),
-// else 0.
-long VersionOf(const std::string& line) {
+long BetListVersionOf(const std::string& line) {
   std::size_t end = line.size();
   while (end > 0 && line[end - 1] == ' ') --end;
   if (end == 0 || end > 6) return 0;
@@ -30,6 +26,8 @@ long VersionOf(const std::string& line) {
   }
   return value;
 }
+
+namespace {
 
 bool DigitsFirst(const std::string& line) { return !line.empty() && line[0] >= '0' && line[0] <= '9'; }
 
@@ -63,7 +61,7 @@ BetListRead ReadBetListFile(const std::string& path) {
   std::optional<std::vector<std::string>> file = ReadLineFile(path);
   if (!file) return read;
   std::vector<std::string>& lines = *file;
-  const long version = lines.empty() ? 0 : VersionOf(lines[0]);
+  const long version = lines.empty() ? 0 : BetListVersionOf(lines[0]);
   if (version == 0) {
     // Not a bet list this program can read: keep it under another name.
     const std::string aside = SetAsideName(path);
@@ -101,6 +99,15 @@ BetListRead ReadBetListFile(const std::string& path) {
 }
 
 void WriteBetListFile(const std::string& path, const std::vector<std::string>& lines) { WriteLineFile(path, lines); }
+
+std::vector<std::string> SetAsideKeptBetLines(const std::string& path, const std::vector<std::string>& kept) {
+  if (kept.empty()) return {};
+  std::vector<std::string> lines{kBetListVersionLine};
+  lines.insert(lines.end(), kept.begin(), kept.end());
+  const std::string aside = SetAsideName(path);
+  WriteBetListFile(aside, lines);
+  return {J("買い目ファイルの読み取れない行を、"), FileNameOf(aside) + J(" として残しました。")};
+}
 
 const std::string& BetStatusWord(const std::string& status) {
   static const std::string none;

@@ -7,7 +7,8 @@
 // A file that is not recognised (its first line is not a version number, for instance after a
 // damaged write or an editor's byte-order mark) is never deleted: it is renamed so that no
 // reader of the NK folders picks it up again, the race starts with an empty list and the user
-// is told the new name. Damaged bets inside a readable file are kept line for line.
+// is told the new name. Damaged bets inside a readable file are kept line for line; the lines of
+// a damaged end are set aside the same way when the file goes with its last bet.
 
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ struct BetListRead {
   std::vector<std::string> notice;
 };
 
+// A bet-list file's first line as its version: the number when the line holds one to six digits
+// alone (trailing blanks allowed), else 0 (not a bet list). Every reader of the files goes by it.
+long BetListVersionOf(const std::string& line);
+
 // The race's bet-list file for the loaded card's race (the card's race key, never user text);
 // empty when the race's key or the user folder cannot name one.
 std::string RaceBetListPath();
@@ -47,6 +52,12 @@ BetListRead ReadBetListFile(const std::string& path);
 
 // Writes the list to path through a temporary file, creating the folders. Throws FileError.
 void WriteBetListFile(const std::string& path, const std::vector<std::string>& lines);
+
+// Before the race's file at path goes with its last bet: lines of it that held no whole bet
+// (a damaged end, `kept`) are written, after the version line, to a free name beside it that no
+// reader of the NK folders takes ("….dat.unreadable"). Returns the notice naming that file, or
+// nothing when there were no such lines. Throws FileError.
+std::vector<std::string> SetAsideKeptBetLines(const std::string& path, const std::vector<std::string>& kept);
 
 // The readable lines of a list for the memos of the prediction tab (context 0) and the result
 // window (context 1, each line after one blank): each bet's text, its last piece followed by

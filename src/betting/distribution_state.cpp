@@ -16,7 +16,8 @@ ZK_REGISTER_STATE(DistributionState, [] { DistributionState.Reset(); });
 
 bool DistributeFunds(bool refresh, const BetSelection& selection, const std::string& budgetField,
                      const ExactaAxisQuestion& askAxis) {
-  const int side = refresh && DistributionState.Valid ? DistributionState.Last.axisSide : 0;
+  // A refresh reads the lists as the last completed computation did, also after a refused one.
+  const int side = refresh && DistributionState.Last.type != BetType::kNone ? DistributionState.Last.axisSide : 0;
   DistributionOutcome out = ComputeDistribution(selection, budgetField, Card, side, askAxis);
   if (!out.ok) {
     DistributionState.Valid = false;

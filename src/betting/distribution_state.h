@@ -1,7 +1,8 @@
 #pragma once
 // The last completed distribution of the bet window's selection, which the distribution window
 // shows, refreshes on new odds and enters as bets. A computation that is refused leaves the
-// last completed one as it was (the window then shows no text and enters nothing).
+// last completed one as it was (the window then shows no text and enters nothing); the next
+// refresh reads the lists on that one's axis side.
 
 #include <string>
 

@@ -120,11 +120,13 @@ TEST_F(BalanceFiles, ADayOfSettledAndUnsettledRaces) {
   Bets(kDay, "05", 11, {J("単勝　03"), "2", J("○"), J("単勝　04"), "1", J("◎"), J("単勝　03"), "9", ""});
   Bets(kDay, "05", 12, {J("馬連　普0102"), "3", J("○")});   // not yet run
   Bets("20240624", "05", 1, {J("単勝　03"), "5", J("○")});  // another day
+  Store(Payout(kDay, "05", 10).RefundHorse(7).rec);
+  Bets(kDay, "05", 10, {J("単勝　07"), "4", J("○")});  // every bet refunded: costs nothing, still bought
 
   DayBalance d = ComputeDayBalance(std::string(kDay) + "????", true, false);
   EXPECT_EQ(d.stake, (2 + 1 + 3) * 100);
   EXPECT_EQ(d.returned, 900);
-  EXPECT_EQ(d.racesBought, 2);
+  EXPECT_EQ(d.racesBought, 3);
   EXPECT_EQ(d.racesHit, 1);
   EXPECT_TRUE(d.settled);
   EXPECT_EQ(d.settledUpTo, kDay);
@@ -132,7 +134,7 @@ TEST_F(BalanceFiles, ADayOfSettledAndUnsettledRaces) {
   d = ComputeDayBalance(std::string(kDay) + "????", false, true);  // the unmarked bet counts too
   EXPECT_EQ(d.stake, (2 + 1 + 9) * 100);
   EXPECT_EQ(d.returned, 900 + 9 * 450);
-  EXPECT_EQ(d.racesBought, 1);
+  EXPECT_EQ(d.racesBought, 2);
 
   d = ComputeDayBalance(std::string(kDay) + "0512", true, false);  // only the race not yet run
   EXPECT_EQ(d.stake, 300);
@@ -152,7 +154,56 @@ TEST_F(BalanceFiles, AStakeLineWithJunkIsReadByItsDigitsAndItsFileNamed) {
   const DayBalance d = ComputeDayBalance(std::string(kDay) + "????", true, false);
   EXPECT_EQ(d.stake, 200);
   EXPECT_EQ(d.returned, 900);
-  EXPECT_EQ(d.oddStakeFiles, std::vector<std::string>{"NK202406230511.dat"});
+  EXPECT_EQ(d.notes.oddStake, std::vector<std::string>{"NK202406230511.dat"});
+}
+
+// The balance reads every file the bet window reads, and names the files it cannot read instead
+// of leaving their races out unseen: the day, the months and the bet types alike.
+TEST_F(BalanceFiles, FilesAreReadAsTheBetWindowReadsThemAndTheOthersNamed) {
+  const std::string nk = Core.UserFolder + "/2024/NK/NK" + kDay + "05";
+  for (int race : {10, 11, 12}) Store(Payout(kDay, "05", race).Pay(layout::HR.win, 0, "03", 450).rec);
+  WriteLineFile(nk + "10.dat", {"101 ", J("単勝　03"), "2", J("○")});         // a version with a trailing blank
+  WriteLineFile(nk + "11.dat", {J("単勝　03"), "5", J("○")});                 // no version line
+  testing::WriteFile(nk + "12.dat", "\xEF\xBB\xBF" "101\r\n" + J("単勝　03") + "\r\n7\r\n" + J("○") + "\r\n");
+  const std::vector<std::string> unreadable{"NK202406230511.dat", "NK202406230512.dat"};
+
+  const DayBalance d = ComputeDayBalance(std::string(kDay) + "????", true, false);
+  EXPECT_EQ(d.stake, 200);
+  EXPECT_EQ(d.returned, 900);
+  EXPECT_EQ(d.racesBought, 1);
+  EXPECT_EQ(d.notes.unreadable, unreadable);
+  for (const int grouping : {kGroupMonth, kGroupBetType}) {
+    SCOPED_TRACE(grouping);
+    const YearTable t = ComputeYearTable("2024", grouping, false);
+    std::int64_t stake = 0;
+    for (const BalanceRow& r : t.rows) stake += r.stake;
+    EXPECT_EQ(stake, 200);
+    EXPECT_EQ(t.notes.unreadable, unreadable);
+  }
+}
+
+// A bet line whose stake, amount or return a sum cannot hold is left out, and its file named,
+// instead of wrapping the figures round; the other lines of the file still count.
+TEST_F(BalanceFiles, BetLinesBeyondWhatASumHoldsAreLeftOutAndTheirFilesNamed) {
+  for (int race : {11, 12}) Store(Payout(kDay, "05", race).Pay(layout::HR.win, 0, "03", 999999999).rec);
+  Bets(kDay, "05", 10, {J("単勝　03"), "6000000000", J("○"), J("単勝　04"), "6000000000", J("○")});  // not yet run
+  Bets(kDay, "05", 11, {J("単勝　03"), "99999999999999999999", J("○"), J("単勝　03"), "2", J("○")});
+  Bets(kDay, "05", 12, {J("単勝　03"), "9999999", J("○"), J("単勝　04"), "3", J("○")});  // its return passes
+  const DayBalance d = ComputeDayBalance(std::string(kDay) + "????", true, false);
+  EXPECT_EQ(d.stake, (6000000000LL + 2 + 3) * 100);
+  EXPECT_EQ(d.returned, 2 * 999999999LL);
+  EXPECT_EQ(d.racesBought, 3);
+  EXPECT_EQ(d.notes.beyondLimit,
+            (std::vector<std::string>{"NK202406230510.dat", "NK202406230511.dat", "NK202406230512.dat"}));
+  for (const int grouping : {kGroupMonth, kGroupBetType}) {
+    SCOPED_TRACE(grouping);
+    const YearTable t = ComputeYearTable("2024", grouping, false);
+    std::int64_t stake = 0, returned = 0;
+    for (const BalanceRow& r : t.rows) stake += r.stake, returned += r.returned;
+    EXPECT_EQ(stake, 500);
+    EXPECT_EQ(returned, 2 * 999999999LL);
+    EXPECT_EQ(t.notes.beyondLimit, (std::vector<std::string>{"NK202406230511.dat", "NK202406230512.dat"}));
+  }
 }
 
 TEST_F(BalanceFiles, PerHorseGroupingsCreditEveryHorseOfATicket) {
@@ -275,6 +326,17 @@ TEST(YearTableSorts, EachColumnWithItsTieBreaksAndStable) {
               row("e", 1000, 1500, 4, 1)};
     SortYearTable(t, c.column);
     EXPECT_EQ(order(), c.expected) << "column " << c.column;
+  }
+}
+
+// Return and hit rates are whole percentages rounded half up.
+TEST(YearTableCells, RatesRoundHalfUp) {
+  struct Case {
+    std::int64_t part, whole, percent;
+  };
+  for (const Case& c : {Case{1, 8, 13}, Case{5, 8, 63}, Case{1, 16, 6}, Case{1, 3, 33}, Case{2, 3, 67},
+                        Case{2500, 2000, 125}, Case{0, 7, 0}, Case{3, 0, 0}}) {
+    EXPECT_EQ(BalanceRate(c.part, c.whole), c.percent) << c.part << "/" << c.whole;
   }
 }
 

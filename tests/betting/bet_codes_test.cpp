@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -131,6 +132,27 @@ TEST(BetCodes, LongFormationsBreakAtTheSeventyNinthByte) {
             (std::vector<std::string>{head, "[72" + J("点]") + "       " + second8}));
   EXPECT_EQ(SplitBetText(FormatBetLine(eight, kBetTextResultMemo, {})),
             (std::vector<std::string>{head, std::string(13, ' ') + second8 + " [72" + J("点]")}));
+
+  // In the window a line of 78 bytes with its ticket count stays whole and one of 79 breaks.
+  struct Edge {
+    std::string code;
+    std::size_t bytes;  // of the text on one line
+    std::size_t lines;
+  };
+  const Edge edges[] = {
+      {J("ワイドフ0907") + "00" + first + "10111213141516", 79, 2},             // 63 tickets
+      {J("３連複フ040406") + "01020304" + "05060708" + "091011121314", 78, 1},  // 96 tickets
+      {J("３連複フ050504") + "0102030405" + "0607080910" + "11121314", 79, 2},  // 100 tickets
+  };
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(Cp932ToUtf8(e.code));
+    const std::vector<std::string> pieces = SplitBetText(FormatBetLine(e.code, kBetTextBetWindow, {}));
+    std::size_t bytes = 0;  // of the pieces without the blanks that set a broken line's second leg
+    for (const std::string& piece : pieces)
+      bytes += piece.size() - static_cast<std::size_t>(std::ranges::count(piece, ' '));
+    EXPECT_EQ(bytes, e.bytes);
+    EXPECT_EQ(pieces.size(), e.lines);
+  }
 
   // A trifecta with three long legs takes three lines in the window.
   const std::string legs = std::string("091011121314151617") + "101112131415161718" + "091011121314151617";

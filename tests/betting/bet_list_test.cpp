@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,44 @@ TEST_F(BetListTest, DamagedBetsAreKeptLineForLineAndToldOnce) {
   EXPECT_EQ(FileLines(), now);
 }
 
+// The lines of a damaged end, which the window promised to keep, outlive the race's file when its
+// last bet is deleted or the list cleared: they are set aside and the race has no bets.
+TEST_F(BetListTest, ADamagedEndIsSetAsideWhenTheLastBetGoes) {
+  struct Case {
+    const char* what;
+    std::function<void()> empty;
+  };
+  const Case cases[] = {
+      {"削除", [] { DeleteSelectedBet(0); }},
+      {"全クリア", [] { ClearAllBets(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BetEntry.Reset();
+    RaceBets.UserBetsPresent = true;
+    // The second bet lost its status line.
+    WriteBetListFile(Path(), {"101", J("単勝　03"), "2", "", J("単勝　05"), "4"});
+    LoadBetWindowList();
+    ASSERT_EQ(BetEntry.List.BetCount(), 1);
+    const std::size_t told = dialogs.shown().size();
+    dialogs.Answer(1);
+    c.empty();
+    EXPECT_FALSE(fs::exists(Path()));
+    const std::string aside = Path() + ".unreadable";
+    ASSERT_TRUE(fs::exists(aside));
+    EXPECT_EQ(ReadLineFile(aside), (std::vector<std::string>{"101", J("単勝　05"), "4"}));
+    ASSERT_EQ(dialogs.shown().size(), told + 2);  // the question, then where the lines went
+    EXPECT_EQ(dialogs.shown().back().lines.back(), "NK202406230511.dat.unreadable" + J(" として残しました。"));
+    EXPECT_FALSE(RaceBets.UserBetsPresent);
+    EXPECT_EQ(BetEntry.List.FileLines(), std::vector<std::string>{"101"});
+    // A new bet starts a clean file: the set-aside lines do not come back.
+    AddBetLines({J("単勝　07")}, 1);
+    EXPECT_EQ(FileLines(), (std::vector<std::string>{"101", J("単勝　07"), "1", ""}));
+    DeleteLineFile(Path());
+    fs::remove(aside);
+  }
+}
+
 TEST_F(BetListTest, MemoLinesCarryTheStakeAndTheStatusWord) {
   const std::vector<std::string> lines{"101", J("馬連　流01020203"), "10", J("○"), J("単勝　03"), "1", J("締"),
                                        J("馬連　普0102"), "12", J("?")};
@@ -175,6 +214,67 @@ TEST_F(BetListTest, StakeFieldAndFullListRefuseWithTheirLines) {
   EXPECT_TRUE(StakeFieldInvalid(""));
   EXPECT_EQ(dialogs.shown().size(), before + 1);
   EXPECT_EQ(dialogs.shown().back().lines[0], J("すでに30000行以上の買い目が入力されています。"));
+}
+
+// Hand-edited stakes whose amounts a total cannot hold stay in the list and the file, but out of
+// the total, and the user hears of them; a new bet that would pass the limit is refused.
+TEST_F(BetListTest, AmountsBeyondWhatATotalHoldsAreLeftOutAndTold) {
+  const std::string box18 = J("３連単ボ18") + "010203040506070809101112131415161718";  // 4896 tickets
+  // The most a stake line reads as.
+  const std::string largest = "999999999999";
+  struct Case {
+    const char* what;
+    std::vector<std::string> bets;  // code, stake, status
+    std::int64_t total;
+    int uncounted;
+  };
+  std::vector<std::string> boxes;
+  for (int k = 0; k < 20; ++k) boxes.insert(boxes.end(), {box18, largest, ""});
+  boxes.insert(boxes.end(), {J("単勝　03"), "2", ""});
+  const Case cases[] = {
+      {"twenty boxes at the largest stake", boxes, 2, 20},
+      {"a stake of twenty digits", {J("単勝　03"), "99999999999999999999", "", J("単勝　05"), "2", ""}, 2, 1},
+      {"each fits, the second would pass the limit",
+       {J("単勝　03"), "6000000000", "", J("単勝　05"), "6000000000", "", J("単勝　07"), "3", ""},
+       6000000003,
+       1},
+      {"exactly the limit", {J("馬連　流01020203"), "4999999999", "", J("単勝　05"), "1", ""}, kBetTotalLimit, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BetEntry.Reset();
+    std::vector<std::string> file{"101"};
+    file.insert(file.end(), c.bets.begin(), c.bets.end());
+    WriteBetListFile(Path(), file);
+    const std::size_t before = dialogs.shown().size();
+    LoadBetWindowList();
+    EXPECT_EQ(BetEntry.List.Total(), c.total);
+    EXPECT_EQ(BetEntry.List.UncountedBets(), c.uncounted);
+    EXPECT_EQ(BetEntry.List.BetCount() * 3 + 1, static_cast<int>(file.size()));
+    EXPECT_EQ(BetTotalText(), J("金額合計…") + YenText(c.total * 100));
+    if (c.uncounted > 0) {
+      ASSERT_EQ(dialogs.shown().size(), before + 1);
+      EXPECT_EQ(dialogs.shown().back().lines[0], J("金額が大きすぎて合計できない買い目があります。"));
+    } else {
+      EXPECT_EQ(dialogs.shown().size(), before);
+    }
+  }
+  // The list is at the limit: the next bet is refused and nothing is written.
+  BetSelection win;
+  win.lists[0] = {3};
+  EXPECT_FALSE(AddSelectedBets(win, "1", {}));
+  EXPECT_EQ(dialogs.shown().back().lines[0], J("金額合計が大きすぎるため、この買い目は入力できません。"));
+  EXPECT_EQ(BetEntry.List.BetCount(), 2);
+  EXPECT_EQ(FileLines().size(), 7u);
+  // With room for one: entered one by one, the first goes in and the message comes once.
+  dialogs.Answer(1);
+  DeleteSelectedBet(BetEntry.List.FirstLine(1));
+  ASSERT_EQ(BetEntry.List.Total(), kBetTotalLimit - 1);
+  const std::size_t told = dialogs.shown().size();
+  EXPECT_EQ(AddBetLinesEach({{J("単勝　04"), 1}, {J("単勝　06"), 1}, {J("単勝　08"), 1}}), 1);
+  EXPECT_EQ(dialogs.shown().size(), told + 1);
+  EXPECT_EQ(BetEntry.List.Total(), kBetTotalLimit);
+  EXPECT_EQ(FileLines().size(), 7u);
 }
 
 // Any run of edits leaves the window's list, the race's list and the file describing the same

@@ -1,6 +1,6 @@
 // The distribution window's computation and entry on the race's bet list: each entry a single
 // bet with its own units, entries without units left out, a refused refresh entering nothing,
-// the reused axis side, and a list that fills up midway.
+// the reused axis side (also by a refresh after a refused one), and a list that fills up midway.
 
 #include <gtest/gtest.h>
 
@@ -105,6 +105,16 @@ TEST_F(DistributionEntryTest, ARefusedRefreshEntersNothingAndTheAxisSideIsReused
   EXPECT_EQ(EnterDistribution().entered, 0);
   EXPECT_EQ(BetEntry.List.BetCount(), 0);
   EXPECT_FALSE(RaceBets.UserBetsPresent);
+
+  // The odds come in: the next refresh works on the side last chosen, still asking nothing.
+  for (std::size_t i = 1; i < Card.ExactaOdds.size(); ++i) Card.ExactaOdds[i] = "000100";
+  const std::size_t told = dialogs.shown().size();
+  ASSERT_TRUE(DistributeFunds(true, Pick(BetType::kExacta, {1, 2}, {3, 4}), "", {}));
+  EXPECT_EQ(dialogs.shown().size(), told);
+  EXPECT_TRUE(DistributionState.Valid);
+  EXPECT_EQ(DistributionState.Last.axisSide, 2);
+  ASSERT_EQ(DistributionState.Last.entries.size(), first.size());
+  EXPECT_EQ(DistributionState.Last.entries[0].horses, first[0].horses);
 }
 
 TEST_F(DistributionEntryTest, AListFullMidwayKeepsTheBetsBeforeAndTellsOnce) {

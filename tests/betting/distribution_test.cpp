@@ -86,6 +86,7 @@ TEST(Distribution, AllocationCases) {
     card->WideOddsMin[i] = "00030";
     card->WideOddsMax[i] = "00041";
   }
+  for (std::size_t i = 1; i < card->ExactaOdds.size(); ++i) card->ExactaOdds[i] = "000100";
   const Case cases[] = {
       {"equal odds: the first B mod D entries get one more", Pick(BetType::kWin, {1, 2, 3, 4}), "10", {3, 3, 2, 2}, {}},
       {"empty budget is 30 units", Pick(BetType::kWin, {1, 2, 3, 4}), "", {8, 8, 7, 7}, {}},
@@ -101,6 +102,8 @@ TEST(Distribution, AllocationCases) {
        {"合成オッズ 3.5倍 （３点的中 10.5倍）", "", "ワイド：軸馬１番から", "相手馬２番に100円掛けて 350円の予定配当"}},
       {"wide wheel of one axis and two partners: the 2-hit part", Pick(BetType::kWide, {1}, {2, 3}), "2", {1, 1},
        {"合成オッズ 1.8倍 （２点的中 3.5倍）"}},
+      {"exacta of one horse in each list: the first list holds the axis", Pick(BetType::kExacta, {1}, {2}), "1", {1},
+       {"合成オッズ 10.0倍", "", "馬単：１着軸馬１番から", "相手馬２番に100円掛けて 1000円の予定配当"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

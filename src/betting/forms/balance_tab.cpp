@@ -33,14 +33,23 @@ std::string SelectedYear(const BalancePage& p) {
   return line.size() >= 5 ? line.substr(1, 4) : std::string();
 }
 
-// Names the bet-list files whose stake lines are not whole numbers, once.
-void TellOddStakeFiles(const std::vector<std::string>& files) {
+// Two lines of what happened, then the files named (the first eight).
+void TellFiles(const char* what, const char* done, const std::vector<std::string>& files) {
   if (files.empty()) return;
-  std::vector<std::string> lines{J("金額が整数でない行のある買い目ファイルがあります。"),
-                                 J("その行は先頭の数字の金額として集計しました。")};
+  std::vector<std::string> lines{J(what), J(done)};
   for (std::size_t i = 0; i < files.size() && i < 8; ++i) lines.push_back(files[i]);
   if (files.size() > 8) lines.push_back(J("ほか") + std::to_string(files.size() - 8) + J("件"));
   ShowLines(lines);
+}
+
+// Names the bet-list files the balance did not take as they stand, once each kind.
+void TellBalanceFileNotes(const BalanceFileNotes& notes) {
+  TellFiles("金額が整数でない行のある買い目ファイルがあります。", "その行は先頭の数字の金額として集計しました。",
+            notes.oddStake);
+  TellFiles("形式を読み取れない買い目ファイルがあります。", "そのファイルの買い目は集計していません。",
+            notes.unreadable);
+  TellFiles("金額が大きすぎて集計できない買い目のある買い目ファイルがあります。", "その買い目は集計していません。",
+            notes.beyondLimit);
 }
 
 void SetDayPanel(BalancePage& p, const std::array<std::string, 6>& t) {
@@ -126,7 +135,7 @@ void ShowDayBalance(BalancePage& p) {
     day = ComputeDayBalance(date + "????", true, gSettings.BalanceMarkOption == 1, PumpMessages);
   }
   SetDayPanel(p, DayPanelTexts(day));
-  TellOddStakeFiles(day.oddStakeFiles);
+  TellBalanceFileNotes(day.notes);
 }
 
 void ClearYearTable(BalancePage& p) {
@@ -148,7 +157,7 @@ void ComputeYearTableView(BalancePage& p) {
   p.ShuushiGrid->SetCells(0, 0, " " + BalanceGroupingName(grouping));
   const std::string year = SelectedYear(p);
   if (Balance.BalanceYearIndex == -1 || year.empty()) return;
-  std::vector<std::string> odd;
+  BalanceFileNotes notes;
   {
     ReadyClearedScope busy;
     if (Balance.BalanceTableShown) ClearYearTable(p);
@@ -157,9 +166,9 @@ void ComputeYearTableView(BalancePage& p) {
     p.ShuushiKoushinBtn->SetCaption(J("更新"));
     p.IKoushinHidukeLbl->SetCaption(SettledUpToText(Balance.Table.settledUpTo));
     Balance.BalanceTableShown = true;
-    odd = Balance.Table.oddStakeFiles;
+    notes = Balance.Table.notes;
   }
-  TellOddStakeFiles(odd);
+  TellBalanceFileNotes(notes);
 }
 
 void SortYearTableView(BalancePage& p, int column) {

@@ -137,7 +137,7 @@ TKaimeForm::TKaimeForm(TComponent* owner) : TForm(owner, "KaimeForm") {
   MakeLabel(this, "KakekinLbl", "金額", 8, 423);
   KakekinEdit = new TEdit(this, "KakekinEdit");
   KakekinEdit->SetBounds(44, 420, 70, 21);
-  KakekinEdit->SetMaxLength(7);
+  KakekinEdit->SetMaxLength(kStakeFieldWidth);
   MakeLabel(this, "EnLbl", "00円", 118, 423);
   TsuikaBtn = MakeButton(this, "TsuikaBtn", "→", 160, 419, 60, 24);
   TsuikaBtn->OnClick = Handler(this, &TKaimeForm::TsuikaBtnClick);

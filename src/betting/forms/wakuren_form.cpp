@@ -82,7 +82,7 @@ TWakurenForm::TWakurenForm(TKaimeForm* betWindow) : TForm(nullptr, "WakurenForm"
   stakeLbl->SetBounds(8, 239, 0, 0);
   KakekinEdit = new TEdit(this, "KakekinEdit");
   KakekinEdit->SetBounds(44, 236, 60, 21);
-  KakekinEdit->SetMaxLength(5);
+  KakekinEdit->SetMaxLength(kStakeFieldWidth);
   auto* enLbl = new TLabel(this, "EnLbl");
   enLbl->SetCaption(J("00円"));
   enLbl->SetBounds(108, 239, 0, 0);
@@ -188,7 +188,7 @@ void TWakurenForm::TsuikaBtnClick(TObject*) {
     ShowLines(bet.refusal);
     return;
   }
-  AddBetLines({bet.code}, StakeOfField(stake));
+  if (!AddBetLines({bet.code}, StakeOfField(stake))) return;
   KakekinEdit->Clear();
   if (betWindow_) {
     betWindow_->ShowBetList();

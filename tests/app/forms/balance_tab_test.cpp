@@ -1,7 +1,7 @@
 // The balance page on the main window: the year's race days with the chosen day's row and the
 // rows in view, a second click on the day opening the results page, the day's figures, the
-// yearly table computed, sorted by a heading and cleared by the mark option, and a row of an
-// unregistered jockey refusing its window.
+// yearly table computed, sorted by a heading and cleared by the mark option, a row of an
+// unregistered jockey refusing its window, and the files the balance could not read named.
 
 #include <gtest/gtest.h>
 
@@ -91,6 +91,31 @@ TEST_F(BalanceTab, TheDayListKeepsTheChosenDayInViewAndASecondClickOpensIt) {
   EXPECT_EQ(form->MainPage->ActivePage(), form->SeisekiSht);
   EXPECT_EQ(Analysis.ResultsDayRow, 3);
   EXPECT_EQ(Analysis.ResultsYearIndex, 0);
+}
+
+// A bet-list file that is not a bet list is named by the day's figures and by the yearly table.
+TEST_F(BalanceTab, TheDayAndTheTableNameTheFilesTheyCouldNotRead) {
+  const std::string day = "20241201";
+  Store(Payout(day, "05", 11).Pay(layout::HR.win, 0, "02", 500).rec);
+  Bets(day, "05", 11, {J("単勝　02"), "1", J("○")});
+  WriteLineFile(Core.UserFolder + "/2024/NK/NK202412010512.dat", {J("単勝　02"), "9", J("○")});
+  const auto told = [this] {
+    int n = 0;
+    for (const auto& box : dialogs.shown()) {
+      if (box.lines.size() == 3 && box.lines[0] == J("形式を読み取れない買い目ファイルがあります。") &&
+          box.lines[2] == "NK202412010512.dat")
+        ++n;
+    }
+    return n;
+  };
+  InitBalanceTab(*form);  // the newest day, the day of the bets, is shown
+  EXPECT_EQ(form->IKounyuuLbl->Caption(), "         100" + J("円"));
+  EXPECT_EQ(told(), 1);
+  gSettings.BalanceGrouping = 0;  // per month
+  form->IKoumokuBox->SetItemIndex(0);
+  testing::Click(*form->ShuushiKoushinBtn);
+  ASSERT_TRUE(Balance.BalanceTableShown);
+  EXPECT_EQ(told(), 2);
 }
 
 TEST_F(BalanceTab, TheYearlyTableIsComputedSortedAndClearedByTheMarkOption) {

@@ -1,5 +1,5 @@
 // The distribution window over the bet window: a refresh that the distribution refuses leaves
-// an empty text and nothing to enter, and closing enters nothing.
+// an empty text and nothing to enter, and closing enters nothing; the stake fields' width.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "betting/distribution_state.h"
 #include "betting/forms/bunpai_form.h"
 #include "betting/forms/kaime_form.h"
+#include "betting/forms/wakuren_form.h"
 #include "card/card_state.h"
 #include "core/dialogs.h"
 #include "core/state.h"
@@ -71,6 +72,19 @@ TEST(BunpaiWindow, ARefusedRefreshLeavesNoTextAndNothingToEnter) {
   EXPECT_EQ(Dialogs.DialogAnswer, mrCancel);
   EXPECT_EQ(BetEntry.List.BetCount(), 0);
   EXPECT_FALSE(RaceBets.UserBetsPresent);
+}
+
+// The stake fields of the bet window and of the bracket-quinella dialog take five digits, so a
+// typed stake is 9,999,900 yen a ticket at most.
+TEST(BunpaiWindow, TheStakeFieldsTakeFiveDigits) {
+  Fresh fresh;
+  TKaimeForm kaime(nullptr);
+  TWakurenForm wakuren(nullptr);
+  for (TEdit* field : {kaime.KakekinEdit, wakuren.KakekinEdit}) {
+    SCOPED_TRACE(field->Name());
+    testing::TypeText(*field, "1234567");
+    EXPECT_EQ(field->Text(), "12345");
+  }
 }
 
 }  // namespace
