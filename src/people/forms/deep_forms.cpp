@@ -507,12 +507,11 @@ void TDeepForm::SetStatsMode(int mode) {
 }
 
 void TDeepForm::ShowCareer() {
-  DeepWindowState& w = State();
-  const PersonSide& p =
-      (kind_ == DeepKind::kJockey ? People.JockeySides : People.TrainerSides)[w.DeepSide == 2 ? 1 : 0];
+  // The window's own subject: the detail window may show other people meanwhile.
+  const DeepWindowState& w = State();
   const std::size_t m = static_cast<std::size_t>(w.filter.statsMode - 1);
-  ZenLbl->SetCaption(people::CareerCaption(w.filter.statsMode) + p.careerLines[m]);
-  for (std::size_t i = 0; i < 3; ++i) RateLbls[i]->SetCaption(p.careerRates[m][i] + "%");
+  ZenLbl->SetCaption(people::CareerCaption(w.filter.statsMode) + w.subject.careerLines[m]);
+  for (std::size_t i = 0; i < 3; ++i) RateLbls[i]->SetCaption(w.subject.careerRates[m][i] + "%");
 }
 
 void TDeepForm::SetBreakdown(int breakdown) {
