@@ -27,6 +27,11 @@ std::optional<std::string> SpecialDayLine();
 // The year box's items from the year list ({D}/Seireki.dat): " 2024年 ".
 std::vector<std::string> RaceDayYears();
 
+// A year's race-day list as it is stored (newest first), its bare dates completed from their race
+// files and the list saved back when one was (unless the store is another program's). A date
+// whose race file is missing stays bare; a day without any race left keeps its 12 characters.
+std::vector<std::string> CompleteRaceDayList(std::string_view year);
+
 // The lines shown for a year (the special line among them when it belongs to that year). Bare
 // dates are completed and cancelled days shown once with a note and dropped from the stored
 // list, which is saved when it changed (unless the store is another program's). A day whose
