@@ -57,18 +57,6 @@ bool IsOnSheet(const TControl* control, const TTabSheet* sheet) {
   return false;
 }
 
-void ConnectUnbuiltButtons(TWinControl* parent) {
-  for (int i = 0; i < parent->ControlCount(); ++i) {
-    TControl* control = parent->Controls(i);
-    if (auto* button = dynamic_cast<TButton*>(control); button && !button->OnClick) {
-      button->OnClick = [button](TObject*) {
-        if (Core.UiReady == 1) ShowNotAvailableYet(button->Caption());
-      };
-    }
-    if (auto* inner = dynamic_cast<TWinControl*>(control)) ConnectUnbuiltButtons(inner);
-  }
-}
-
 // The conversion of the previous edition's user data, its folder chosen in the main window's
 // folder dialog when it is not beside the program.
 void ConvertPreviousEditionData() {
@@ -252,9 +240,6 @@ void TMainForm::ConnectPageButtons() {
       if (Core.UiReady == 1) ShowArchiverState();
     };
   }
-  // Every other button of the pages names its command and says that it is not available yet,
-  // until its subsystem connects it.
-  ConnectUnbuiltButtons(MainPage);
 }
 
 void TMainForm::BuildMainMenu() {
