@@ -4,7 +4,6 @@
 // race index file from its end (the newest first, at most 3000 runs), and one run loaded from
 // the race, runner and payout records of the store.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,10 +24,6 @@ struct DeepSubject {
   std::string retiredYear;  // empty while active
   std::string affiliation;  // "美浦 …" / "栗東 …" for a JRA jockey or trainer
   std::string oldestYear;   // the oldest year the period box offers; empty: no year items
-  // Jockey and trainer: the career line and its three rates per statistics mode (0 総, 1 平, 2 障),
-  // shown again when the window's mode changes.
-  std::array<std::string, 3> careerLines;
-  std::array<std::array<std::string, 3>, 3> careerRates;
 
   // A retired JRA jockey or trainer (the sire window has no retired case).
   bool Retired() const;

@@ -30,8 +30,6 @@ DeepSubject PersonSubject(DeepKind kind, const std::string& code, const PersonSi
   s.retiredYear = side.retiredYear;
   s.affiliation = side.affiliation;
   s.oldestYear = UsableYear(kind == DeepKind::kJockey ? side.firstRide : side.licence);
-  s.careerLines = side.careerLines;
-  s.careerRates = side.careerRates;
   return s;
 }
 
