@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "card/race_day_list.h"
 #include "card/running_styles.h"
 #include "core/course_codes.h"
 #include "core/data_file.h"
@@ -101,6 +102,15 @@ std::string AmountRight4(std::string_view nine) {
 std::string ResultsDayDate(std::string_view year, std::string_view monthDayCell) {
   if (year.size() != 4 || monthDayCell.size() < 5) return {};
   return std::string(year) + std::string(monthDayCell.substr(0, 2)) + std::string(monthDayCell.substr(3, 2));
+}
+
+std::vector<std::string> ResultsDayLines(std::string_view year) { return CompleteRaceDayList(year); }
+
+std::array<std::string, 6> ResultsDayCells(std::string_view line) {
+  std::array<std::string, 6> cells = RaceDayGridCells(line);
+  const std::string races(line.size() >= 12 ? line.substr(10, 2) : std::string_view());
+  cells[2] = " " + races + (races.empty() || races == "  " ? "" : "R");
+  return cells;
 }
 
 ResultsDay LoadResultsDay(std::string_view date) {

@@ -24,6 +24,14 @@ struct ResultsDay {
   std::array<std::array<std::string, 13>, 3> cells;     // row 0 the name, rows 1..12 the races; " " blank
 };
 
+// The year's race-day lines as the day list shows them: every stored line, newest first, bare
+// dates completed (and saved) as `CompleteRaceDayList` does; no special-registration line, and a
+// day without races left stays listed.
+std::vector<std::string> ResultsDayLines(std::string_view year);
+// The six cells of a day-list row: "MM/DD", weekday, " " + the race count + "R" (" " + two blanks
+// for blanks), the three racecourse columns.
+std::array<std::string, 6> ResultsDayCells(std::string_view line);
+
 // The date of a day-list row: the year and the row's "MM/DD" cell.
 std::string ResultsDayDate(std::string_view year, std::string_view monthDayCell);
 

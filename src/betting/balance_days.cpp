@@ -6,8 +6,6 @@
 #include "core/data_store.h"
 #include "core/text_helpers.h"
 #include "platform/text/cp932.h"
-#include "predict/line_file.h"
-#include "settings/settings.h"
 
 namespace zk {
 
@@ -20,21 +18,7 @@ long RaceGradeRank(std::string_view grade) {
   return static_cast<long>(std::min<long long>(LeadingNumber(grade), 9999));
 }
 
-std::vector<std::string> BalanceDayLines(std::string_view year) {
-  const std::string path = RaceDayListFile(year);
-  if (path.empty()) return {};
-  std::vector<std::string> lines = ReadLineFile(path).value_or(std::vector<std::string>{});
-  bool completed = false;
-  for (std::string& line : lines) {
-    if (line.size() != 8) continue;
-    if (std::optional<std::string> built = BuildRaceDayLine(line)) {
-      line = *built;
-      completed = true;
-    }
-  }
-  if (completed && gSettings.DataSourceMode != 4) WriteLineFile(path, lines);
-  return lines;
-}
+std::vector<std::string> BalanceDayLines(std::string_view year) { return CompleteRaceDayList(year); }
 
 std::array<std::string, 3> BalanceDayCells(std::string_view line) {
   std::array<std::string, 3> cells{" ", " ", " "};

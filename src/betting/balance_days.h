@@ -15,9 +15,10 @@ namespace zk {
 // "ＯＰ" 10000, else its leading whole number (0 when none).
 long RaceGradeRank(std::string_view grade);
 
-// The lines of a year's race-day list ({D}/{Y}/RA/RAList{Y}.dat), a bare date (8 characters)
-// completed from the day's race file; the list is saved back when a line was completed and the
-// store is the program's own (DataSourceMode other than 4). Empty without the file.
+// The lines of a year's race-day list ({D}/{Y}/RA/RAList{Y}.dat) as `CompleteRaceDayList` gives
+// them: a bare date (8 characters) completed from the day's race file; the list is saved back
+// when a line was completed and the store is the program's own (DataSourceMode other than 4).
+// Empty without the file.
 std::vector<std::string> BalanceDayLines(std::string_view year);
 
 // The three cells of a day's row: "MM/DD", the weekday, and the headline race: of the three

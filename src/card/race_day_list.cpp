@@ -196,6 +196,22 @@ std::optional<std::string> SpecialDayLine() {
 
 std::vector<std::string> RaceDayYears() { return ReadLines(YearListFile()); }
 
+std::vector<std::string> CompleteRaceDayList(std::string_view year) {
+  const std::string path = RaceDayListFile(year);
+  if (path.empty()) return {};
+  std::vector<std::string> lines = ReadLines(path);
+  bool completed = false;
+  for (std::string& line : lines) {
+    if (line.size() != 8) continue;
+    if (std::optional<std::string> built = BuildRaceDayLine(line)) {
+      line = *built;
+      completed = true;
+    }
+  }
+  if (completed && !SharedStore()) WriteLines(path, lines);
+  return lines;
+}
+
 std::vector<std::string> FillRaceDayList(std::string_view year, CancelledMeetings cancelled) {
   const std::string listPath = RaceDayListFile(year);
   const std::vector<std::string> stored = ReadLines(listPath);

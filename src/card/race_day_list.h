@@ -33,6 +33,11 @@ enum class CancelledMeetings {
   kKept,                  // the legacy export's list: shown and kept as they are
 };
 
+// A year's race-day list as it is stored (newest first), its bare dates completed from their race
+// files and the list saved back when one was (unless the store is another program's). A date
+// whose race file is missing stays bare; a day without any race left keeps its 12 characters.
+std::vector<std::string> CompleteRaceDayList(std::string_view year);
+
 // The lines shown for a year (the special line among them when it belongs to that year). Bare
 // dates are completed, and cancelled meetings treated as cancelled says; the stored list is saved
 // when it changed (unless the store is another program's). A day whose race file is missing is

@@ -70,9 +70,6 @@ void ShowLines(std::initializer_list<std::string_view> lines) {
 void ShowLines(const std::vector<std::string>& lines) {
   ShowMessageLines(SetMessageLines(lines));
 }
-void ShowNotAvailableYet(std::string_view what) {
-  ShowLines({what, J("この機能は、まだお使いいただけません。")});
-}
 int AskYesNo(std::initializer_list<std::string_view> lines) {
   return AskYesNo(SetMessageLines(lines));
 }

@@ -72,8 +72,5 @@ bool OpenWithDesktop(const std::string& target);
 void ShowLines(std::initializer_list<std::string_view> lines);
 void ShowLines(const std::vector<std::string>& lines);
 int AskYesNo(std::initializer_list<std::string_view> lines);
-// Tells the user that the command named (CP932) is not available yet: the placeholder of a
-// command whose part of the program is not there yet.
-void ShowNotAvailableYet(std::string_view what);
 
 }  // namespace zk

@@ -20,6 +20,10 @@ namespace zk {
 // One deep-statistics window (each window has its own; none is shared).
 struct DeepWindowState {
   DeepSubject subject;       // copied from the detail window's half when the window opens
+  // Jockey and trainer: the subject's career line and rates per statistics mode (0 総, 1 平, 2 障),
+  // copied with the subject, so that a detail window showing other people meanwhile never changes them.
+  std::array<std::string, 3> careerLines;
+  std::array<std::array<std::string, 3>, 3> careerRates;
   std::uint8_t DeepSide = 1;  // jockey and trainer: 1 the detail window's first subject, 2 its second
   std::vector<std::string> periodItems;
   DeepList list;

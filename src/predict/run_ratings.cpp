@@ -35,7 +35,8 @@ int RunSpeedIndex(std::string_view timeText, int last10, std::string_view surfac
 }
 
 int CollectorRunRating(int time10, int last10, int distance) {
-  if (last10 == 0) return 999;
+  // No time (a non-starter's "0000") or no last 600 m (0, or the record's "999" for none): not rated.
+  if (time10 <= 0 || last10 <= 0 || last10 >= 999) return 999;
   const int w = EarlyPaceValue(time10, last10, distance);
   const int k = static_cast<int>(std::trunc(last10 * 10.0 * (distance / 100) * 1.3 / 100 + 0.5));
   const int r = (3 * w + last10 * 10 - k) / 2;

@@ -24,8 +24,8 @@ int EarlyPaceValue(int time10, int last10, int distance, bool jump = false);
 int RunSpeedIndex(std::string_view timeText, int last10, std::string_view surface, int distance,
                   std::string_view style, int base);
 
-// The rating the base times are built from (tenths per 600 m): 999 for a runner without a
-// last-600 m time, else at least 1.
+// The rating the base times are built from (tenths per 600 m): 999 (not rated) for a runner
+// without a time or a last-600 m time (0, or 999 as the runner record writes "none"), else at least 1.
 int CollectorRunRating(int time10, int last10, int distance);
 
 // The rating of a past run times ten, at least 10, with the running-style addend from 1300 m.

@@ -92,6 +92,15 @@ std::string ResultNumberText(int n) {
   return n >= 0 && n < 10 ? digits[static_cast<std::size_t>(n)] : std::to_string(n);
 }
 
+namespace {
+
+// The racecourse and the race number without a leading zero, all in full width, and "Ｒ" ("東京１１Ｒ").
+std::string RaceHeading(const std::string& courseFullName, std::string_view raceNumber) {
+  return courseFullName + ToFullWidth(std::to_string(NumberOrZero(raceNumber))) + J("Ｒ");
+}
+
+}  // namespace
+
 std::string TwoDigitText(std::string_view digits) {
   if (digits.size() == 2 && digits[0] == '0') return ToFullWidth(digits.substr(1, 1));
   return std::string(digits);
@@ -251,7 +260,7 @@ bool DisplayRaceResult(const std::string& raceKey, const std::string& name1, con
     r.Race.courseCode = Bytes(raceKey, 9, 2);
     r.Race.raceNumber = Bytes(raceKey, 15, 2);
     r.Header = header;
-    r.Header.race = CourseCodeFullName(r.Race.courseCode) + ResultNumberText(NumberOrZero(r.Race.raceNumber)) + J("Ｒ");
+    r.Header.race = RaceHeading(CourseCodeFullName(r.Race.courseCode), r.Race.raceNumber);
     r.Header.jouken = J("（このレースのデータは、登録されていません。）");
     r.Header.furlongHeading = J(" ３Ｆ");
     r.DataKind.clear();
@@ -283,7 +292,7 @@ bool DisplayRaceResult(const std::string& raceKey, const std::string& name1, con
   h.courseFullName = CourseCodeFullName(h.courseCode);
   h.distance = NumberOrZero(Read(ra, RA.distance));
   h.starters = std::string(Read(ra, RA.starters));
-  r.Header.race = h.courseFullName + ResultNumberText(NumberOrZero(h.raceNumber)) + J("Ｒ");
+  r.Header.race = RaceHeading(h.courseFullName, h.raceNumber);
   const std::string_view raceName = Read(ra, RA.raceName);
   if (Cut(raceName, 0, 4) != J("　　")) {
     std::string name(raceName);

@@ -150,6 +150,40 @@ TEST_F(ResultsDayTest, ColumnsInDisplayOrderWithoutAFourthCourseOrRacesPastTwelv
   EXPECT_EQ(ResultsRaceKey(day.courses[0], 11), Key("05", 11));
 }
 
+// The day list shows the year's stored race days: bare dates completed and saved, a day without
+// a race left kept (its count "00"), a day whose race file is missing left bare, and never the
+// line of the coming special registrations, which belongs to the race-card's day dialog.
+TEST_F(ResultsDayTest, DayListIsTheYearsStoredRaceDaysCompleted) {
+  AddRecord(Race("05", 11));
+  AddRecord(ServiceRecord("RA", '0', {{RA.raceKey, "2024060105030411"}, {RA.weekday, "1"}}));
+  const std::string noRaceLeft = "20240526" + J("日") + "00";
+  testing::WriteFile(RaceDayListFile("2024"), "20240609\r\n20240602\r\n20240601\r\n" + noRaceLeft + "\r\n");
+  testing::WriteFile(SpecialDayCacheFile(), "20240608" + J("特") + "H0" + J("東京") + "(" + std::string(22, ' ') + ")\r\n");
+
+  const std::vector<std::string> lines = ResultsDayLines("2024");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "20240609");  // no race file: shown as stored
+  EXPECT_EQ(lines[1].substr(0, 16), "20240602" + J("日") + "01" + J("東京"));
+  EXPECT_EQ(lines[2], "20240601" + J("土") + "00");
+  EXPECT_EQ(lines[3], noRaceLeft);
+  EXPECT_EQ(testing::ReadFile(RaceDayListFile("2024")),
+            lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n" + lines[3] + "\r\n");
+
+  struct Row {
+    std::size_t line;
+    const char* date;
+    std::string races;
+  };
+  const Row rows[] = {{0, "06/09", " "}, {1, "06/02", " 01R"}, {2, "06/01", " 00R"}, {3, "05/26", " 00R"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.date);
+    const auto cells = ResultsDayCells(lines[r.line]);
+    EXPECT_EQ(cells[0], r.date);
+    EXPECT_EQ(cells[2], r.races);
+  }
+  EXPECT_EQ(ResultsDayCells(lines[1])[3].substr(0, 4), J("東京"));
+}
+
 TEST_F(ResultsDayTest, AMissingDayShowsNothingAndIsNeverCreated) {
   const ResultsDay day = LoadResultsDay("20240609");
   EXPECT_EQ(day.cells[0][0], " ");

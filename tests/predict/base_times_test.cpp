@@ -30,6 +30,18 @@ std::vector<RunnerSpec> TwoRated() {
   return {a, b};
 }
 
+// The second of TwoRated with "999" for its last 600 m, and with no finishing time.
+std::vector<RunnerSpec> NoLastTimeForTheSecond() {
+  std::vector<RunnerSpec> runners = TwoRated();
+  runners[1].last = "999";
+  return runners;
+}
+std::vector<RunnerSpec> NoTimeForTheSecond() {
+  std::vector<RunnerSpec> runners = TwoRated();
+  runners[1].time = "0000";
+  return runners;
+}
+
 class BaseTimes : public test::TempStore {
  protected:
   void SetUp() override {
@@ -135,6 +147,10 @@ TEST_F(BaseTimes, WhichRacesQualify) {
       {"away from the main courses", [](RaceSpec&) {}, "01", 328},
       {"away, grade B", [](RaceSpec& r) { r.grade = "B"; }, "01", 330},
       {"going code 5", [](RaceSpec& r) { r.turfGoing = "5"; }, "06", 0},
+      // One runner with a time: the other's "999" (no last 600 m) is not a rating, so the race has
+      // too few rated runners to count.
+      {"a last 600 m of 999", [](RaceSpec&) {}, "06", 0, NoLastTimeForTheSecond()},
+      {"a non-starter", [](RaceSpec&) {}, "06", 0, NoTimeForTheSecond()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

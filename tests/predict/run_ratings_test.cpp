@@ -25,6 +25,9 @@ TEST(RunRatings, EarlyPaceAndCollectorRating) {
       {710, 350, 1200, 1200, 328},   // v = 12000: fifth digit 0, nothing added
       {820, 360, 1400, 1150, 320},
       {700, 0, 1200, 2333, 999},     // no last 600 m: not rated
+      {700, 999, 1200, 0, 999},      // "999" is the record's "no last 600 m", never a time
+      {570, 999, 1000, 0, 999},
+      {0, 350, 1200, 0, 999},        // no finishing time (a non-starter)
       {332, 330, 1000, 100, 159},    // v = 100: fewer than four digits, all of them
       {2331, 330, 1000, 1000, 294},  // v = 100050: fifth digit 5 → 100060
   };

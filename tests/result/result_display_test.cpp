@@ -153,7 +153,7 @@ TEST_F(ResultDisplay, TheHeaderOfAStoredRace) {
   ASSERT_TRUE(DisplayRaceResult("2024051205021011", "", "", 0, ""));
   EXPECT_EQ(U(Result.Header.kaisai), "２回東京10日");
   EXPECT_EQ(U(Result.Header.hiduke), "24/05/12 15:40");
-  EXPECT_EQ(U(Result.Header.race), "東京11Ｒ ヴィクトリアマイル");
+  EXPECT_EQ(U(Result.Header.race), "東京１１Ｒ ヴィクトリアマイル");
   EXPECT_EQ(U(Result.Header.jouken).substr(0, 12), "（ＧⅠ）");
   EXPECT_EQ(U(Result.Header.course), "芝1600m 晴 稍重");
   EXPECT_EQ(U(Result.RaceGoing), "稍重");
@@ -171,7 +171,7 @@ TEST_F(ResultDisplay, AMissingRaceLeavesNothingOfThePreviousOne) {
   EXPECT_EQ(U(Result.Grid[1][2]).substr(0, 18), "＞アイウエオ");
 
   EXPECT_FALSE(DisplayRaceResult("2024051205021012", "", "", 0, ""));
-  EXPECT_EQ(U(Result.Header.race), "東京12Ｒ");
+  EXPECT_EQ(U(Result.Header.race), "東京１２Ｒ");
   EXPECT_EQ(U(Result.Header.jouken), "（このレースのデータは、登録されていません。）");
   EXPECT_TRUE(Result.PayoutLines.empty());
   EXPECT_EQ(Result.RunnerCount, 0);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/analysis_state.h"
+#include "analysis/forms/database_page_hooks.h"
 #include "analysis/horse_ranking.h"
 #include "analysis/name_search.h"
 #include "analysis/ranking_update.h"
@@ -294,6 +295,11 @@ void ConnectHorseTab(DatabasePages& p, TWinControl* mainPage) {
     if (Core.UiReady != 1) return;
     f->UBameiEdit->Clear();
     f->UBameiEdit->SetFocus();
+  };
+  // "データ更新": the update alone; the ranking shown is made again by "更新" (UKoushinBtn).
+  p.UTourokuBtn->OnClick = [f](TObject*) {
+    f->UBameiEdit->SetFocus();
+    if (Core.UiReady == 1 && DatabasePageHooks.UpdateRaceData) DatabasePageHooks.UpdateRaceData();
   };
 }
 

@@ -85,10 +85,10 @@ void ShowDayList(DatabasePages& f) {
   const std::string year = ChosenYear(f);
   if (year.empty()) return;
   HourglassScope hourglass;
-  const std::vector<std::string> lines = FillRaceDayList(year);
+  const std::vector<std::string> lines = ResultsDayLines(year);
   if (static_cast<int>(lines.size()) > kDayRows - 1) g->SetRowCount(static_cast<int>(lines.size()) + 1);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const auto cells = RaceDayGridCells(lines[i]);
+    const auto cells = ResultsDayCells(lines[i]);
     g->SetRowTexts(static_cast<int>(i) + 1, std::vector<std::string>(cells.begin(), cells.end()));
   }
   const int row = std::clamp(Analysis.ResultsDayRow + 1, 1, g->RowCount() - 1);

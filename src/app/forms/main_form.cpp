@@ -57,23 +57,6 @@ bool IsOnSheet(const TControl* control, const TTabSheet* sheet) {
   return false;
 }
 
-void ConnectUnbuiltButtons(TWinControl* parent) {
-  for (int i = 0; i < parent->ControlCount(); ++i) {
-    TControl* control = parent->Controls(i);
-    if (auto* button = dynamic_cast<TButton*>(control); button && !button->OnClick) {
-      button->OnClick = [button](TObject*) {
-        if (Core.UiReady == 1) ShowNotAvailableYet(button->Caption());
-      };
-    }
-    if (auto* inner = dynamic_cast<TWinControl*>(control)) ConnectUnbuiltButtons(inner);
-  }
-}
-
-// Every page's data-update button: the page is refreshed only when something was imported.
-void UpdateDataAndRefresh() {
-  if (UpdateRaceData(true)) RefreshMainTab();
-}
-
 // The conversion of the previous edition's user data, its folder chosen in the main window's
 // folder dialog when it is not beside the program.
 void ConvertPreviousEditionData() {
@@ -201,17 +184,16 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner, "MainForm") {
 }
 
 void TMainForm::ConnectPageButtons() {
-  // Commands of the pages that are built, each acting only while no long work runs (the
-  // settings page's first take the focus from the button, as every control of that page does).
+  // Commands of the shell's pages, each acting only while no long work runs (the settings page's
+  // first take the focus from the button, as every control of that page does). The database
+  // pages' "データ更新" buttons are their own (analysis/forms).
   const std::pair<TButton*, void (*)()> commands[] = {
       {HirakuBtn, [] { OpenRaceDayDialog(); }},           {TorikeshiBtn, &OpenCardChangesDialog},
       {InsatsuBtn, &DrawNewspaper},              {IPatNyuryokuBtn, &EditBettingAccount},
       {Zerka2Btn, &ConvertPreviousEditionData},      {HomepageBtn, &OpenHomepageFile},
       {HelpBtn, &ShowHowToUse},                  {WinIniBtn, &AskResetWindowPositions},
       {JVTorikomiBtn, +[] { RunInitialSetup(); }}, {JVSetteiBtn, &ShowLinkSettings},
-      {STourokuBtn, &UpdateDataAndRefresh},
-      {UTourokuBtn, &UpdateDataAndRefresh},      {KTourokuBtn, &UpdateDataAndRefresh},
-      {CTourokuBtn, &UpdateDataAndRefresh},      {VantorBtn, &UseSuccessorStore},
+      {VantorBtn, &UseSuccessorStore},
   };
   for (const auto& [button, action] : commands) {
     const bool settingsPage = IsOnSheet(button, SetteiSht);
@@ -258,9 +240,6 @@ void TMainForm::ConnectPageButtons() {
       if (Core.UiReady == 1) ShowArchiverState();
     };
   }
-  // Every other button of the pages names its command and says that it is not available yet,
-  // until its subsystem connects it.
-  ConnectUnbuiltButtons(MainPage);
 }
 
 void TMainForm::BuildMainMenu() {

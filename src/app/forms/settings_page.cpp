@@ -140,7 +140,8 @@ void BuildSettingsPage(SettingsPage& p, TTabSheet* s) {
   p.Zerka2Grp = MakeGroup(s, "Zerka2Grp", "前作「翠駆２」のデータをコンバート", 508, 214, 492, 92);
   p.Zerka2Btn = MakeButton(p.Zerka2Grp, "Zerka2Btn", "前作「翠駆２」のデータをコンバート", 12, 22, 260, 25);
   MakeNote(p.Zerka2Grp, "Zerka2NoteLbl",
-           "前作「翠駆２」で入力した予想印・メモ・買い目などを、「翠駆３」で使えるように変換します。", 12, 56, 466);
+           "前作「翠駆２」を使用していた方は、１度だけ実行してください。入力した予想やコメントなどを、「翠駆３」へ移行できます。",
+           12, 56, 466);
 
   p.VantorGrp = MakeGroup(s, "VantorGrp", "後継作「ヴァントル-Vantor of Zerka-」とセットアップデータを共用する",
                           508, 316, 492, 136);

@@ -446,7 +446,6 @@ void ConnectHistoryTabs(CardPages& f) {
        {std::pair{f.CSUpBtn, CoursePaging::kUp}, std::pair{f.CSDownBtn, CoursePaging::kDown},
         std::pair{f.CSPageUpBtn, CoursePaging::kPageUp}, std::pair{f.CSPageDownBtn, CoursePaging::kPageDown}}) {
     button->OnMouseDown = held(step);
-    button->OnClick = [](TObject*) {};  // the steps were made while the button was held
   }
   f.CSTopBtn->OnClick = [](TObject*) {
     if (Ready()) CoursePage(CoursePaging::kTop);

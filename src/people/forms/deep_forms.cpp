@@ -374,6 +374,9 @@ void TDeepForm::OpenFromDetail(TPersonForm& detail) {
   const int side = w.DeepSide == 2 ? 2 : 1;
   // The deep window keeps its own copy of the subject it was opened for.
   w.subject = kind_ == DeepKind::kJockey ? JockeyDeepSubject(side) : TrainerDeepSubject(side);
+  const PersonSide& person = (kind_ == DeepKind::kJockey ? People.JockeySides : People.TrainerSides)[side == 2 ? 1 : 0];
+  w.careerLines = person.careerLines;
+  w.careerRates = person.careerRates;
   SetBounds(detail.Left() + detail.Width() / 2 - Width() / 2, detail.Top() + detail.Height() / 2 - Height() / 2,
             Width(), Height());
   const TPersonForm::Half& half = detail.Halves[static_cast<std::size_t>(side - 1)];
@@ -507,12 +510,11 @@ void TDeepForm::SetStatsMode(int mode) {
 }
 
 void TDeepForm::ShowCareer() {
-  DeepWindowState& w = State();
-  const PersonSide& p =
-      (kind_ == DeepKind::kJockey ? People.JockeySides : People.TrainerSides)[w.DeepSide == 2 ? 1 : 0];
+  // The window's own subject: the detail window may show other people meanwhile.
+  const DeepWindowState& w = State();
   const std::size_t m = static_cast<std::size_t>(w.filter.statsMode - 1);
-  ZenLbl->SetCaption(people::CareerCaption(w.filter.statsMode) + p.careerLines[m]);
-  for (std::size_t i = 0; i < 3; ++i) RateLbls[i]->SetCaption(p.careerRates[m][i] + "%");
+  ZenLbl->SetCaption(people::CareerCaption(w.filter.statsMode) + w.careerLines[m]);
+  for (std::size_t i = 0; i < 3; ++i) RateLbls[i]->SetCaption(w.careerRates[m][i] + "%");
 }
 
 void TDeepForm::SetBreakdown(int breakdown) {

@@ -432,6 +432,9 @@ TEST_F(DatabasePagesTest, SettingsPageShowsTheSettingsAndTheAccountFromTheSecret
   EXPECT_FALSE(f.VerUpChk->Checked());
   EXPECT_TRUE(f.IroUmaChk->Checked());
   EXPECT_FALSE(f.IroKishuChk->Checked());
+  ASSERT_NE(f.Find<TLabel>("Zerka2NoteLbl"), nullptr);
+  EXPECT_EQ(f.Find<TLabel>("Zerka2NoteLbl")->Caption(),
+            J("前作「翠駆２」を使用していた方は、１度だけ実行してください。入力した予想やコメントなどを、「翠駆３」へ移行できます。"));
 
   gSettings.DeclinedVersion = 169;
   gSettings.ColourTrainersByRegion = 0;

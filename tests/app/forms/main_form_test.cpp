@@ -73,7 +73,7 @@ TEST_F(MainWindow, EveryCommandLetterReachesItsPageOrAction) {
     int key;
     TTabSheet* TMainForm::*page;
     TTabSheet* TMainForm::*inner;  // nullptr: the inner page is not changed
-    const char* message;           // first line of a "not available yet" message, or nullptr
+    const char* message;           // first line of the message the command shows, or nullptr
   } cases[] = {
       {'X', &TMainForm::SetteiSht, nullptr, nullptr},
       {'O', &TMainForm::ShutsuSht, nullptr, "設定ページにてJRA-VANセットアップ完了後に"},  // no store yet
@@ -173,13 +173,10 @@ void CollectButtons(TWinControl* parent, std::vector<TButton*>& buttons) {
   }
 }
 
-const char kNotAvailable[] = "この機能は、まだお使いいただけません。";
-
-TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
+TEST_F(MainWindow, EveryButtonOfEveryPageActs) {
   THelpForm help(nullptr);
   HelpForm = &help;
-  // The buttons whose commands are built and what each does for the user; every other button
-  // says that its command is not available yet.
+  // What each button of the pages does for the user.
   struct Acting {
     std::function<void()> answer;  // the questions it asks, answered
     std::function<bool()> acted;
@@ -391,11 +388,7 @@ TEST_F(MainWindow, EveryButtonOfEveryPageActsOrSaysItIsNotAvailableYet) {
       EXPECT_TRUE(it->second.acted());
       continue;
     }
-    button->Click();
-    ASSERT_EQ(dialogs.shown().size(), boxesBefore + 1) << "the button does nothing";
-    const std::vector<std::string>& lines = dialogs.shown().back().lines;
-    EXPECT_EQ(lines.back(), J(kNotAvailable));
-    EXPECT_FALSE(lines.front().empty());  // names the command
+    ADD_FAILURE() << "a button of the pages no case here presses";
   }
   EXPECT_EQ(actingSeen, acting.size());
 

@@ -280,6 +280,56 @@ TEST_F(MainWindowCreation, TheTwentyStartUpWindowsAreCreatedInOrderWithTheirCapt
   EXPECT_NE(CurrentDialogBackend(), nullptr);  // the message boxes answer from now on
 }
 
+// Every button and menu entry of the start-up windows and their pages answers the user: a click
+// handler, a mouse-down handler for the buttons that act while held (PU, PD, ▲, ▼) and the
+// choices that act on the press, or a modal result. Menu entries that open a submenu and
+// separators need none.
+void CollectUnansweredItems(const TMenuItem& item, const std::string& where, std::vector<std::string>& unanswered) {
+  for (int i = 0; i < item.Count(); ++i) {
+    const TMenuItem& entry = *item.Items(i);
+    if (entry.Count() > 0) {
+      CollectUnansweredItems(entry, where, unanswered);
+    } else if (!entry.IsSeparator() && !entry.OnClick) {
+      unanswered.push_back(where + " menu entry " + Cp932ToUtf8(entry.Caption()));
+    }
+  }
+}
+
+void CollectUnanswered(const TComponent& owner, std::vector<std::string>& unanswered) {
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    const TComponent* c = owner.Components(i);
+    if (const auto* button = dynamic_cast<const TButton*>(c)) {
+      // A button with a modal result closes its modal window with it.
+      if (!button->OnClick && !button->OnMouseDown && button->ModalResult() == mrNone) {
+        unanswered.push_back(owner.Name() + " button " + button->Name() + " " + Cp932ToUtf8(button->Caption()));
+      }
+    } else if (const auto* speed = dynamic_cast<const TSpeedButton*>(c)) {
+      if (!speed->OnClick && !speed->OnMouseDown) {
+        unanswered.push_back(owner.Name() + " button " + speed->Name() + " " + Cp932ToUtf8(speed->Caption()));
+      }
+    } else if (const auto* menu = dynamic_cast<const TMainMenu*>(c)) {
+      CollectUnansweredItems(*menu->Items(), owner.Name(), unanswered);
+    } else if (const auto* popup = dynamic_cast<const TPopupMenu*>(c)) {
+      CollectUnansweredItems(*popup->Items(), owner.Name() + " " + popup->Name(), unanswered);
+    }
+    CollectUnanswered(*c, unanswered);
+  }
+}
+
+TEST_F(MainWindowCreation, EveryButtonAndMenuEntryOfEveryWindowAndPageHasAHandler) {
+  CreateStartupWindows();
+  std::vector<std::string> unanswered;
+  std::size_t forms = 0;
+  for (int i = 0; i < Application.ComponentCount(); ++i) {
+    if (const auto* form = dynamic_cast<const TForm*>(Application.Components(i))) {
+      ++forms;
+      CollectUnanswered(*form, unanswered);
+    }
+  }
+  EXPECT_EQ(forms, 20u);
+  EXPECT_TRUE(unanswered.empty()) << ::testing::PrintToString(unanswered);
+}
+
 // At start-up the engine's listeners come before the race-card window's: after a computation
 // the marks are on the card before the prediction page sorts its rows by them and repaints.
 TEST_F(MainWindowCreation, TheEngineWritesItsResultsOntoTheCardBeforeTheWindowReadsThem) {

@@ -33,7 +33,8 @@ using layout::HN;
 using layout::KS;
 using layout::StatsBlockEntry;
 
-std::string Person(bool jockey, std::string_view code, const char* name, const char* kana) {
+// careerWins: the first count of the career flat record, so that two people's career lines differ.
+std::string Person(bool jockey, std::string_view code, const char* name, const char* kana, int careerWins = 812) {
   std::string r = testing::ServiceRecord(jockey ? "KS" : "CH", '1',
                                          {{KS.code, code},
                                           {KS.madeDate, "20240601"},
@@ -48,7 +49,7 @@ std::string Person(bool jockey, std::string_view code, const char* name, const c
   };
   testing::SetField(r, stats.At(0, StatsBlockEntry.year), "2024");
   testing::SetField(r, stats.At(1, StatsBlockEntry.year), "2023");
-  testing::SetField(r, group(2, StatsBlockEntry.flatCounts), test::Counts(812, 790, 701, 600, 580, 3100));
+  testing::SetField(r, group(2, StatsBlockEntry.flatCounts), test::Counts(careerWins, 790, 701, 600, 580, 3100));
   testing::SetField(r, group(0, StatsBlockEntry.flatCounts), test::Counts(31, 28, 22, 20, 18, 90));
   testing::SetField(r, group(1, StatsBlockEntry.flatCounts), test::Counts(75, 60, 58, 50, 49, 230));
   testing::SetField(r, group(0, StatsBlockEntry.courseCountsA), test::Counts(3, 2, 1, 2, 1, 9));
@@ -83,7 +84,7 @@ class PeopleWindows : public test::TempStore {
     testing::AddRecord(Person(true, "01001", "横山　典弘", "ﾖｺﾔﾏ"));
     testing::AddRecord(Person(true, "01002", "ルメール", "ﾙﾒｰﾙ"));
     testing::AddRecord(Person(false, "02001", "国枝　栄", "ｸﾆｴﾀﾞ"));
-    testing::AddRecord(Person(false, "02002", "藤沢　和雄", "ﾌｼﾞｻﾜ"));
+    testing::AddRecord(Person(false, "02002", "藤沢　和雄", "ﾌｼﾞｻﾜ", 1301));
     // Six rides of 01001 over the last four weeks for 02001's horses.
     std::vector<std::string> jockey, trainer;
     const char* dates[] = {"20240504", "20240511", "20240518", "20240519", "20240525", "20240526"};
@@ -257,6 +258,12 @@ TEST_F(PeopleWindows, TheTrainersDeepWindowKeepsItsOwnTrainerWhenAnotherIsShown)
   zk::testing::ChooseItem(*chou2_->KikanBox, 0);
   EXPECT_EQ(People.TrainerDeep.subject.code, "02001");
   EXPECT_EQ(People.TrainerDeep.Count(), 5);
+  // A change of statistics mode shows the deep window's own trainer's career, not the new one's.
+  zk::testing::MouseDownAt(*chou2_->HirachiBtn, 2, 2);
+  EXPECT_EQ(chou2_->ZenLbl->Caption(), J("［平地］全812.790.701.4280 （6583戦，812勝）"));
+  EXPECT_EQ(chou2_->RateLbls[0]->Caption(), J(" 12%"));
+  zk::testing::MouseDownAt(*chou2_->AllBtn, 2, 2);
+  EXPECT_EQ(chou2_->ZenLbl->Caption(), J("［総合］全812.790.701.4280 （6583戦，812勝）"));
 }
 
 TEST_F(PeopleWindows, SireWindowListsTheOffspringAndReadErrorsEndTheBuildCleanly) {
