@@ -11,7 +11,7 @@
 #include "game/forms/game_tab.h"
 #include "app/forms/help_form.h"
 #include "app/forms/shell_wiring.h"
-#include "app/forms/pending_services.h"
+#include "app/forms/voting_site_entries.h"
 #include "app/forms/print_memo_form.h"
 #include "app/forms/program.h"
 #include "settings/settings.h"

@@ -12,7 +12,6 @@
 #include "cardview/forms/card_views.h"
 #include "cardview/forms/card_wiring.h"
 #include "app/forms/main_form.h"
-#include "app/forms/pending_services.h"
 #include "app/forms/print_memo_form.h"
 #include "app/forms/detail_wiring.h"
 #include "app/forms/shell_wiring.h"

@@ -6,7 +6,6 @@
 #include "settings/secret_store.h"
 #include "settings/settings.h"
 #include "app/forms/main_form.h"
-#include "app/forms/pending_services.h"
 #include "card/forms/card_dialogs.h"
 #include "core/data_source_mode.h"
 #include "core/dialogs.h"

@@ -1,4 +1,4 @@
-#include "app/forms/pending_services.h"
+#include "app/forms/voting_site_entries.h"
 
 #include "betting/voting_state.h"
 #include "core/dialogs.h"
@@ -10,6 +10,5 @@ void OpenBettingInquiry() { ShowLines(VotingSiteNotConnectedLines(J("ＩＰＡ�
 void OpenInstantPayTransfer() { ShowLines(VotingSiteNotConnectedLines(J("「即ＰＡＴ」入出金"))); }
 void OpenBettingInformation() { ShowLines(VotingSiteNotConnectedLines(J("ＩＰＡＴ情報"))); }
 void OpenBettingPractice() { ShowLines(VotingSiteNotConnectedLines(J("ＩＰＡＴ馬券道場"))); }
-
 
 }  // namespace zk
