@@ -8,7 +8,6 @@
 #include "cardview/forms/card_wiring.h"
 #include "cardview/forms/card_views.h"
 #include "app/forms/main_form.h"
-#include "app/forms/pending_services.h"
 #include "card/card_state.h"
 #include "cardview/card_templates.h"
 #include "platform/vcl/testing/testing.h"

@@ -17,7 +17,6 @@
 #include "cardview/forms/card_tab_views.h"
 #include "cardview/forms/card_views.h"
 #include "app/forms/main_form.h"
-#include "app/forms/pending_services.h"
 #include "betting/bet_entry.h"
 #include "betting/bet_list_file.h"
 #include "betting/distribution_state.h"
