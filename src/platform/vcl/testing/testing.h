@@ -129,6 +129,16 @@ void SavePng(TBitmap& bitmap, const std::string& path);
 void SavePng(TCanvas& canvas, const std::string& path);
 TColor PixelAt(TControl& control, int x, int y);
 
+// Texts that leave their cells, measured with the fonts the program ships. On a painting: a
+// text cut by the rectangle it was written into, a text crossing a cell's line (a one-pixel
+// fill or a vertical line), a text running into another one on its line (the later text
+// overlaps the earlier one with no fill between them that painted the earlier one away).
+std::vector<std::string> TextsOutOfTheirCells(const TCanvasRecording& rec);
+// On a window's shown controls: a label's text wider than its fixed box, two labels' texts
+// of one parent running into each other, an edit's text or any item of a combo box wider
+// than its text area, a line of a memo (as laid out) wider than its page.
+std::vector<std::string> ControlTextsOutOfTheirBoxes(TWinControl& root);
+
 // The text Qt's own standard dialogs (file, print) show for one of Qt's source texts, in the
 // language the application loaded for them (CP932).
 std::string QtDialogText(std::string_view context, std::string_view source);
