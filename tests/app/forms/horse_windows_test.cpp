@@ -15,6 +15,7 @@
 #include "app/forms/detail_wiring.h"
 #include "people/forms/deep_forms.h"
 #include "people/forms/person_forms.h"
+#include "people/people_state.h"
 #include "app/forms/main_form.h"
 #include "card/card_pointer.h"
 #include "card/card_state.h"
@@ -176,8 +177,11 @@ TEST_F(HorseWindows, DetailWindowsKeepEveryTextInItsCell) {
   std::unique_ptr<TChouForm> chou(CreateForm<TChouForm>(nullptr));
   std::unique_ptr<TChou2Form> chou2(CreateForm<TChou2Form>(nullptr));
   std::unique_ptr<TShubobaForm> shuboba(CreateForm<TShubobaForm>(nullptr));
-  auto check = [](TForm& window, const std::string& name) {
+  // ZERKA_SNAPSHOT_HOLD_MS keeps each window up that long under a real display, for a look.
+  const char* hold = std::getenv("ZERKA_SNAPSHOT_HOLD_MS");
+  auto check = [hold](TForm& window, const std::string& name) {
     Snapshot(window, "fit_" + name + ".png");
+    if (hold) testing::ProcessEventsFor(std::atoi(hold));
     for (const std::string& fault : TextsOutOfTheirCells(window)) ADD_FAILURE() << name << ": " << fault;
   };
   ASSERT_GE(Card.RunnerCount, 2);
@@ -194,9 +198,17 @@ TEST_F(HorseWindows, DetailWindowsKeepEveryTextInItsCell) {
     testing::Click(*uma2->TojiruBtn);
     if (i > 3) continue;  // the people of three runners
     const HorseProfile& profile = Horse.Panes[1].profile;
+    // Three years of runs in each list (the store's weeks lie before today's last four).
+    auto lastYears = [](TDeepForm& deep, const DeepWindowState& state) {
+      testing::ChooseItem(*deep.KikanBox, 3);
+      EXPECT_GT(state.Count(), 0);
+    };
     OpenSireWindow(1, profile.sireName, profile.sireNo);
     ASSERT_TRUE(shuboba->Visible());
+    lastYears(*shuboba, People.SireDeep);
     check(*shuboba, "sire_" + n);
+    testing::Click(*shuboba->TopBtn);  // the oldest runs
+    check(*shuboba, "sire_" + n + "_oldest");
     shuboba->Close();
     const auto at = static_cast<std::size_t>(i);
     ShowJockeyWindow(Card.RunnerJockeyCodes[at], std::string(), 0, std::string(), Card.RaceDate);
@@ -204,7 +216,10 @@ TEST_F(HorseWindows, DetailWindowsKeepEveryTextInItsCell) {
     check(*kishu, "jockey_" + n);
     testing::Click(*kishu->Halves[0].TansakuBtn);
     ASSERT_TRUE(kishu2->Visible());
+    lastYears(*kishu2, People.JockeyDeep);
     check(*kishu2, "jockey_deep_" + n);
+    testing::Click(*kishu2->TopBtn);  // the oldest runs
+    check(*kishu2, "jockey_deep_" + n + "_oldest");
     kishu2->Close();
     kishu->Close();
     ShowTrainerWindow(Card.RunnerTrainerCodes[at], std::string(), 0, std::string(), Card.RaceDate);
@@ -212,7 +227,10 @@ TEST_F(HorseWindows, DetailWindowsKeepEveryTextInItsCell) {
     check(*chou, "trainer_" + n);
     testing::Click(*chou->Halves[0].TansakuBtn);
     ASSERT_TRUE(chou2->Visible());
+    lastYears(*chou2, People.TrainerDeep);
     check(*chou2, "trainer_deep_" + n);
+    testing::Click(*chou2->TopBtn);  // the oldest runs
+    check(*chou2, "trainer_deep_" + n + "_oldest");
     chou2->Close();
     chou->Close();
   }
