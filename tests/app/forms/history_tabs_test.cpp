@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -124,6 +125,7 @@ TEST_F(HistoryTabs, CourseTabKeepsEveryTextInItsCell) {
   };
   ShowTab(form.CourseSht);
   ASSERT_TRUE(History.CourseTabShown);
+  if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) testing::SavePng(*form.CourseSht, std::string(dir) + "/course_tab.png");
   check("newest");
   testing::Click(*form.CSTopBtn);
   check("oldest");

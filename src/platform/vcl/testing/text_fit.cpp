@@ -45,6 +45,18 @@ bool RunTogether(const TRect& a, const TRect& b) {
   return std::min(a.Right, b.Right) - std::max(a.Left, b.Left) > 1 && 2 * lineShare > lower;
 }
 
+// Two texts on one line where the first ends with a half-width digit and the next, right where
+// it ends, begins with a half-width digit or letter: they read as one ("24/05/12" and "4R" as
+// "24/05/124R", a margin "0.9" and a place "13" as "0.913").
+bool RunsIntoNumber(const TRect& a, std::string_view aText, const TRect& b, std::string_view bText) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  auto alnum = [&](char c) { return digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  const int lineShare = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
+  const int lower = std::min(a.Bottom - a.Top, b.Bottom - b.Top);
+  return 2 * lineShare > lower && a.Left < b.Left && b.Left - a.Right < 1 && b.Left - a.Right > -2 &&
+         !aText.empty() && digit(aText.back()) && !bText.empty() && alnum(bText.front());
+}
+
 bool Covers(const TRect& outer, const TRect& inner) {
   return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
          outer.Bottom >= inner.Bottom;
@@ -85,6 +97,10 @@ std::vector<std::string> TextsOutOfTheirCells(const TCanvasRecording& rec) {
       if (later.kind == TCanvasOp::FillRect && Covers(later.rect, shown(op))) break;  // painted away
       if (later.kind != TCanvasOp::Text || Blank(later.text)) continue;
       if (RunTogether(shown(op), shown(later))) faults.push_back("overlap: " + describe(op) + " / " + describe(later));
+      if (RunsIntoNumber(shown(op), op.text, shown(later), later.text) ||
+          RunsIntoNumber(shown(later), later.text, shown(op), op.text)) {
+        faults.push_back("touch: " + describe(op) + " / " + describe(later));
+      }
     }
   }
   return faults;
