@@ -197,42 +197,38 @@ TEST_F(HorseWindows, DetailWindowsKeepEveryTextInItsCell) {
     check(*uma2, "explore_" + n);
     testing::Click(*uma2->TojiruBtn);
     if (i > 3) continue;  // the people of three runners
-    const HorseProfile& profile = Horse.Panes[1].profile;
-    // Three years of runs in each list (the store's weeks lie before today's last four).
-    auto lastYears = [](TDeepForm& deep, const DeepWindowState& state) {
+    // A deep list with three years of runs (the store's weeks lie before today's last four), on
+    // its newest page and its oldest.
+    auto checkDeep = [&](TDeepForm& deep, const DeepWindowState& state, const std::string& name) {
+      ASSERT_TRUE(deep.Visible());
       testing::ChooseItem(*deep.KikanBox, 3);
       EXPECT_GT(state.Count(), 0);
+      check(deep, name);
+      testing::Click(*deep.TopBtn);
+      check(deep, name + "_oldest");
+      deep.Close();
     };
+    const HorseProfile& profile = Horse.Panes[1].profile;
     OpenSireWindow(1, profile.sireName, profile.sireNo);
-    ASSERT_TRUE(shuboba->Visible());
-    lastYears(*shuboba, People.SireDeep);
-    check(*shuboba, "sire_" + n);
-    testing::Click(*shuboba->TopBtn);  // the oldest runs
-    check(*shuboba, "sire_" + n + "_oldest");
-    shuboba->Close();
+    checkDeep(*shuboba, People.SireDeep, "sire_" + n);
     const auto at = static_cast<std::size_t>(i);
-    ShowJockeyWindow(Card.RunnerJockeyCodes[at], std::string(), 0, std::string(), Card.RaceDate);
-    ASSERT_TRUE(kishu->Visible());
-    check(*kishu, "jockey_" + n);
-    testing::Click(*kishu->Halves[0].TansakuBtn);
-    ASSERT_TRUE(kishu2->Visible());
-    lastYears(*kishu2, People.JockeyDeep);
-    check(*kishu2, "jockey_deep_" + n);
-    testing::Click(*kishu2->TopBtn);  // the oldest runs
-    check(*kishu2, "jockey_deep_" + n + "_oldest");
-    kishu2->Close();
-    kishu->Close();
-    ShowTrainerWindow(Card.RunnerTrainerCodes[at], std::string(), 0, std::string(), Card.RaceDate);
-    ASSERT_TRUE(chou->Visible());
-    check(*chou, "trainer_" + n);
-    testing::Click(*chou->Halves[0].TansakuBtn);
-    ASSERT_TRUE(chou2->Visible());
-    lastYears(*chou2, People.TrainerDeep);
-    check(*chou2, "trainer_deep_" + n);
-    testing::Click(*chou2->TopBtn);  // the oldest runs
-    check(*chou2, "trainer_deep_" + n + "_oldest");
-    chou2->Close();
-    chou->Close();
+    const struct {
+      TPersonForm& window;
+      TDeepForm& deep;
+      const DeepWindowState& state;
+      std::string code;
+      decltype(&ShowJockeyWindow) show;
+      const char* name;
+    } people[] = {{*kishu, *kishu2, People.JockeyDeep, Card.RunnerJockeyCodes[at], &ShowJockeyWindow, "jockey_"},
+                  {*chou, *chou2, People.TrainerDeep, Card.RunnerTrainerCodes[at], &ShowTrainerWindow, "trainer_"}};
+    for (const auto& p : people) {
+      p.show(p.code, std::string(), 0, std::string(), Card.RaceDate);
+      ASSERT_TRUE(p.window.Visible());
+      check(p.window, p.name + n);
+      testing::Click(*p.window.Halves[0].TansakuBtn);
+      checkDeep(p.deep, p.state, p.name + std::string("deep_") + n);
+      p.window.Close();
+    }
   }
   PeopleForms.Reset();
   PeopleFormHooks.Reset();
