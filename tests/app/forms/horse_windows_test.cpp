@@ -177,11 +177,8 @@ TEST_F(HorseWindows, DetailWindowsKeepEveryTextInItsCell) {
   std::unique_ptr<TChouForm> chou(CreateForm<TChouForm>(nullptr));
   std::unique_ptr<TChou2Form> chou2(CreateForm<TChou2Form>(nullptr));
   std::unique_ptr<TShubobaForm> shuboba(CreateForm<TShubobaForm>(nullptr));
-  // ZERKA_SNAPSHOT_HOLD_MS keeps each window up that long under a real display, for a look.
-  const char* hold = std::getenv("ZERKA_SNAPSHOT_HOLD_MS");
-  auto check = [hold](TForm& window, const std::string& name) {
+  auto check = [](TForm& window, const std::string& name) {
     Snapshot(window, "fit_" + name + ".png");
-    if (hold) testing::ProcessEventsFor(std::atoi(hold));
     for (const std::string& fault : TextsOutOfTheirCells(window)) ADD_FAILURE() << name << ": " << fault;
   };
   ASSERT_GE(Card.RunnerCount, 2);

@@ -121,8 +121,9 @@ std::string TextOf(const TControl& control);
 // The text a menu draws for an item (a separator line draws none).
 std::string ShownText(const TMenuItem& item);
 
-// Pictures: what the control shows (a form with its menu) or a bitmap, as a PNG file; the
-// colour at a point of a control's client area as shown.
+// Pictures: what the control shows (a form with its menu) or a bitmap, as a PNG file (with
+// ZERKA_SNAPSHOT_HOLD_MS set, a control is first left up that long); the colour at a point of a
+// control's client area as shown.
 void SavePng(TControl& control, const std::string& path);
 void SavePng(TBitmap& bitmap, const std::string& path);
 // A canvas that draws on a picture (an image's, a bitmap's, a form's own canvas).
