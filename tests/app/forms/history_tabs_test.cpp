@@ -125,12 +125,12 @@ TEST_F(HistoryTabs, CourseTabKeepsEveryTextInItsCell) {
   };
   ShowTab(form.CourseSht);
   ASSERT_TRUE(History.CourseTabShown);
-  if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) testing::SavePng(*form.CourseSht, std::string(dir) + "/course_tab.png");
   check("newest");
   testing::Click(*form.CSTopBtn);
   check("oldest");
   form.CourseImg->Canvas().SetRecording(nullptr);
   for (const std::string& fault : testing::ControlTextsOutOfTheirBoxes(*form.CourseSht)) ADD_FAILURE() << fault;
+  if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) testing::SavePng(*form.CourseSht, std::string(dir) + "/course_tab.png");
 }
 
 TEST_F(HistoryTabs, HeadToHeadMatrixAndTheDetailsOfAClickedPair) {
