@@ -21,21 +21,19 @@ constexpr TColor kGrey = RGB(128, 128, 128);
 using R = RowText;
 
 // The number cell's labels and the run cell's labels common to the three windows.
-// The margin's box is 2 px wider than the design's 17 and the sire window's fixed course box
-// 5 px wider than its 64, so that "0.3" and "芝1800m良" are drawn whole in this program's faces.
 std::vector<RowTemplate> Common(int classWidth, bool fixedCounts) {
   return {
       {R::kNumber, "SenmeLbl", 2, 8, 40, 13, kP, 13, true, clBlack, false},
       {R::kSuffix, "SenmeLbl2", 4, 23, 24, 12, kP, 12, false, clBlack, false},
       {R::kMeeting, "MKeibajouLbl", 4, 1, 133, 13, kP, 13, false, clBlack, true},
       {R::kClass, "MClassLbl", 137, 1, classWidth, 13, kP, 13, false, clBlack, true},
-      {R::kCourse, "MCourseLbl", 3, 16, fixedCounts ? 69 : 64, 13, kP, 13, false, clBlack, fixedCounts},
+      {R::kCourse, "MCourseLbl", 3, 16, 64, 13, kP, 13, false, clBlack, fixedCounts},
       {R::kField, "MNinkiLbl", 73, 16, 81, 13, kP, 13, false, clBlack, fixedCounts},
       {R::kHorse, "MBameiLbl", 158, 16, 121, 13, kP, 13, true, clBlack, true},
       {R::kWeight, "MKinryouLbl", 279, 16, 24, 13, kP, 13, false, clBlack, fixedCounts},
       {R::kPlace, "MChakuLbl", 5, 30, 30, 13, kP, 13, true, clBlack, true},
       {R::kOpen, "MKakkoLbl", 36, 31, 6, 12, kP, 12, false, clBlack, false},
-      {R::kMargin, "MChakusaLbl", 43, 30, 19, 13, kP, 13, false, clBlack, false},
+      {R::kMargin, "MChakusaLbl", 43, 30, 17, 13, kP, 13, false, clBlack, false},
       {R::kRival, "M2ChakuLbl", 61, 32, 77, 11, kUi, 11, false, clBlack, true},
       {R::kClose, "MKakko2Lbl", 138, 31, 6, 12, kP, 12, false, clBlack, false},
       {R::kMyPace, "MMyPaceLbl", 246, 30, 32, 13, kUi, 13, false, clBlack, false},

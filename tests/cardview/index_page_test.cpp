@@ -182,12 +182,12 @@ TEST_F(IndexPainterTest, RowCellsShowTheirTextsAtTheirFields) {
       {950 + 9, y + 1, "1 3"},    {950 + 14, y + 13, " 5"},                                  // disregarded
   };
   for (const auto& c : cases) EXPECT_EQ(At(c.x + 1, c.y + 1), J(c.text)) << c.text;
-  // A short line wider than its box in this face is written smaller, whole inside its box
-  // (its neighbour's box begins where it ends).
+  // A short line stands whole inside its box at the size of its neighbours (its neighbour's
+  // box begins where it ends): the shipped face is no wider than the one the page names.
   const TCanvasOp& fallback = Text(J("s61.2"));
   EXPECT_LE(fallback.rect.Right, 421 + 33 + 28);
   EXPECT_GE(fallback.clip.Right, fallback.rect.Right);
-  EXPECT_LT(fallback.fontSize, Text(J("ｾ 4.5")).fontSize);
+  EXPECT_EQ(fallback.fontSize, Text(J("ｾ 4.5")).fontSize);
   EXPECT_EQ(Text(J("52")).fontColor, Hex(0x804000));
   EXPECT_EQ(Text(J("Ａ")).fontColor, clRed);
   // The speed line ends under the closing index's last digit.

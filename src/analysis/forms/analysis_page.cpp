@@ -219,8 +219,10 @@ void BuildResults(AnalysisSetControls& c, TWinControl* page, int set, int y0) {
   c.BKekkaMemo = new TMemo(page, "BKekkaMemo" + suffix);
   SetFixedPitch(c.BKekkaMemo);
   c.BKekkaMemo->SetReadOnly(true);
-  c.BKekkaMemo->SetWordWrap(false);
-  c.BKekkaMemo->SetScrollBars(ssBoth);
+  // The statistics lines run to a hundred half-width characters: they wrap at their blanks and
+  // show whole, where a horizontal scroll would cut them at the memo's edge.
+  c.BKekkaMemo->SetWordWrap(true);
+  c.BKekkaMemo->SetScrollBars(ssVertical);
   c.BKekkaMemo->SetBounds(326, y0, 442, 6 * kRowPitch + 6);
   MakeLabel(page, "BRaceLstLbl" + suffix, "↓２回クリックすると成績が見られます。", 774, y0 + 1);
   c.BRaceLst = MakeList(page, "BRaceLst" + suffix, 772, y0 + 16, 228, 6 * kRowPitch + 6 - 16);

@@ -80,25 +80,38 @@ std::string NormalisedFontName(std::string_view cp932Name) {
 
 }  // namespace
 
-std::string MapFontName(std::string_view cp932Name) {
-  static const std::pair<const char*, const char*> table[] = {
-      {"MSゴシック", "IPAGothic"},     {"MSPゴシック", "IPAPGothic"},
-      {"MSUIGOTHIC", "IPAPGothic"},    {"MS明朝", "IPAMincho"},
-      {"MSP明朝", "IPAPMincho"},       {"MSGOTHIC", "IPAGothic"},
-      {"MSPGOTHIC", "IPAPGothic"},     {"MSMINCHO", "IPAMincho"},
-      {"MSPMINCHO", "IPAPMincho"},     {"IPAGOTHIC", "IPAGothic"},
-      {"IPAPGOTHIC", "IPAPGothic"},    {"IPAMINCHO", "IPAMincho"},
-      {"IPAPMINCHO", "IPAPMincho"},    {"IPAゴシック", "IPAGothic"},
-      {"IPAPゴシック", "IPAPGothic"},  {"IPA明朝", "IPAMincho"},
-      {"IPAP明朝", "IPAPMincho"},      {"COURIERNEW", "IPAGothic"},
-      {"COURIER", "IPAGothic"},        {"TERMINAL", "IPAGothic"},
-      {"FIXEDSYS", "IPAGothic"},
+FontStandIn MapFont(std::string_view cp932Name) {
+  // Half-width digit advances in thousandths of the em: the named faces' (half the em), and
+  // the stand-ins' as the installed IPA fonts give them.
+  constexpr int kNamedDigit = 500;
+  struct StandIn {
+    const char* family;
+    int digit;
+  };
+  static constexpr StandIn kGothic{"IPAGothic", 500}, kPGothic{"IPAPGothic", 630},
+      kMincho{"IPAMincho", 500}, kPMincho{"IPAPMincho", 618};
+  auto condensed = [](const StandIn& s) { return FontStandIn{s.family, 100 * kNamedDigit / s.digit}; };
+  auto asItIs = [](const StandIn& s) { return FontStandIn{s.family, 100}; };
+  static const std::pair<const char*, FontStandIn> table[] = {
+      {"MSゴシック", condensed(kGothic)},   {"MSPゴシック", condensed(kPGothic)},
+      {"MSUIGOTHIC", condensed(kPGothic)},  {"MS明朝", condensed(kMincho)},
+      {"MSP明朝", condensed(kPMincho)},     {"MSGOTHIC", condensed(kGothic)},
+      {"MSPGOTHIC", condensed(kPGothic)},   {"MSMINCHO", condensed(kMincho)},
+      {"MSPMINCHO", condensed(kPMincho)},   {"IPAGOTHIC", asItIs(kGothic)},
+      {"IPAPGOTHIC", asItIs(kPGothic)},     {"IPAMINCHO", asItIs(kMincho)},
+      {"IPAPMINCHO", asItIs(kPMincho)},     {"IPAゴシック", asItIs(kGothic)},
+      {"IPAPゴシック", asItIs(kPGothic)},   {"IPA明朝", asItIs(kMincho)},
+      {"IPAP明朝", asItIs(kPMincho)},       {"COURIERNEW", asItIs(kGothic)},
+      {"COURIER", asItIs(kGothic)},         {"TERMINAL", asItIs(kGothic)},
+      {"FIXEDSYS", asItIs(kGothic)},
   };
   std::string key = NormalisedFontName(cp932Name);
-  for (const auto& [name, family] : table) {
-    if (key == name) return family;
+  for (const auto& [name, standIn] : table) {
+    if (key == name) return standIn;
   }
-  return "IPAPGothic";
+  return condensed(kPGothic);
 }
+
+std::string MapFontName(std::string_view cp932Name) { return MapFont(cp932Name).family; }
 
 }  // namespace zk

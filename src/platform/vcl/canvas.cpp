@@ -66,6 +66,8 @@ int TFont::PixelHeight(int pixelsPerInch) const {
 
 std::string TFont::Family() const { return MapFontName(name_); }
 
+FontStandIn TFont::StandIn() const { return MapFont(name_); }
+
 bool TFont::SameAs(const TFont& other) const {
   return name_ == other.name_ && height_ == other.height_ && color_ == other.color_ &&
          style_ == other.style_;
@@ -142,7 +144,8 @@ int Scaled(long units, int pixels) { return static_cast<int>(std::lround(units *
 }  // namespace
 
 TTextMetrics MeasureWithTable(const TFont& font, int pixelsPerInch, std::string_view cp932) {
-  const FamilyMetrics& m = MetricsOfFamily(font.Family());
+  const FontStandIn standIn = font.StandIn();
+  const FamilyMetrics& m = MetricsOfFamily(standIn.family);
   const int px = std::max(1, font.PixelHeight(pixelsPerInch));
   long units = 0;
   for (std::size_t i = 0; i < cp932.size(); ++i) {
@@ -163,6 +166,7 @@ TTextMetrics MeasureWithTable(const TFont& font, int pixelsPerInch, std::string_
     }
   }
   if (font.Style() & fsBold) units += static_cast<long>(CharCount(cp932)) * 60;
+  units = units * standIn.stretch / 100;
   return {Scaled(units, px), Scaled(m.ascent + m.descent, px), Scaled(m.ascent, px)};
 }
 

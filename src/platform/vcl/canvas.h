@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/vcl/canvas_recording.h"
+#include "platform/vcl/font_map.h"
 #include "platform/vcl/types.h"
 
 namespace zk {
@@ -42,8 +43,9 @@ class TFont {
 
   // The character height in pixels on a device of the given resolution.
   int PixelHeight(int pixelsPerInch) const;
-  // The installed family that draws this font.
+  // The installed family that draws this font, and how it is drawn (family and stretch).
   std::string Family() const;
+  FontStandIn StandIn() const;
 
   bool SameAs(const TFont& other) const;
 

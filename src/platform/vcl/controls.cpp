@@ -48,8 +48,9 @@ TColor FromQColor(const QColor& color) { return RGB(color.red(), color.green(), 
 
 QFont ToQFont(const TFont& font, int pixelsPerInch) {
   QFont f;
-  QString family = QString::fromStdString(font.Family());
-  f.setFamilies({family, QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+  const FontStandIn standIn = font.StandIn();
+  f.setFamilies({QString::fromStdString(standIn.family), QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+  f.setStretch(standIn.stretch);
   f.setPixelSize(std::max(1, font.PixelHeight(pixelsPerInch)));
   f.setBold((font.Style() & fsBold) != 0);
   f.setItalic((font.Style() & fsItalic) != 0);

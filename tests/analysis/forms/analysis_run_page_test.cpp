@@ -91,6 +91,21 @@ TEST_F(AnalysisPageTest, EachSetShowsItsOwnRunAndOpensItsOwnRaces) {
   }
 }
 
+// The page after a run, with the fonts the program ships: every line of the result memo and
+// every item of the condition boxes (the distances among them) shows whole, no label runs into
+// another.
+TEST_F(AnalysisPageTest, TheResultAndTheConditionBoxesShowTheirTextsWhole) {
+  AnalysisSetControls& upper = pages_.AnalysisSet(1);
+  upper.BKeibajouBox->SetItemIndex(1);  // 中山
+  upper.BKeibajouBox->OnSelect(upper.BKeibajouBox);
+  ASSERT_GT(upper.BKyoriBoxA->Items().Count(), 1);
+  upper.BDaysBox->SetItemIndex(0);
+  host_->Show();
+  testing::Click(*upper.BunsekiBtn);
+  ASSERT_GT(upper.BKekkaMemo->Lines().Count(), 5);
+  for (const std::string& fault : testing::ControlTextsOutOfTheirBoxes(*host_)) ADD_FAILURE() << fault;
+}
+
 TEST_F(AnalysisPageTest, FreeBoundsOffTheirFreeItemAreDroppedAndABusyProgramRunsNothing) {
   Analysis.Set(1).AnalysisFreeBodyLow = 4600;  // the box stands on "全て"
   Analysis.Set(1).AnalysisFreeOddsHigh = 99;

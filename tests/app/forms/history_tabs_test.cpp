@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -106,6 +108,29 @@ TEST_F(HistoryTabs, CourseTabListsTheCoursesRacesWithStatisticsAndPaging) {
   testing::Click(*form.CSEndBtn);
   EXPECT_EQ(h.CourseListTop, 0);
   EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The course tab's race list and its statistics, with the fonts the program ships: no text is
+// cut, runs into another or crosses a column line; on the newest page and the oldest.
+TEST_F(HistoryTabs, CourseTabKeepsEveryTextInItsCell) {
+  form.MainPage->SetActivePage(form.ShutsuSht);
+  TCanvasRecording rec;
+  form.CourseImg->Canvas().SetRecording(&rec);
+  auto check = [&](const char* page) {
+    SCOPED_TRACE(page);
+    ASSERT_GT(std::count_if(rec.ops.begin(), rec.ops.end(), [](const TCanvasOp& op) { return op.kind == TCanvasOp::Text; }),
+              100);
+    for (const std::string& fault : testing::TextsOutOfTheirCells(rec)) ADD_FAILURE() << fault;
+    rec.ops.clear();
+  };
+  ShowTab(form.CourseSht);
+  ASSERT_TRUE(History.CourseTabShown);
+  check("newest");
+  testing::Click(*form.CSTopBtn);
+  check("oldest");
+  form.CourseImg->Canvas().SetRecording(nullptr);
+  for (const std::string& fault : testing::ControlTextsOutOfTheirBoxes(*form.CourseSht)) ADD_FAILURE() << fault;
+  if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) testing::SavePng(*form.CourseSht, std::string(dir) + "/course_tab.png");
 }
 
 TEST_F(HistoryTabs, HeadToHeadMatrixAndTheDetailsOfAClickedPair) {

@@ -14,6 +14,8 @@
 #include "cardview/forms/card_handlers.h"
 #include "app/forms/detail_wiring.h"
 #include "people/forms/deep_forms.h"
+#include "people/forms/person_forms.h"
+#include "people/people_state.h"
 #include "app/forms/main_form.h"
 #include "card/card_pointer.h"
 #include "card/card_state.h"
@@ -149,6 +151,83 @@ TEST_F(HorseWindows, TheSireWindowsPedigreeButtonShowsTheSiresOwnChart) {
   EXPECT_EQ(DetailWindows.Pedigree.HorseName, profile.sireName);
   EXPECT_FALSE(kettou->Cells[0]->Caption().empty());  // the sire's sire
   testing::Click(*kettou->TojiruBtn);
+  PeopleFormHooks.Reset();
+  DetailWindowHooks.Reset();
+}
+
+// What a window shows that leaves its cells: the texts painted on its canvas (the run lists)
+// and the texts of its controls, with the fonts the program ships.
+std::vector<std::string> TextsOutOfTheirCells(TForm& window) {
+  TCanvasRecording rec;
+  window.Canvas().SetRecording(&rec);
+  window.Repaint();
+  window.Canvas().SetRecording(nullptr);
+  std::vector<std::string> faults = testing::TextsOutOfTheirCells(rec);
+  for (std::string& fault : testing::ControlTextsOutOfTheirBoxes(window)) faults.push_back(std::move(fault));
+  return faults;
+}
+
+// The detail windows of the card's runners, their jockeys and trainers: no text is cut, runs
+// into another or crosses a column line, in the run lists of the horse window, the deep-dive,
+// the jockey's and trainer's deep statistics and the sire window, nor in their labels.
+TEST_F(HorseWindows, DetailWindowsKeepEveryTextInItsCell) {
+  InstallPeopleWiring();
+  std::unique_ptr<TKishuForm> kishu(CreateForm<TKishuForm>(nullptr));
+  std::unique_ptr<TKishu2Form> kishu2(CreateForm<TKishu2Form>(nullptr));
+  std::unique_ptr<TChouForm> chou(CreateForm<TChouForm>(nullptr));
+  std::unique_ptr<TChou2Form> chou2(CreateForm<TChou2Form>(nullptr));
+  std::unique_ptr<TShubobaForm> shuboba(CreateForm<TShubobaForm>(nullptr));
+  auto check = [](TForm& window, const std::string& name) {
+    Snapshot(window, "fit_" + name + ".png");
+    for (const std::string& fault : TextsOutOfTheirCells(window)) ADD_FAILURE() << name << ": " << fault;
+  };
+  ASSERT_GE(Card.RunnerCount, 2);
+  const int runners = std::min(Card.RunnerCount, 8);
+  for (int i = 1; i <= runners; ++i) {
+    SCOPED_TRACE(Cp932ToUtf8(Card.RunnerNames[static_cast<std::size_t>(i)]));
+    const std::string n = std::to_string(i);
+    OpenRunnerHorseWindow(i);
+    ASSERT_TRUE(uma->Visible());
+    check(*uma, "horse_" + n);
+    testing::Click(*uma->Pane[1].TansakuBtn);
+    ASSERT_TRUE(uma2->Visible());
+    check(*uma2, "explore_" + n);
+    testing::Click(*uma2->TojiruBtn);
+    if (i > 3) continue;  // the people of three runners
+    // A deep list with three years of runs (the store's weeks lie before today's last four), on
+    // its newest page and its oldest.
+    auto checkDeep = [&](TDeepForm& deep, const DeepWindowState& state, const std::string& name) {
+      ASSERT_TRUE(deep.Visible());
+      testing::ChooseItem(*deep.KikanBox, 3);
+      EXPECT_GT(state.Count(), 0);
+      check(deep, name);
+      testing::Click(*deep.TopBtn);
+      check(deep, name + "_oldest");
+      deep.Close();
+    };
+    const HorseProfile& profile = Horse.Panes[1].profile;
+    OpenSireWindow(1, profile.sireName, profile.sireNo);
+    checkDeep(*shuboba, People.SireDeep, "sire_" + n);
+    const auto at = static_cast<std::size_t>(i);
+    const struct {
+      TPersonForm& window;
+      TDeepForm& deep;
+      const DeepWindowState& state;
+      std::string code;
+      decltype(&ShowJockeyWindow) show;
+      const char* name;
+    } people[] = {{*kishu, *kishu2, People.JockeyDeep, Card.RunnerJockeyCodes[at], &ShowJockeyWindow, "jockey_"},
+                  {*chou, *chou2, People.TrainerDeep, Card.RunnerTrainerCodes[at], &ShowTrainerWindow, "trainer_"}};
+    for (const auto& p : people) {
+      p.show(p.code, std::string(), 0, std::string(), Card.RaceDate);
+      ASSERT_TRUE(p.window.Visible());
+      check(p.window, p.name + n);
+      testing::Click(*p.window.Halves[0].TansakuBtn);
+      checkDeep(p.deep, p.state, p.name + std::string("deep_") + n);
+      p.window.Close();
+    }
+  }
+  PeopleForms.Reset();
   PeopleFormHooks.Reset();
   DetailWindowHooks.Reset();
 }

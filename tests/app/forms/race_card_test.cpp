@@ -64,63 +64,6 @@ void Snapshot(TControl& control, const std::string& name) {
 }
 
 
-// The texts of a painting that leave their cells, measured with the fonts the program ships:
-// a text cut by the rectangle it was written into, and a text running into another one (the
-// later text overlaps the earlier one with no fill between them that painted the earlier one
-// away). A text's cell is the space its neighbours leave it.
-std::vector<std::string> TextsOutOfTheirCells(const TCanvasRecording& rec) {
-  std::vector<std::string> faults;
-  auto describe = [](const TCanvasOp& op) {
-    return "\"" + Cp932ToUtf8(op.text) + "\" at (" + std::to_string(op.rect.Left) + "," +
-           std::to_string(op.rect.Top) + ")-(" + std::to_string(op.rect.Right) + "," +
-           std::to_string(op.rect.Bottom) + ")";
-  };
-  // Two texts on one line (their line boxes share more than half the smaller height; stacked
-  // lines may touch) that share more than a pixel across.
-  auto overlap = [](const TRect& a, const TRect& b) {
-    const int lineShare = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
-    const int lower = std::min(a.Bottom - a.Top, b.Bottom - b.Top);
-    return std::min(a.Right, b.Right) - std::max(a.Left, b.Left) > 1 && 2 * lineShare > lower;
-  };
-  auto covers = [](const TRect& outer, const TRect& inner) {
-    return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
-           outer.Bottom >= inner.Bottom;
-  };
-  // What a text covers: its extent, cut by where it could draw.
-  auto shown = [](const TCanvasOp& op) {
-    return TRect{std::max(op.rect.Left, op.clip.Left), std::max(op.rect.Top, op.clip.Top),
-                 std::min(op.rect.Right, op.clip.Right), std::min(op.rect.Bottom, op.clip.Bottom)};
-  };
-  for (std::size_t i = 0; i < rec.ops.size(); ++i) {
-    const TCanvasOp& op = rec.ops[i];
-    if (op.kind != TCanvasOp::Text || op.text.find_first_not_of(' ') == std::string::npos) continue;
-    if (op.clip.Right < op.rect.Right || op.clip.Left > op.rect.Left) faults.push_back("cut: " + describe(op));
-    // A cell's line (a one-pixel wide fill or a line) that the text crosses.
-    const TRect t = shown(op);
-    for (std::size_t j = 0; j < rec.ops.size(); ++j) {
-      const TCanvasOp& line = rec.ops[j];
-      const bool vertical = ((line.kind == TCanvasOp::FillRect || line.kind == TCanvasOp::FrameRect) &&
-                             line.rect.Right - line.rect.Left == 1 &&
-                             line.rect.Bottom - line.rect.Top > 8) ||
-                            (line.kind == TCanvasOp::Line && line.rect.Left == line.rect.Right);
-      if (!vertical || line.rect.Left <= t.Left + 1 || line.rect.Left >= t.Right - 1) continue;
-      const int bottom = line.kind == TCanvasOp::Line ? std::max(line.rect.Top, line.rect.Bottom) : line.rect.Bottom;
-      const int top = line.kind == TCanvasOp::Line ? std::min(line.rect.Top, line.rect.Bottom) : line.rect.Top;
-      if (std::min(bottom, t.Bottom) - std::max(top, t.Top) > (t.Bottom - t.Top) / 2) {
-        faults.push_back("crosses the line at x " + std::to_string(line.rect.Left) + ": " + describe(op));
-        break;
-      }
-    }
-    for (std::size_t j = i + 1; j < rec.ops.size(); ++j) {
-      const TCanvasOp& later = rec.ops[j];
-      if (later.kind == TCanvasOp::FillRect && covers(later.rect, shown(op))) break;  // painted away
-      if (later.kind != TCanvasOp::Text || later.text.find_first_not_of(' ') == std::string::npos) continue;
-      if (overlap(shown(op), shown(later))) faults.push_back("overlap: " + describe(op) + " / " + describe(later));
-    }
-  }
-  return faults;
-}
-
 class RaceCardWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -776,14 +719,14 @@ TEST_F(RaceCardWindow, CardPagesAndTheNewspaperKeepEveryTextInItsCell) {
       Card.SelectedCardRow = 1;
       CardPainter(picture.Canvas(), DesignCardTemplates(), Card, CardPrediction, p.page).PaintPage();
       if (dir) picture.SaveToFile(std::string(dir) + "/fit_" + std::to_string(race) + "_" + p.name + ".png");
-      for (const std::string& fault : TextsOutOfTheirCells(rec)) ADD_FAILURE() << fault;
+      for (const std::string& fault : testing::TextsOutOfTheirCells(rec)) ADD_FAILURE() << fault;
     }
     TBitmap sheet(NewspaperImageWidth(), NewspaperImageHeight(Card.RunnerCount));
     TCanvasRecording rec;
     sheet.Canvas().SetRecording(&rec);
     DrawNewspaperPage(sheet.Canvas());
     if (dir) sheet.SaveToFile(std::string(dir) + "/fit_" + std::to_string(race) + "_newspaper.png");
-    for (const std::string& fault : TextsOutOfTheirCells(rec)) ADD_FAILURE() << "newspaper " << fault;
+    for (const std::string& fault : testing::TextsOutOfTheirCells(rec)) ADD_FAILURE() << "newspaper " << fault;
   }
 }
 

@@ -203,7 +203,7 @@ TEST_F(MessageBoxes, ALineWiderThanTheBoxGoesOnOverTheNextLines) {
     bool wraps;
   } cases[] = {
       {"lines that fit stay as they are", {J("一行目"), J("二行目")}, false},
-      {"a long Japanese line", {J("今回は初期設定で起動し、設定の変更はこのファイルに保存しません。"), J("次")}, true},
+      {"a long Japanese line", {J("今回は初期設定で起動し、設定の変更はこのファイルに保存しません。次回の起動も初期設定です。"), J("次")}, true},
       {"a long path", {"cannot open " + path + ": Permission denied"}, true},
       {"a text without a break", {std::string(200, 'W')}, true},
       {"more text than labels", std::vector<std::string>(10, std::string(120, 'm')), true},

@@ -166,6 +166,40 @@ TEST(Canvas, TheMetricsTableAgreesWithTheInstalledFaces) {
   }
 }
 
+// The forms' cells are laid out for the faces they name, whose advances are fixed where it
+// matters: half-width digits, letters of the fixed-pitch faces and half-width kana are half the
+// em, kanji a whole em. Drawn in the installed stand-ins, such a text is never wider, in a
+// label as on a canvas, whatever the size.
+TEST(Canvas, NoTextIsWiderInItsStandInThanInTheFaceTheFormNames) {
+  TBitmap bmp(10, 10);
+  TCanvas& c = bmp.Canvas();
+  struct Case {
+    const char* face;
+    const char* text;
+    int halfEms;  // the text's width in the named face, in half ems
+  } cases[] = {
+      {"ＭＳ Ｐゴシック", "25/09/21", 8},        {"ＭＳ Ｐゴシック", "1150", 4},
+      {"MS UI Gothic", "0123456789", 10},        {"ＭＳ Ｐゴシック", "ﾀﾞ1150", 6},
+      {"ＭＳ Ｐゴシック", "東京優駿", 8},        {"ＭＳ Ｐ明朝", "2024", 4},
+      {"ＭＳ ゴシック", "Win 4 (12.5)", 12},     {"ＭＳ ゴシック", "0.9 13", 6},
+      {"ＭＳ 明朝", "1分34秒5", 8},              {"ＭＳ ゴシック", "ﾍﾟｰｽ 1600m", 10},
+  };
+  TLabel label(nullptr);
+  for (const Case& k : cases) {
+    for (int px : {11, 12, 13, 16}) {
+      SCOPED_TRACE(std::string(k.face) + " " + k.text + " " + std::to_string(px) + " px");
+      c.Font().SetName(J(k.face));
+      c.Font().SetHeight(-px);
+      const std::string text = J(k.text);
+      const int named = (k.halfEms * px + 1) / 2;  // half ems rounded up, as the face rounds them
+      EXPECT_LE(c.TextWidth(text), named);
+      label.Font().Assign(c.Font());
+      label.SetCaption(text);
+      EXPECT_LE(label.Width(), named);
+    }
+  }
+}
+
 TEST(Canvas, ShapesClipAndFormattedTextLandOnThePicture) {
   TBitmap bmp(120, 60);
   TCanvas& c = bmp.Canvas();

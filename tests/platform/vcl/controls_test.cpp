@@ -224,7 +224,7 @@ TEST_F(ControlsTest, LabelAutoSizeIsReadBackAndRightAlignedLabelsKeepTheirRightE
   right->SetBounds(100, 10, 50, 13);
   right->SetCaption("1");
   int edge = right->Left() + right->Width();
-  right->SetCaption("1,234,567");
+  right->SetCaption("1,234,567,890");
   EXPECT_EQ(right->Left() + right->Width(), edge);
   EXPECT_LT(right->Left(), 100);
 

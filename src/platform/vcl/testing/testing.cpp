@@ -500,6 +500,8 @@ std::string TextOf(const TControl& control) {
 }
 
 void SavePng(TControl& control, const std::string& path) {
+  // Under a real display ZERKA_SNAPSHOT_HOLD_MS keeps the window up that long first, for a look.
+  if (const char* hold = std::getenv("ZERKA_SNAPSHOT_HOLD_MS")) ProcessEventsFor(std::atoi(hold));
   QImage image = qt::GrabControl(control);
   ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
 }

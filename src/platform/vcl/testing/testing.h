@@ -121,13 +121,24 @@ std::string TextOf(const TControl& control);
 // The text a menu draws for an item (a separator line draws none).
 std::string ShownText(const TMenuItem& item);
 
-// Pictures: what the control shows (a form with its menu) or a bitmap, as a PNG file; the
-// colour at a point of a control's client area as shown.
+// Pictures: what the control shows (a form with its menu) or a bitmap, as a PNG file (with
+// ZERKA_SNAPSHOT_HOLD_MS set, a control is first left up that long); the colour at a point of a
+// control's client area as shown.
 void SavePng(TControl& control, const std::string& path);
 void SavePng(TBitmap& bitmap, const std::string& path);
 // A canvas that draws on a picture (an image's, a bitmap's, a form's own canvas).
 void SavePng(TCanvas& canvas, const std::string& path);
 TColor PixelAt(TControl& control, int x, int y);
+
+// Texts that leave their cells, measured with the fonts the program ships. On a painting: a
+// text cut by the rectangle it was written into, a text crossing a cell's line (a one-pixel
+// fill or a vertical line), a text running into another one on its line (the later text
+// overlaps the earlier one with no fill between them that painted the earlier one away).
+std::vector<std::string> TextsOutOfTheirCells(const TCanvasRecording& rec);
+// On a window's shown controls: a label's text wider than its fixed box, two labels' texts
+// of one parent running into each other, an edit's text or any item of a combo box wider
+// than its text area, a line of a memo (as laid out) wider than its page.
+std::vector<std::string> ControlTextsOutOfTheirBoxes(TWinControl& root);
 
 // The text Qt's own standard dialogs (file, print) show for one of Qt's source texts, in the
 // language the application loaded for them (CP932).
