@@ -39,20 +39,14 @@ class ClientWidget : public QWidget {
     }
   }
 
-  // The full paint: the client area cleared to the form's colour, then OnPaint. It runs from
-  // the paint event, and at once for Repaint: a form whose controls cover its client area gets
-  // no paint event of its own, yet its OnPaint may draw into pictures inside those controls.
+  // The full paint: the client area cleared to the form's colour, then OnPaint, and the whole
+  // client area scheduled for the screen (what OnPaint draws is not scheduled piece by piece).
+  // It runs from the paint event, and at once for Repaint: a form whose controls cover its
+  // client area gets no paint event of its own, yet its OnPaint may draw into pictures inside
+  // those controls. Updates must name this widget: the window's own update() and repaint() stop
+  // at the client area, which covers the window and paints all of its background itself.
   void FullPaint() {
-    if (!form || painting || (!form->OnPaint && !canvasUsed)) return;  // the background fill is enough
-    EnsureBacking();
-    fullPaint = false;
-    backing.image.fill(qt::ToQColor(form->Color()));
-    painting = true;
-    struct Done {
-      bool& flag;
-      ~Done() { flag = false; }
-    } done{painting};
-    detail::Raise(form->OnPaint, form);
+    if (Redraw()) update();
   }
 
   TForm* form = nullptr;
@@ -66,7 +60,7 @@ class ClientWidget : public QWidget {
   void paintEvent(QPaintEvent* e) override {
     if (!form || (!form->OnPaint && !canvasUsed)) return;  // the background fill is enough
     EnsureBacking();
-    if (fullPaint) FullPaint();
+    if (fullPaint) Redraw();
     QImage* image = backing.Image();
     QPainter p(this);
     p.drawImage(e->rect(), *image, e->rect());
@@ -74,6 +68,22 @@ class ClientWidget : public QWidget {
   void resizeEvent(QResizeEvent*) override {
     fullPaint = true;
     if (form) detail::Raise(form->OnResize, form);
+  }
+
+ private:
+  // Draws the picture anew; false when there is nothing to draw (or it is being drawn).
+  bool Redraw() {
+    if (!form || painting || (!form->OnPaint && !canvasUsed)) return false;  // the background fill is enough
+    EnsureBacking();
+    fullPaint = false;
+    backing.image.fill(qt::ToQColor(form->Color()));
+    painting = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{painting};
+    detail::Raise(form->OnPaint, form);
+    return true;
   }
 };
 
@@ -485,7 +495,7 @@ TCanvas& TForm::Canvas() {
 void TForm::Invalidate() {
   ClientWidget* client = WindowOf(this)->client;
   client->fullPaint = true;
-  WindowOf(this)->update();
+  client->update();
   // Covered by its controls, the client area gets no paint event: the full paint comes anyway.
   QTimer::singleShot(0, client, [client] {
     if (client->fullPaint && client->isVisible()) client->FullPaint();
@@ -496,7 +506,7 @@ void TForm::Repaint() {
   ClientWidget* client = WindowOf(this)->client;
   client->fullPaint = true;
   if (client->isVisible()) client->FullPaint();
-  WindowOf(this)->repaint();
+  Update();
 }
 
 void TForm::AttachMenu(TMainMenu* menu) {

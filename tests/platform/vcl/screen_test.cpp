@@ -1,0 +1,230 @@
+// What the X server shows of a form, read back from the screen: after each change of a painted
+// area the screen must come to show what the form paints. The other tests of the layer run
+// offscreen, where nothing reaches a screen; this one starts a virtual X server of its own
+// (Xvfb, no window manager), open only to the holder of a fresh cookie.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "platform/vcl/qt_access.h"
+#include "platform/vcl/vcl.h"
+
+namespace zk {
+namespace {
+
+constexpr TRect kSquare{40, 40, 120, 120};  // painted by OnPaint
+constexpr int kProbeX = 80, kProbeY = 80;   // inside the square
+
+// A form that paints a square in the colour it holds, with a button and an image beside it.
+class TPaneForm : public TForm {
+ public:
+  TPaneForm() : TForm(nullptr, "PaneForm") {
+    SetBorderStyle(bsSingle);
+    SetClientSize(320, 200);
+    SetBounds(60, 60, Width(), Height());
+    Button = new TButton(this, "Btn");
+    Button->SetBounds(200, 10, 80, 24);
+    Image = new TImage(this, "Img");
+    Image->SetBounds(200, 60, 80, 80);
+    Image->Canvas().Brush().SetColor(clWhite);
+    Image->Canvas().FillRect(TRect{0, 0, 80, 80});
+    OnPaint = [this](TObject*) {
+      Canvas().Brush().SetColor(SquareColour);
+      Canvas().FillRect(kSquare);
+    };
+  }
+  TButton* Button;
+  TImage* Image;
+  TColor SquareColour = clBlue;
+};
+
+// The screen's pixels of the form's client area, as the X server holds them.
+QImage OnScreen(TForm& form) {
+  QWidget* client = qt::ClientOf(form);
+  const QPoint at = client->mapToGlobal(QPoint(0, 0));
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(0, at.x(), at.y(), client->width(), client->height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// The client area as the form paints it.
+QImage AsPainted(TForm& form) { return qt::ClientOf(form)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// Handles events until done() holds, for at most two seconds.
+bool EventsUntil(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 2000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (done()) return true;
+    QThread::msleep(10);
+  }
+  return done();
+}
+
+bool ScreenShows(TForm& form, int x, int y, TColor colour) {
+  return OnScreen(form).pixel(x, y) == qt::ToQColor(colour).rgb();
+}
+
+void ShowOnScreen(TPaneForm& form) {
+  form.Show();
+  QWindow* window = qt::WidgetOf(form)->windowHandle();
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(EventsUntil([&] { return window->isExposed() && ScreenShows(form, kProbeX, kProbeY, clBlue); }))
+      << "the form never reached the screen";
+}
+
+TEST(ScreenTest, RunsOnAnXDisplay) { EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")); }
+
+TEST(ScreenTest, EveryChangeOfAPaintedAreaReachesTheScreen) {
+  struct Case {
+    const char* change;
+    std::function<void(TPaneForm&)> apply;
+    int x, y;  // a point of the client area that changes
+    TColor shown;
+  } cases[] = {
+      {"Repaint after the painted content changed",
+       [](TPaneForm& f) {
+         f.SquareColour = clRed;
+         f.Repaint();
+       },
+       kProbeX, kProbeY, clRed},
+      {"Invalidate after the painted content changed",
+       [](TPaneForm& f) {
+         f.SquareColour = clLime;
+         f.Invalidate();
+       },
+       kProbeX, kProbeY, clLime},
+      {"Invalidate, then a small drawing on the form's canvas before the next paint",
+       [](TPaneForm& f) {
+         f.SquareColour = clFuchsia;
+         f.Invalidate();
+         f.Canvas().Brush().SetColor(clBlack);
+         f.Canvas().FillRect(TRect{0, 0, 4, 4});
+       },
+       kProbeX, kProbeY, clFuchsia},
+      {"drawing on the form's canvas outside OnPaint",
+       [](TPaneForm& f) {
+         f.Canvas().Brush().SetColor(clYellow);
+         f.Canvas().FillRect(TRect{60, 60, 100, 100});
+       },
+       kProbeX, kProbeY, clYellow},
+      {"drawing on an image's canvas",
+       [](TPaneForm& f) {
+         f.Image->Canvas().Brush().SetColor(clNavy);
+         f.Image->Canvas().FillRect(TRect{0, 0, 80, 80});
+       },
+       240, 100, clNavy},
+  };
+  TPaneForm form;
+  ShowOnScreen(form);
+  for (const Case& c : cases) {
+    c.apply(form);
+    EXPECT_TRUE(EventsUntil([&] { return ScreenShows(form, c.x, c.y, c.shown); })) << c.change;
+    EXPECT_TRUE(OnScreen(form) == AsPainted(form)) << c.change << ": the screen differs from the form's own picture";
+  }
+}
+
+TEST(ScreenTest, RepaintReachesTheScreenBeforeItReturns) {
+  TPaneForm form;
+  ShowOnScreen(form);
+  form.SquareColour = clRed;
+  form.Repaint();
+  EXPECT_TRUE(ScreenShows(form, kProbeX, kProbeY, clRed));
+}
+
+}  // namespace
+}  // namespace zk
+
+// A virtual X server for this process: Xvfb on a free display, its cookie in a private
+// authority file (a wildcard entry, valid for whichever display the server takes).
+class XServer {
+ public:
+  bool Start() {
+    char folder[] = "/tmp/zerka-screen-test-XXXXXX";
+    if (!mkdtemp(folder)) return false;
+    folder_ = folder;
+    const std::string auth = folder_ + "/Xauthority";
+    if (!WriteCookie(auth)) return false;
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-auth", auth.c_str(), "-nolisten", "tcp", "-screen", "0",
+             "1600x1000x24", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string display;
+    char c = 0;
+    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') display += c;
+    close(fds[0]);
+    if (display.empty()) return false;
+    setenv("DISPLAY", (":" + display).c_str(), 1);
+    setenv("XAUTHORITY", auth.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    return true;
+  }
+  ~XServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+
+ private:
+  static bool WriteCookie(const std::string& path) {
+    std::random_device random;
+    std::string cookie;
+    for (int i = 0; i < 16; ++i) cookie += static_cast<char>(random() & 0xff);
+    auto field = [](const std::string& bytes) {
+      return std::string{static_cast<char>(bytes.size() >> 8), static_cast<char>(bytes.size() & 0xff)} + bytes;
+    };
+    const std::string entry = std::string("\xff\xff", 2) + field("") + field("") + field("MIT-MAGIC-COOKIE-1") + field(cookie);
+    std::ofstream out(path, std::ios::binary);
+    out << entry;
+    return static_cast<bool>(out.flush());
+  }
+
+  std::string folder_;
+  pid_t pid_ = -1;
+};
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  XServer server;
+  if (!server.Start()) {
+    std::fprintf(stderr, "Cannot start Xvfb (package xvfb).\n");
+    return 1;
+  }
+  zk::Application.Initialize(argc, argv);
+  const int result = RUN_ALL_TESTS();
+  zk::Application.Finalize();
+  return result;
+}
