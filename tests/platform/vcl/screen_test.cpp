@@ -1,5 +1,6 @@
 // What the X server shows of a form, read back from the screen: after each change of a painted
-// area the screen must come to show what the form paints. The other tests of the layer run
+// area the screen must come to show what the form paints; disabled controls look disabled.
+// The other tests of the layer run
 // offscreen, where nothing reaches a screen; this one starts a virtual X server of its own
 // (Xvfb, no window manager), open only to the holder of a fresh cookie.
 #include <QApplication>
@@ -153,6 +154,49 @@ TEST(ScreenTest, RepaintReachesTheScreenBeforeItReturns) {
   form.SquareColour = clRed;
   form.Repaint();
   EXPECT_TRUE(ScreenShows(form, kProbeX, kProbeY, clRed));
+}
+
+// Pixels of a control drawn in (nearly) pure red: the text of a control whose font is red.
+int RedPixels(TControl& control) {
+  const QImage image = qt::WidgetOf(control)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++count;
+    }
+  }
+  return count;
+}
+
+TEST(ScreenTest, DisabledControlsShowGreyTextWhateverTheirFontColour) {
+  TForm form(nullptr, "ControlsForm");
+  form.SetClientSize(400, 300);
+  auto* list = new TListBox(&form, "Lst");
+  list->Items().Add(J("１２３"));
+  TControl* controls[] = {new TButton(&form, "Btn"), new TCheckBox(&form, "Chk"), new TRadioButton(&form, "Rdo"),
+                          new TSpeedButton(&form, "Spd"), new TLabel(&form, "Lbl"), list};
+  int top = 10;
+  for (TControl* c : controls) {
+    c->SetBounds(10, top, 120, 40);
+    top += 45;
+    c->Font().SetColor(clRed);
+    c->Font().SetHeight(-20);
+    c->Font().SetStyle(fsBold);
+    if (auto* b = dynamic_cast<TButton*>(c)) b->SetCaption(J("交換"));
+    if (auto* b = dynamic_cast<TCheckBox*>(c)) b->SetCaption(J("全場"));
+    if (auto* b = dynamic_cast<TRadioButton*>(c)) b->SetCaption(J("障害"));
+    if (auto* b = dynamic_cast<TSpeedButton*>(c)) b->SetCaption(J("全通り"));
+    if (auto* b = dynamic_cast<TLabel*>(c)) b->SetCaption(J("クリア"));
+  }
+  form.Show();
+  for (TControl* c : controls) {
+    EXPECT_GT(RedPixels(*c), 20) << c->Name() << " enabled shows its font's colour";
+    c->SetEnabled(false);
+    EXPECT_EQ(RedPixels(*c), 0) << c->Name() << " disabled";
+    c->SetEnabled(true);
+    EXPECT_GT(RedPixels(*c), 20) << c->Name() << " enabled again";
+  }
 }
 
 }  // namespace
