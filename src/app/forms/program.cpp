@@ -317,6 +317,7 @@ int RunProgram(int argc, char** argv) {
   SingleInstanceLock lock(kInstanceName);
   if (lock.TryAcquire() == SingleInstanceLock::Result::kHeldElsewhere) {
     Application.MessageBox(SecondInstanceMessage(), J("翠駆３"), MB_OK | MB_TOPMOST);
+    Application.Finalize();  // the windowing system must end before the exit handlers run
     return 1;
   }
   CreateStartupWindows();

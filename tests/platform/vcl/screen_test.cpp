@@ -1,8 +1,7 @@
 // What the X server shows of a form, read back from the screen: after each change of a painted
-// area the screen must come to show what the form paints; disabled controls look disabled.
-// The other tests of the layer run
-// offscreen, where nothing reaches a screen; this one starts a virtual X server of its own
-// (Xvfb, no window manager), open only to the holder of a fresh cookie.
+// area the screen must come to show what the form paints; disabled controls look disabled. The
+// other tests of the layer run offscreen, where nothing reaches a screen; this one starts a
+// virtual X server of its own.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -15,21 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <random>
-#include <string>
 
 #include "platform/vcl/qt_access.h"
 #include "platform/vcl/vcl.h"
+#include "support/x_server.h"
 
 namespace zk {
 namespace {
@@ -202,69 +192,11 @@ TEST(ScreenTest, DisabledControlsShowGreyTextWhateverTheirFontColour) {
 }  // namespace
 }  // namespace zk
 
-// A virtual X server for this process: Xvfb on a free display, its cookie in a private
-// authority file (a wildcard entry, valid for whichever display the server takes).
-class XServer {
- public:
-  bool Start() {
-    char folder[] = "/tmp/zerka-screen-test-XXXXXX";
-    if (!mkdtemp(folder)) return false;
-    folder_ = folder;
-    const std::string auth = folder_ + "/Xauthority";
-    if (!WriteCookie(auth)) return false;
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-auth", auth.c_str(), "-nolisten", "tcp", "-screen", "0",
-             "1600x1000x24", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string display;
-    char c = 0;
-    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') display += c;
-    close(fds[0]);
-    if (display.empty()) return false;
-    setenv("DISPLAY", (":" + display).c_str(), 1);
-    setenv("XAUTHORITY", auth.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    return true;
-  }
-  ~XServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    std::error_code ignored;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-  }
-
- private:
-  static bool WriteCookie(const std::string& path) {
-    std::random_device random;
-    std::string cookie;
-    for (int i = 0; i < 16; ++i) cookie += static_cast<char>(random() & 0xff);
-    auto field = [](const std::string& bytes) {
-      return std::string{static_cast<char>(bytes.size() >> 8), static_cast<char>(bytes.size() & 0xff)} + bytes;
-    };
-    const std::string entry = std::string("\xff\xff", 2) + field("") + field("") + field("MIT-MAGIC-COOKIE-1") + field(cookie);
-    std::ofstream out(path, std::ios::binary);
-    out << entry;
-    return static_cast<bool>(out.flush());
-  }
-
-  std::string folder_;
-  pid_t pid_ = -1;
-};
-
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  XServer server;
+  zk::testing::VirtualXServer server;
   if (!server.Start()) {
-    std::fprintf(stderr, "Cannot start Xvfb (package xvfb).\n");
+    std::fprintf(stderr, "%s\n", server.error().c_str());
     return 1;
   }
   zk::Application.Initialize(argc, argv);
