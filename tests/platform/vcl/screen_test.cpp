@@ -1,9 +1,17 @@
 // What the X server shows of a form, read back from the screen: after each change of a painted
-// area the screen must come to show what the form paints; disabled controls look disabled. The
+// area the screen must come to show what the form paints; disabled controls look disabled; the
+// folder dialog speaks Japanese. The
 // other tests of the layer run offscreen, where nothing reaches a screen; this one starts a
 // virtual X server of its own.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -19,6 +27,7 @@
 
 #include "platform/vcl/qt_access.h"
 #include "platform/vcl/vcl.h"
+#include "support/temp_folder.h"
 #include "support/x_server.h"
 
 namespace zk {
@@ -187,6 +196,32 @@ TEST(ScreenTest, DisabledControlsShowGreyTextWhateverTheirFontColour) {
     c->SetEnabled(true);
     EXPECT_GT(RedPixels(*c), 20) << c->Name() << " enabled again";
   }
+}
+
+TEST(ScreenTest, TheFolderDialogListsFoldersInJapanese) {
+  testing::TempFolder temp;
+  const QString folder = QString::fromStdString(temp.str());
+  ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("JraData")));
+  const QDateTime changed = QFileInfo(folder + QStringLiteral("/JraData")).lastModified();
+  QString type, date;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    for (auto* view : dialog->findChildren<QAbstractItemView*>()) {
+      if (view->model() == nullptr || view->model()->columnCount(view->rootIndex()) < 4) continue;
+      EventsUntil([&] { return view->model()->rowCount(view->rootIndex()) > 0; });
+      const QModelIndex row = view->model()->index(0, 0, view->rootIndex());
+      type = row.siblingAtColumn(2).data().toString();
+      date = row.siblingAtColumn(3).data().toString();
+    }
+    dialog->reject();
+  });
+  TFolderDialog dialog(nullptr);
+  dialog.SetDirectory(temp.str());
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(type.toStdString(), "フォルダ");
+  EXPECT_EQ(date.toStdString(),
+            QLocale(QLocale::Japanese, QLocale::Japan).toString(changed, QLocale::ShortFormat).toStdString());
 }
 
 }  // namespace
