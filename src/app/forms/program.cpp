@@ -312,18 +312,23 @@ void CreateStartupWindows() {
 
 void ResetProgramState() { ResetRegisteredStates(); }
 
-int RunProgram(int argc, char** argv) {
-  Application.Initialize(argc, argv);
+int RunInstance() {
   SingleInstanceLock lock(kInstanceName);
   if (lock.TryAcquire() == SingleInstanceLock::Result::kHeldElsewhere) {
     Application.MessageBox(SecondInstanceMessage(), J("翠駆３"), MB_OK | MB_TOPMOST);
-    Application.Finalize();  // the windowing system must end before the exit handlers run
     return 1;
   }
   CreateStartupWindows();
   Application.Run();
-  Application.Finalize();
+  Application.Finalize();  // while the lock is held: a next start waits until this one is gone
   return 0;
+}
+
+int RunProgram(int argc, char** argv) {
+  Application.Initialize(argc, argv);
+  const int code = RunInstance();
+  Application.Finalize();
+  return code;
 }
 
 }  // namespace zk

@@ -109,9 +109,7 @@ TEST(Program, ASecondStartShowsItsMessageAndEnds) {
 
   testing::ModalDriver driver;
   driver.Answer().Result(IDOK);
-  char arg0[] = "zerka3";
-  char* argv[] = {arg0, nullptr};
-  EXPECT_EQ(RunProgram(1, argv), 1);
+  EXPECT_EQ(RunInstance(), 1);
   ASSERT_EQ(driver.Shown().size(), 1u);
   EXPECT_EQ(driver.Shown()[0].kind, "message");
   ASSERT_FALSE(driver.Shown()[0].texts.empty());
