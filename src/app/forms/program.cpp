@@ -287,6 +287,7 @@ void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
 void CreateStartupWindows() {
   Application.SetTitle(J("翠駆３"));
   Application.CreateForm(MainForm);
+  Family.MainForm = MainForm;  // the windows made next place themselves on it (-1: centred)
   Application.CreateForm(HelpForm);
   Application.CreateForm(KaimeForm);
   Application.CreateForm(KakuninForm);

@@ -20,6 +20,7 @@
 #include "core/dialogs.h"
 #include "export/export_state.h"
 #include "core/forms/wait_form.h"
+#include "core/forms/window_family.h"
 #include "core/window_flags.h"
 #include "core/forms/core_forms_fixture.h"
 #include "app/startup.h"
@@ -276,6 +277,23 @@ TEST_F(MainWindowCreation, TheTwentyStartUpWindowsAreCreatedInOrderWithTheirCapt
   EXPECT_EQ(Application.MainForm(), MainForm);
   EXPECT_EQ(Application.Title(), J("翠駆３"));
   EXPECT_NE(CurrentDialogBackend(), nullptr);  // the message boxes answer from now on
+}
+
+// Without stored places (-1) the detail windows sit centred on the main window, which the start
+// placed first: they open there, not where the windowing system puts a window of no place.
+TEST_F(MainWindowCreation, WithoutStoredPlacesTheDetailWindowsSitCentredOnTheMainWindow) {
+  testing::SetScreenSize(1600, 1000);
+  CreateStartupWindows();
+  const TForm& main = *MainForm;
+  ASSERT_GT(main.Left(), 0);
+  const std::pair<const char*, TForm*> details[] = {
+      {"horse", Family.UmaForm},     {"result", Family.SeisekiForm}, {"jockey", Family.KishuForm},
+      {"trainer", Family.ChouForm},  {"sire", Family.ShubobaForm},
+  };
+  for (const auto& [what, form] : details) {
+    EXPECT_EQ(form->Left(), main.Left() + main.Width() / 2 - form->Width() / 2) << what;
+    EXPECT_EQ(form->Top(), main.Top() + main.Height() / 2 - form->Height() / 2) << what;
+  }
 }
 
 // At start-up the engine's listeners come before the race-card window's: after a computation
