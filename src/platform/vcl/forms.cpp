@@ -335,6 +335,7 @@ void TForm::BringToFront() {
   // The offscreen platform of the tests cannot raise windows (and says so).
   if (QGuiApplication::platformName() != QStringLiteral("offscreen")) WindowOf(this)->raise();
   WindowOf(this)->activateWindow();
+  detail::NoteBroughtToFront(WindowOf(this));
 }
 
 bool TForm::Active() const { return WindowOf(this)->isActiveWindow(); }

@@ -1,6 +1,7 @@
 // What the X server shows of a form, read back from the screen: after each change of a painted
 // area the screen must come to show what the form paints; disabled controls look disabled; the
-// folder dialog speaks Japanese. The
+// folder dialog speaks Japanese; a window opened by a click stays in front through the second
+// click of a double click. The
 // other tests of the layer run offscreen, where nothing reaches a screen; this one starts a
 // virtual X server of its own.
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -222,6 +224,52 @@ TEST(ScreenTest, TheFolderDialogListsFoldersInJapanese) {
   EXPECT_EQ(type.toStdString(), "フォルダ");
   EXPECT_EQ(date.toStdString(),
             QLocale(QLocale::Japanese, QLocale::Japan).toString(changed, QLocale::ShortFormat).toStdString());
+}
+
+// A left-button event at a point of the control, delivered as the windowing system would.
+void SendMouse(TControl& control, QEvent::Type type, Qt::MouseButtons held) {
+  QWidget* widget = qt::WidgetOf(control);
+  const QPointF at(10, 10);
+  QMouseEvent event(type, at, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+TEST(ScreenTest, AWindowTheFirstClickOfADoubleClickOpenedStaysInFrontAfterTheSecond) {
+  TForm main(nullptr, "MainLike");
+  main.SetBounds(100, 100, 600, 500);
+  auto* names = new TImage(&main, "NamesImg");
+  names->SetBounds(10, 10, 100, 300);
+  TForm detail(nullptr, "Detail"), other(nullptr, "Other");
+  detail.SetBounds(300, 150, 300, 200);
+  other.SetBounds(350, 200, 300, 200);
+  names->OnClick = [&](TObject*) {
+    detail.Show();
+    detail.BringToFront();
+  };
+  main.Show();
+  main.BringToFront();
+  ASSERT_TRUE(EventsUntil([&] { return main.Active(); }));
+
+  for (bool doubleClickOpensAnother : {false, true}) {
+    names->OnDblClick = [&](TObject*) {
+      if (!doubleClickOpensAnother) return;
+      other.Show();
+      other.BringToFront();
+    };
+    SendMouse(*names, QEvent::MouseButtonPress, Qt::LeftButton);
+    SendMouse(*names, QEvent::MouseButtonRelease, Qt::NoButton);
+    ASSERT_TRUE(EventsUntil([&] { return detail.Active(); }));
+    main.BringToFront();  // what a window manager does at the second press on the main window
+    ASSERT_TRUE(EventsUntil([&] { return main.Active(); }));
+    SendMouse(*names, QEvent::MouseButtonDblClick, Qt::LeftButton);
+    SendMouse(*names, QEvent::MouseButtonRelease, Qt::NoButton);
+    TForm& front = doubleClickOpensAnother ? other : detail;
+    EXPECT_TRUE(EventsUntil([&] { return front.Active(); })) << front.Name();
+    detail.Hide();
+    other.Hide();
+    main.BringToFront();
+    ASSERT_TRUE(EventsUntil([&] { return main.Active(); }));
+  }
 }
 
 }  // namespace
