@@ -401,6 +401,10 @@ void TApplication::Initialize(int& argc, char** argv) {
   pal.setColor(QPalette::HighlightedText, qt::ToQColor(clHighlightText));
   pal.setColor(QPalette::ToolTipBase, qt::ToQColor(clInfoBk));
   pal.setColor(QPalette::ToolTipText, qt::ToQColor(clInfoText));
+  // Disabled controls write their texts in the system's grey.
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    pal.setColor(QPalette::Disabled, role, qt::ToQColor(clGrayText));
+  }
   QApplication::setPalette(pal);
   QApplication::setFont(qt::ToQFont(TFont()));
   QObject::connect(QApp().get(), &QGuiApplication::applicationStateChanged,

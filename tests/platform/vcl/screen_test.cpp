@@ -157,15 +157,13 @@ TEST(ScreenTest, RepaintReachesTheScreenBeforeItReturns) {
   EXPECT_TRUE(ScreenShows(form, kProbeX, kProbeY, clRed));
 }
 
-// Pixels of a control drawn in (nearly) pure red: the text of a control whose font is red.
-int RedPixels(TControl& control) {
+// Pixels of a control drawn in exactly this colour (glyph cores of a large bold text are).
+int PixelsOf(TControl& control, TColor colour) {
   const QImage image = qt::WidgetOf(control)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb wanted = qt::ToQColor(colour).rgb();
   int count = 0;
   for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++count;
-    }
+    for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == wanted;
   }
   return count;
 }
@@ -181,7 +179,6 @@ TEST(ScreenTest, DisabledControlsShowGreyTextWhateverTheirFontColour) {
   for (TControl* c : controls) {
     c->SetBounds(10, top, 120, 40);
     top += 45;
-    c->Font().SetColor(clRed);
     c->Font().SetHeight(-20);
     c->Font().SetStyle(fsBold);
     if (auto* b = dynamic_cast<TButton*>(c)) b->SetCaption(J("交換"));
@@ -191,12 +188,16 @@ TEST(ScreenTest, DisabledControlsShowGreyTextWhateverTheirFontColour) {
     if (auto* b = dynamic_cast<TLabel*>(c)) b->SetCaption(J("クリア"));
   }
   form.Show();
-  for (TControl* c : controls) {
-    EXPECT_GT(RedPixels(*c), 20) << c->Name() << " enabled shows its font's colour";
-    c->SetEnabled(false);
-    EXPECT_EQ(RedPixels(*c), 0) << c->Name() << " disabled";
-    c->SetEnabled(true);
-    EXPECT_GT(RedPixels(*c), 20) << c->Name() << " enabled again";
+  for (TColor colour : {clBlack, clRed}) {
+    for (TControl* c : controls) {
+      c->Font().SetColor(colour);
+      EXPECT_GT(PixelsOf(*c, colour), 20) << c->Name() << " enabled shows its font's colour";
+      c->SetEnabled(false);
+      EXPECT_EQ(PixelsOf(*c, colour), 0) << c->Name() << " disabled";
+      EXPECT_GT(PixelsOf(*c, clGrayText), 20) << c->Name() << " disabled";
+      c->SetEnabled(true);
+      EXPECT_GT(PixelsOf(*c, colour), 20) << c->Name() << " enabled again";
+    }
   }
 }
 
