@@ -38,7 +38,128 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
   return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
+// The window manager's loop: frames mapped windows and follows their requests until the server
+// goes.
+[[noreturn]] void ManageWindows(xcb_connection_t* c, xcb_window_t root, int titleBar, int ready) {
+  const auto title = static_cast<std::uint16_t>(titleBar);
+  std::vector<std::pair<xcb_window_t, xcb_window_t>> frames;  // client, frame
+  auto frameOf = [&](xcb_window_t client) -> xcb_window_t {
+    for (const auto& [w, f] : frames) {
+      if (w == client) return f;
+    }
+    return XCB_NONE;
+  };
+  (void)!write(ready, "1", 1);
+  close(ready);
+  while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+    switch (event->response_type & 0x7f) {
+      case XCB_MAP_REQUEST: {
+        const xcb_window_t client = reinterpret_cast<xcb_map_request_event_t*>(event)->window;
+        xcb_window_t frame = frameOf(client);
+        if (frame == XCB_NONE) {
+          auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, client), nullptr);
+          if (!g) break;
+          frame = xcb_generate_id(c);
+          xcb_create_window(c, XCB_COPY_FROM_PARENT, frame, root, g->x, g->y, g->width,
+                            static_cast<std::uint16_t>(g->height + title), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                            XCB_COPY_FROM_PARENT, 0, nullptr);
+          const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+          xcb_change_window_attributes(c, frame, XCB_CW_EVENT_MASK, &mask);
+          xcb_reparent_window(c, client, frame, 0, static_cast<std::int16_t>(title));
+          frames.emplace_back(client, frame);
+          free(g);
+        }
+        xcb_map_window(c, frame);
+        xcb_map_window(c, client);
+        break;
+      }
+      case XCB_CONFIGURE_REQUEST: {
+        auto* r = reinterpret_cast<xcb_configure_request_event_t*>(event);
+        const xcb_window_t frame = frameOf(r->window);
+        std::vector<std::uint32_t> values;
+        std::uint16_t mask = 0;
+        auto add = [&](std::uint16_t bit, std::uint32_t value) {
+          if (r->value_mask & bit) {
+            mask |= bit;
+            values.push_back(value);
+          }
+        };
+        if (frame == XCB_NONE) {
+          add(XCB_CONFIG_WINDOW_X, static_cast<std::uint32_t>(r->x));
+          add(XCB_CONFIG_WINDOW_Y, static_cast<std::uint32_t>(r->y));
+          add(XCB_CONFIG_WINDOW_WIDTH, r->width);
+          add(XCB_CONFIG_WINDOW_HEIGHT, r->height);
+          xcb_configure_window(c, r->window, mask, values.data());
+          break;
+        }
+        // The frame takes the place, the window the size.
+        add(XCB_CONFIG_WINDOW_X, static_cast<std::uint32_t>(r->x));
+        add(XCB_CONFIG_WINDOW_Y, static_cast<std::uint32_t>(r->y));
+        add(XCB_CONFIG_WINDOW_WIDTH, r->width);
+        add(XCB_CONFIG_WINDOW_HEIGHT, static_cast<std::uint32_t>(r->height + title));
+        xcb_configure_window(c, frame, mask, values.data());
+        const std::uint16_t sizeMask = r->value_mask & (XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT);
+        std::vector<std::uint32_t> size;
+        if (sizeMask & XCB_CONFIG_WINDOW_WIDTH) size.push_back(r->width);
+        if (sizeMask & XCB_CONFIG_WINDOW_HEIGHT) size.push_back(r->height);
+        if (sizeMask) xcb_configure_window(c, r->window, sizeMask, size.data());
+        // The window learns its place on the screen from a synthetic notification.
+        auto* f = xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr);
+        auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, r->window), nullptr);
+        if (f && g) {
+          xcb_configure_notify_event_t notify{};
+          notify.response_type = XCB_CONFIGURE_NOTIFY;
+          notify.event = notify.window = r->window;
+          notify.x = f->x;
+          notify.y = static_cast<std::int16_t>(f->y + title);
+          notify.width = g->width;
+          notify.height = g->height;
+          xcb_send_event(c, 0, r->window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&notify));
+        }
+        free(f);
+        free(g);
+        break;
+      }
+      case XCB_UNMAP_NOTIFY: {
+        const xcb_window_t frame = frameOf(reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window);
+        if (frame != XCB_NONE) xcb_unmap_window(c, frame);
+        break;
+      }
+      default:
+        break;
+    }
+    free(event);
+    xcb_flush(c);
+  }
+  _exit(0);
+}
+
 }  // namespace
+
+bool VirtualXServer::StartWindowManager(int titleBar) {
+  int fds[2];
+  if (display_.empty() || pipe(fds) != 0) return false;
+  managerPid_ = fork();
+  if (managerPid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    close(fds[0]);
+    xcb_connection_t* c = xcb_connect(display_.c_str(), nullptr);
+    if (xcb_connection_has_error(c)) _exit(1);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    if (xcb_generic_error_t* error =
+            xcb_request_check(c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &mask))) {
+      free(error);
+      _exit(1);
+    }
+    ManageWindows(c, root, titleBar, fds[1]);
+  }
+  close(fds[1]);
+  char ok = 0;
+  const bool started = managerPid_ > 0 && read(fds[0], &ok, 1) == 1;
+  close(fds[0]);
+  return started;
+}
 
 bool VirtualXServer::Start() {
   const std::string auth = (folder_.path() / "Xauthority").string();
@@ -83,6 +204,10 @@ bool VirtualXServer::Start() {
 }
 
 VirtualXServer::~VirtualXServer() {
+  if (managerPid_ > 0) {
+    kill(managerPid_, SIGTERM);
+    waitpid(managerPid_, nullptr, 0);
+  }
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);

@@ -24,6 +24,12 @@ class VirtualXServer {
   const std::string& display() const { return display_; }  // ":N"
   const std::string& error() const { return error_; }
 
+  // Starts a minimal window manager on the server (call after Start): every window mapped gets
+  // a frame with a title bar of titleBar pixels above it, the frame's corner where the window
+  // asked to be, as a real manager places a window that gives its outer position. False when it
+  // cannot take the screen.
+  bool StartWindowManager(int titleBar);
+
   // Asks every window shown on the screen to close, as its close button would (WM_DELETE_WINDOW);
   // returns how many were asked.
   int CloseShownWindows();
@@ -33,6 +39,7 @@ class VirtualXServer {
   std::string display_;
   std::string error_;
   pid_t pid_ = -1;
+  pid_t managerPid_ = -1;
 };
 
 }  // namespace zk::testing

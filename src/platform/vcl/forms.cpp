@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMargins>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,6 +14,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+
+#include <vector>
 
 #include "platform/vcl/internal.h"
 #include "platform/vcl/menus.h"
@@ -177,6 +180,28 @@ void ReleaseLater(QPointer<QWidget> window, TForm* form) {
     }
     delete form;
   });
+}
+
+// The frame the window manager put around a window (none before the window's first showing).
+QMargins FrameOf(const QWidget* window) {
+  const QRect outer = window->frameGeometry(), inner = window->geometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
+// The frame a window has or will have: its own once shown; before, that of a shown window of
+// the program (the main window first), which the same manager framed.
+QMargins ExpectedFrame(const QWidget* window, bool framed) {
+  const QMargins own = FrameOf(window);
+  if (!own.isNull() || !framed) return own;
+  std::vector<QWidget*> others;
+  if (TForm* main = Application.MainForm()) others.push_back(WindowOf(main));
+  for (QWidget* w : QApplication::topLevelWidgets()) others.push_back(w);
+  for (QWidget* other : others) {
+    if (other == window || !other->isVisible() || !qt::FormOfWindow(other)) continue;
+    if (const QMargins frame = FrameOf(other); !frame.isNull()) return frame;
+  }
+  return own;
 }
 
 bool VisibleInForm(const TControl* c) {
@@ -469,10 +494,14 @@ void TForm::CenterOn(const TForm& host) {
 }
 
 void TForm::KeepOnScreen() {
+  // Before its first showing a window has no frame yet: the one it will get counts.
+  const QMargins frame = ExpectedFrame(WindowOf(this), borderStyle_ != bsNone) - FrameOf(WindowOf(this));
+  const int width = Width() + frame.left() + frame.right();
+  const int height = Height() + frame.top() + frame.bottom();
   int left = Left();
   int top = Top();
-  if (left + Width() > Screen.Width()) left = Screen.Width() - Width();
-  if (top + Height() > Screen.Height()) top = Screen.Height() - Height();
+  if (left + width > Screen.Width()) left = Screen.Width() - width;
+  if (top + height > Screen.Height()) top = Screen.Height() - height;
   if (left < 0) left = 0;
   if (top < 0) top = 0;
   SetBounds(left, top, Width(), Height());

@@ -1,9 +1,9 @@
 // What the X server shows of a form, read back from the screen: after each change of a painted
 // area the screen must come to show what the form paints; disabled controls look disabled; the
 // folder dialog speaks Japanese; a window opened by a click stays in front through the second
-// click of a double click. The
+// click of a double click; a window pulled onto the screen keeps its frame on it. The
 // other tests of the layer run offscreen, where nothing reaches a screen; this one starts a
-// virtual X server of its own.
+// virtual X server of its own, with a minimal window manager that frames windows.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDateTime>
@@ -273,13 +273,39 @@ TEST(ScreenTest, AWindowTheFirstClickOfADoubleClickOpenedStaysInFrontAfterTheSec
   }
 }
 
+constexpr int kTitleBar = 20;  // the test's window manager's
+
+TEST(ScreenTest, AWindowPulledOntoTheScreenBeforeItsFirstShowingKeepsItsFrameOnTheScreen) {
+  TForm main(nullptr, "MainLike");
+  main.SetBounds(100, 100, 600, 400);
+  main.Show();
+  ASSERT_TRUE(EventsUntil([&] { return main.Height() == main.ClientHeight() + kTitleBar; }))
+      << "the main window got no frame";
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  for (TBorderStyle style : {bsSingle, bsSizeable}) {
+    TForm detail(nullptr, "Detail");
+    detail.SetBorderStyle(style);
+    detail.SetClientSize(500, 400);
+    detail.SetBounds(screen.width() - 300, screen.height() - 200, detail.Width(), detail.Height());
+    detail.OnShow = [&](TObject*) { detail.KeepOnScreen(); };
+    detail.Show();
+    ASSERT_TRUE(EventsUntil([&] { return detail.Height() == detail.ClientHeight() + kTitleBar; }));
+    EventsUntil([&] { return screen.contains(qt::WidgetOf(detail)->frameGeometry()); });
+    const QRect frame = qt::WidgetOf(detail)->frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << style << ": " << frame.x() << "," << frame.y() << " " << frame.width()
+                                        << "x" << frame.height();
+    EXPECT_EQ(frame.bottom(), screen.bottom()) << style;
+    EXPECT_EQ(frame.right(), screen.right()) << style;
+  }
+}
+
 }  // namespace
 }  // namespace zk
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   zk::testing::VirtualXServer server;
-  if (!server.Start()) {
+  if (!server.Start() || !server.StartWindowManager(zk::kTitleBar)) {
     std::fprintf(stderr, "%s\n", server.error().c_str());
     return 1;
   }
