@@ -64,7 +64,7 @@ QPointer<QWidget> gFocusWidget;
 TWinControl* gFocusControl = nullptr;
 // The control that received the last left press (for clicks).
 TControl* gPressControl = nullptr;
-// While a click's or double click's handlers run, the window they bring to front: the second
+// While a click's or double click's handlers run, the windows they bring to front: the second
 // press of a double click, which the window manager gives to the window clicked (raising it),
 // must not leave a window that the first click opened behind it.
 bool gInClick = false;
