@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -42,14 +43,10 @@ pid_t StartProgram(const std::vector<std::string>& extra) {
   return pid;
 }
 
-// Waits up to the limit for the process to end; its wait status, or nothing.
-std::optional<int> WaitForExit(pid_t pid, std::chrono::seconds limit) {
-  const auto end = Clock::now() + limit;
-  do {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  } while (Clock::now() < end);
+// The process's wait status once it has ended.
+std::optional<int> ExitStatus(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) == pid) return status;
   return std::nullopt;
 }
 
@@ -64,19 +61,22 @@ TEST(SecondStart, IsRefusedWithItsBoxAndEndsWithExitCodeOne) {
   const pid_t second = StartProgram({"XDG_RUNTIME_DIR=" + temp.str(), std::string(kProgramFolderVariable) + "=" +
                                      (temp.path() / "home").string()});
   ASSERT_GT(second, 0);
-  // The refusal box is the one window it shows; its close button answers it.
+  // The refusal box is the one window it shows; its close button answers it (asked again until
+  // the process ends: a request that comes before the box is ready to take it goes unheard).
   const auto end = Clock::now() + std::chrono::seconds(30);
-  int closed = 0;
-  while ((closed = screen.CloseShownWindows()) == 0 && Clock::now() < end) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  int mostShown = 0;
+  std::optional<int> status;
+  while (!status && Clock::now() < end) {
+    mostShown = std::max(mostShown, screen.CloseShownWindows());
+    status = ExitStatus(second);
+    if (!status) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  EXPECT_EQ(closed, 1) << "the refusal box did not show alone";
-  const std::optional<int> status = WaitForExit(second, std::chrono::seconds(30));
   if (!status) {
     kill(second, SIGKILL);
     waitpid(second, nullptr, 0);
     FAIL() << "the second instance did not end";
   }
+  EXPECT_EQ(mostShown, 1) << "the refusal box did not show alone";
   EXPECT_FALSE(WIFSIGNALED(*status)) << "ended by signal " << WTERMSIG(*status);
   ASSERT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 1);
