@@ -167,6 +167,14 @@ bool VirtualXServer::Start() {
     error_ = "cannot write the X authority file";
     return false;
   }
+  if (!Launch(auth)) return false;
+  setenv("DISPLAY", display_.c_str(), 1);
+  setenv("XAUTHORITY", auth.c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  return true;
+}
+
+bool VirtualXServer::Launch(const std::string& auth) {
   int fds[2];
   if (pipe(fds) != 0) {
     error_ = "pipe failed";
@@ -183,8 +191,10 @@ bool VirtualXServer::Start() {
     dup2(null, STDERR_FILENO);
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-auth", auth.c_str(), "-nolisten", "tcp", "-screen", "0",
-           "1600x1000x24", static_cast<char*>(nullptr));
+    // -noreset: the server would otherwise reset whenever its last client leaves, refusing a
+    // client that comes in that moment (the program starting while the test looks at the screen).
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-auth", auth.c_str(), "-nolisten", "tcp", "-noreset",
+           "-screen", "0", "1600x1000x24", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -194,13 +204,19 @@ bool VirtualXServer::Start() {
   close(fds[0]);
   if (number.empty()) {
     error_ = "Xvfb did not start (package xvfb)";
+    Stop();
     return false;
   }
   display_ = ":" + number;
-  setenv("DISPLAY", display_.c_str(), 1);
-  setenv("XAUTHORITY", auth.c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
   return true;
+}
+
+void VirtualXServer::Stop() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  pid_ = -1;
 }
 
 VirtualXServer::~VirtualXServer() {
@@ -208,10 +224,7 @@ VirtualXServer::~VirtualXServer() {
     kill(managerPid_, SIGTERM);
     waitpid(managerPid_, nullptr, 0);
   }
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  Stop();
 }
 
 int VirtualXServer::CloseShownWindows() {

@@ -35,6 +35,9 @@ class VirtualXServer {
   int CloseShownWindows();
 
  private:
+  bool Launch(const std::string& auth);
+  void Stop();
+
   TempFolder folder_;
   std::string display_;
   std::string error_;

@@ -290,7 +290,8 @@ TEST(ScreenTest, AWindowPulledOntoTheScreenBeforeItsFirstShowingKeepsItsFrameOnT
     detail.OnShow = [&](TObject*) { detail.KeepOnScreen(); };
     detail.Show();
     ASSERT_TRUE(EventsUntil([&] { return detail.Height() == detail.ClientHeight() + kTitleBar; }));
-    EventsUntil([&] { return screen.contains(qt::WidgetOf(detail)->frameGeometry()); });
+    // The window comes to rest in the screen's corner (on the way Qt may see it a moment elsewhere).
+    EventsUntil([&] { return qt::WidgetOf(detail)->frameGeometry().bottomRight() == screen.bottomRight(); });
     const QRect frame = qt::WidgetOf(detail)->frameGeometry();
     EXPECT_TRUE(screen.contains(frame)) << style << ": " << frame.x() << "," << frame.y() << " " << frame.width()
                                         << "x" << frame.height();
