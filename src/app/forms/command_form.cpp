@@ -70,6 +70,7 @@ void TCommandForm::FormShow(TObject*) {
   KeepOnScreen();
   ShowHelpIfOpen();  // the help window, hidden while the command was asked for, beside it
   CommandLetter.clear();
+  TojiruBtn->SetFocus();  // a stray Return or Space closes the window, not the program
 }
 
 void TCommandForm::FormKeyDown(TObject*, int& Key, TShiftState) {

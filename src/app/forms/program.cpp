@@ -286,6 +286,7 @@ void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
 void CreateStartupWindows() {
   Application.SetTitle(J("翠駆３"));
   Application.CreateForm(MainForm);
+  Family.MainForm = MainForm;  // the windows made next place themselves on it (-1: centred)
   Application.CreateForm(HelpForm);
   Application.CreateForm(KaimeForm);
   Application.CreateForm(KakuninForm);
@@ -311,8 +312,7 @@ void CreateStartupWindows() {
 
 void ResetProgramState() { ResetRegisteredStates(); }
 
-int RunProgram(int argc, char** argv) {
-  Application.Initialize(argc, argv);
+int RunInstance() {
   SingleInstanceLock lock(kInstanceName);
   if (lock.TryAcquire() == SingleInstanceLock::Result::kHeldElsewhere) {
     Application.MessageBox(SecondInstanceMessage(), J("翠駆３"), MB_OK | MB_TOPMOST);
@@ -320,8 +320,15 @@ int RunProgram(int argc, char** argv) {
   }
   CreateStartupWindows();
   Application.Run();
-  Application.Finalize();
+  Application.Finalize();  // while the lock is held: a next start waits until this one is gone
   return 0;
+}
+
+int RunProgram(int argc, char** argv) {
+  Application.Initialize(argc, argv);
+  const int code = RunInstance();
+  Application.Finalize();
+  return code;
 }
 
 }  // namespace zk

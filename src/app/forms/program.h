@@ -17,8 +17,12 @@ void CreateStartupWindows();
 // component layer's (Application.Reset); the system layer's state is ResetSystemState's.
 void ResetProgramState();
 
-// Runs the program: the single-instance lock, the start-up windows, the message loop.
-// Returns the process exit code.
+// Runs the program on the started windowing system: refuses a second start (the message, exit
+// code 1), else the start-up windows and the message loop (exit code 0).
+int RunInstance();
+
+// Runs the program: starts the windowing system, RunInstance, and ends the windowing system
+// before main returns (Qt's own globals go among the exit handlers). Returns the exit code.
 int RunProgram(int argc, char** argv);
 
 }  // namespace zk

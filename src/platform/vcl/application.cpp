@@ -64,6 +64,20 @@ QPointer<QWidget> gFocusWidget;
 TWinControl* gFocusControl = nullptr;
 // The control that received the last left press (for clicks).
 TControl* gPressControl = nullptr;
+// While a click's or double click's handlers run, the windows they bring to front: the second
+// press of a double click, which the window manager gives to the window clicked (raising it),
+// must not leave a window that the first click opened behind it.
+bool gInClick = false;
+std::vector<QPointer<QWidget>> gFrontedByClick;
+
+// The last window the handlers of a click brought to front that is still shown (a wait window
+// they showed may be gone again), or null.
+QWidget* ShownFrontedByClick() {
+  for (auto it = gFrontedByClick.rbegin(); it != gFrontedByClick.rend(); ++it) {
+    if (*it && (*it)->isVisible()) return *it;
+  }
+  return nullptr;
+}
 bool gDropKeys = false;
 
 TMouseButton ButtonOf(Qt::MouseButton b) {
@@ -179,12 +193,23 @@ class VclApplication : public QApplication {
     return false;
   }
 
+  // Marks the handlers of a click (or double click) running; what they bring to front is noted.
+  struct ClickScope {
+    ClickScope() : outer(gInClick) {
+      gInClick = true;
+      gFrontedByClick.clear();
+    }
+    ~ClickScope() { gInClick = outer; }
+    bool outer;
+  };
+
   // Delivers the event to the widget first, then raises the control's mouse events.
   bool MouseEvent(QWidget* widget, QMouseEvent* e) {
     TControl* control = qt::ControlOf(widget);
     bool press = e->type() == QEvent::MouseButtonPress ||
                  e->type() == QEvent::MouseButtonDblClick;
     if (press) Application.NoteMouseButton(ButtonOf(e->button()), true);
+    if (e->type() == QEvent::MouseButtonPress) gFrontedByClick.clear();
     if (e->type() == QEvent::MouseButtonRelease) {
       Application.NoteMouseButton(ButtonOf(e->button()), false);
     }
@@ -206,20 +231,33 @@ class VclApplication : public QApplication {
       case QEvent::MouseButtonPress:
         if (control->OnMouseDown) control->OnMouseDown(control, button, shift, pos.x(), pos.y());
         break;
-      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonDblClick: {
         gPressControl = nullptr;  // the release after a double click is no click
-        detail::Raise(control->OnDblClick, control);
-        if (alive && control->OnMouseDown) {
-          control->OnMouseDown(control, button, shift | ssDouble, pos.x(), pos.y());
+        const QPointer<QWidget> openedByFirstClick = ShownFrontedByClick();
+        {
+          ClickScope scope;
+          detail::Raise(control->OnDblClick, control);
+          if (alive && control->OnMouseDown) {
+            control->OnMouseDown(control, button, shift | ssDouble, pos.x(), pos.y());
+          }
         }
+        if (!ShownFrontedByClick() && openedByFirstClick && openedByFirstClick->isVisible() &&
+            openedByFirstClick != widget->window()) {
+          if (TForm* opened = qt::FormOfWindow(openedByFirstClick)) opened->BringToFront();
+        }
+        gFrontedByClick.clear();
         break;
+      }
       case QEvent::MouseButtonRelease: {
         bool clicked = e->button() == Qt::LeftButton && gPressControl == control &&
                        detail::Dispatch::ClicksOnMouseUp(control) &&
                        control->ClientRect().Contains(pos.x(), pos.y());
         if (e->button() == Qt::LeftButton) gPressControl = nullptr;
         if (control->OnMouseUp) control->OnMouseUp(control, button, shift, pos.x(), pos.y());
-        if (clicked && alive) detail::Raise(control->OnClick, control);
+        if (clicked && alive) {
+          ClickScope scope;
+          detail::Raise(control->OnClick, control);
+        }
         // The context menu follows the right button's release.
         if (alive && e->button() == Qt::RightButton && control->PopupMenu()) {
           QPoint global = e->globalPosition().toPoint();
@@ -300,6 +338,10 @@ void QuitModalLoop(TForm* form) {
   }
 }
 
+void NoteBroughtToFront(QWidget* window) {
+  if (gInClick) gFrontedByClick.emplace_back(window);
+}
+
 void ForgetControl(TControl* control) {
   if (gFocusControl == control) {
     gFocusControl = nullptr;
@@ -359,6 +401,10 @@ void TApplication::Initialize(int& argc, char** argv) {
   pal.setColor(QPalette::HighlightedText, qt::ToQColor(clHighlightText));
   pal.setColor(QPalette::ToolTipBase, qt::ToQColor(clInfoBk));
   pal.setColor(QPalette::ToolTipText, qt::ToQColor(clInfoText));
+  // Disabled controls write their texts in the system's grey.
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    pal.setColor(QPalette::Disabled, role, qt::ToQColor(clGrayText));
+  }
   QApplication::setPalette(pal);
   QApplication::setFont(qt::ToQFont(TFont()));
   QObject::connect(QApp().get(), &QGuiApplication::applicationStateChanged,

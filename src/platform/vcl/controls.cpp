@@ -194,13 +194,18 @@ void ApplyFontToWidget(QWidget* widget, const TFont& font) {
   if (!widget) return;
   widget->setFont(qt::ToQFont(font));
   QPalette pal = widget->palette();
+  const QPalette system = QApplication::palette(widget);
   QColor c = qt::ToQColor(font.Color());
-  pal.setColor(QPalette::WindowText, c);
   // A check box's or radio button's mark is drawn in the Text colour inside its white box: it
   // keeps the system's, so that a white caption on a coloured ground leaves the mark visible.
   const bool marked = qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
-  pal.setColor(QPalette::Text, marked ? QApplication::palette(widget).color(QPalette::Text) : c);
-  pal.setColor(QPalette::ButtonText, c);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    const QColor colour = role == QPalette::Text && marked ? system.color(QPalette::Active, role) : c;
+    pal.setColor(QPalette::Active, role, colour);
+    pal.setColor(QPalette::Inactive, role, colour);
+    // A disabled control shows the system's grey text whatever its font's colour.
+    pal.setColor(QPalette::Disabled, role, system.color(QPalette::Disabled, role));
+  }
   widget->setPalette(pal);
 }
 

@@ -4,6 +4,9 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QPrintDialog>
 #include <QUrl>
 
@@ -44,6 +47,32 @@ QStringList NameFilters(const std::string& filter) {
   return out;
 }
 
+// The file list of the dialogs in Japanese throughout: Qt names a folder's type in words its
+// Japanese translation lacks ("Folder") and writes dates in the system's locale (English under
+// a C locale); the list takes the type from the dialog's own Japanese texts and writes dates the
+// Japanese way.
+class JapaneseFileList : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || !index.isValid()) return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    if (index.column() == kTypeColumn && files->isDir(source)) return QFileDialog::tr("Folder");
+    if (index.column() == kDateColumn) {
+      return QLocale(QLocale::Japanese, QLocale::Japan).toString(files->lastModified(source), QLocale::ShortFormat);
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  static constexpr int kTypeColumn = 2;
+  static constexpr int kDateColumn = 3;
+};
+
+void ListInJapanese(QFileDialog& dialog) { dialog.setProxyModel(new JapaneseFileList(&dialog)); }
+
 }  // namespace
 
 TCommonDialog::TCommonDialog(TComponent* owner, std::string_view name) : TComponent(owner, name) {}
@@ -72,6 +101,7 @@ bool TOpenDialog::Execute() {
   }
   QFileDialog dialog(nullptr, qt::ToQ(Title()));
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  ListInJapanese(dialog);
   dialog.setAcceptMode(save_ ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save_                           ? QFileDialog::AnyFile
                      : options_ & ofAllowMultiSelect ? QFileDialog::ExistingFiles
@@ -118,6 +148,7 @@ bool TFolderDialog::Execute() {
   if (auto answer = AskHook(qt::ModalRequest::Folder, this)) return *answer != 0;
   QFileDialog dialog(nullptr, qt::ToQ(Title()));
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  ListInJapanese(dialog);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
   if (!directory_.empty()) dialog.setDirectory(FromNative(directory_));

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMargins>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,6 +14,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+
+#include <vector>
 
 #include "platform/vcl/internal.h"
 #include "platform/vcl/menus.h"
@@ -39,20 +42,14 @@ class ClientWidget : public QWidget {
     }
   }
 
-  // The full paint: the client area cleared to the form's colour, then OnPaint. It runs from
-  // the paint event, and at once for Repaint: a form whose controls cover its client area gets
-  // no paint event of its own, yet its OnPaint may draw into pictures inside those controls.
+  // The full paint: the client area cleared to the form's colour, then OnPaint, and the whole
+  // client area scheduled for the screen (what OnPaint draws is not scheduled piece by piece).
+  // It runs from the paint event, and at once for Repaint: a form whose controls cover its
+  // client area gets no paint event of its own, yet its OnPaint may draw into pictures inside
+  // those controls. Updates must name this widget: the window's own update() and repaint() stop
+  // at the client area, which covers the window and paints all of its background itself.
   void FullPaint() {
-    if (!form || painting || (!form->OnPaint && !canvasUsed)) return;  // the background fill is enough
-    EnsureBacking();
-    fullPaint = false;
-    backing.image.fill(qt::ToQColor(form->Color()));
-    painting = true;
-    struct Done {
-      bool& flag;
-      ~Done() { flag = false; }
-    } done{painting};
-    detail::Raise(form->OnPaint, form);
+    if (Redraw()) update();
   }
 
   TForm* form = nullptr;
@@ -66,7 +63,7 @@ class ClientWidget : public QWidget {
   void paintEvent(QPaintEvent* e) override {
     if (!form || (!form->OnPaint && !canvasUsed)) return;  // the background fill is enough
     EnsureBacking();
-    if (fullPaint) FullPaint();
+    if (fullPaint) Redraw();
     QImage* image = backing.Image();
     QPainter p(this);
     p.drawImage(e->rect(), *image, e->rect());
@@ -74,6 +71,22 @@ class ClientWidget : public QWidget {
   void resizeEvent(QResizeEvent*) override {
     fullPaint = true;
     if (form) detail::Raise(form->OnResize, form);
+  }
+
+ private:
+  // Draws the picture anew; false when there is nothing to draw (or it is being drawn).
+  bool Redraw() {
+    if (!form || painting || (!form->OnPaint && !canvasUsed)) return false;  // the background fill is enough
+    EnsureBacking();
+    fullPaint = false;
+    backing.image.fill(qt::ToQColor(form->Color()));
+    painting = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{painting};
+    detail::Raise(form->OnPaint, form);
+    return true;
   }
 };
 
@@ -167,6 +180,28 @@ void ReleaseLater(QPointer<QWidget> window, TForm* form) {
     }
     delete form;
   });
+}
+
+// The frame the window manager put around a window (none before the window's first showing).
+QMargins FrameOf(const QWidget* window) {
+  const QRect outer = window->frameGeometry(), inner = window->geometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
+// The frame a window has or will have: its own once shown; before, that of a shown window of
+// the program (the main window first), which the same manager framed.
+QMargins ExpectedFrame(const QWidget* window, bool framed) {
+  const QMargins own = FrameOf(window);
+  if (!own.isNull() || !framed) return own;
+  std::vector<QWidget*> others;
+  if (TForm* main = Application.MainForm()) others.push_back(WindowOf(main));
+  for (QWidget* w : QApplication::topLevelWidgets()) others.push_back(w);
+  for (QWidget* other : others) {
+    if (other == window || !other->isVisible() || !qt::FormOfWindow(other)) continue;
+    if (const QMargins frame = FrameOf(other); !frame.isNull()) return frame;
+  }
+  return own;
 }
 
 bool VisibleInForm(const TControl* c) {
@@ -325,6 +360,7 @@ void TForm::BringToFront() {
   // The offscreen platform of the tests cannot raise windows (and says so).
   if (QGuiApplication::platformName() != QStringLiteral("offscreen")) WindowOf(this)->raise();
   WindowOf(this)->activateWindow();
+  detail::NoteBroughtToFront(WindowOf(this));
 }
 
 bool TForm::Active() const { return WindowOf(this)->isActiveWindow(); }
@@ -458,10 +494,14 @@ void TForm::CenterOn(const TForm& host) {
 }
 
 void TForm::KeepOnScreen() {
+  // Before its first showing a window has no frame yet: the one it will get counts.
+  const QMargins frame = ExpectedFrame(WindowOf(this), borderStyle_ != bsNone) - FrameOf(WindowOf(this));
+  const int width = Width() + frame.left() + frame.right();
+  const int height = Height() + frame.top() + frame.bottom();
   int left = Left();
   int top = Top();
-  if (left + Width() > Screen.Width()) left = Screen.Width() - Width();
-  if (top + Height() > Screen.Height()) top = Screen.Height() - Height();
+  if (left + width > Screen.Width()) left = Screen.Width() - width;
+  if (top + height > Screen.Height()) top = Screen.Height() - height;
   if (left < 0) left = 0;
   if (top < 0) top = 0;
   SetBounds(left, top, Width(), Height());
@@ -485,7 +525,7 @@ TCanvas& TForm::Canvas() {
 void TForm::Invalidate() {
   ClientWidget* client = WindowOf(this)->client;
   client->fullPaint = true;
-  WindowOf(this)->update();
+  client->update();
   // Covered by its controls, the client area gets no paint event: the full paint comes anyway.
   QTimer::singleShot(0, client, [client] {
     if (client->fullPaint && client->isVisible()) client->FullPaint();
@@ -496,7 +536,7 @@ void TForm::Repaint() {
   ClientWidget* client = WindowOf(this)->client;
   client->fullPaint = true;
   if (client->isVisible()) client->FullPaint();
-  WindowOf(this)->repaint();
+  Update();
 }
 
 void TForm::AttachMenu(TMainMenu* menu) {

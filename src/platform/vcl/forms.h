@@ -75,8 +75,9 @@ class TForm : public TWinControl {
   void SetActiveControl(TWinControl* control);
 
   // Placement: centre on a host form (outer sizes, halves rounded toward zero), pull onto the
-  // screen (right and bottom edge first, then left and top not below 0), or both with the
-  // host being the active window (else fallback, else the main form).
+  // screen (right and bottom edge first, then left and top not below 0; a window not shown yet
+  // counts the frame that the program's shown windows have), or both with the host being the
+  // active window (else fallback, else the main form).
   void CenterOn(const TForm& host);
   void KeepOnScreen();
   void CenterOnActiveForm(const TForm* fallback = nullptr);

@@ -113,6 +113,8 @@ bool DesktopOpen(const std::string& target);
 // Runs a nested event loop for a modal form until QuitModalLoop(form) or Terminate.
 void RunModalLoop(TForm* form);
 void QuitModalLoop(TForm* form);
+// A form's window came to front (kept when a click's handlers did it).
+void NoteBroughtToFront(QWidget* window);
 // Moves the nearest control's focus bookkeeping when a control goes.
 void ForgetControl(TControl* control);
 

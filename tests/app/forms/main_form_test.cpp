@@ -129,6 +129,22 @@ TEST_F(MainWindow, CommandWindowClosedWithoutACommandDoesNothing) {
   EXPECT_EQ(form.MainPage->ActivePage(), form.UmaSht);
 }
 
+TEST_F(MainWindow, CommandWindowOpensWithItsCloseButtonFocusedSoAStrayKeyOnlyClosesIt) {
+  for (int key : {VK_RETURN, VK_SPACE}) {
+    SCOPED_TRACE(key);
+    testing::ModalDriver driver;
+    std::string focused;
+    driver.Answer("CommandForm").Do([&](TForm& command) {
+      if (TWinControl* c = command.ActiveControl()) focused = c->Name();
+    }).Key(key);
+    testing::PressKey(form, VK_ESCAPE);
+    EXPECT_EQ(focused, "TojiruBtn");
+    EXPECT_EQ(driver.Shown().at(0).result, mrCancel);
+    EXPECT_EQ(CommandLetter, "");
+    EXPECT_FALSE(Application.Terminated());
+  }
+}
+
 TEST_F(MainWindow, HomepageCommandOpensTheLocalPageAndKeysWaitForTheReadyFlag) {
   testing::ModalDriver driver;
   driver.Answer("CommandForm").Key('H');

@@ -20,6 +20,7 @@
 #include "core/dialogs.h"
 #include "export/export_state.h"
 #include "core/forms/wait_form.h"
+#include "core/forms/window_family.h"
 #include "core/window_flags.h"
 #include "core/forms/core_forms_fixture.h"
 #include "app/startup.h"
@@ -109,9 +110,7 @@ TEST(Program, ASecondStartShowsItsMessageAndEnds) {
 
   testing::ModalDriver driver;
   driver.Answer().Result(IDOK);
-  char arg0[] = "zerka3";
-  char* argv[] = {arg0, nullptr};
-  EXPECT_EQ(RunProgram(1, argv), 1);
+  EXPECT_EQ(RunInstance(), 1);
   ASSERT_EQ(driver.Shown().size(), 1u);
   EXPECT_EQ(driver.Shown()[0].kind, "message");
   ASSERT_FALSE(driver.Shown()[0].texts.empty());
@@ -328,6 +327,23 @@ TEST_F(MainWindowCreation, EveryButtonAndMenuEntryOfEveryWindowAndPageHasAHandle
   }
   EXPECT_EQ(forms, 20u);
   EXPECT_TRUE(unanswered.empty()) << ::testing::PrintToString(unanswered);
+}
+
+// Without stored places (-1) the detail windows sit centred on the main window, which the start
+// placed first: they open there, not where the windowing system puts a window of no place.
+TEST_F(MainWindowCreation, WithoutStoredPlacesTheDetailWindowsSitCentredOnTheMainWindow) {
+  testing::SetScreenSize(1600, 1000);
+  CreateStartupWindows();
+  const TForm& main = *MainForm;
+  ASSERT_GT(main.Left(), 0);
+  const std::pair<const char*, TForm*> details[] = {
+      {"horse", Family.UmaForm},     {"result", Family.SeisekiForm}, {"jockey", Family.KishuForm},
+      {"trainer", Family.ChouForm},  {"sire", Family.ShubobaForm},
+  };
+  for (const auto& [what, form] : details) {
+    EXPECT_EQ(form->Left(), main.Left() + main.Width() / 2 - form->Width() / 2) << what;
+    EXPECT_EQ(form->Top(), main.Top() + main.Height() / 2 - form->Height() / 2) << what;
+  }
 }
 
 // At start-up the engine's listeners come before the race-card window's: after a computation
