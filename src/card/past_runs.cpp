@@ -125,6 +125,9 @@ bool ReadPastRun(int row, int slot, std::string_view entry, std::string_view hor
 
   // 7-9. The horse's record in the race.
   if (!IsDigitField(horse, layout::SE.horseId.width)) return false;
+  // A shown run reads its day's runners whole for the fastest closing below: the cache takes the
+  // horse's record out of them rather than reading it apart first.
+  if (RecordFileCache* cache = RecordFileCache::Active(); cache && fastestClosing) cache->Bytes(RunnerRecordFile(key));
   if (!FindRunRunner(run, horse, indexedNumber)) return false;
   const std::string& runner = run.runner;
   const std::string_view dataKind = Read(runner, SE.dataKind);
