@@ -9,13 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "card/card_hooks.h"
 #include "card/card_state.h"
 #include "card/day_loader.h"
+#include "core/data_file.h"
+#include "core/data_store.h"
 #include "core/race_rules.h"
+#include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "export/legacy_records.h"
@@ -141,6 +145,7 @@ void StoreRun(const HorseDay& r, HorseTotals& totals) {
     AddRecord(ra);
     for (const std::string& se : runners) AddRecord(se);
   }
+  AddRecord(ServiceRecord("HR", '2', {{layout::HR.raceKey, Key(r.date, race)}}));  // the day's payouts
   AddHorseRun(kHorse, Key(r.date, race), r.indexed.empty() ? r.number : r.indexed);
 
   const bool final = (r.raceDataKind == '7') && (r.runnerDataKind == '7');
@@ -183,12 +188,21 @@ void StoreHorse(const HorseTotals& t) {
   AddRecord(um);
 }
 
-// What the four readers give for the horse as of the race on kRaceDay.
+// What the four readers give for the horse as of the race on kRaceDay, and what they read of
+// the days after it beyond each later run's race file and its runner record.
 struct AsOf {
   std::vector<std::string> card, pane, paper;
   std::string exported;
   int exportMissing = 0;
+  std::vector<std::string> laterReads;
 };
+
+// The kind (two characters) of a day file dated after the race day, else empty.
+std::string LaterDayFileKind(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  if (name.size() < 10 || !IsDigitField(std::string_view(name).substr(2, 8), 8)) return {};
+  return name.substr(2, 8) > kRaceDay ? name.substr(0, 2) : std::string();
+}
 
 AsOf ReadAsOf() {
   AsOf out;
@@ -198,7 +212,15 @@ AsOf ReadAsOf() {
   Card.CardKind = 1;
   Card.SelectedCourse = 1;
   Card.SelectedRace = 11;
-  EXPECT_TRUE(OpenRaceDay(0));
+  {
+    // The card reads a later day's race file whole, of its runner file the horse's record alone.
+    RecordFileCache files;
+    EXPECT_TRUE(OpenRaceDay(0));
+    for (const std::string& path : files.FilePaths()) {
+      const std::string kind = LaterDayFileKind(path);
+      if (!kind.empty() && kind != "RA") out.laterReads.push_back("card, whole: " + path);
+    }
+  }
   const CardState& c = Card;
   EXPECT_EQ(c.RunnerHorseIds[1], kHorse);
   out.card = {c.RunnerRecordAll[1],       c.RunnerRecordTurfGood[1], c.RunnerRecordTurfHeavy[1],
@@ -207,7 +229,12 @@ AsOf ReadAsOf() {
               c.RunnerTotalPrize[1],      c.TopTwoRateText[1],        std::to_string(c.PastRunCount[1])};
   for (int slot = 1; slot <= 5; ++slot) out.card.push_back(c.PastRunKeys[1][slot] + c.PastRunFinishes[1][slot]);
 
+  std::optional<FileReadLog> log;
+  log.emplace();
   const CareerRecord career = CountCareer(1);
+  for (const std::string& path : log->Paths()) {
+    if (!LaterDayFileKind(path).empty()) out.laterReads.push_back("newspaper: " + path);
+  }
   for (int n : career.distance) out.paper.push_back(std::to_string(n));
   for (int n : career.course) out.paper.push_back(std::to_string(n));
 
@@ -218,7 +245,12 @@ AsOf ReadAsOf() {
   context.raceDate = kRaceDay;
   context.surface = J("芝");
   context.showLatest = 0;
+  log.emplace();
   const HorsePaneData pane = LoadHorsePane(horse, context);
+  for (const std::string& path : log->Paths()) {
+    const std::string kind = LaterDayFileKind(path);
+    if (!kind.empty() && kind != "RA" && kind != "SE") out.laterReads.push_back("horse window: " + path);
+  }
   const HorseProfileTexts t = ProfileTextsOf(horse, pane, 0);
   out.pane = {t.ageSex, t.prize,  t.turfGood, t.turfHeavy, t.dirtGood, t.dirtHeavy, t.right,
               t.left,   t.all,    t.rate,     t.jump,      t.career,   t.best,
@@ -285,6 +317,9 @@ TEST(AsOfCounts, LaterRunsComeOutOfTheHorseRecordForEveryReader) {
   struct Case {
     const char* what;
     std::vector<HorseDay> later;
+    // The horse's record is not where its race places it (deleted, or the races stored in
+    // another order): the day's runners are searched, read whole.
+    bool searched = false;
   };
   const Case cases[] = {
       {"no later run", {}},
@@ -308,12 +343,16 @@ TEST(AsOfCounts, LaterRunsComeOutOfTheHorseRecordForEveryReader) {
       {"a later going corrected to heavy", {with(run("20240706"), [](HorseDay& r) { r.going = "3"; })}},
       {"a later track corrected to right-handed", {with(run("20240706"), [](HorseDay& r) { r.track = "17"; })}},
       {"a later race kind corrected", {with(run("20240706"), [](HorseDay& r) { r.raceKind = "14"; })}},
-      {"a later runner record deleted", {with(run("20240706"), [](HorseDay& r) { r.runnerDataKind = '0'; }), run("20240803")}},
+      {"a later runner record deleted",
+       {with(run("20240706"), [](HorseDay& r) { r.runnerDataKind = '0'; }), run("20240803")},
+       true},
       {"a later race cancelled", {with(run("20240706"), [](HorseDay& r) {
          r.raceDataKind = '9';
          r.runnerDataKind = '9';
        })}},
-      {"a later race stored after its runners", {with(run("20240706"), [](HorseDay& r) { r.raceAfterRunners = true; })}},
+      {"a later race stored after its runners",
+       {with(run("20240706"), [](HorseDay& r) { r.raceAfterRunners = true; })},
+       true},
       {"a later horse number the index does not agree with",
        {with(run("20240706"), [](HorseDay& r) { r.indexed = "03"; })}},
   };
@@ -325,6 +364,9 @@ TEST(AsOfCounts, LaterRunsComeOutOfTheHorseRecordForEveryReader) {
     EXPECT_EQ(now.pane, then.pane) << "horse window";
     EXPECT_EQ(now.paper, then.paper) << "newspaper";
     EXPECT_EQ(now.exported, then.exported) << "export";
+    std::vector<std::string> needless = now.laterReads;
+    if (c.searched) std::erase_if(needless, [](const std::string& r) { return r.starts_with("card, whole:"); });
+    EXPECT_EQ(needless, std::vector<std::string>());
     // The runs the export finds missing are its count less every entry of the index, the later
     // ones included.
     EXPECT_EQ(now.exportMissing, std::max(0, then.exportMissing - static_cast<int>(c.later.size()))) << "export";
