@@ -48,7 +48,7 @@ struct Store {
       Core.DataFolder = (root / "JraData").string();
       ok = true;
     } else {
-      ok = testing::MakeBenchStore(root, gen::Date::FromYmd(2024, 11, 3));
+      ok = testing::MakeBenchStore(root, testing::BenchStoreEnd());
       if (ok && keep) std::ofstream(root / "made") << "1";
     }
     Core.SetToday("20241104");  // the import reads the clock

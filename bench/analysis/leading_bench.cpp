@@ -37,7 +37,7 @@ struct Store {
   Store() {
     root = fs::temp_directory_path() / ("zk_leading_bench_" + std::to_string(::getpid()));
     Core.Reset();
-    ok = testing::MakeBenchStore(root, gen::Date::FromYmd(2024, 11, 3));
+    ok = testing::MakeBenchStore(root, testing::BenchStoreEnd());
     Core.SetToday("20241104");
   }
   ~Store() {

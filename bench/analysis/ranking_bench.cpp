@@ -66,7 +66,7 @@ struct Store {
 
   Store() {
     Core.Reset();
-    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    const gen::Date end = testing::BenchStoreEnd();
     root = testing::BenchStoreRoot("zk_ranking_bench", end);
     ok = testing::MakeBenchStore(root, end);
     Core.SetToday((end + 1).Text());  // the day after the store's last race day

@@ -56,7 +56,7 @@ struct Store {
   Store() {
     root = fs::temp_directory_path() / ("zk_card_bench_" + std::to_string(::getpid()));
     Core.Reset();
-    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    const gen::Date end = testing::BenchStoreEnd();
     ok = testing::MakeBenchStore(root, end) && ChooseRace(end.Text());
   }
   ~Store() {

@@ -39,7 +39,7 @@ struct Store {
   double megabytes = 0;
 
   Store() {
-    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    const gen::Date end = testing::BenchStoreEnd();
     root = testing::BenchStoreRoot("zk_legacy_export_bench", end);
     Core.Reset();
     gSettings.DataSourceMode = 14;

@@ -42,7 +42,7 @@ struct Store {
     root = fs::temp_directory_path() / ("zk_game_bench_" + std::to_string(::getpid()));
     Core.Reset();
     Game.Reset();
-    if (!testing::MakeBenchStore(root, gen::Date::FromYmd(2024, 11, 3))) {
+    if (!testing::MakeBenchStore(root, testing::BenchStoreEnd())) {
       why = "the generated store could not be imported";
       return;
     }

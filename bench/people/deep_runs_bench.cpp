@@ -36,7 +36,7 @@ struct Store {
   Store() {
     root = fs::temp_directory_path() / ("zk_people_bench_" + std::to_string(::getpid()));
     Core.Reset();
-    ok = testing::MakeBenchStore(root, gen::Date::FromYmd(2024, 11, 3)) && ChooseJockey();
+    ok = testing::MakeBenchStore(root, testing::BenchStoreEnd()) && ChooseJockey();
   }
   ~Store() {
     std::error_code ec;

@@ -46,13 +46,13 @@ namespace fs = std::filesystem;
 const std::string kYear = "2024";
 
 struct Store {
-  fs::path root = testing::BenchStoreRoot("zk_backtest_bench", gen::Date::FromYmd(2024, 12, 28));
+  fs::path root = testing::BenchStoreRoot("zk_backtest_bench", testing::BenchStoreEnd());
   bool ok = false;
 
   Store() {
     Core.Reset();
     gSettings.DataSourceMode = 14;
-    ok = testing::MakeBenchStore(root, gen::Date::FromYmd(2024, 12, 28));
+    ok = testing::MakeBenchStore(root, testing::BenchStoreEnd());
     Core.RankingFolder = Core.DataFolder;  // the base-time files live beside the records, as in the program
     Core.UserFolder = (root / "Yosou").string();
   }

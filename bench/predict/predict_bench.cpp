@@ -40,7 +40,7 @@ struct Store {
   EngineRace race;
 
   Store() {
-    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    const gen::Date end = testing::BenchStoreEnd();
     root = testing::BenchStoreRoot("zk_predict_bench", end);
     Core.Reset();
     ok = testing::MakeBenchStore(root, end);

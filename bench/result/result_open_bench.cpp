@@ -46,7 +46,7 @@ struct Store {
 
   Store() {
     root = fs::temp_directory_path() / ("zk_result_open_bench_" + std::to_string(::getpid()));
-    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    const gen::Date end = testing::BenchStoreEnd();
     Core.Reset();
     gSettings.DataSourceMode = 14;
     ok = testing::MakeBenchStore(root, end) && ChooseRace(end.Text());
