@@ -196,14 +196,4 @@ inline double FolderMegabytes(const std::filesystem::path& root) {
   return static_cast<double>(bytes) / 1e6;
 }
 
-// The baseline of the benchmarks: every file read once, whole, one after another; the bytes read.
-inline std::size_t ReadFilesOnce(const std::set<std::string>& files) {
-  std::size_t bytes = 0;
-  for (const std::string& p : files) {
-    DataFile f;
-    if (f.Open(p, FileAccess::Read)) bytes += f.Read(0, static_cast<std::size_t>(f.Size())).size();
-  }
-  return bytes;
-}
-
 }  // namespace zk::testing
