@@ -207,4 +207,23 @@ struct FirstCalls {
   }
 };
 
+// The parent's side of a first call: in each iteration the benchmark run in a fresh process on
+// the request, next to reading files once with plain reads; reports the first call's figures,
+// read_once_ms and ratio (first call over reading once).
+inline void FirstCallAgainstReadingOnce(benchmark::State& state, const std::string& benchmark,
+                                        const FirstCallRequest& request, const std::set<std::string>& files) {
+  FirstCalls first;
+  Span reference;
+  for (auto _ : state) {
+    if (!first.Run(benchmark, request)) {
+      state.SkipWithError("the first call in a new process gave no figures");
+      return;
+    }
+    reference.Run([&] { benchmark::DoNotOptimize(PlainReadOnce(files)); });
+  }
+  first.Report(state);
+  state.counters["read_once_ms"] = reference.Wall();
+  state.counters["ratio"] = reference.Wall() > 0 ? first.span.Wall() / reference.Wall() : 0;
+}
+
 }  // namespace zk::testing

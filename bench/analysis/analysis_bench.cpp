@@ -166,18 +166,7 @@ void BM_AnalysisFirstCall(benchmark::State& state) {
   }
   std::set<std::string> reference = s.dayFiles;
   reference.merge(HorseIndexes(s, PreviousRun()));
-  testing::FirstCalls first;
-  testing::Span once;
-  for (auto _ : state) {
-    if (!first.Run("BM_AnalysisFirstCall", {s.root, ""})) {
-      state.SkipWithError("the first call in a new process gave no figures");
-      return;
-    }
-    once.Run([&] { testing::PlainReadOnce(reference); });
-  }
-  first.Report(state);
-  state.counters["read_once_ms"] = once.Wall();
-  state.counters["ratio"] = once.Wall() > 0 ? first.span.Wall() / once.Wall() : 0;
+  testing::FirstCallAgainstReadingOnce(state, "BM_AnalysisFirstCall", {s.root, ""}, reference);
 }
 BENCHMARK(BM_AnalysisFirstCall)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -211,19 +211,8 @@ void BM_OpenRaceFirstCall(benchmark::State& state) {
     return;
   }
   const std::set<std::string> files = s.Files();
-  testing::FirstCalls first;
-  testing::Span reference;
-  for (auto _ : state) {
-    if (!first.Run("BM_OpenRaceFirstCall", {s.root, s.day + " " + std::to_string(s.courseSlot) + " " +
-                                                         std::to_string(s.raceNumber)})) {
-      state.SkipWithError("the first call in a new process gave no figures");
-      return;
-    }
-    reference.Run([&] { benchmark::DoNotOptimize(testing::PlainReadOnce(files)); });
-  }
-  first.Report(state);
-  state.counters["read_once_ms"] = reference.Wall();
-  state.counters["ratio"] = reference.Wall() > 0 ? first.span.Wall() / reference.Wall() : 0;
+  const std::string args = s.day + " " + std::to_string(s.courseSlot) + " " + std::to_string(s.raceNumber);
+  testing::FirstCallAgainstReadingOnce(state, "BM_OpenRaceFirstCall", {s.root, args}, files);
 }
 BENCHMARK(BM_OpenRaceFirstCall)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

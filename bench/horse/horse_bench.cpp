@@ -155,18 +155,7 @@ void BM_OpenHorsePaneFirstCall(benchmark::State& state) {
     std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(c));
     args += hex;
   }
-  testing::FirstCalls first;
-  testing::Span reference;
-  for (auto _ : state) {
-    if (!first.Run("BM_OpenHorsePaneFirstCall", {s.root, args})) {
-      state.SkipWithError("the first call in a new process gave no figures");
-      return;
-    }
-    reference.Run([&] { benchmark::DoNotOptimize(testing::PlainReadOnce(files)); });
-  }
-  first.Report(state);
-  state.counters["read_once_ms"] = reference.Wall();
-  state.counters["ratio"] = reference.Wall() > 0 ? first.span.Wall() / reference.Wall() : 0;
+  testing::FirstCallAgainstReadingOnce(state, "BM_OpenHorsePaneFirstCall", {s.root, args}, files);
 }
 BENCHMARK(BM_OpenHorsePaneFirstCall)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -215,18 +215,7 @@ void BM_WholeDayFirstCall(benchmark::State& state) {
     PredictDay();
     files = log.Paths();
   }
-  testing::FirstCalls first;
-  testing::Span reference;
-  for (auto _ : state) {
-    if (!first.Run("BM_WholeDayFirstCall", {s.root, s.newest})) {
-      state.SkipWithError("the first call in a new process gave no figures");
-      return;
-    }
-    reference.Run([&] { benchmark::DoNotOptimize(testing::PlainReadOnce(files)); });
-  }
-  first.Report(state);
-  state.counters["read_once_ms"] = reference.Wall();
-  state.counters["ratio"] = reference.Wall() > 0 ? first.span.Wall() / reference.Wall() : 0;
+  testing::FirstCallAgainstReadingOnce(state, "BM_WholeDayFirstCall", {s.root, s.newest}, files);
 }
 BENCHMARK(BM_WholeDayFirstCall)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -123,18 +123,7 @@ void BM_OpenResultFirstCall(benchmark::State& state) {
     return;
   }
   const std::set<std::string> files = s.Files();
-  testing::FirstCalls first;
-  testing::Span reference;
-  for (auto _ : state) {
-    if (!first.Run("BM_OpenResultFirstCall", {s.root, s.key})) {
-      state.SkipWithError("the first call in a new process gave no figures");
-      return;
-    }
-    reference.Run([&] { benchmark::DoNotOptimize(testing::PlainReadOnce(files)); });
-  }
-  first.Report(state);
-  state.counters["read_once_ms"] = reference.Wall();
-  state.counters["ratio"] = reference.Wall() > 0 ? first.span.Wall() / reference.Wall() : 0;
+  testing::FirstCallAgainstReadingOnce(state, "BM_OpenResultFirstCall", {s.root, s.key}, files);
 }
 BENCHMARK(BM_OpenResultFirstCall)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
