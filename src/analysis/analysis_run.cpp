@@ -258,12 +258,10 @@ class Walk {
     prev.date = prevKey.substr(0, 8);
     prev.race.surface = prev.race.going = J("？");
     prev.race.startersText = "00";
-    std::string path;
-    const std::string raceRecord = FoundRecord(path, FindRaceRecord(prevKey, path), kRaceRecordLength);
-    if (!raceRecord.empty()) ReadPreviousRace(raceRecord, prev);
-    const std::string runnerRecord =
-        FoundRecord(path, FindRunnerByHorse(prevKey, runner.horseId, path), kRunnerRecordLength);
-    if (!runnerRecord.empty()) ReadPreviousRunner(runnerRecord, prev);
+    // The previous race's record and the horse's record in it, where its race places it.
+    StoredRun run = FindRunRace(prevKey);
+    if (!run.race.empty()) ReadPreviousRace(run.race, prev);
+    if (FindRunRunner(run, runner.horseId, runs[i - 2].HorseNumber())) ReadPreviousRunner(run.runner, prev);
     const RestInterval rest = ComputeRestInterval(prev.date, race.key.substr(0, 8));
     runner.restMonths = rest.months;
     runner.restWeeks = rest.weeks;

@@ -10,6 +10,7 @@
 #include "core/course_codes.h"
 #include "core/data_file.h"
 #include "core/data_store.h"
+#include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/text_helpers.h"
 #include "platform/system/file_system.h"
@@ -387,7 +388,7 @@ void LoadRaceOdds(int mode) {
   CardState& c = Card;
   ClearOdds(c);
   if (c.CardKind == 3 || c.CardNotFinal[0] != 0) return;
-  if (FileExists(OddsRecordFile(1, c.RaceKey))) {
+  if (StoreFileExists(OddsRecordFile(1, c.RaceKey))) {
     if (const std::string rec = OddsRecord(1, c.RaceKey); !rec.empty()) ReadWinRecord(c, rec);
     ReadCombinationRecords(c);
     c.OddsSalesTotals[0] = 0;
@@ -423,7 +424,7 @@ std::string RunnerWinOdds(std::string_view raceKey, int horseNumber, std::string
   winOddsText = "    ";
   if (raceKey.size() != 16 || horseNumber < 1 || horseNumber > kMaxRunners) return "00";
   const auto n = static_cast<std::size_t>(horseNumber - 1);
-  if (FileExists(OddsRecordFile(1, raceKey))) {
+  if (StoreFileExists(OddsRecordFile(1, raceKey))) {
     const std::string rec = OddsRecord(1, raceKey);
     if (!rec.empty()) {
       const std::string raw(Read(rec, layout::O1.winOdds.At(n)));

@@ -72,9 +72,10 @@ std::vector<TRaceIndexEntry> HorseRuns(std::string_view horseId) {
   return ReadRaceIndexFile(HorseRaceIndex(horseId));
 }
 
-bool ReadPastRun(int row, int slot, std::string_view entry, std::string_view horse) {
+bool ReadPastRun(int row, int slot, std::string_view entry, std::string_view horse, bool fastestClosing) {
   CardState& c = Card;
   const std::string key(Cut(entry, 0, layout::RaceKey.kLength));
+  const std::string_view indexedNumber = Cut(entry, layout::RaceKey.kLength, 2);
 
   // 1. The run's key and racecourse.
   c.PastRunFinishes[row][slot].clear();
@@ -88,10 +89,9 @@ bool ReadPastRun(int row, int slot, std::string_view entry, std::string_view hor
   c.PastRunPrizeTotal = kZeroAmount;
 
   // 2-6. The race.
-  std::string racePath;
-  const std::int64_t raceAt = FindRaceRecord(key, racePath);
-  if (raceAt < 0) return false;
-  const std::string race = ReadFileBytes(racePath, raceAt, kRaceRecordLength);
+  StoredRun run = FindRunRace(key);
+  if (run.race.empty()) return false;
+  const std::string& race = run.race;
   const std::string_view grade = Read(race, RA.grade);
   const std::string_view raceKind = Read(race, RA.raceKind);
   const std::string_view condition = Read(race, RA.youngestCondition);
@@ -125,10 +125,11 @@ bool ReadPastRun(int row, int slot, std::string_view entry, std::string_view hor
 
   // 7-9. The horse's record in the race.
   if (!IsDigitField(horse, layout::SE.horseId.width)) return false;
-  std::string runnerPath;
-  const std::int64_t runnerAt = FindRunnerByHorse(key, horse, runnerPath);
-  if (runnerAt < 0) return false;
-  const std::string runner = ReadFileBytes(runnerPath, runnerAt, kRunnerRecordLength);
+  // A shown run reads its day's runners whole for the fastest closing below: the cache takes the
+  // horse's record out of them rather than reading it apart first.
+  if (RecordFileCache* cache = RecordFileCache::Active(); cache && fastestClosing) cache->Bytes(RunnerRecordFile(key));
+  if (!FindRunRunner(run, horse, indexedNumber)) return false;
+  const std::string& runner = run.runner;
   const std::string_view dataKind = Read(runner, SE.dataKind);
   c.PastRunDataKinds[row][slot] = std::string(dataKind);
   if (dataKind == "9" || dataKind == "0") return false;
@@ -191,7 +192,7 @@ bool ReadPastRun(int row, int slot, std::string_view entry, std::string_view hor
 
   // 19. Fastest closing: no other runner of the race ran the last 600 m as fast or faster. A
   // runner whose record is missing is not counted as faster.
-  bool fastest = last > 0;
+  bool fastest = fastestClosing && last > 0;
   const int field = NumberOrZero(registered);
   if (fastest && field >= 1) {
     const std::array<int, 100> others = RaceLastSixHundreds(key);

@@ -131,10 +131,14 @@ void WalkPastRuns(int row) {
     return;
   }
   const int n = static_cast<int>(entries.size());
-  auto entry = [&](int am) { return entries[static_cast<std::size_t>(n - am)].RaceKey(); };
-  auto read = [&](int slot, int am) {
+  // An entry: its race key and the horse number it was indexed with.
+  auto entry = [&](int am) {
+    return std::string_view(entries[static_cast<std::size_t>(n - am)].Bytes, TRaceIndexEntry::kSize);
+  };
+  // Runs on or after the race day are read for the counts alone.
+  auto read = [&](int slot, int am, bool shown = true) {
     c.ClearPastRun(row, slot);
-    return ReadPastRun(row, slot, entry(am), id);
+    return ReadPastRun(row, slot, entry(am), id, shown);
   };
   auto runArgs = [&](int slot) {
     return std::tuple(std::string_view(c.PastRunCourseCodes[row][slot]), std::string_view(c.PastRunFinishes[row][slot]),
@@ -153,7 +157,7 @@ void WalkPastRuns(int row) {
     if (entry(am).substr(0, 8) < std::string_view(c.RaceDate)) break;
     PumpWait();
     removed.push_back({});
-    const bool ok = read(1, am);
+    const bool ok = read(1, am, false);
     if (am == 1) {
       newestType = c.PastRunRaceTypes[row][1];
       newestDate = c.PastRunDates[row][1];
@@ -175,7 +179,7 @@ void WalkPastRuns(int row) {
   // Walk 2: runs the horse record did not hold yet go back into the counts (never into the
   // class earnings).
   for (int l = 1; pending > 0 && l <= static_cast<int>(removed.size()); ++l) {
-    if (read(1, l) && Counted(c.PastRunDataKinds[row][1])) {
+    if (read(1, l, false) && Counted(c.PastRunDataKinds[row][1])) {
       const std::string earnings = c.RunnerClassEarnings[row];
       const auto [course, finish, going, surface, track] = runArgs(1);
       AddRunToRecords(row, course, finish, c.PastRunPrizeTotal, c.PastRunClassEarnings, going, surface, track);

@@ -520,6 +520,19 @@ std::int64_t FindRaceRunner(std::string_view raceKey, std::string_view horseId, 
   return FindRecord(path, kRunnerRecordLength, {{layout::SE.horseId.offset, horseId}}, false, record);
 }
 
+StoredRun FindRunRace(std::string_view raceKey) {
+  StoredRun run;
+  run.key = std::string(raceKey);
+  std::string path;
+  FindRaceRecord(raceKey, path, &run.race, &run.place);
+  return run;
+}
+
+bool FindRunRunner(StoredRun& run, std::string_view horseId, std::string_view horseNumber) {
+  std::string path;
+  return FindRaceRunner(run.key, horseId, path, horseNumber, &run.runner, run.race.empty() ? nullptr : &run.place) >= 0;
+}
+
 std::string StoredRaceDataKind(std::string_view raceKey) {
   std::string path;
   const std::int64_t at = FindRaceRecord(raceKey, path);

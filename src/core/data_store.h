@@ -183,6 +183,20 @@ std::int64_t FindRunnerByHorse(std::string_view raceKey, std::string_view horseI
 std::int64_t FindRaceRunner(std::string_view raceKey, std::string_view horseId, std::string& path,
                             std::string_view horseNumber = {}, std::string* record = nullptr,
                             const RacePlace* place = nullptr);
+// One run of a horse as the store holds it: the race record of its key and the horse's runner
+// record of that race, the two records every reader of a run starts from (what it makes of them
+// is its own). FindRunRace reads the race record (FindRaceRecord, keeping where the race's
+// runners lie); FindRunRunner then reads the runner record (FindRaceRunner at that place: one
+// positioned read when horseNumber, a race index entry's, is given; a search of the day's
+// runners when the race is not stored). Each record is empty when it is not found.
+struct StoredRun {
+  std::string key;  // the race key looked up
+  std::string race;
+  RacePlace place;
+  std::string runner;
+};
+StoredRun FindRunRace(std::string_view raceKey);
+bool FindRunRunner(StoredRun& run, std::string_view horseId, std::string_view horseNumber = {});
 // The runner of the race (as FindRaceRecord) whose horse number (2 at 28) equals horseNumber.
 std::int64_t FindRunnerByNumber(std::string_view raceKey, std::string_view horseNumber, std::string& path);
 // The horse record in the bucket file of the id's birth year and the name's first character

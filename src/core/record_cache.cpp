@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data_file.h"
+#include "platform/system/file_system.h"
 
 namespace zk {
 namespace {
@@ -134,6 +135,18 @@ const std::string_view* RecordFileCache::Bytes(const std::string& path) {
   if (path.empty()) return nullptr;
   const Entry& e = Load(path);
   return e.exists ? &e.view : nullptr;
+}
+
+bool RecordFileCache::Exists(const std::string& path) {
+  if (const auto file = files_.find(path); file != files_.end()) return file->second.exists;
+  const auto [it, added] = looked_.try_emplace(path);
+  if (added) it->second = FileExists(path);
+  return it->second;
+}
+
+bool StoreFileExists(const std::string& path) {
+  if (RecordFileCache* cache = RecordFileCache::Active()) return cache->Exists(path);
+  return FileExists(path);
 }
 
 const std::string_view* RecordFileCache::Held(const std::string& path) const {

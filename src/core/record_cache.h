@@ -54,6 +54,9 @@ class RecordFileCache {
     }
     return *static_cast<const T*>(it->second.get());
   }
+  // Whether the file exists (a regular file): a file this cache holds or knows to be missing is
+  // not looked at, any other is looked at once while the cache lives.
+  bool Exists(const std::string& path);
   // The whole file when this cache has already read it, else nullptr; nothing is read.
   const std::string_view* Held(const std::string& path) const;
   // Files read from disk so far (a missing file counts once too), and their paths.
@@ -97,8 +100,13 @@ class RecordFileCache {
   std::unordered_map<std::string, OpenFile> open_;
   std::uint64_t uses_ = 0;
   std::unordered_map<std::string, std::shared_ptr<const void>> derived_;
+  std::unordered_map<std::string, bool> looked_;  // Exists of files not in files_
   RecordFileCache* outer_ = nullptr;
 };
+
+// Whether the CP932 path names an existing file: the active cache's Exists when there is one,
+// else a look at the file.
+bool StoreFileExists(const std::string& path);
 
 // The whole file at path into bytes, through the active cache when there is one; false (and
 // bytes empty) when the file is missing. Throws FileError when it cannot be read.

@@ -114,7 +114,8 @@ bool LookUpRun(std::string_view raceKey, std::string_view horseId, RunFacts& run
   run.finish.clear();
   run.date = std::string(Read(raceKey, layout::RaceKey.date));
   run.course = std::string(Read(raceKey, layout::RaceKey.course));
-  run.race = FoundRace(raceKey);
+  StoredRun stored = RaceKeyText(raceKey) ? FindRunRace(raceKey.substr(0, 16)) : StoredRun{};
+  run.race = stored.race;
   if (run.race.empty()) return false;
   run.grade = Read(run.race, RA.grade);
   run.raceKind = Read(run.race, RA.raceKind);
@@ -127,7 +128,8 @@ bool LookUpRun(std::string_view raceKey, std::string_view horseId, RunFacts& run
   const std::string_view goingCode = Read(run.race, dirtGoing ? RA.dirtGoing : RA.turfGoing);
   run.going = goingCode == "1" ? J("良") : goingCode == "2" ? J("稍") : goingCode == "3" ? J("重")
             : goingCode == "4" ? J("不") : std::string();
-  run.runner = FoundRunnerByHorse(raceKey, horseId, horseNumber);
+  if (horseId.size() == SE.horseId.width) FindRunRunner(stored, horseId, horseNumber);
+  run.runner = std::move(stored.runner);
   if (run.runner.empty()) return false;
   run.dataKind = Read(run.runner, SE.dataKind);
   if (run.dataKind == "9" || run.dataKind == "0") return false;

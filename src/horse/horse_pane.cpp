@@ -258,11 +258,11 @@ void ClearRunResult(HorseRun& r) {
   r.winPayout = r.placePayout = 0;
 }
 
-bool LoadHorseRun(std::string_view key, std::string_view horseId, HorseRun& r, std::string& dataKind) {
-  std::string path;
-  const std::int64_t at = FindRaceRecord(key, path);
-  if (at < 0) return false;
-  const std::string race = ReadFileBytes(path, at, kRaceRecordLength);
+bool LoadHorseRun(std::string_view key, std::string_view horseId, HorseRun& r, std::string& dataKind,
+                  std::string_view horseNumber, bool details) {
+  StoredRun run = FindRunRace(key);
+  if (run.race.empty()) return false;
+  const std::string& race = run.race;
   dataKind = std::string(Read(race, RA.dataKind));
   if (dataKind == "9" || dataKind == "0") return false;
   r.raceKey = std::string(key);
@@ -291,9 +291,8 @@ bool LoadHorseRun(std::string_view key, std::string_view horseId, HorseRun& r, s
   r.cornerPassing = PassingOrder(race);
 
   if (!IsDigitField(horseId, SE.horseId.width)) return false;
-  const std::int64_t runnerAt = FindRunnerByHorse(key, horseId, path);
-  if (runnerAt < 0) return false;
-  const std::string s = ReadFileBytes(path, runnerAt, kRunnerRecordLength);
+  if (!FindRunRunner(run, horseId, horseNumber)) return false;
+  const std::string& s = run.runner;
   r.horseNumber = std::string(Read(s, SE.horseNumber));
   const int number = NumberOrZero(r.horseNumber);
   if (number == 0 && dataKind != "B" && DateNumber(r.raceDate) <= DateNumber(Core.TodayDate)) return false;
@@ -306,7 +305,7 @@ bool LoadHorseRun(std::string_view key, std::string_view horseId, HorseRun& r, s
   r.finish = NumberOrZero(place) == 0 ? AbnormalMark(Read(s, SE.abnormality)) : std::string(place);
   if (NumberOrZero(r.arrival) == 0) r.arrival = r.finish;
   const int f = NumberOrZero(r.finish);
-  if (f >= 1 && f <= 3) {
+  if (details && f >= 1 && f <= 3) {
     std::string hrPath;
     const std::int64_t hrAt = FindPayoutRecord(key, hrPath);
     if (hrAt >= 0) {
@@ -326,7 +325,7 @@ bool LoadHorseRun(std::string_view key, std::string_view horseId, HorseRun& r, s
   r.corners = BlankCornerZeros(Read(s, SE.corners));
   r.runningStyle = RunningStyleFromCorners(r.corners, r.runners);
   r.popularity = std::string(Read(s, SE.popularity));
-  if (r.popularity == "00" && number != 0) {
+  if (details && r.popularity == "00" && number != 0) {
     std::string odds;
     r.popularity = RunnerWinOdds(key, number, odds);
   }
@@ -422,10 +421,12 @@ HorsePaneData LoadHorsePane(const HorsePane& horse, const PaneLoadContext& ctx, 
     if (pump) pump();
     HorseRun r;
     std::string kind;
-    if (!LoadHorseRun(e->RaceKey(), horse.horseId, r, kind)) continue;
+    // A run after the request's day is read for the figures alone: no payouts, no odds.
+    const bool later = !latest && DateNumber(Read(e->RaceKey(), layout::RaceKey.date)) > request;
+    if (!LoadHorseRun(e->RaceKey(), horse.horseId, r, kind, e->HorseNumber(), !later)) continue;
     sum += r.classAmount;
     const long long date = DateNumber(r.raceDate);
-    if (!latest && date > request) {  // a later run: out of the figures again
+    if (later) {  // a later run: out of the figures again
       if (Final(kind)) {
         remove(r);
         remember(r);

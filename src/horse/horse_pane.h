@@ -35,7 +35,10 @@ HorsePaneData LoadHorsePane(const HorsePane& horse, const PaneLoadContext& conte
 
 // Reads the run of race key for the horse; false when the race or the runner is missing,
 // cancelled or deleted, or an undrawn entry of a past race. dataKind gets the race's data kind.
-bool LoadHorseRun(std::string_view raceKey, std::string_view horseId, HorseRun& run, std::string& dataKind);
+// horseNumber (a race index entry's) tells where the runner record lies. Without details the
+// payouts and odds are not looked up (win and place payouts stay 0, a popularity "00" stays).
+bool LoadHorseRun(std::string_view raceKey, std::string_view horseId, HorseRun& run, std::string& dataKind,
+                  std::string_view horseNumber = {}, bool details = true);
 // Blanks the result of a run shown without it.
 void ClearRunResult(HorseRun& run);
 

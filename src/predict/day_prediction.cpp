@@ -250,7 +250,6 @@ void PredictDayRaces(bool fetchFirst) {
     }
     DayRun.CourseSelected[static_cast<std::size_t>(v)] = false;
   }
-  shared.reset();
   if (saves) saves->Flush();
   saves.reset();
   if (stopped) DayRun.CourseSelected.fill(false);
@@ -259,6 +258,7 @@ void PredictDayRaces(bool fetchFirst) {
   PumpWait();
   Predict.IndicesComputed = false;
   Predict.PredictionFromCache = false;
+  // The race shown is loaded again over the files the run has read (the store is unchanged).
   if (DayRunHooks.ReloadSelectedRace) DayRunHooks.ReloadSelectedRace(wasComputed);
 }
 

@@ -239,12 +239,16 @@ class StoreCache {
       Put(row.lastText, Read(r, layout::SE.last3f));
       day.Add(row);
     };
-    // A file the races' loading has read already is not read again.
-    const RecordFileCache* files = RecordFileCache::Active();
-    if (const std::string_view* held = files ? files->Held(path) : nullptr) {
-      day.Reserve(held->size() / kRunnerRecordLength);
-      for (std::size_t at = 0; at + kRunnerRecordLength <= held->size(); at += kRunnerRecordLength)
-        add(held->substr(at, kRunnerRecordLength));
+    // Under a record cache (the races' loading) the file is read through it: one the loading has
+    // read already is not read again, and one read here is not read again by the races loaded next.
+    if (RecordFileCache* files = RecordFileCache::Active()) {
+      const bool held = files->Held(path) != nullptr;
+      if (const std::string_view* bytes = files->Bytes(path)) {
+        day.Reserve(bytes->size() / kRunnerRecordLength);
+        for (std::size_t at = 0; at + kRunnerRecordLength <= bytes->size(); at += kRunnerRecordLength)
+          add(bytes->substr(at, kRunnerRecordLength));
+        if (!held) DayRunnersKnown.Keep(path, made, FileVersions({path}, started));
+      }
     } else if (reader_.Open(path, kRunnerRecordLength)) {
       day.Reserve(static_cast<std::size_t>(reader_.RecordCount()));
       for (std::string_view r = reader_.Next(); !r.empty(); r = reader_.Next()) add(r);
@@ -257,13 +261,21 @@ class StoreCache {
   const DayRaces& RaceFile(const std::string& path) {
     auto [it, fresh] = races_.try_emplace(path);
     DayRaces& day = it->second;
-    if (fresh && !path.empty() && reader_.Open(path, kRaceRecordLength)) {
-      for (std::string_view rec = reader_.Next(); !rec.empty(); rec = reader_.Next()) {
-        if (IsDeletedRecord(rec)) continue;
-        std::string id = DayRaceId(Read(rec, layout::RA.raceKey));
-        if (std::none_of(day.begin(), day.end(), [&](const auto& r) { return r.first == id; }))
-          day.emplace_back(std::move(id), RaceOfRecord(rec));
+    if (!fresh || path.empty()) return day;
+    auto add = [&](std::string_view rec) {
+      if (IsDeletedRecord(rec)) return;
+      std::string id = DayRaceId(Read(rec, layout::RA.raceKey));
+      if (std::none_of(day.begin(), day.end(), [&](const auto& r) { return r.first == id; }))
+        day.emplace_back(std::move(id), RaceOfRecord(rec));
+    };
+    // Through the record cache when there is one, as the runner files.
+    if (RecordFileCache* files = RecordFileCache::Active()) {
+      if (const std::string_view* bytes = files->Bytes(path)) {
+        for (std::size_t at = 0; at + kRaceRecordLength <= bytes->size(); at += kRaceRecordLength)
+          add(bytes->substr(at, kRaceRecordLength));
       }
+    } else if (reader_.Open(path, kRaceRecordLength)) {
+      for (std::string_view rec = reader_.Next(); !rec.empty(); rec = reader_.Next()) add(rec);
       reader_.Close();
     }
     return day;

@@ -521,17 +521,16 @@ CareerRecord CountCareer(int row) {
   for (auto it = runs.rbegin(); it != runs.rend() && counted < 500; ++it) {
     PumpWait();
     const std::string key(it->RaceKey());
-    std::string racePath, runnerPath;
-    const std::int64_t raceAt = FindRaceRecord(key, racePath);
-    if (raceAt < 0) continue;
-    const std::string race = ReadFileBytes(racePath, raceAt, layout::RA.kLength);
+    // Runs on or after the race day count for nothing here: nothing of them is read.
+    if (Num(Read(key, layout::RaceKey.date)) >= today) continue;
+    StoredRun run = FindRunRace(key);
+    if (run.race.empty()) continue;
+    const std::string& race = run.race;
     const std::string kind(Read(race, layout::RA.dataKind));
     if (kind == "9" || kind == "0") continue;
-    const std::int64_t runnerAt = FindRunnerByHorse(key, id, runnerPath);
-    if (runnerAt < 0) continue;
-    const std::string runner = ReadFileBytes(runnerPath, runnerAt, layout::SE.kLength);
+    if (!FindRunRunner(run, id, it->HorseNumber())) continue;
+    const std::string& runner = run.runner;
     if (Num(Read(runner, layout::SE.horseNumber)) == 0 && kind != "B") continue;
-    if (Num(Read(key, layout::RaceKey.date)) >= today) continue;
     ++counted;
     const std::string track(Read(race, layout::RA.track));
     const std::string surface = (track == "23" || track == "24") ? J("ダ") : Num(track) > 50 ? J("障") : J("芝");
