@@ -135,10 +135,15 @@ void WalkPastRuns(int row) {
   auto entry = [&](int am) {
     return std::string_view(entries[static_cast<std::size_t>(n - am)].Bytes, TRaceIndexEntry::kSize);
   };
-  // Runs on or after the race day are read for the counts alone.
-  auto read = [&](int slot, int am, bool shown = true) {
+  auto read = [&](int slot, int am) {
     c.ClearPastRun(row, slot);
-    return ReadPastRun(row, slot, entry(am), id, shown);
+    return ReadPastRun(row, slot, entry(am), id);
+  };
+  // Runs on or after the race day are read for the counts alone: of a later day the horse's runner
+  // record, of the race's own day (whose runners every row reads) the day's runners, once.
+  auto readForCounts = [&](int am) {
+    c.ClearPastRun(row, 1);
+    return ReadPastRun(row, 1, entry(am), id, entry(am).substr(0, 8) == std::string_view(c.RaceDate));
   };
   auto runArgs = [&](int slot) {
     return std::tuple(std::string_view(c.PastRunCourseCodes[row][slot]), std::string_view(c.PastRunFinishes[row][slot]),
@@ -157,7 +162,7 @@ void WalkPastRuns(int row) {
     if (entry(am).substr(0, 8) < std::string_view(c.RaceDate)) break;
     PumpWait();
     removed.push_back({});
-    const bool ok = read(1, am, false);
+    const bool ok = readForCounts(am);
     if (am == 1) {
       newestType = c.PastRunRaceTypes[row][1];
       newestDate = c.PastRunDates[row][1];
@@ -179,7 +184,7 @@ void WalkPastRuns(int row) {
   // Walk 2: runs the horse record did not hold yet go back into the counts (never into the
   // class earnings).
   for (int l = 1; pending > 0 && l <= static_cast<int>(removed.size()); ++l) {
-    if (read(1, l, false) && Counted(c.PastRunDataKinds[row][1])) {
+    if (readForCounts(l) && Counted(c.PastRunDataKinds[row][1])) {
       const std::string earnings = c.RunnerClassEarnings[row];
       const auto [course, finish, going, surface, track] = runArgs(1);
       AddRunToRecords(row, course, finish, c.PastRunPrizeTotal, c.PastRunClassEarnings, going, surface, track);

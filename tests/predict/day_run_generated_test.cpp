@@ -14,6 +14,7 @@
 #include "card/card_state.h"
 #include "card/day_loader.h"
 #include "card/race_day_list.h"
+#include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
@@ -207,6 +208,27 @@ TEST_F(DayRunGenerated, WholeDayAsItsRacesPredictedOneByOne) {
   EXPECT_EQ(oneByOne.files.size(), 3u);
   ExpectSameDay(run, oneByOne);
   EXPECT_TRUE(dialogs_.shown().empty());
+}
+
+TEST_F(DayRunGenerated, WholeDayReadsEachFileOnce) {
+  // The races' loading and the engine read the day files they share once for the run, the race
+  // shown again after it included: the bytes read stay within the files' own size.
+  ASSERT_TRUE(OpenThreeVenueDay());
+  ClearDayCaches();
+  DayRun.Scope = kScopeAll;
+  DayRun.RecomputeAll = true;
+  DayRun.CourseSelected = {false, true, true, true, false};
+  const FileReadLog log;
+  const double before = testing::ProcessMegabytesRead();
+  PredictDayRaces(false);
+  const double read = testing::ProcessMegabytesRead() - before;
+  double files = 0;
+  for (const std::string& path : log.Paths()) {
+    std::error_code ec;
+    files += static_cast<double>(fs::file_size(path, ec)) / 1e6;
+  }
+  ASSERT_GT(files, 0);
+  EXPECT_LE(read, 1.2 * files) << log.Opens() << " opens of " << log.Paths().size() << " files";
 }
 
 TEST_F(DayRunGenerated, EachRunReadsTheStoreAsItIsThen) {
