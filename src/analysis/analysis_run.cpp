@@ -3,6 +3,8 @@
 #include <chrono>
 #include <exception>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/analysis_conditions.h"
@@ -139,6 +141,7 @@ class Walk {
     if (cache_ && cache_->FilesRead() <= (lookups_ ? kCachedFiles : 40)) return;
     cache_.reset();
     cache_.emplace();
+    horseRuns_.clear();
   }
 
   bool ScanDay(const std::string& day, const AnalysisWalkPeriod& period, bool& stop) {
@@ -249,7 +252,10 @@ class Walk {
   }
 
   void LookUpPreviousRun(const RaceFacts& race, RunnerFacts& runner) {
-    const std::vector<TRaceIndexEntry> runs = HorseRuns(runner.horseId);
+    // A horse met again in the days walked next: its race index is read once while the cache lives.
+    auto [known, fresh] = horseRuns_.try_emplace(runner.horseId);
+    if (fresh) known->second = HorseRuns(runner.horseId);
+    const std::vector<TRaceIndexEntry>& runs = known->second;
     std::size_t i = runs.size();
     while (i > 0 && runs[i - 1].RaceKey() != race.key) --i;
     if (i <= 1) return;  // not in the index, or its first run
@@ -287,6 +293,7 @@ class Walk {
   AnalysisResult result_;
   std::string firstMeeting_;
   std::optional<RecordFileCache> cache_;
+  std::unordered_map<std::string, std::vector<TRaceIndexEntry>> horseRuns_;  // by horse id, with cache_
   std::chrono::steady_clock::time_point lastPump_{};
   struct RaceRunners {
     std::string_view key;  // into the day's runner file
