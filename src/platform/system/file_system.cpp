@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/system/read_log.h"
 #include "platform/system/system_state.h"
 #include "platform/text/cp932.h"
 
@@ -36,7 +37,9 @@ std::string FromFsPath(const DiskPath& fsPath, bool* lossy) {
 
 bool FileExists(std::string_view cp932Path) {
   std::error_code ec;
-  return !cp932Path.empty() && fs::is_regular_file(ToFsPath(cp932Path), ec);
+  if (!cp932Path.empty() && fs::is_regular_file(ToFsPath(cp932Path), ec)) return true;
+  FileReadLog::NoteMissing(std::string(cp932Path));
+  return false;
 }
 
 FileVersion VersionOfStat(const struct stat& st) {
