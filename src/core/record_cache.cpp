@@ -8,6 +8,7 @@
 namespace zk {
 namespace {
 thread_local RecordFileCache* active = nullptr;
+thread_local KeptRecordFiles* activeKeep = nullptr;
 
 // The buffers of this thread's caches gone, kept for the caches after them: a window opened
 // again and again reads the same few day files, and a file read into a kept buffer of its size
@@ -56,11 +57,19 @@ RecordFileCache::Entry& RecordFileCache::Load(const std::string& path) {
   auto [it, added] = files_.try_emplace(path);
   Entry& e = it->second;
   if (added) {
+    KeptRecordFiles* keep = activeKeep;
+    std::size_t size = 0;
+    if (keep && (e.kept = keep->Find(path, size))) {
+      e.exists = true;
+      e.view = std::string_view(e.kept->data.get(), size);
+      return e;
+    }
+    const std::int64_t started = keep ? FileVersions::NowNanoseconds() : 0;
     DataFile f;
     try {
       e.exists = f.Open(path, FileAccess::Read);
       if (e.exists) {
-        const auto size = static_cast<std::size_t>(f.Size());
+        size = static_cast<std::size_t>(f.Size());
         e.raw = TakeBuffer(size);
         e.view = std::string_view(e.raw.data.get(), f.ReadInto(0, e.raw.data.get(), size));
       }
@@ -68,13 +77,22 @@ RecordFileCache::Entry& RecordFileCache::Load(const std::string& path) {
       files_.erase(it);
       throw;
     }
+    if (e.exists && keep) {
+      e.kept = std::make_shared<const Buffer>(std::move(e.raw));
+      keep->Keep(path, e.kept, e.view.size(), started);
+    }
   }
   return e;
 }
 
 const std::string* RecordFileCache::Part(const std::string& path, std::int64_t offset, std::size_t count) {
   if (path.empty() || offset < 0) return nullptr;
-  const auto file = files_.find(path);
+  auto file = files_.find(path);
+  // A file the run's keep holds whole is taken from it rather than read in part.
+  if (file == files_.end() && activeKeep && activeKeep->Holds(path)) {
+    Load(path);
+    file = files_.find(path);
+  }
   if (file != files_.end() && !file->second.exists) return nullptr;
   auto& pieces = parts_[path];
   for (auto [p, end] = pieces.equal_range(offset); p != end; ++p) {
@@ -142,6 +160,42 @@ bool RecordFileCache::Exists(const std::string& path) {
   const auto [it, added] = looked_.try_emplace(path);
   if (added) it->second = FileExists(path);
   return it->second;
+}
+
+KeptRecordFiles::KeptRecordFiles(std::size_t mostBytes) : most_(mostBytes), outer_(activeKeep) { activeKeep = this; }
+
+KeptRecordFiles::~KeptRecordFiles() { activeKeep = outer_; }
+
+KeptRecordFiles* KeptRecordFiles::Active() { return activeKeep; }
+
+std::shared_ptr<const RecordFileCache::Buffer> KeptRecordFiles::Find(const std::string& path, std::size_t& size) {
+  const auto it = files_.find(path);
+  if (it == files_.end()) return nullptr;
+  if (!it->second.version.Unchanged()) {
+    Forget(it);
+    return nullptr;
+  }
+  used_.splice(used_.begin(), used_, it->second.used);
+  size = it->second.size;
+  return it->second.buffer;
+}
+
+void KeptRecordFiles::Keep(const std::string& path, std::shared_ptr<const RecordFileCache::Buffer> buffer,
+                           std::size_t size, std::int64_t startedNs) {
+  if (const auto old = files_.find(path); old != files_.end()) Forget(old);
+  if (size > most_) return;
+  FileVersions version({path}, startedNs);
+  if (!version.Trusted()) return;
+  while (bytes_ + size > most_ && !used_.empty()) Forget(files_.find(used_.back()));
+  used_.push_front(path);
+  files_.emplace(path, File{std::move(buffer), size, std::move(version), used_.begin()});
+  bytes_ += size;
+}
+
+void KeptRecordFiles::Forget(std::unordered_map<std::string, File>::iterator file) {
+  bytes_ -= file->second.size;
+  used_.erase(file->second.used);
+  files_.erase(file);
 }
 
 bool StoreFileExists(const std::string& path) {

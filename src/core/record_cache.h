@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "core/data_file.h"
+#include "platform/system/file_system.h"
 
 namespace zk {
 
@@ -78,8 +80,9 @@ class RecordFileCache {
   // day files of a few hundred kilobytes).
   struct Entry {
     bool exists = false;
-    std::string_view view;  // the whole file, in raw
+    std::string_view view;  // the whole file, in raw or kept
     Buffer raw;
+    std::shared_ptr<const Buffer> kept;  // shared with a KeptRecordFiles
   };
   struct Piece {
     std::size_t count;  // as asked; bytes holds fewer at the end of the file
@@ -102,6 +105,48 @@ class RecordFileCache {
   std::unordered_map<std::string, std::shared_ptr<const void>> derived_;
   std::unordered_map<std::string, bool> looked_;  // Exists of files not in files_
   RecordFileCache* outer_ = nullptr;
+};
+
+// Whole files kept beyond the record caches of one long run over a store, such as the back-test,
+// whose days are each predicted under record caches of their own but read mostly the same
+// history files. While a KeptRecordFiles lives, the record caches of its thread take a whole file
+// from it, without reading, while the file is as it was when read (FileVersions: a file rewritten
+// meanwhile is read again), and give it the whole files they read. A file changed just before it
+// was read (one the run itself writes) is not kept. At most mostBytes are kept: the files used
+// longest ago are dropped first. Keeps nest: the innermost is the one used.
+class KeptRecordFiles {
+ public:
+  explicit KeptRecordFiles(std::size_t mostBytes);
+  ~KeptRecordFiles();
+  KeptRecordFiles(const KeptRecordFiles&) = delete;
+  KeptRecordFiles& operator=(const KeptRecordFiles&) = delete;
+
+  std::size_t KeptBytes() const { return bytes_; }
+  std::size_t KeptFiles() const { return files_.size(); }
+
+  // The innermost keep of this thread, or nullptr.
+  static KeptRecordFiles* Active();
+
+ private:
+  friend class RecordFileCache;
+  struct File {
+    std::shared_ptr<const RecordFileCache::Buffer> buffer;
+    std::size_t size = 0;
+    FileVersions version;
+    std::list<std::string>::iterator used;  // its place in used_
+  };
+  // The file's bytes while it is unchanged (size set), else nullptr (a changed file forgotten).
+  std::shared_ptr<const RecordFileCache::Buffer> Find(const std::string& path, std::size_t& size);
+  bool Holds(const std::string& path) const { return files_.count(path) != 0; }
+  // Keeps the bytes read of path (the read began at startedNs) when its version can be trusted.
+  void Keep(const std::string& path, std::shared_ptr<const RecordFileCache::Buffer> buffer, std::size_t size,
+            std::int64_t startedNs);
+  void Forget(std::unordered_map<std::string, File>::iterator file);
+
+  std::size_t most_, bytes_ = 0;
+  std::unordered_map<std::string, File> files_;
+  std::list<std::string> used_;  // paths, used last first
+  KeptRecordFiles* outer_ = nullptr;
 };
 
 // Whether the CP932 path names an existing file: the active cache's Exists when there is one,

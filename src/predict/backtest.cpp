@@ -11,6 +11,7 @@
 #include "core/data_file.h"
 #include "core/data_store.h"
 #include "core/dialogs.h"
+#include "core/record_cache.h"
 #include "core/state.h"
 #include "core/text_helpers.h"
 #include "core/version.h"
@@ -28,6 +29,10 @@ BacktestHookTable BacktestHooks;
 ZK_REGISTER_STATE(BacktestHooks, [] { BacktestHooks.Reset(); });
 
 namespace {
+
+// The store files the back-test keeps in memory from day to day, at most: a year's days use a
+// few hundred megabytes of history on a store of ten years.
+constexpr std::size_t kBacktestKeptBytes = 384u << 20;
 
 // A number below 10 as one full-width digit, else in half-width digits.
 std::string SmallFullWidth(int n) { return n >= 0 && n < 10 ? ToFullWidth(std::to_string(n)) : std::to_string(n); }
@@ -222,6 +227,9 @@ void BacktestFile::Close() {
 
 BacktestOutcome RunBacktest(BacktestFile& out, const BacktestSource& source, const std::string& today) {
   BacktestOutcome outcome;
+  // The days read mostly the same history files (their runners' past runs, race days, base-time
+  // inputs): each is read once for the run while it stays unchanged and in the keep.
+  const KeptRecordFiles kept(kBacktestKeptBytes);
   out.WriteLine(BacktestHeadLine());
   if (!source.PredictDay) return outcome;
   const std::vector<std::string> years = source.YearLines ? source.YearLines() : std::vector<std::string>{};

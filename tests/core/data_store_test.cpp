@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 #include "core/data_file.h"
 #include "core/record_cache.h"
 #include "core/state.h"
+#include "platform/system/read_log.h"
 #include "platform/text/cp932.h"
 #include "store_fixture.h"
 
@@ -287,6 +290,69 @@ TEST_F(DataStore, FindersInsideARecordCacheReadEachFileOnce) {
   }
   EXPECT_EQ(RecordFileCache::Active(), nullptr);
   EXPECT_EQ(FindRunnerByNumber(race, "05", path), -1);
+}
+
+// Caches made one after another under one keep (the days of a long run) read a whole file once
+// while it is unchanged; one rewritten since is read again, and the files used longest ago make
+// room when the keep is full.
+TEST_F(DataStore, KeptFilesServeLaterCachesWhileUnchanged) {
+  const auto record = [](const char* number) { return MakeRecord("SE", 555, '7', {{28, number}}); };
+  const auto putOld = [&](const std::string& relative, const std::string& bytes) {
+    Put(relative, bytes);  // written well before the run reads it
+    std::filesystem::last_write_time(root_ / relative,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    return Path(relative);
+  };
+  const std::string a = putOld("a.dat", record("01") + record("02"));
+  const std::string b = putOld("b.dat", record("03") + record("04"));
+  const std::string c = putOld("c.dat", record("05") + record("06"));
+  const auto find = [](const std::string& path, const char* number) {
+    const RecordFileCache cache;  // a day of its own
+    return FindRecord(path, 555, {{28, number}});
+  };
+  const FileReadLog log;
+  {
+    const KeptRecordFiles keep(4 * 555);  // room for two files
+    EXPECT_EQ(KeptRecordFiles::Active(), &keep);
+    EXPECT_EQ(find(a, "02"), 555);
+    EXPECT_EQ(find(a, "01"), 0);
+    EXPECT_EQ(find(b, "04"), 555);
+    EXPECT_EQ(log.OpensByPath().at(a), 1u);
+    EXPECT_EQ(keep.KeptBytes(), 4u * 555);
+
+    // A file rewritten after it was kept is read again, whatever its size.
+    Put("a.dat", record("02") + record("01"));
+    EXPECT_EQ(find(a, "02"), 0);
+    EXPECT_EQ(log.OpensByPath().at(a), 2u);
+    // Just written, it is not kept: read again by the next cache too.
+    EXPECT_EQ(find(a, "01"), 555);
+    EXPECT_EQ(log.OpensByPath().at(a), 3u);
+
+    // Full: c takes the room of the file used longest ago (b), not of one used since.
+    EXPECT_EQ(find(b, "03"), 0);
+    std::filesystem::last_write_time(root_ / "a.dat",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(find(a, "01"), 555);  // kept now, as b
+    EXPECT_EQ(find(c, "06"), 555);  // b dropped
+    EXPECT_EQ(find(a, "02"), 0);
+    EXPECT_EQ(find(c, "05"), 0);
+    EXPECT_EQ(find(b, "04"), 555);
+    EXPECT_EQ(log.OpensByPath().at(a), 4u);
+    EXPECT_EQ(log.OpensByPath().at(b), 2u);
+    EXPECT_EQ(log.OpensByPath().at(c), 1u);
+    EXPECT_LE(keep.KeptBytes(), 4u * 555);
+
+    // A part of a kept file is taken out of it, without opening the file.
+    std::string own;
+    const RecordFileCache cache;
+    const std::string* part = FilePartBytes(c, 555 + 28, 2, own);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(*part, "06");
+    EXPECT_EQ(log.OpensByPath().at(c), 1u);
+  }
+  EXPECT_EQ(KeptRecordFiles::Active(), nullptr);
+  EXPECT_EQ(find(c, "06"), 555);  // without a keep every cache reads its files
+  EXPECT_EQ(log.OpensByPath().at(c), 2u);
 }
 
 // A day of two racecourses whose races lie in the race file out of key order (racecourse 06

@@ -21,6 +21,8 @@
 #include "predict/day_prediction.h"
 #include "predict/line_file.h"
 #include "predict/predict_engine.h"
+#include "platform/system/file_system.h"
+#include "platform/system/read_log.h"
 #include "settings/settings.h"
 #include "support/generated_store.h"
 #include "support/scripted_dialogs.h"
@@ -214,6 +216,36 @@ TEST_F(BacktestGenerated, RowsAreThoseOfEachRacePredictedAloneAndTodayEndsTheRun
   }
   EXPECT_GE(races, 48);
   EXPECT_GE(rated, races / 2);
+}
+
+
+// The run reads each file about once: a day's races take the history files earlier days read
+// (the same horses' runs, race days, base-time inputs) out of memory, and read again only what
+// changed since (the files the run writes itself).
+TEST_F(BacktestGenerated, ReadsEachFileAboutOnceOverTheWholeRun) {
+  Core.SetToday("20240421");
+  BacktestSource source = CardBacktestSource();
+  source.YearLines = [] { return std::vector<std::string>{" 2024" + J("年 ")}; };
+  const double before = testing::ProcessMegabytesRead();
+  std::set<std::string> opened;
+  BacktestOutcome outcome;
+  {
+    const FileReadLog log;
+    BacktestFile file((desktop_.path() / "run.csv").string());
+    outcome = RunBacktest(file, source, Core.TodayDate);
+    file.Close();
+    opened = log.Paths();
+  }
+  const double read = (testing::ProcessMegabytesRead() - before) * 1e6;
+  ASSERT_GE(outcome.days, 4);
+  std::uintmax_t distinct = 0;
+  for (const std::string& p : opened) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(ToFsPath(p).path(), ec);
+    if (!ec) distinct += size;
+  }
+  ASSERT_GT(distinct, 0u);
+  EXPECT_LE(read, 2 * static_cast<double>(distinct)) << outcome.days << " days, " << opened.size() << " files";
 }
 
 }  // namespace

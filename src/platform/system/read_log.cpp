@@ -28,6 +28,7 @@ void FileReadLog::NoteOpen(const std::string& path) {
   for (FileReadLog* log = innermost.load(); log; log = log->outer_) {
     ++log->opens_;
     log->paths_.insert(path);
+    ++log->opensByPath_[path];
   }
 }
 

@@ -9,6 +9,7 @@
 // only while a log lives; without one it costs a load of one pointer.
 
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 
@@ -23,6 +24,8 @@ class FileReadLog {
 
   const std::set<std::string>& Paths() const { return paths_; }
   std::size_t Opens() const { return opens_; }  // a file opened twice counts twice
+  // How often each file was opened.
+  const std::map<std::string, std::size_t>& OpensByPath() const { return opensByPath_; }
   // The asks for a file that is not there (an open or FileExists), and the distinct paths asked.
   std::size_t MissingAsks() const { return missingAsks_; }
   const std::set<std::string>& MissingPaths() const { return missing_; }
@@ -33,6 +36,7 @@ class FileReadLog {
 
  private:
   std::set<std::string> paths_, missing_;
+  std::map<std::string, std::size_t> opensByPath_;
   std::size_t opens_ = 0, missingAsks_ = 0;
   FileReadLog* outer_ = nullptr;
 };
