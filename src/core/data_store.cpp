@@ -390,6 +390,16 @@ std::string DamRaceIndex(std::string_view no) {
 
 std::vector<TRaceIndexEntry> ReadRaceIndexFile(const std::string& path) {
   std::vector<TRaceIndexEntry> entries;
+  // In a long run that keeps its files (the back-test), through the record cache: a horse's index
+  // is read once for the run while it is unchanged, not once per race that meets the horse.
+  if (RecordFileCache* cache = RecordFileCache::Active(); cache && KeptRecordFiles::Active() && !path.empty()) {
+    if (const std::string_view* bytes = cache->Bytes(path)) {
+      entries.resize(bytes->size() / TRaceIndexEntry::kSize);
+      if (!entries.empty())
+        std::memcpy(static_cast<void*>(entries.data()), bytes->data(), entries.size() * TRaceIndexEntry::kSize);
+    }
+    return entries;
+  }
   DataFile file;
   if (path.empty() || !file.Open(path, FileAccess::Read)) return entries;
   entries.resize(static_cast<std::size_t>(file.RecordCount(TRaceIndexEntry::kSize)));

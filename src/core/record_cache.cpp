@@ -70,7 +70,8 @@ RecordFileCache::Entry& RecordFileCache::Load(const std::string& path) {
       e.exists = f.Open(path, FileAccess::Read);
       if (e.exists) {
         size = static_cast<std::size_t>(f.Size());
-        e.raw = TakeBuffer(size);
+        // A kept file holds a buffer of its own size (a spare one may be far larger).
+        e.raw = keep ? Buffer{std::unique_ptr<char[]>(new char[size]), size} : TakeBuffer(size);
         e.view = std::string_view(e.raw.data.get(), f.ReadInto(0, e.raw.data.get(), size));
       }
     } catch (...) {

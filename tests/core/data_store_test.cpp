@@ -349,6 +349,15 @@ TEST_F(DataStore, KeptFilesServeLaterCachesWhileUnchanged) {
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(*part, "06");
     EXPECT_EQ(log.OpensByPath().at(c), 1u);
+
+    // A race index too is read once for the run (a missing one is none, as without a keep).
+    const std::string index = putOld("i.dat", std::string(2 * TRaceIndexEntry::kSize + 5, '1'));
+    for (int day = 0; day < 2; ++day) {
+      const RecordFileCache own;
+      EXPECT_EQ(ReadRaceIndexFile(index).size(), 2u);
+      EXPECT_TRUE(ReadRaceIndexFile(Path("none.dat")).empty());
+    }
+    EXPECT_EQ(log.OpensByPath().at(index), 1u);
   }
   EXPECT_EQ(KeptRecordFiles::Active(), nullptr);
   EXPECT_EQ(find(c, "06"), 555);  // without a keep every cache reads its files
