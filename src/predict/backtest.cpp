@@ -30,8 +30,10 @@ ZK_REGISTER_STATE(BacktestHooks, [] { BacktestHooks.Reset(); });
 
 namespace {
 
-// The store files the back-test keeps in memory from day to day, at most: a year's days use a
-// few hundred megabytes of history on a store of ten years.
+// The store files the back-test keeps in memory from day to day, at most. A day of a store of ten
+// years reads some 300 MB of history, most of which the next day reads again: a keep much smaller
+// than that is emptied by each day before the next one asks (at 256 MB a year reads its files
+// twelve times over; at 384 MB about once).
 constexpr std::size_t kBacktestKeptBytes = 384u << 20;
 
 // A number below 10 as one full-width digit, else in half-width digits.
