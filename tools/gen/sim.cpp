@@ -64,19 +64,21 @@ constexpr double kPerformanceSpread = 0.4;
 constexpr double kSecondsPerUnit = 0.40;
 // A runner far above the rest of its field keeps half of its lead beyond this.
 constexpr double kLeadCap = 1.0;
+// Performance a rider adds per unit of skill.
+constexpr double kRiderEffect = 0.15;
 // Runs the public remembers of a horse.
 constexpr std::size_t kFormRuns = 6;
 // The public's view of a race: how far it leans to what the stables know beyond the form, and
 // the noise of that knowledge; the spread of performances it allows for (wider than the real one:
 // it doubts its own reading, so longshots are overbacked), and the share of the money that goes
 // on every runner alike.
-constexpr double kPrivateShare = 0.2;
-constexpr double kPrivateNoise = 0.3;
-constexpr double kPublicSpread = 0.6;
-constexpr double kEveryRunner = 0.013;
+constexpr double kPrivateShare = 0.0;
+constexpr double kPrivateNoise = 0.05;
+constexpr double kPublicSpread = 0.42;
+constexpr double kEveryRunner = 0.03;
 // Few back a runner at the shortest odds: beyond this share of the win pool, two thirds of its
 // backers' money goes on the others.
-constexpr double kShortestShare = 0.4;
+constexpr double kShortestShare = 0.5;
 
 // How a race is run from the gate (seconds): where each running style (逃げ 先行 差し 追込) is when
 // the last segment begins, behind the leader, and the scatter of that position; how much closer
@@ -709,7 +711,7 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
       double dd = (race.distance - h.distance) / 700.0;
       e -= 0.9 * dd * dd;
     }
-    if (r.jockey >= 0) e += 0.15 * world_.jockeys[static_cast<std::size_t>(r.jockey)].skill;
+    e += kRiderEffect * RiderSkill(r.jockey);
     e += 0.1 * world_.trainers[static_cast<std::size_t>(r.trainer)].skill;
     e -= 0.08 * (r.weight10 / 10.0 - 55.0);
     r.expected = e;
@@ -1256,6 +1258,10 @@ int Sim::ClassBucket(const Race& race) {
   return ages * 6 + static_cast<int>(race.cls);
 }
 
+double Sim::RiderSkill(int jockey) const {
+  return jockey >= 0 ? world_.jockeys[static_cast<std::size_t>(jockey)].skill : 0.0;
+}
+
 void Sim::PublicChances(Race& race, Date d, Rng& rng) {
   // What the public reads of each starter: its recent figures, those over a like course
   // counting most, each lifted by the progress a horse of its age makes, and held towards what
@@ -1267,11 +1273,13 @@ void Sim::PublicChances(Race& race, Date d, Rng& rng) {
     if (!r.Starts()) continue;
     const Horse& h = world_.horses[static_cast<std::size_t>(r.horse)];
     const double now = h.Rating(d);
+    // Riders are known by their records: a figure is read for the rider of today.
+    const double rider = RiderSkill(r.jockey);
     double sum = 0, weight = 0, recency = 1;
     for (auto it = h.form.rbegin(); it != h.form.rend(); ++it, recency *= 0.8) {
       const double apart = (race.distance - it->distance) / 800.0;
       const double like = (it->surface == race.surface ? 1.0 : 0.35) * std::exp(-apart * apart);
-      sum += recency * like * (it->figure + now - h.Rating(it->date));
+      sum += recency * like * (it->figure + now - h.Rating(it->date) + kRiderEffect * (rider - it->rider));
       weight += recency * like;
     }
     double pedigree = 0;
@@ -1279,7 +1287,7 @@ void Sim::PublicChances(Race& race, Date d, Rng& rng) {
       pedigree = (h.sire >= 0 ? 0.35 * world_.breeding[static_cast<std::size_t>(h.sire)].merit : 0) +
                  (h.dam >= 0 ? 0.25 * world_.breeding[static_cast<std::size_t>(h.dam)].merit : 0);
     }
-    constexpr double kPriorRuns = 0.6;
+    constexpr double kPriorRuns = 1.0;
     double est = (sum + kPriorRuns * (prior + pedigree)) / (weight + kPriorRuns);
     est -= 0.08 * (r.weight10 / 10.0 - 55.0);
     // The stables know a little more than the form shows.
@@ -1337,7 +1345,7 @@ void Sim::Settle(Race& race, Date d, Rng& rng) {
     const int place = r.Finished() ? r.place : 0;
     if (r.Arrived()) {
       const double figure = r.figure + 0.08 * (r.weight10 / 10.0 - 55.0);
-      h.form.push_back({d, figure, static_cast<int>(race.surface), race.distance});
+      h.form.push_back({d, figure, static_cast<int>(race.surface), race.distance, RiderSkill(r.jockey)});
       if (h.form.size() > kFormRuns) h.form.erase(h.form.begin());
       ClassLevel& level = classLevel_[static_cast<std::size_t>(ClassBucket(race))];
       ++level.runs;

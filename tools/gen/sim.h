@@ -92,6 +92,7 @@ class Sim {
   // The public's win shares (Runner::market) from the starters' form.
   void PublicChances(Race& race, Date d, Rng& rng);
   static int ClassBucket(const Race& race);  // 0..19: class by ages, then jumps
+  double RiderSkill(int jockey) const;       // 0 for no rider
   void CheckRecord(const Race& race, const Runner& winner, Date d);
   void MakeInitialRecords(Rng& rng, Date start);
   void WeatherOfDay(RaceDay& day, Rng& rng, bool goingChange = false);
