@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/record_layouts.h"
@@ -175,6 +176,7 @@ class Checker {
       std::string key = KeyOf(kind, r, series);
       if (!keys.insert(std::string(kind) + key).second) Problem(at + ": duplicate " + std::string(kind) + " key " + key);
       Collect(kind, r, at);
+      Dates(spec.spec, kind, r, at);
       if (std::string_view(spec.spec) != "0B41" && std::string_view(spec.spec) != "0B42") Form(kind, r, at, spec.realtime);
       if (!fileKey.empty() && r.substr(11, fileKey.size()) != fileKey) {
         Problem(at + ": record key " + std::string(r.substr(11, fileKey.size())) + " is not the file's " + fileKey);
@@ -183,8 +185,16 @@ class Checker {
   }
 
   void Collect(std::string_view kind, std::string_view r, const std::string& at) {
-    if (kind == "UM") {
+    namespace ly = zk::layout;
+    if (kind == "HN") {
+      breedingNames_[std::string(Read(r, ly::HN.breedingNo))] = Trimmed(Read(r, ly::HN.name));
+    } else if (kind == "UM") {
       horses_.insert(std::string(r.substr(11, 10)));
+      for (std::size_t k = 0; k < ly::UM.pedigree.count; ++k) {
+        const std::string number(Read(r, ly::UM.pedigree.At(k, ly::UMAncestorEntry.breedingNo)));
+        if (number.find_first_not_of("0 ") == std::string::npos) continue;
+        ancestorNames_.try_emplace(number, Trimmed(Read(r, ly::UM.pedigree.At(k, ly::UMAncestorEntry.name))), at);
+      }
     } else if (kind == "RA") {
       races_.insert(std::string(r.substr(11, 16)));
     } else if (kind == "SE") {
@@ -410,7 +420,37 @@ class Checker {
     return false;
   }
 
+  // Masters are made no later than the service's last day, before the races of its cards.
+  void Dates(std::string_view spec, std::string_view kind, std::string_view r, const std::string& at) {
+    const std::string made(r.substr(3, 8));
+    if (spec == "DIFN" || spec == "BLDN") {
+      if (made > lastMaster_.first) lastMaster_ = {made, at};
+    } else if (spec == "RACE" && kind == "RA" && (r[2] == '1' || r[2] == '2')) {
+      const std::string day(Read(r, zk::layout::RA.date));
+      if (firstCard_.empty() || day < firstCard_) firstCard_ = day;
+    }
+  }
+
+  // A name without its padding of blanks and full-width blanks.
+  static std::string Trimmed(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    while (s.size() >= 2 && static_cast<unsigned char>(s[s.size() - 2]) == 0x81 && s.back() == 0x40) {
+      s.remove_suffix(2);
+      while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    }
+    return std::string(s);
+  }
+
   void CrossReferences() {
+    if (!firstCard_.empty() && lastMaster_.first >= firstCard_) {
+      Problem(lastMaster_.second + ": master made " + lastMaster_.first + ", on or after the first card's race day " + firstCard_);
+    }
+    for (const auto& [number, seen] : ancestorNames_) {
+      auto it = breedingNames_.find(number);
+      if (it != breedingNames_.end() && it->second != seen.first) {
+        Problem(seen.second + ": ancestor " + number + " named otherwise than in its breeding record");
+      }
+    }
     for (const auto& [id, at] : seHorses_) {
       if (!horses_.count(id)) Problem(at + ": horse " + id + " has no UM record");
     }
@@ -436,6 +476,11 @@ class Checker {
     std::vector<Runner> runners;
   };
   std::map<std::string, FlatResult> flat_;  // the flat races of the results, by race key
+  std::pair<std::string, std::string> lastMaster_;  // the latest made date of a master record, with where
+  std::string firstCard_;                          // race day of the earliest card
+  std::unordered_map<std::string, std::string> breedingNames_;  // HN name by breeding number
+  // The name each ancestor has in the first horse record that carries it, with where.
+  std::unordered_map<std::string, std::pair<std::string, std::string>> ancestorNames_;
   std::unordered_set<std::string> horses_, races_;
   std::map<std::string, std::string> passing_;  // corners of the results read so far, by race key
   // First place each reference was seen (one per key keeps the report short).
