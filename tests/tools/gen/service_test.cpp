@@ -202,6 +202,23 @@ TEST_F(GeneratedService, PassesTheCheck) {
   }
 }
 
+TEST_F(GeneratedService, MastersAreMadeByTheEndDay) {
+  // The month ends on a Sunday: the masters that close it are as of that day, not of the Monday
+  // after (the windows show a master's made date as the day their figures stand on).
+  int masters = 0;
+  for (const char* spec : {"DIFN", "BLDN"}) {
+    for (const auto& f : Files(dir_ / spec)) {
+      EXPECT_LE(f.filename().string().substr(0, 8), "20240630") << f;
+      for (const auto& r : Records(f)) {
+        ++masters;
+        EXPECT_LE(r.substr(3, 8), "20240630") << f << " " << r.substr(0, 2);
+        if (r.substr(3, 8) > "20240630") return;
+      }
+    }
+  }
+  EXPECT_GT(masters, 1000);
+}
+
 TEST_F(GeneratedService, CheckReportsDamage) {
   // A copy of the service whose files are links to the original, but for the damaged one.
   const fs::path raceFile = Files(dir_ / "RACE").front();
