@@ -132,7 +132,8 @@ class Generator {
   void Breeding(Date stampDay, bool initial, bool closing = false);  // closing: the file of the end day
   void WeeklyMasters(Date monday, bool last);
   void ResultsDay(Date d, std::vector<RaceDay>& days);
-  void CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::vector<Nominee>>& noms);
+  // drawn: the card as drawn besides the entries; else the entries alone.
+  void CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::vector<Nominee>>& noms, bool drawn = true);
   void Abroad(Date d, bool write);
   void Changes(Date d, const std::vector<RaceDay>& days, bool results);
   void Train(const Race& r, Rng& rng);
@@ -157,6 +158,8 @@ class Generator {
 ServiceSummary Generator::Run() {
   const Date warm = Date::FromYmd(o_.start.Year() - o_.warmupYears, 1, 1);
   const Date last = o_.end + 7;
+  // The races of the week after have their entries but no draw yet.
+  const Date lastEntries = o_.end + 14;
   WorldOptions wo;
   wo.seed = o_.seed;
   wo.start = warm;
@@ -167,13 +170,13 @@ ServiceSummary Generator::Run() {
   for (int y = warm.Year(); y <= last.Year(); ++y) years_.push_back(MeetingDaysOfYear(y));
   for (const auto& year : years_) {
     for (const auto& m : year) {
-      if (m.date >= warm && m.date <= last) byDate_[m.date.days].push_back(&m);
+      if (m.date >= warm && m.date <= lastEntries) byDate_[m.date.days].push_back(&m);
     }
   }
   if (!o_.secondService.empty()) second_ = std::make_unique<SecondServiceDay>(o_.secondService, o_.seed);
   Schedules();
   bool closed = false;
-  for (Date d = warm; d <= last; d = d + 1) {
+  for (Date d = warm; d <= lastEntries; d = d + 1) {
     const bool inWindow = d >= o_.start;
     if (inWindow && !closed && (d.Weekday() == 1 || d == o_.end + 1) && d > o_.start) {
       // The day after the end closes the masters (and the offspring born since) as they
@@ -191,6 +194,12 @@ ServiceSummary Generator::Run() {
         auto days = sim_->RaceDate(d, it->second, true);
         if (inWindow) ResultsDay(d, days);
         Abroad(d, inWindow);
+      } else if (d > last) {
+        // Their entrants are horses of the records.
+        sim_->EnterRegisteredBy(o_.end);
+        std::vector<std::vector<Nominee>> noms;
+        auto days = sim_->RaceDate(d, it->second, false);
+        CardsDay(d, days, noms, false);
       } else {
         std::vector<std::vector<Nominee>> noms;
         // The first race day of the coming week shows every kind of race-day change.
@@ -402,14 +411,21 @@ void Generator::ResultsDay(Date d, std::vector<RaceDay>& days) {
   }
 }
 
-void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::vector<Nominee>>& noms) {
+void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::vector<Nominee>>& noms, bool drawn) {
   Rng rng(MixSeed(o_.seed, static_cast<std::uint64_t>(d.days), 0xCA2D));
   const World& w = *world_;
-  std::string cards;
+  std::string cards, entries;
   std::size_t n = 0;
   if (firstCard_.days == 0) firstCard_ = d;
   for (auto& day : days) {
     for (Race& r : day.races) {
+      // The entries before the draw (data kind 1): no horse numbers or brackets yet ("00").
+      entries += RaRecord(r, '1', d - 3);
+      for (Runner x : r.runners) {
+        x.number = x.bracket = 0;
+        entries += SeRecord(r, x, w, '1', d - 3);
+      }
+      if (!drawn) continue;
       BuildMarket(r, MarketScale(r) * 0.3, rng);
       if (second_) second_->Add(r, w, false);
       cards += RaRecord(r, '2', d - 1);
@@ -431,6 +447,8 @@ void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::ve
       Train(r, rng);
     }
   }
+  out_.Write("RACE", StoredFileName(Stamp(d - 3, "100000"), "NM" + d.Text()), entries);
+  if (!drawn) return;
   out_.Write("RACE", StoredFileName(Stamp(d - 1, "100000"), "DN" + d.Text()), cards);
   if (second_) second_->Finish(d, out_.summary.files, out_.summary.bytes);
   if (o_.realtime) Changes(d, days, false);
