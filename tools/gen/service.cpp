@@ -415,15 +415,18 @@ void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::ve
   Rng rng(MixSeed(o_.seed, static_cast<std::uint64_t>(d.days), 0xCA2D));
   const World& w = *world_;
   std::string cards, entries;
+  // Entries come three days before the race; those of the week after as they stand on the end
+  // day, so that no file of theirs is stamped after the coming week's results.
+  const Date entriesMade = drawn ? d - 3 : o_.end;
   std::size_t n = 0;
   if (firstCard_.days == 0) firstCard_ = d;
   for (auto& day : days) {
     for (Race& r : day.races) {
       // The entries before the draw (data kind 1): no horse numbers or brackets yet ("00").
-      entries += RaRecord(r, '1', d - 3);
+      entries += RaRecord(r, '1', entriesMade);
       for (Runner x : r.runners) {
         x.number = x.bracket = 0;
-        entries += SeRecord(r, x, w, '1', d - 3);
+        entries += SeRecord(r, x, w, '1', entriesMade);
       }
       if (!drawn) continue;
       BuildMarket(r, MarketScale(r) * 0.3, rng);
@@ -447,7 +450,7 @@ void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::ve
       Train(r, rng);
     }
   }
-  out_.Write("RACE", StoredFileName(Stamp(d - 3, "100000"), "NM" + d.Text()), entries);
+  out_.Write("RACE", StoredFileName(Stamp(entriesMade, drawn ? "100000" : "190000"), "NM" + d.Text()), entries);
   if (!drawn) return;
   out_.Write("RACE", StoredFileName(Stamp(d - 1, "100000"), "DN" + d.Text()), cards);
   if (second_) second_->Finish(d, out_.summary.files, out_.summary.bytes);

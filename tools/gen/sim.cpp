@@ -68,13 +68,12 @@ constexpr double kLeadCap = 1.0;
 constexpr double kRiderEffect = 0.15;
 // Runs the public remembers of a horse.
 constexpr std::size_t kFormRuns = 6;
-// The public's view of a race: how far it leans to what the stables know beyond the form, and
-// the noise of that knowledge; the spread of performances it allows for (wider than the real one:
-// it doubts its own reading, so longshots are overbacked), and the share of the money that goes
-// on every runner alike.
-constexpr double kPrivateShare = 0.0;
-constexpr double kPrivateNoise = 0.05;
-constexpr double kPublicSpread = 0.42;
+// The public's view of a race: the talk around the stables moves its reading of the form a
+// little, either way (it knows no more than the form shows); the spread of performances it allows
+// for (wider than the real one: it doubts its own reading, so longshots are overbacked), and the
+// share of the money that goes on every runner alike.
+constexpr double kTalkNoise = 0.05;
+constexpr double kPublicSpread = 0.5;
 constexpr double kEveryRunner = 0.03;
 // Few back a runner at the shortest odds: beyond this share of the win pool, two thirds of its
 // backers' money goes on the others.
@@ -1287,11 +1286,10 @@ void Sim::PublicChances(Race& race, Date d, Rng& rng) {
       pedigree = (h.sire >= 0 ? 0.35 * world_.breeding[static_cast<std::size_t>(h.sire)].merit : 0) +
                  (h.dam >= 0 ? 0.25 * world_.breeding[static_cast<std::size_t>(h.dam)].merit : 0);
     }
-    constexpr double kPriorRuns = 1.0;
+    constexpr double kPriorRuns = 0.6;
     double est = (sum + kPriorRuns * (prior + pedigree)) / (weight + kPriorRuns);
     est -= 0.08 * (r.weight10 / 10.0 - 55.0);
-    // The stables know a little more than the form shows.
-    est += kPrivateShare * (r.expected - est) + rng.Normal(0, kPrivateNoise);
+    est += rng.Normal(0, kTalkNoise);
     view.push_back(est);
   }
   const std::vector<double> chance = WinChances(view, kPublicSpread);
