@@ -791,7 +791,7 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
   // Finishing speed by ability: what the position does not already give back, so that a finishing
   // time still follows the performance at one rate.
   const double kFinish = k - (1 - shape.recovery) * shape.positionByAbility;
-  const double raceError = rng.Normal(0, 0.15);
+  const double raceError = rng.Normal(0, 0.1);
   double styleMean = 0;
   for (double s : shape.stylePosition) styleMean += s / 4;
   // The leader's time when the last segment begins.
