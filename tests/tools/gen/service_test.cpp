@@ -276,6 +276,20 @@ TEST_F(GeneratedService, CheckReportsDamage) {
     d.replace(se + 351, 8, "00000000");  // a runner that passed the corners without positions
     cases.push_back({"corners lost", d, "without the corner positions it passed"});
   }
+  // Races out of the shape of a run: a furlong faster than any horse runs, corners on a straight.
+  const std::size_t ra = firstOf("RA");
+  ASSERT_NE(ra, std::string::npos);
+  {
+    std::string d = day;
+    d.replace(ra + 705, 2, "17");  // a turf course with turns
+    d.replace(ra + 890, 6, "090090");
+    cases.push_back({"furlong too fast", d, "furlong 1 of 90 tenths"});
+  }
+  {
+    std::string d = day;
+    d.replace(ra + 705, 2, "10");  // the straight course, with the race's corners
+    cases.push_back({"corners on a straight", d, "corners on a straight course"});
+  }
   for (const auto& c : cases) {
     const fs::path copy = TempRoot() / "damaged";
     fs::remove_all(copy);
