@@ -137,12 +137,11 @@ TEST_F(GeneratedDayTest, TheSpecialRegistrationsOpenAsAProjectedCard) {
   }
 }
 
-TEST_F(GeneratedDayTest, RacesStillToBeDrawnListTheirRunnersUndrawn) {
-  // The races of the week after the coming one have their entries but no draw: each runner's race
-  // index lists the race with horse number "00". The coming week's races were drawn since: their
-  // entries carry the numbers of the draw.
+TEST_F(GeneratedDayTest, EntriesBeforeTheDrawAreReplacedByTheDrawnNumbers) {
+  // Each card day's entries come before its draw (data kind 1, horse number "00"); the drawn card
+  // that follows replaces them, so each runner's race index lists the race with its drawn number.
   struct Entry {
-    std::string horse, key;
+    std::string horse, key, number;
   };
   auto firstEntryOf = [&](const std::string& name) {
     for (const auto& f : fs::directory_iterator(store_->root / "service" / "RACE")) {
@@ -150,7 +149,10 @@ TEST_F(GeneratedDayTest, RacesStillToBeDrawnListTheirRunnersUndrawn) {
       const std::string bytes = zk::testing::ReadFile(f.path());
       for (std::size_t at = 0; at + 2 <= bytes.size();) {
         const std::string_view r = std::string_view(bytes).substr(at);
-        if (r.substr(0, 2) == "SE") return Entry{std::string(Read(r, SE.horseId)), std::string(Read(r, SE.raceKey))};
+        if (r.substr(0, 2) == "SE") {
+          return Entry{std::string(Read(r, SE.horseId)), std::string(Read(r, SE.raceKey)),
+                       std::string(Read(r, SE.horseNumber))};
+        }
         at += r.substr(0, 2) == "RA" ? layout::RA.kLength : layout::SE.kLength;
       }
     }
@@ -162,11 +164,10 @@ TEST_F(GeneratedDayTest, RacesStillToBeDrawnListTheirRunnersUndrawn) {
     }
     return std::string("none");
   };
-  const Entry undrawn = firstEntryOf("_NM20240608"), drawn = firstEntryOf("_NM20240601");
-  ASSERT_FALSE(undrawn.horse.empty());
-  ASSERT_FALSE(drawn.horse.empty());
-  EXPECT_EQ(numberIn(undrawn), "00");
-  const std::string number = numberIn(drawn);
+  const Entry entry = firstEntryOf("_NM20240601");
+  ASSERT_FALSE(entry.horse.empty());
+  EXPECT_EQ(entry.number, "00");
+  const std::string number = numberIn(entry);
   EXPECT_NE(number, "00");
   EXPECT_NE(number, "none");
 }

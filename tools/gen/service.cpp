@@ -132,8 +132,7 @@ class Generator {
   void Breeding(Date stampDay, bool initial, bool closing = false);  // closing: the file of the end day
   void WeeklyMasters(Date monday, bool last);
   void ResultsDay(Date d, std::vector<RaceDay>& days);
-  // drawn: the card as drawn besides the entries; else the entries alone.
-  void CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::vector<Nominee>>& noms, bool drawn = true);
+  void CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::vector<Nominee>>& noms);
   void Abroad(Date d, bool write);
   void Changes(Date d, const std::vector<RaceDay>& days, bool results);
   void Train(const Race& r, Rng& rng);
@@ -158,8 +157,6 @@ class Generator {
 ServiceSummary Generator::Run() {
   const Date warm = Date::FromYmd(o_.start.Year() - o_.warmupYears, 1, 1);
   const Date last = o_.end + 7;
-  // The races of the week after have their entries but no draw yet.
-  const Date lastEntries = o_.end + 14;
   WorldOptions wo;
   wo.seed = o_.seed;
   wo.start = warm;
@@ -170,13 +167,13 @@ ServiceSummary Generator::Run() {
   for (int y = warm.Year(); y <= last.Year(); ++y) years_.push_back(MeetingDaysOfYear(y));
   for (const auto& year : years_) {
     for (const auto& m : year) {
-      if (m.date >= warm && m.date <= lastEntries) byDate_[m.date.days].push_back(&m);
+      if (m.date >= warm && m.date <= last) byDate_[m.date.days].push_back(&m);
     }
   }
   if (!o_.secondService.empty()) second_ = std::make_unique<SecondServiceDay>(o_.secondService, o_.seed);
   Schedules();
   bool closed = false;
-  for (Date d = warm; d <= lastEntries; d = d + 1) {
+  for (Date d = warm; d <= last; d = d + 1) {
     const bool inWindow = d >= o_.start;
     if (inWindow && !closed && (d.Weekday() == 1 || d == o_.end + 1) && d > o_.start) {
       // The day after the end closes the masters (and the offspring born since) as they
@@ -194,12 +191,6 @@ ServiceSummary Generator::Run() {
         auto days = sim_->RaceDate(d, it->second, true);
         if (inWindow) ResultsDay(d, days);
         Abroad(d, inWindow);
-      } else if (d > last) {
-        // Their entrants are horses of the records.
-        sim_->EnterRegisteredBy(o_.end);
-        std::vector<std::vector<Nominee>> noms;
-        auto days = sim_->RaceDate(d, it->second, false);
-        CardsDay(d, days, noms, false);
       } else {
         std::vector<std::vector<Nominee>> noms;
         // The first race day of the coming week shows every kind of race-day change.
@@ -411,13 +402,13 @@ void Generator::ResultsDay(Date d, std::vector<RaceDay>& days) {
   }
 }
 
-void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::vector<Nominee>>& noms, bool drawn) {
+void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::vector<Nominee>>& noms) {
   Rng rng(MixSeed(o_.seed, static_cast<std::uint64_t>(d.days), 0xCA2D));
   const World& w = *world_;
   std::string cards, entries;
-  // Entries come three days before the race; those of the week after as they stand on the end
-  // day, so that no file of theirs is stamped after the coming week's results.
-  const Date entriesMade = drawn ? d - 3 : o_.end;
+  // Entries come three days before the race, or on the end day when that is earlier: the draw of
+  // the coming week's cards replaces them.
+  const Date entriesMade = std::min(d - 3, o_.end);
   std::size_t n = 0;
   if (firstCard_.days == 0) firstCard_ = d;
   for (auto& day : days) {
@@ -428,7 +419,6 @@ void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::ve
         x.number = x.bracket = 0;
         entries += SeRecord(r, x, w, '1', entriesMade);
       }
-      if (!drawn) continue;
       BuildMarket(r, MarketScale(r) * 0.3, rng);
       if (second_) second_->Add(r, w, false);
       cards += RaRecord(r, '2', d - 1);
@@ -450,8 +440,7 @@ void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::ve
       Train(r, rng);
     }
   }
-  out_.Write("RACE", StoredFileName(Stamp(entriesMade, drawn ? "100000" : "190000"), "NM" + d.Text()), entries);
-  if (!drawn) return;
+  out_.Write("RACE", StoredFileName(Stamp(entriesMade, "100000"), "NM" + d.Text()), entries);
   out_.Write("RACE", StoredFileName(Stamp(d - 1, "100000"), "DN" + d.Text()), cards);
   if (second_) second_->Finish(d, out_.summary.files, out_.summary.bytes);
   if (o_.realtime) Changes(d, days, false);

@@ -285,7 +285,7 @@ void Sim::RebuildPools(Date d) {
   const int year = d.Year();
   for (int i : active_) {
     const Horse& h = world_.horses[static_cast<std::size_t>(i)];
-    if (h.registered + 7 > d || registeredBy_ < h.registered) continue;
+    if (h.registered + 7 > d) continue;
     if (h.jumper) {
       pools_[static_cast<std::size_t>(kJumpPool + h.jumpCls)].push_back(i);
       continue;

@@ -74,9 +74,6 @@ class Sim {
   // their results; days receives the meeting day each race points to.
   std::vector<Race> RaceAbroad(Date d, std::deque<MeetingDay>& days);
 
-  // Horses registered after the day are not entered from then on (the records end that day).
-  void EnterRegisteredBy(Date d) { registeredBy_ = d; }
-
   std::vector<CourseRecord> records;  // every record, initial ones first, then as they fall
   std::size_t initialRecords = 0;
 
@@ -115,7 +112,6 @@ class Sim {
   };
   std::array<ClassLevel, 20> classLevel_{};
   int lastApprenticeYear_ = 0;
-  Date registeredBy_{1 << 30};  // no limit
 };
 
 // Each starter's real chance of winning (Runner::chance) when its performance on the day is

@@ -85,9 +85,9 @@ TEST_F(DatabaseTabs, ResultsPageShowsARaceAndASecondClickOpensIt) {
   ASSERT_NE(form.SRaceGrid->Cells(0, 0), " ");
 
   // A final race with the winner's speed index, by the user's first clicks on the days and races
-  // (the newest days may be cards still to run: the coming week's and the entries of the week after).
+  // (the newest day may be a card still to run).
   int col = -1, row = -1;
-  for (int day = 1; day <= 6 && col < 0; ++day) {
+  for (int day = 1; day <= 4 && col < 0; ++day) {
     testing::ClickCell(*form.SShutsuGrid, 0, day);
     for (int c = 0; c < 3 && col < 0; ++c) {
       for (int r = 12; r >= 1 && col < 0; --r) {

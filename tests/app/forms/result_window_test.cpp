@@ -204,9 +204,8 @@ TEST_F(ResultWindow, ViewsByKeysAndMemosSavedOnTheWayOut) {
   testing::PressKey(result, 'K');
   EXPECT_TRUE(result.KaimeBtn->Checked());
   EXPECT_EQ(result.KaimeMemo->Lines()[0], J(" (買い目は入力されていません)"));
-  // 更新 of the race not yet final (the newest day's races have their entries, not yet drawn)
-  // reaches the import, which has no data-service control here.
-  ASSERT_EQ(Result.DataKind, "1");
+  // 更新 of the race not yet final reaches the import, which has no data-service control here.
+  ASSERT_EQ(Result.DataKind, "2");
   testing::Click(*result.KoushinBtn);
   ASSERT_FALSE(dialogs.ShownUtf8().empty());
   EXPECT_EQ(dialogs.ShownUtf8().back(), "速報成績データを取得できませんでした。\nエラーコード-201");
