@@ -31,12 +31,16 @@ thread_local FileReadLog* readLog = nullptr;
 
 // Opens a file; -1 when it is missing (and not created), throws on any other failure.
 int OpenFd(const std::string& path, int flags) {
+  const DiskPath disk = ToFsPath(path);
   for (;;) {
-    int fd = ::open(ToFsPath(path).c_str(), flags | O_CLOEXEC, 0666);
+    int fd = ::open(disk.c_str(), flags | O_CLOEXEC, 0666);
     if (fd >= 0 && readLog && flags == O_RDONLY) readLog->Note(path);
     if (fd >= 0) return fd;
     if (errno == EINTR) continue;
-    if (IsMissing(errno) && !(flags & O_CREAT)) return -1;
+    if (IsMissing(errno) && !(flags & O_CREAT)) {
+      MissingFileLog::Note(disk);
+      return -1;
+    }
     Fail(errno, "cannot open", path);
   }
 }

@@ -19,6 +19,7 @@
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/wait.h"
+#include "platform/system/file_system.h"
 #include "platform/text/cp932.h"
 #include "predict/card_connection.h"
 #include "predict/day_prediction.h"
@@ -229,6 +230,31 @@ TEST_F(DayRunGenerated, WholeDayReadsEachFileOnce) {
   }
   ASSERT_GT(files, 0);
   EXPECT_LE(read, 1.2 * files) << log.Opens() << " opens of " << log.Paths().size() << " files";
+}
+
+TEST_F(DayRunGenerated, WholeDayAsksForAMissingFileOnce) {
+  // The base times walk over the days around each past run, most of them without races: a day
+  // file that is not there is asked for once in the run, however many walks pass it. Files the
+  // run writes itself (base-time and index-cache files) are looked at again as they must be.
+  ASSERT_TRUE(OpenThreeVenueDay());
+  ClearDayCaches();
+  DayRun.Scope = kScopeAll;
+  DayRun.RecomputeAll = true;
+  DayRun.CourseSelected = {false, true, true, true, false};
+  std::map<std::string, int> asks;
+  {
+    const MissingFileLog log;
+    PredictDayRaces(false);
+    asks = log.Asks();
+  }
+  std::size_t missing = 0;
+  for (const auto& [path, times] : asks) {
+    std::error_code ec;
+    if (fs::exists(path, ec)) continue;  // written by the run
+    ++missing;
+    EXPECT_EQ(times, 1) << path;
+  }
+  EXPECT_GT(missing, 30u);  // the walks did pass days without races
 }
 
 TEST_F(DayRunGenerated, EachRunReadsTheStoreAsItIsThen) {

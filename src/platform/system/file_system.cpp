@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <mutex>
 
 #include "platform/system/system_state.h"
 #include "platform/text/cp932.h"
@@ -34,9 +37,38 @@ std::string FromFsPath(const DiskPath& fsPath, bool* lossy) {
   return cp932;
 }
 
+namespace {
+struct MissingAsks {
+  std::mutex lock;
+  std::map<std::string, int> asks;
+};
+std::atomic<MissingAsks*> g_missingLog{nullptr};
+}  // namespace
+
+MissingFileLog::MissingFileLog() { g_missingLog.store(new MissingAsks); }
+
+MissingFileLog::~MissingFileLog() { delete g_missingLog.exchange(nullptr); }
+
+std::map<std::string, int> MissingFileLog::Asks() const {
+  MissingAsks* log = g_missingLog.load();
+  const std::lock_guard<std::mutex> hold(log->lock);
+  return log->asks;
+}
+
+void MissingFileLog::Note(const fs::path& disk) {
+  if (MissingAsks* log = g_missingLog.load()) {
+    const std::lock_guard<std::mutex> hold(log->lock);
+    ++log->asks[disk.native()];
+  }
+}
+
 bool FileExists(std::string_view cp932Path) {
+  if (cp932Path.empty()) return false;
+  const DiskPath disk = ToFsPath(cp932Path);
   std::error_code ec;
-  return !cp932Path.empty() && fs::is_regular_file(ToFsPath(cp932Path), ec);
+  const fs::file_status st = fs::status(disk, ec);
+  if (st.type() == fs::file_type::not_found) MissingFileLog::Note(disk);
+  return fs::is_regular_file(st);
 }
 
 FileVersion VersionOfStat(const struct stat& st) {
@@ -52,18 +84,26 @@ FileVersion VersionOfStat(const struct stat& st) {
 
 FileVersion VersionOf(const DiskPath& path) {
   struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
+  if (path.empty()) return {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) MissingFileLog::Note(path);
+    return {};
+  }
   return VersionOfStat(st);
 }
 
-FileVersions::FileVersions(std::vector<std::string> paths, std::int64_t startedNs) {
+FileVersions::FileVersions(std::vector<std::string> paths, std::int64_t startedNs,
+                           const std::function<bool(const std::string&)>& knownMissing) {
   std::sort(paths.begin(), paths.end());
   paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
   for (const std::string& p : paths) {
     DiskPath disk = ToFsPath(p);
-    FileVersion v = VersionOf(disk);
+    FileVersion v;
+    if (!(knownMissing && knownMissing(p))) v = VersionOf(disk);
     if (!v.exists) {
       disk = DiskPath::FromNative(disk.path().parent_path());
+      // The folder of several missing files is looked at once.
+      if (std::any_of(files_.begin(), files_.end(), [&](const File& f) { return f.path == disk; })) continue;
       v = VersionOf(disk);
     }
     if (std::none_of(files_.begin(), files_.end(), [&](const File& f) { return f.path == disk; })) {
