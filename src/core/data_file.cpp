@@ -31,7 +31,9 @@ thread_local FileReadLog* readLog = nullptr;
 
 // Opens a file; -1 when it is missing (and not created), throws on any other failure.
 int OpenFd(const std::string& path, int flags) {
-  const DiskPath disk = ToFsPath(path);
+  // The name on disk as ToFsPath makes it, without the std::filesystem::path that splits it into
+  // parts: work that looks up runs opens thousands of small files.
+  const std::string disk = Cp932ToUtf8(path);
   for (;;) {
     int fd = ::open(disk.c_str(), flags | O_CLOEXEC, 0666);
     if (fd >= 0 && readLog && flags == O_RDONLY) readLog->Note(path);
