@@ -96,6 +96,13 @@ class DayRunGenerated : public ::testing::Test {
     }
     return false;
   }
+  // A run of every race of the three venues, each computed again with no day cache kept.
+  static void AskWholeDayAfresh() {
+    ClearDayCaches();
+    DayRun.Scope = kScopeAll;
+    DayRun.RecomputeAll = true;
+    DayRun.CourseSelected = {false, true, true, true, false};
+  }
   // The race computed on its own, on the card, from scratch: its row (its indices are left in
   // its day cache).
   DayRow PredictAlone(int v, int r) {
@@ -138,10 +145,7 @@ class DayRunGenerated : public ::testing::Test {
   // The day run over every race (fetchFirst as given), then each race on its own.
   std::pair<DayResult, DayResult> RunThenOneByOne(bool fetchFirst) {
     fs::remove_all(Core.UserFolder);
-    ClearDayCaches();
-    DayRun.Scope = kScopeAll;
-    DayRun.RecomputeAll = true;
-    DayRun.CourseSelected = {false, true, true, true, false};
+    AskWholeDayAfresh();
     PredictDayRaces(fetchFirst);
     const DayResult run = Result();
     fs::remove_all(Core.UserFolder);
@@ -215,10 +219,7 @@ TEST_F(DayRunGenerated, WholeDayReadsEachFileOnce) {
   // The races' loading and the engine read the day files they share once for the run, the race
   // shown again after it included: the bytes read stay within the files' own size.
   ASSERT_TRUE(OpenThreeVenueDay());
-  ClearDayCaches();
-  DayRun.Scope = kScopeAll;
-  DayRun.RecomputeAll = true;
-  DayRun.CourseSelected = {false, true, true, true, false};
+  AskWholeDayAfresh();
   const FileReadLog log;
   const double before = testing::ProcessMegabytesRead();
   PredictDayRaces(false);
@@ -237,10 +238,7 @@ TEST_F(DayRunGenerated, WholeDayAsksForAMissingFileOnce) {
   // file that is not there is asked for once in the run, however many walks pass it. Files the
   // run writes itself (base-time and index-cache files) are looked at again as they must be.
   ASSERT_TRUE(OpenThreeVenueDay());
-  ClearDayCaches();
-  DayRun.Scope = kScopeAll;
-  DayRun.RecomputeAll = true;
-  DayRun.CourseSelected = {false, true, true, true, false};
+  AskWholeDayAfresh();
   std::map<std::string, int> asks;
   {
     const MissingFileLog log;
