@@ -4,9 +4,13 @@
 // previous-run condition, whose reference also reads the race index of every runner of the races
 // that pass the race conditions.
 //
+// Beside each: the run's processor time, the bytes it read (MB_read) against the distinct bytes of
+// the files it opened (distinct_MB, read_per_distinct), its opens and files, and peak memory; and
+// the previous-run analysis's first call in a freshly started process (BM_AnalysisFirstCall).
+//
 // ZERKA_BENCH_YEARS sets the years of results (10 for the figures of a ten-year store); with
-// ZERKA_BENCH_SMOKE set the service holds a month. ZERKA_ANALYSIS_BENCH_STORE names a folder that
-// keeps the generated store between runs (made when it holds none yet).
+// ZERKA_BENCH_SMOKE set the service holds a month; with ZERKA_BENCH_STORE set the store is kept
+// there for later runs (BenchStoreRoot).
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +28,8 @@
 #include "core/data_store.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
+#include "bench_figures.h"
+#include "platform/system/read_log.h"
 #include "support/generated_store.h"
 #include "tools/gen/service.h"
 
@@ -37,21 +43,10 @@ struct Store {
   bool ok = false;
   std::set<std::string> dayFiles;  // RA, SE and HR of every JRA race day
 
-  bool keep = false;
-
   Store() {
-    const char* kept = std::getenv("ZERKA_ANALYSIS_BENCH_STORE");
-    keep = kept && *kept;
-    root = keep ? fs::path(kept) : fs::temp_directory_path() / ("zk_analysis_bench_" + std::to_string(::getpid()));
+    root = testing::BenchStoreRoot("zk_analysis_bench", testing::BenchStoreEnd());
     Core.Reset();
-    if (keep && fs::exists(root / "made")) {
-      Core.DataFolder = (root / "JraData").string();
-      ok = true;
-    } else {
-      ok = testing::MakeBenchStore(root, gen::Date::FromYmd(2024, 11, 3));
-      if (ok && keep) std::ofstream(root / "made") << "1";
-    }
-    Core.SetToday("20241104");  // the import reads the clock
+    ok = testing::MakeBenchStore(root, testing::BenchStoreEnd());
     std::error_code ec;
     for (const auto& e : fs::recursive_directory_iterator(Core.DataFolder, ec)) {
       const std::string name = e.path().filename().string();
@@ -59,10 +54,7 @@ struct Store {
         dayFiles.insert(e.path().string());
     }
   }
-  ~Store() {
-    std::error_code ec;
-    if (!keep) fs::remove_all(root, ec);
-  }
+  ~Store() { testing::RemoveBenchStore(root); }
 };
 
 Store& TheStore() {
@@ -77,6 +69,13 @@ AnalysisRequest TenYears() {
   r.Course = 0;
   r.DistanceFrom = 1600;
   r.NinkiTo = 4;
+  return r;
+}
+
+// The same with a previous-run condition: third or better last time.
+AnalysisRequest PreviousRun() {
+  AnalysisRequest r = TenYears();
+  r.ZChakuTo = 2;
   return r;
 }
 
@@ -105,25 +104,28 @@ std::set<std::string> HorseIndexes(const Store& s, const AnalysisRequest& reques
 
 void RunAgainstReference(benchmark::State& state, const AnalysisRequest& request,
                          const std::set<std::string>& reference) {
-  using Clock = std::chrono::steady_clock;
   AnalysisResult result = RunAnalysis(request);  // warm the page cache
-  testing::ReadFilesOnce(reference);
-  double run = 0, once = 0;
+  testing::PlainReadOnce(reference);
+  testing::ResetPeakMemory();
+  testing::Span run, once;
+  std::set<std::string> opened;
+  std::size_t opens = 0;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    result = RunAnalysis(request);
-    const auto t1 = Clock::now();
-    testing::ReadFilesOnce(reference);
-    const auto t2 = Clock::now();
-    run += std::chrono::duration<double>(t1 - t0).count();
-    once += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    const FileReadLog log;
+    run.Run([&] { result = RunAnalysis(request); });
+    opened = log.Paths();
+    opens = log.Opens();
+    once.Run([&] { testing::PlainReadOnce(reference); });
+    state.SetIterationTime(run.wallMs.back() / 1000);
   }
-  const double n = static_cast<double>(state.iterations());
+  const double distinct = testing::FilesMegabytes(opened);
   state.counters["races"] = static_cast<double>(result.Races.size());
   state.counters["files"] = static_cast<double>(reference.size());
-  state.counters["read_once_ms"] = once / n * 1e3;
-  state.counters["ratio"] = once > 0 ? run / once : 0;
+  state.counters["opened_files"] = static_cast<double>(opened.size());
+  state.counters["opens"] = static_cast<double>(opens);
+  state.counters["distinct_MB"] = distinct;
+  state.counters["read_per_distinct"] = distinct > 0 ? run.Read() / distinct : 0;
+  testing::ReportAgainstReference(state, run, once);
 }
 
 void BM_AnalysisTenYears(benchmark::State& state) {
@@ -134,7 +136,7 @@ void BM_AnalysisTenYears(benchmark::State& state) {
   }
   RunAgainstReference(state, TenYears(), s.dayFiles);
 }
-BENCHMARK(BM_AnalysisTenYears)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalysisTenYears)->UseManualTime()->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_AnalysisPreviousRun(benchmark::State& state) {
   Store& s = TheStore();
@@ -142,13 +144,31 @@ void BM_AnalysisPreviousRun(benchmark::State& state) {
     state.SkipWithError("the generated store could not be made");
     return;
   }
-  AnalysisRequest r = TenYears();
-  r.ZChakuTo = 2;  // third or better last time
+  const AnalysisRequest r = PreviousRun();
   std::set<std::string> reference = s.dayFiles;
   reference.merge(HorseIndexes(s, r));
   RunAgainstReference(state, r, reference);
 }
-BENCHMARK(BM_AnalysisPreviousRun)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalysisPreviousRun)->UseManualTime()->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The previous-run analysis run once in a freshly started process, next to reading once the
+// files of its reference.
+void BM_AnalysisFirstCall(benchmark::State& state) {
+  if (const auto asked = testing::FirstCallAsked()) {
+    Core.Reset();
+    testing::UseBenchStore(asked->root);
+    testing::AnswerFirstCall([&] { benchmark::DoNotOptimize(RunAnalysis(PreviousRun()).Races.size()); });
+  }
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store could not be made");
+    return;
+  }
+  std::set<std::string> reference = s.dayFiles;
+  reference.merge(HorseIndexes(s, PreviousRun()));
+  testing::FirstCallAgainstReadingOnce(state, "BM_AnalysisFirstCall", {s.root, ""}, reference);
+}
+BENCHMARK(BM_AnalysisFirstCall)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace zk

@@ -22,6 +22,7 @@
 #include "core/text_helpers.h"
 #include "platform/system/file_system.h"
 #include "platform/text/cp932.h"
+#include "bench_figures.h"
 #include "support/generated_store.h"
 
 namespace zk {
@@ -35,15 +36,11 @@ struct Store {
   bool ok = false;
 
   Store() {
-    root = fs::temp_directory_path() / ("zk_leading_bench_" + std::to_string(::getpid()));
+    root = testing::BenchStoreRoot("zk_leading_bench", testing::BenchStoreEnd());
     Core.Reset();
-    ok = testing::MakeBenchStore(root, gen::Date::FromYmd(2024, 11, 3));
-    Core.SetToday("20241104");
+    ok = testing::MakeBenchStore(root, testing::BenchStoreEnd());
   }
-  ~Store() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
+  ~Store() { testing::RemoveBenchStore(root); }
 };
 
 Store& TheStore() {
@@ -73,7 +70,7 @@ void Leading(benchmark::State& state, LeadingKind kind) {
     const LeadingTable table = ComputeLeadingTable(kind, item, Core.TodayDate);
     const LeadingGridRows grid = LeadingGrid(table, 1, false);
     const auto t1 = Clock::now();
-    testing::ReadFilesOnce(files);
+    testing::PlainReadOnce(files);
     const auto t2 = Clock::now();
     rows = grid.cells.size();
     shown += Seconds(t0, t1);
@@ -88,8 +85,8 @@ void Leading(benchmark::State& state, LeadingKind kind) {
 
 void BM_LeadingJockeyYear(benchmark::State& state) { Leading(state, LeadingKind::kJockey); }
 void BM_LeadingTrainerYear(benchmark::State& state) { Leading(state, LeadingKind::kTrainer); }
-BENCHMARK(BM_LeadingJockeyYear)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LeadingTrainerYear)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeadingJockeyYear)->UseManualTime()->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_LeadingTrainerYear)->UseManualTime()->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The newest stored day with races: its races and the panel of each race.
 void BM_ResultsDay(benchmark::State& state) {
@@ -119,7 +116,7 @@ void BM_ResultsDay(benchmark::State& state) {
       }
     }
     const auto t1 = Clock::now();
-    testing::ReadFilesOnce(files);
+    testing::PlainReadOnce(files);
     const auto t2 = Clock::now();
     shown += Seconds(t0, t1);
     once += Seconds(t1, t2);
@@ -130,7 +127,7 @@ void BM_ResultsDay(benchmark::State& state) {
   state.counters["read_once_ms"] = once / n * 1e3;
   state.counters["per_panel_ratio"] = once > 0 && panels > 0 ? shown / once / panels : 0;
 }
-BENCHMARK(BM_ResultsDay)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsDay)->UseManualTime()->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace zk

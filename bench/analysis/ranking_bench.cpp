@@ -6,9 +6,10 @@
 //   took of each cohort kept while the files are unchanged) and loaded first (nothing kept);
 // - one week's incremental update, next to the week's race and runner files and the touched
 //   ranking files: the week applied again to rankings that hold it (BM_WeekUpdate), and a user's
-//   week, from rankings computed a week back (BM_UserWeekUpdate). The user's week also reports a
-//   wider reference (wider_ms, wider_ratio): those files and, for each horse new to its cohort's
-//   file, its horse record file and its race index, which the update reads to build its line.
+//   week, from rankings computed a week back (BM_UserWeekUpdate). The user's week is held to the
+//   wider reference, every file the update must read (ratio, read_once_ms): those files and, for
+//   each horse new to its cohort's file, its horse record file and its race index, which the
+//   update reads to build its line; the narrower one is reported apart (narrow_ms, narrow_ratio).
 //
 // ZERKA_BENCH_YEARS sets the years of results (10 for the figures of a ten-year store); with
 // ZERKA_BENCH_SMOKE set the service holds a month; with ZERKA_BENCH_STORE set the store is kept
@@ -43,6 +44,7 @@
 #include "core/text_helpers.h"
 #include "platform/system/file_system.h"
 #include "predict/base_times.h"
+#include "bench_figures.h"
 #include "support/generated_store.h"
 #include "tools/gen/service.h"
 
@@ -66,7 +68,7 @@ struct Store {
 
   Store() {
     Core.Reset();
-    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    const gen::Date end = testing::BenchStoreEnd();
     root = testing::BenchStoreRoot("zk_ranking_bench", end);
     ok = testing::MakeBenchStore(root, end);
     Core.SetToday((end + 1).Text());  // the day after the store's last race day
@@ -129,45 +131,50 @@ std::set<std::string> RankingFiles() {
 
 // Times `work` in each iteration next to reading `files` once (before: what runs first, untimed);
 // reports the ratio and the CPU time of the work (every thread's).
-// With wider given, the files the work reads beyond those are read once as well, after them, and
-// reported apart (wider_ms, wider_ratio).
+// With wider given, the files the work reads beyond those are read once as well, after them: the
+// reference (ratio, read_once_ms) is then both, and files alone is reported apart (narrow_ms,
+// narrow_ratio). The references are read with plain reads.
 template <class Before, class Work>
 void Measure(benchmark::State& state, const std::set<std::string>& files, Before before, Work work,
              const std::set<std::string>& wider = {}) {
-  double worked = 0, once = 0, cpu = 0, widerOnce = 0;
+  testing::ResetPeakMemory();
+  double worked = 0, once = 0, cpu = 0, widerOnce = 0, readMB = 0;
   // The library runs a case more than once (a first estimate, then the measured run): the first
   // iteration of the process is kept across them (each case is its own instantiation).
   static double first = -1, firstOnce = 0;
   for (auto _ : state) {
     before();
-    const double c0 = testing::ProcessCpuSeconds();
+    const double c0 = testing::ProcessCpuSeconds(), r0 = testing::ProcessMegabytesRead();
     const auto t0 = Clock::now();
     work();
     const auto t1 = Clock::now();
     cpu += testing::ProcessCpuSeconds() - c0;
-    testing::ReadFilesOnce(files);
+    readMB += testing::ProcessMegabytesRead() - r0;
+    testing::PlainReadOnce(files);
     const auto t2 = Clock::now();
-    testing::ReadFilesOnce(wider);
+    testing::PlainReadOnce(wider);
     const auto t3 = Clock::now();
     worked += std::chrono::duration<double>(t1 - t0).count();
     once += std::chrono::duration<double>(t2 - t1).count();
     widerOnce += std::chrono::duration<double>(t3 - t2).count();
     if (first < 0) {
       first = std::chrono::duration<double>(t1 - t0).count();
-      firstOnce = std::chrono::duration<double>(t2 - t1).count();
+      firstOnce = std::chrono::duration<double>(t3 - t1).count();
     }
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["files"] = static_cast<double>(files.size());
-  state.counters["read_once_ms"] = once / n * 1e3;
+  state.counters["files"] = static_cast<double>(files.size() + wider.size());
+  state.counters["read_once_ms"] = (once + widerOnce) / n * 1e3;
   state.counters["cpu_ms"] = cpu / n * 1e3;
-  state.counters["ratio"] = once > 0 ? worked / once : 0;
+  state.counters["MB_read"] = readMB / n;
+  state.counters["ratio"] = once + widerOnce > 0 ? worked / (once + widerOnce) : 0;
   if (!wider.empty()) {
-    state.counters["wider_files"] = static_cast<double>(wider.size());
-    state.counters["wider_ms"] = (once + widerOnce) / n * 1e3;
-    state.counters["wider_ratio"] = worked / (once + widerOnce);
+    state.counters["narrow_files"] = static_cast<double>(files.size());
+    state.counters["narrow_ms"] = once / n * 1e3;
+    state.counters["narrow_ratio"] = once > 0 ? worked / once : 0;
   }
+  state.counters["peak_MB"] = testing::PeakMemoryMegabytes();
   // The case's first run in the benchmark's process, which no earlier run of it has warmed.
   state.counters["first_ms"] = first * 1e3;
   state.counters["first_ratio"] = firstOnce > 0 ? first / firstOnce : 0;
@@ -183,7 +190,7 @@ void BM_CohortCompute(benchmark::State& state) {
   Measure(state, CohortFiles(year), [] {}, [year] { ComputeCohortRanking(year); });
   state.counters["horses"] = static_cast<double>(Ranking.Entries.size());
 }
-BENCHMARK(BM_CohortCompute)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CohortCompute)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 
 // The 全馬齢 group loaded from its stored files; before runs, untimed, ahead of each load.
 template <class Before>
@@ -202,13 +209,13 @@ void MeasureAllAgesGroupLoad(benchmark::State& state, Before before) {
 }
 
 void BM_AllAgesGroupLoad(benchmark::State& state) { MeasureAllAgesGroupLoad(state, [] {}); }
-BENCHMARK(BM_AllAgesGroupLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllAgesGroupLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The same load with nothing kept from an earlier one: every cohort's files read and scored.
 void BM_AllAgesGroupFirstLoad(benchmark::State& state) {
   MeasureAllAgesGroupLoad(state, [] { Ranking.GroupTakes.Reset(); });
 }
-BENCHMARK(BM_AllAgesGroupFirstLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllAgesGroupFirstLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_WeekUpdate(benchmark::State& state) {
   Store& s = TheStore();
@@ -233,7 +240,7 @@ void BM_WeekUpdate(benchmark::State& state) {
       },
       [&s] { UpdateRankingsIncrementally(s.cohorts.Items); });
 }
-BENCHMARK(BM_WeekUpdate)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeekUpdate)->UseManualTime()->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The race files of the days after `from` up to today, hidden (renamed) while it lives: the
 // store looks as it did on `from`, its runs of those days not yet final. A hiding left by a
@@ -363,7 +370,7 @@ void BM_UserWeekUpdate(benchmark::State& state) {
   Measure(state, files, restore, [&s] { UpdateRankingsIncrementally(s.cohorts.Items); }, wider);
   Core.RankingFolder = folder;
 }
-BENCHMARK(BM_UserWeekUpdate)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserWeekUpdate)->UseManualTime()->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace zk

@@ -69,7 +69,7 @@ void BM_PackRecordFiles(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.bytes()));
   state.counters["packed_%"] = 100.0 * static_cast<double>(fs::file_size(archive)) / static_cast<double>(c.bytes());
 }
-BENCHMARK(BM_PackRecordFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PackRecordFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_UnpackRecordFiles(benchmark::State& state) {
   Corpus& c = TheCorpus();
@@ -79,7 +79,7 @@ void BM_UnpackRecordFiles(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.bytes()));
 }
-BENCHMARK(BM_UnpackRecordFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnpackRecordFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_CheckRecordArchive(benchmark::State& state) {
   Corpus& c = TheCorpus();
@@ -88,7 +88,7 @@ void BM_CheckRecordArchive(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.bytes()));
 }
-BENCHMARK(BM_CheckRecordArchive)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckRecordArchive)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace zk

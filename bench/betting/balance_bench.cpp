@@ -117,7 +117,7 @@ void BM_ReadEveryFileOnce(benchmark::State& state) {
   Year y;
   for (auto _ : state) ReadEveryFileOnce(y);
 }
-BENCHMARK(BM_ReadEveryFileOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadEveryFileOnce)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_YearTableByJockey(benchmark::State& state) {
   Year y;
@@ -134,7 +134,7 @@ void BM_YearTableByJockey(benchmark::State& state) {
   state.counters["ratio"] = plain > 0 ? ours / plain : 0;
   state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_YearTableByJockey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearTableByJockey)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace zk

@@ -58,7 +58,7 @@ void BM_ReadAndWriteFileOnce(benchmark::State& state) {
   ListFile f;
   for (auto _ : state) ReadWriteOnce(f);
 }
-BENCHMARK(BM_ReadAndWriteFileOnce)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadAndWriteFileOnce)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_LoadShowSave(benchmark::State& state) {
   ListFile f;
@@ -76,7 +76,7 @@ void BM_LoadShowSave(benchmark::State& state) {
   }
   state.counters["ratio"] = plain > 0 ? ours / plain : 0;
 }
-BENCHMARK(BM_LoadShowSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadShowSave)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace zk

@@ -29,7 +29,7 @@ void BM_DistributeTrifectaBox(benchmark::State& state) {
     if (!out.ok) state.SkipWithError("refused");
   }
 }
-BENCHMARK(BM_DistributeTrifectaBox)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DistributeTrifectaBox)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace zk

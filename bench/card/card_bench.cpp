@@ -34,6 +34,7 @@
 #include "core/record_cache.h"
 #include "core/record_layouts.h"
 #include "core/state.h"
+#include "bench_figures.h"
 #include "support/generated_store.h"
 #include "tools/gen/service.h"
 
@@ -54,15 +55,12 @@ struct Store {
   std::string distance, track, raceKind;
 
   Store() {
-    root = fs::temp_directory_path() / ("zk_card_bench_" + std::to_string(::getpid()));
+    root = testing::BenchStoreRoot("zk_card_bench", testing::BenchStoreEnd());
     Core.Reset();
-    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
-    ok = testing::MakeBenchStore(root, end) && ChooseRace(end.Text());
+    const gen::Date end = testing::BenchStoreEnd();
+    ok = testing::MakeBenchStore(root, end) && ChooseRace(testing::NewestBenchRaceDay());
   }
-  ~Store() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
+  ~Store() { testing::RemoveBenchStore(root); }
 
   // The race of the day with the most runners, and its runners.
   bool ChooseRace(const std::string& date) {
@@ -156,7 +154,7 @@ void BM_RaceCardReads(benchmark::State& state) {
     const auto t0 = Clock::now();
     files = ReadRace(s);
     const auto t1 = Clock::now();
-    bytes = testing::ReadFilesOnce(files);
+    bytes = testing::PlainReadOnce(files);
     const auto t2 = Clock::now();
     const double a = std::chrono::duration<double>(t1 - t0).count();
     card += a;
@@ -170,7 +168,7 @@ void BM_RaceCardReads(benchmark::State& state) {
   state.counters["read_once_ms"] = once / n * 1e3;
   state.counters["ratio"] = once > 0 ? card / once : 0;
 }
-BENCHMARK(BM_RaceCardReads)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceCardReads)->UseManualTime()->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace zk

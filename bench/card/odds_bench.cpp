@@ -110,7 +110,7 @@ void BM_LoadAllOddsOfAnEighteenRunnerRace(benchmark::State& state) {
   }
   (void)s;
 }
-BENCHMARK(BM_LoadAllOddsOfAnEighteenRunnerRace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadAllOddsOfAnEighteenRunnerRace)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_ReadTheRaceOddsRecordsOnce(benchmark::State& state) {
   Store& s = TheStore();
@@ -127,7 +127,7 @@ void BM_ReadTheRaceOddsRecordsOnce(benchmark::State& state) {
   }
   if (bytes != 962 + 2042 + 2654 + 4031 + 12293 + 83285) state.SkipWithError("a record was not found");
 }
-BENCHMARK(BM_ReadTheRaceOddsRecordsOnce)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadTheRaceOddsRecordsOnce)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace zk

@@ -1,8 +1,11 @@
 // Opening a race of an 18-runner field as the race-day list does it: the day is loaded (race
 // and runner records, racecourses, race slots) and the race opened (header, runners, horse
 // records, past runs, record lines, class earnings, jockeys, course record, styles). In the same
-// run every file the race touches is read once, whole, one after another, and the ratio of the
-// two times reported (it must stay under 3).
+// run every file the race needs is read once, whole, with plain reads, one after another, and
+// the ratio of the two medians reported (it must stay under 3), with the opening's processor
+// time, bytes read, race-day files dated after the day (later_day_files) and peak memory. The
+// same for a race a year before the newest day (also timed against the newest day's, vs_newest),
+// and the first opening in a freshly started process (BM_OpenRaceFirstCall).
 //
 // The store is a generated service of ZERKA_BENCH_YEARS years of results (1) after two years
 // raced unwritten, imported as the program's set-up does; with ZERKA_BENCH_SMOKE set it holds
@@ -12,7 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -27,6 +30,7 @@
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "settings/settings.h"
+#include "bench_figures.h"
 #include "support/generated_store.h"
 
 namespace zk {
@@ -48,11 +52,11 @@ struct Store {
   int runners = 0;
 
   Store() {
-    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    const gen::Date end = testing::BenchStoreEnd();
     root = testing::BenchStoreRoot("zk_race_open_bench", end);
     Core.Reset();
     gSettings.DataSourceMode = 14;
-    ok = testing::MakeBenchStore(root, end) && ChooseRace(end.Text());
+    ok = testing::MakeBenchStore(root, end) && ChooseRace(testing::NewestBenchRaceDay());
   }
   ~Store() {
     testing::RemoveBenchStore(root);
@@ -79,7 +83,8 @@ struct Store {
   }
 
   // Loads the day and opens the race, as the race-day list does.
-  void Open() const {
+  void Open() const { OpenRace(day, courseSlot, raceNumber); }
+  static void OpenRace(const std::string& day, int courseSlot, int raceNumber) {
     Card.Reset();
     Card.ChosenRaceDay = day;
     Card.CardKind = 1;
@@ -114,86 +119,102 @@ Store& TheStore() {
   return store;
 }
 
+// The race opened and, in the same run, the files it needs read once with plain reads.
+void CompareWithReadingOnce(benchmark::State& state, Store& s, testing::Span& open) {
+  testing::Span reference;
+  std::set<std::string> files;
+  std::size_t opens = 0, laterFiles = 0;
+  for (auto _ : state) {
+    const FileReadLog log;
+    open.Run([&] { s.Open(); });
+    benchmark::DoNotOptimize(Card.RunnerCount);
+    opens = log.Opens();
+    laterFiles = testing::DayFilesAfter(log.Paths(), s.day);
+    state.PauseTiming();
+    files = s.Files();
+    state.ResumeTiming();
+    reference.Run([&] { benchmark::DoNotOptimize(testing::PlainReadOnce(files)); });
+  }
+  state.counters["runners"] = s.runners;
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["opens"] = static_cast<double>(opens);
+  state.counters["later_day_files"] = static_cast<double>(laterFiles);
+  testing::ReportAgainstReference(state, open, reference);
+  state.counters["open_ms"] = open.Wall();
+  state.SetLabel(s.day);
+}
+
 void BM_OpenRaceOfAFullField(benchmark::State& state) {
   Store& s = TheStore();
   if (!s.ok) {
     state.SkipWithError("the generated store has no race");
     return;
   }
-  using Clock = std::chrono::steady_clock;
-  double openSeconds = 0, readSeconds = 0;
-  std::set<std::string> files;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    s.Open();
-    const auto t1 = Clock::now();
-    benchmark::DoNotOptimize(Card.RunnerCount);
-    state.PauseTiming();
-    files = s.Files();
-    state.ResumeTiming();
-    const auto t2 = Clock::now();
-    benchmark::DoNotOptimize(testing::ReadFilesOnce(files));
-    const auto t3 = Clock::now();
-    openSeconds += std::chrono::duration<double>(t1 - t0).count();
-    readSeconds += std::chrono::duration<double>(t3 - t2).count();
-  }
-  state.counters["runners"] = s.runners;
-  state.counters["files"] = static_cast<double>(files.size());
-  state.counters["open_ms"] = 1000 * openSeconds / static_cast<double>(state.iterations());
-  state.counters["read_once_ms"] = 1000 * readSeconds / static_cast<double>(state.iterations());
-  state.counters["ratio"] = readSeconds > 0 ? openSeconds / readSeconds : 0;
+  testing::ResetPeakMemory();
+  testing::Span open;
+  CompareWithReadingOnce(state, s, open);
 }
-BENCHMARK(BM_OpenRaceOfAFullField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRaceOfAFullField)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-// The race day's date in a day file's name (RA/SE followed by eight digits), else empty.
-std::string DayFileDate(const std::string& path) {
-  const std::string name = fs::path(path).filename().string();
-  if (name.size() < 10 || !(name.starts_with("RA") || name.starts_with("SE"))) return {};
-  const std::string date = name.substr(2, 8);
-  return std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; }) ? date : std::string();
-}
-
-// The largest field of a day about a year before the newest (its racecourse 05): how long it
-// takes to open and how many day files dated after it the opening reads (later_day_files; each
-// is read for a runner's later runs, which come out of its career counts).
+// The largest field of a day about a year before the newest (its racecourse 05): the opening
+// next to reading once the files it needs, next to the newest day's opening (vs_newest), and the
+// race-day files dated after it that it reads (later_day_files; only a runner's later runs,
+// which come out of its career counts, are read there).
 void BM_OpenRaceOfAnEarlierYear(benchmark::State& state) {
   Store& s = TheStore();
   if (!s.ok) {
     state.SkipWithError("the generated store has no race");
     return;
   }
-  const std::string newestDay = s.day, newestCourse = s.courseCode;
-  const int newestSlot = s.courseSlot, newestRace = s.raceNumber, newestRunners = s.runners;
+  testing::ResetPeakMemory();
+  testing::Span newest;
+  for (int i = 0; i < 3; ++i) newest.Run([&] { s.Open(); });
+  const std::string keptDay = s.day, keptCourse = s.courseCode;
+  const int keptSlot = s.courseSlot, keptRace = s.raceNumber, keptRunners = s.runners;
   bool chosen = false;
   for (gen::Date d = gen::Date::FromYmd(2023, 11, 5); !chosen && d > gen::Date::FromYmd(2023, 9, 1); d = d - 1) {
     s.runners = 0;
     s.courseSlot = 1;
     chosen = s.ChooseRace(d.Text());
   }
-  if (!chosen) {
+  if (chosen) {
+    testing::Span open;
+    CompareWithReadingOnce(state, s, open);
+    state.counters["newest_ms"] = newest.Wall();
+    state.counters["vs_newest_ratio"] = newest.Wall() > 0 ? open.Wall() / newest.Wall() : 0;
+  } else {
     state.SkipWithError("no race of racecourse 05 a year before the newest day");
+  }
+  s.day = keptDay;
+  s.courseSlot = keptSlot;
+  s.courseCode = keptCourse;
+  s.raceNumber = keptRace;
+  s.runners = keptRunners;
+}
+BENCHMARK(BM_OpenRaceOfAnEarlierYear)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The newest day's race opened once in a freshly started process (first_ms, its processor time,
+// bytes read and peak memory), next to reading once the files it needs (ratio: first over that).
+void BM_OpenRaceFirstCall(benchmark::State& state) {
+  if (const auto asked = testing::FirstCallAsked()) {
+    Core.Reset();
+    gSettings.DataSourceMode = 14;
+    testing::UseBenchStore(asked->root);
+    char day[9] = {};
+    int slot = 0, race = 0;
+    if (std::sscanf(asked->args.c_str(), "%8s %d %d", day, &slot, &race) != 3) ::_exit(2);
+    testing::AnswerFirstCall([&] { Store::OpenRace(day, slot, race); });
+  }
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store has no race");
     return;
   }
-  std::size_t opens = 0, laterFiles = 0;
-  for (auto _ : state) {
-    const FileReadLog log;
-    s.Open();
-    benchmark::DoNotOptimize(Card.RunnerCount);
-    opens = log.Opens();
-    laterFiles = 0;
-    for (const std::string& p : log.Paths()) laterFiles += DayFileDate(p) > s.day;
-  }
-  state.counters["runners"] = s.runners;
-  state.counters["opens"] = static_cast<double>(opens);
-  state.counters["later_day_files"] = static_cast<double>(laterFiles);
-  state.SetLabel(s.day);
-  s.day = newestDay;
-  s.courseSlot = newestSlot;
-  s.courseCode = newestCourse;
-  s.raceNumber = newestRace;
-  s.runners = newestRunners;
+  const std::set<std::string> files = s.Files();
+  const std::string args = s.day + " " + std::to_string(s.courseSlot) + " " + std::to_string(s.raceNumber);
+  testing::FirstCallAgainstReadingOnce(state, "BM_OpenRaceFirstCall", {s.root, args}, files);
 }
-BENCHMARK(BM_OpenRaceOfAnEarlierYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRaceFirstCall)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace zk

@@ -41,34 +41,34 @@ void BM_PastRunsPageOnRecording(benchmark::State& state) {
   TRecordingCanvas canvas;
   PaintFullPage<CardPage::PastRuns>(state, canvas);
 }
-BENCHMARK(BM_PastRunsPageOnRecording)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PastRunsPageOnRecording)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_PastRunsPageOnPicture(benchmark::State& state) {
   EnsureApplication();
   TBitmap picture(kCardPageWidth, kPastRunsPageHeight);
   PaintFullPage<CardPage::PastRuns>(state, picture.Canvas());
 }
-BENCHMARK(BM_PastRunsPageOnPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PastRunsPageOnPicture)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_PredictionPageOnRecording(benchmark::State& state) {
   TRecordingCanvas canvas;
   PaintFullPage<CardPage::Prediction>(state, canvas);
 }
-BENCHMARK(BM_PredictionPageOnRecording)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PredictionPageOnRecording)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_PredictionPageOnPicture(benchmark::State& state) {
   EnsureApplication();
   TBitmap picture(kCardPageWidth, kPredictionPageHeight);
   PaintFullPage<CardPage::Prediction>(state, picture.Canvas());
 }
-BENCHMARK(BM_PredictionPageOnPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PredictionPageOnPicture)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_IndexPageOnPicture(benchmark::State& state) {
   EnsureApplication();
   TBitmap picture(kCardPageWidth, kIndexPageHeight);
   PaintFullPage<CardPage::Indices>(state, picture.Canvas());
 }
-BENCHMARK(BM_IndexPageOnPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexPageOnPicture)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The pointer moving from one row to the next: the old row plain, the new one highlighted.
 void BM_SelectionChangeOnPicture(benchmark::State& state) {
@@ -86,7 +86,7 @@ void BM_SelectionChangeOnPicture(benchmark::State& state) {
     painter.SelectRow();
   }
 }
-BENCHMARK(BM_SelectionChangeOnPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectionChangeOnPicture)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace zk

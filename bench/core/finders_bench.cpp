@@ -108,7 +108,7 @@ void BM_FindRunnerByNumber_FullDayLastRunner(benchmark::State& state) {
   if (FindRunnerByNumber(s.lastRaceKey, "16", path) != s.dayRunnerBytes - 555) state.SkipWithError("not found");
   state.SetBytesProcessed(state.iterations() * s.dayRunnerBytes);
 }
-BENCHMARK(BM_FindRunnerByNumber_FullDayLastRunner);
+BENCHMARK(BM_FindRunnerByNumber_FullDayLastRunner)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_FindRunnerByHorse_FullDayAbsent(benchmark::State& state) {
   Store& s = TheStore();
@@ -116,7 +116,7 @@ void BM_FindRunnerByHorse_FullDayAbsent(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(FindRunnerByHorse(s.lastRaceKey, "2099999999", path));
   state.SetBytesProcessed(state.iterations() * s.dayRunnerBytes);
 }
-BENCHMARK(BM_FindRunnerByHorse_FullDayAbsent);
+BENCHMARK(BM_FindRunnerByHorse_FullDayAbsent)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_FindRaceRecord_FullDayLastRace(benchmark::State& state) {
   Store& s = TheStore();
@@ -125,7 +125,7 @@ void BM_FindRaceRecord_FullDayLastRace(benchmark::State& state) {
   if (FindRaceRecord(s.lastRaceKey, path) != s.dayRaceBytes - 1272) state.SkipWithError("not found");
   state.SetBytesProcessed(state.iterations() * s.dayRaceBytes);
 }
-BENCHMARK(BM_FindRaceRecord_FullDayLastRace);
+BENCHMARK(BM_FindRaceRecord_FullDayLastRace)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_FindJockeyRecord_YearFileLastRecord(benchmark::State& state) {
   Store& s = TheStore();
@@ -135,7 +135,7 @@ void BM_FindJockeyRecord_YearFileLastRecord(benchmark::State& state) {
   if (FindJockeyRecord("20240602", code, path) != s.jockeyBytes - 4173) state.SkipWithError("not found");
   state.SetBytesProcessed(state.iterations() * s.jockeyBytes);
 }
-BENCHMARK(BM_FindJockeyRecord_YearFileLastRecord)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindJockeyRecord_YearFileLastRecord)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_FindHorseRecord_BucketLastRecord(benchmark::State& state) {
   Store& s = TheStore();
@@ -146,14 +146,14 @@ void BM_FindHorseRecord_BucketLastRecord(benchmark::State& state) {
   if (FindHorseRecord(name, id, path) != s.horseBytes - 1609) state.SkipWithError("not found");
   state.SetBytesProcessed(state.iterations() * s.horseBytes);
 }
-BENCHMARK(BM_FindHorseRecord_BucketLastRecord)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindHorseRecord_BucketLastRecord)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_FindRaceRecord_MissingDayFile(benchmark::State& state) {
   TheStore();
   std::string path;
   for (auto _ : state) benchmark::DoNotOptimize(FindRaceRecord("2024060305030401", path));
 }
-BENCHMARK(BM_FindRaceRecord_MissingDayFile);
+BENCHMARK(BM_FindRaceRecord_MissingDayFile)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace zk

@@ -23,6 +23,7 @@
 #include "game/game_session.h"
 #include "game/game_state.h"
 #include "game/team_scoring.h"
+#include "bench_figures.h"
 #include "support/generated_store.h"
 #include "tools/gen/service.h"
 
@@ -39,20 +40,16 @@ struct Store {
   std::set<std::string> runnerFiles;  // the period's runner files
 
   Store() {
-    root = fs::temp_directory_path() / ("zk_game_bench_" + std::to_string(::getpid()));
+    root = testing::BenchStoreRoot("zk_game_bench", testing::BenchStoreEnd());
     Core.Reset();
     Game.Reset();
-    if (!testing::MakeBenchStore(root, gen::Date::FromYmd(2024, 11, 3))) {
+    if (!testing::MakeBenchStore(root, testing::BenchStoreEnd())) {
       why = "the generated store could not be imported";
       return;
     }
-    Core.SetToday("20241104");  // the day after the store's last race day
     ok = MakeGame();
   }
-  ~Store() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
+  ~Store() { testing::RemoveBenchStore(root); }
 
   // One game of 20 teams whose members are the horses, jockeys and trainers of the period's
   // results, dealt out in turn.
@@ -137,7 +134,7 @@ void BM_RankTwentyTeamsOverAYear(benchmark::State& state) {
     const auto t0 = Clock::now();
     ComputeRanking();
     const auto t1 = Clock::now();
-    testing::ReadFilesOnce(s.runnerFiles);
+    testing::PlainReadOnce(s.runnerFiles);
     const auto t2 = Clock::now();
     rank += std::chrono::duration<double>(t1 - t0).count();
     once += std::chrono::duration<double>(t2 - t1).count();
@@ -149,7 +146,7 @@ void BM_RankTwentyTeamsOverAYear(benchmark::State& state) {
   state.counters["read_once_ms"] = once / n * 1e3;
   state.counters["ratio"] = once > 0 ? rank / once : 0;
 }
-BENCHMARK(BM_RankTwentyTeamsOverAYear)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankTwentyTeamsOverAYear)->UseManualTime()->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace zk

@@ -35,6 +35,6 @@ void BM_GenerateService(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(s.bytes) / 1e6;
   state.counters["MB/s"] = benchmark::Counter(static_cast<double>(s.bytes) / 1e6, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GenerateService)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_GenerateService)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace

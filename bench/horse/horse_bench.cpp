@@ -1,8 +1,10 @@
 // Opening a pane of the horse window on the horse with the most runs of the store (its horse
-// record, its race index and the race, runner and payout records of every run, with the figures
-// derived from them), and building that horse's pedigree chart from the breeding-horse files.
-// In the same run every file each of them reads is read once, whole, one after another, and the
-// ratio of the two times reported (it must stay under 2).
+// record, its race index and the race and runner records of every run, with the figures derived
+// from them), latest and as of a race in the middle of its career, and building that horse's
+// pedigree chart from the breeding-horse files. In the same run exactly the files each of them
+// opened are read once, whole, with plain reads, one after another, and the ratio of the two
+// medians reported (it must stay under 2), with the work's processor time, bytes read and peak
+// memory; and the pane's first opening in a freshly started process (BM_OpenHorsePaneFirstCall).
 //
 // The store is a generated service of ZERKA_BENCH_YEARS years of results (1; 10 for the
 // figure the program is held to) after two years raced unwritten, imported as the program's
@@ -11,7 +13,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdio>
+#include <vector>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -25,6 +28,8 @@
 #include "horse/horse_pane.h"
 #include "horse/pedigree.h"
 #include "settings/settings.h"
+#include "bench_figures.h"
+#include "platform/system/read_log.h"
 #include "support/generated_store.h"
 
 namespace zk {
@@ -40,15 +45,12 @@ struct Store {
   std::size_t runs = 0;
 
   Store() {
-    root = fs::temp_directory_path() / ("zk_horse_bench_" + std::to_string(::getpid()));
+    root = testing::BenchStoreRoot("zk_horse_bench", testing::BenchStoreEnd());
     Core.Reset();
     gSettings.DataSourceMode = 14;
-    ok = testing::MakeBenchStore(root, gen::Date::FromYmd(2024, 11, 3)) && ChooseHorse();
+    ok = testing::MakeBenchStore(root, testing::BenchStoreEnd()) && ChooseHorse();
   }
-  ~Store() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
+  ~Store() { testing::RemoveBenchStore(root); }
 
   bool ChooseHorse() {
     std::string id;
@@ -68,15 +70,10 @@ struct Store {
     return true;
   }
 
-  std::set<std::string> PaneFiles() const {
-    std::set<std::string> files = {HorseRecordFile(horse.horseId.substr(0, 4), NameInitialKey(horse.name)),
-                                   HorseRaceIndex(horse.horseId)};
-    for (const TRaceIndexEntry& e : HorseRuns(horse.horseId)) {
-      files.insert(RaceRecordFile(e.RaceKey()));
-      files.insert(RunnerRecordFile(e.RaceKey()));
-      files.insert(PayoutRecordFile(e.RaceKey()));
-    }
-    return files;
+  // The date of the run in the middle of the horse's career.
+  std::string MiddleRunDate() const {
+    const std::vector<TRaceIndexEntry> entries = HorseRuns(horse.horseId);
+    return entries.empty() ? std::string() : std::string(entries[entries.size() / 2].RaceKey().substr(0, 8));
   }
 
   PedigreeRequest Request(const HorsePaneData& pane) const {
@@ -90,28 +87,28 @@ Store& TheStore() {
   return store;
 }
 
-template <class Work, class Files>
-void Compare(benchmark::State& state, Work work, Files files) {
-  using Clock = std::chrono::steady_clock;
-  double workSeconds = 0, readSeconds = 0;
+// The work next to reading once, with plain reads, the files it opened.
+template <class Work>
+void Compare(benchmark::State& state, Work work) {
+  testing::ResetPeakMemory();
+  testing::Span done, reference;
   std::set<std::string> read;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    work();
-    const auto t1 = Clock::now();
-    state.PauseTiming();
-    read = files();
-    state.ResumeTiming();
-    const auto t2 = Clock::now();
-    benchmark::DoNotOptimize(testing::ReadFilesOnce(read));
-    const auto t3 = Clock::now();
-    workSeconds += std::chrono::duration<double>(t1 - t0).count();
-    readSeconds += std::chrono::duration<double>(t3 - t2).count();
+    const FileReadLog log;
+    done.Run(work);
+    read = log.Paths();
+    reference.Run([&] { benchmark::DoNotOptimize(testing::PlainReadOnce(read)); });
   }
   state.counters["files"] = static_cast<double>(read.size());
-  state.counters["work_ms"] = 1000 * workSeconds / static_cast<double>(state.iterations());
-  state.counters["read_once_ms"] = 1000 * readSeconds / static_cast<double>(state.iterations());
-  state.counters["ratio"] = readSeconds > 0 ? workSeconds / readSeconds : 0;
+  testing::ReportAgainstReference(state, done, reference);
+}
+
+// The pane as the window opens it, latest or as of a day ("00000000" latest).
+PaneLoadContext AsOf(const std::string& date) {
+  PaneLoadContext context;
+  context.raceDate = date;
+  context.showLatest = date == "00000000" ? 1 : 0;
+  return context;
 }
 
 void BM_OpenHorsePane(benchmark::State& state) {
@@ -120,12 +117,47 @@ void BM_OpenHorsePane(benchmark::State& state) {
     state.SkipWithError("the generated store has no horse with runs");
     return;
   }
+  const std::string date = state.range(0) == 0 ? "00000000" : s.MiddleRunDate();
   HorsePaneData pane;
-  Compare(
-      state, [&] { pane = LoadHorsePane(s.horse, PaneLoadContext{}); }, [&] { return s.PaneFiles(); });
+  Compare(state, [&] { pane = LoadHorsePane(s.horse, AsOf(date)); });
   state.counters["runs"] = static_cast<double>(pane.RunCount());
+  state.SetLabel(state.range(0) == 0 ? "latest" : "as of " + date);
 }
-BENCHMARK(BM_OpenHorsePane)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHorsePane)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The pane opened once in a freshly started process, next to reading once the files it opens.
+void BM_OpenHorsePaneFirstCall(benchmark::State& state) {
+  if (const auto asked = testing::FirstCallAsked()) {
+    Core.Reset();
+    gSettings.DataSourceMode = 14;
+    testing::UseBenchStore(asked->root);
+    HorsePane horse;
+    horse.horseId = asked->args.substr(0, 10);
+    for (std::size_t i = 11; i + 1 < asked->args.size(); i += 2) {
+      horse.name += static_cast<char>(std::stoi(asked->args.substr(i, 2), nullptr, 16));
+    }
+    testing::AnswerFirstCall([&] { benchmark::DoNotOptimize(LoadHorsePane(horse, PaneLoadContext{}).RunCount()); });
+  }
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store has no horse with runs");
+    return;
+  }
+  std::set<std::string> files;
+  {
+    const FileReadLog log;
+    LoadHorsePane(s.horse, PaneLoadContext{});
+    files = log.Paths();
+  }
+  std::string args = s.horse.horseId + " ";
+  for (const char c : s.horse.name) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(c));
+    args += hex;
+  }
+  testing::FirstCallAgainstReadingOnce(state, "BM_OpenHorsePaneFirstCall", {s.root, args}, files);
+}
+BENCHMARK(BM_OpenHorsePaneFirstCall)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_BuildPedigree(benchmark::State& state) {
   Store& s = TheStore();
@@ -135,24 +167,9 @@ void BM_BuildPedigree(benchmark::State& state) {
   }
   const PedigreeRequest request = s.Request(LoadHorsePane(s.horse, PaneLoadContext{}));
   PedigreeChart chart;
-  Compare(
-      state, [&] { chart = BuildPedigree(request); },
-      [&] {
-        // The bucket files of every ancestor found and of the parents it named.
-        std::set<std::string> files;
-        files.insert(BreedingHorseRecordFile(1, request.SireNo));
-        files.insert(BreedingHorseRecordFile(2, request.DamNo));
-        for (int g = 1; g <= 5; ++g) {
-          for (int p = 1; p <= (1 << g); ++p) {
-            const std::string& no = chart.At(g, p).BreedingNo;
-            if (!no.empty()) files.insert(BreedingHorseRecordFile(p % 2 == 1 ? 1 : 2, no));
-          }
-        }
-        files.erase(std::string());
-        return files;
-      });
+  Compare(state, [&] { chart = BuildPedigree(request); });
 }
-BENCHMARK(BM_BuildPedigree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildPedigree)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace zk

@@ -1,17 +1,19 @@
 // A set-up import of a generated local data service (tools/gen) into an empty store, through
 // the import window's state machine as the window drives it (time slices of ticks, a window
 // that only pumps). Reports the records routed, records per second, the whole time and its ratio
-// to reading the service once and writing the store's files once (ratio, reference_s), and the
-// same ratio of the process's processor time (cpu_ratio: steadier on a loaded machine), and the
-// process's peak memory during the import (peak_MB, from the peak reset before it to what the
-// process held then, base_MB), and the processor time of the calling thread (calling_cpu_s),
-// which routes every record.
+// to the physical floor measured in the same run (ratio, reference_s): reading every file of the
+// service once and writing every file of the store once from memory (what the store holds,
+// read beforehand and not timed); the same ratio of the process's processor time (cpu_ratio:
+// steadier on a loaded machine), the bytes the import read (MB_read), the process's peak memory
+// during the import (peak_MB, from the peak reset before it to what the process held then,
+// base_MB), and the processor time of the calling thread (calling_cpu_s), which routes every
+// record.
 //
 // ZERKA_BENCH_YEARS sets the years of results (default 10; the generator races two more years
-// before them without writing them); ZERKA_BENCH_FULL_ODDS=1 keeps the odds records of every
-// race, not only of the last three weeks. With ZERKA_BENCH_SMOKE set the service holds a week.
-// With ZERKA_BENCH_STORE set the service is kept in a folder under it for later runs, and the
-// store imported last beside it.
+// before them without writing them), up to the benchmarks' store end. The service holds the odds
+// of every race, as the generator writes by default (ZERKA_BENCH_FULL_ODDS=0: only of the last
+// three weeks). With ZERKA_BENCH_SMOKE set the service holds a week. With ZERKA_BENCH_STORE set
+// the service is kept in a folder under it for later runs, and the store imported last beside it.
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +44,8 @@ int EnvInt(const char* name, int fallback) {
   const char* v = std::getenv(name);
   return v && *v ? std::atoi(v) : fallback;
 }
+
+bool FullOdds() { return EnvInt("ZERKA_BENCH_FULL_ODDS", 1) == 1; }
 
 // A window that only pumps: the controller's view is not shown.
 class HiddenWindow : public ImportUi {
@@ -102,13 +106,14 @@ struct Service {
     const char* keptRoot = std::getenv("ZERKA_BENCH_STORE");
     kept = keptRoot && *keptRoot;
     const std::string size = Smoke() ? std::string("smoke") : std::to_string(EnvInt("ZERKA_BENCH_YEARS", 10)) + "y";
-    root = kept ? std::filesystem::path(keptRoot) / ("import_" + size + (EnvInt("ZERKA_BENCH_FULL_ODDS", 0) == 1 ? "_full" : ""))
+    root = kept ? std::filesystem::path(keptRoot) / ("import_" + size + "_" + testing::BenchStoreEnd().Text() +
+                                                     (FullOdds() ? "" : "_three_weeks_of_odds"))
                 : std::filesystem::temp_directory_path() / ("zk_import_bench_" + std::to_string(::getpid()));
     if (kept && ReadMade()) return;
     std::filesystem::remove_all(root);
     gen::ServiceOptions o;
     o.out = (root / "service").string();
-    o.end = gen::Date::FromYmd(2024, 11, 3);
+    o.end = testing::BenchStoreEnd();
     o.realtime = false;  // a set-up reads the stored specs only
     if (Smoke()) {
       o.start = o.end - 6;
@@ -116,7 +121,7 @@ struct Service {
     } else {
       years = EnvInt("ZERKA_BENCH_YEARS", 10);
       o.start = o.end - (365 * years + years / 4) + 1;
-      o.fullOdds = EnvInt("ZERKA_BENCH_FULL_ODDS", 0) == 1;
+      o.fullOdds = FullOdds();
     }
     summary = gen::GenerateService(o);
     if (kept) WriteMade();
@@ -194,40 +199,53 @@ void ReadWhole(const std::filesystem::path& path, std::string& buffer) {
   ::close(fd);
 }
 
-// The physical reference of an import: reading every file of the service once and writing every
-// file of the store once (a copy into a new folder, as tar would), warm, in seconds.
-// cpuSeconds gets its processor time.
+// Writes bytes as a new file at target with plain writes.
+void WriteWhole(const std::filesystem::path& target, const std::string& bytes) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return;
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}
+
+// The physical floor of an import: reading every file of the service once, and writing every
+// file of the store once from memory into a new folder (each store file is read beforehand,
+// outside the time), warm, in seconds. cpuSeconds gets its processor time.
 double CopyReferenceSeconds(const std::filesystem::path& service, const std::filesystem::path& store,
                             const std::filesystem::path& copy, double& cpuSeconds) {
   namespace fs = std::filesystem;
   fs::remove_all(copy);
-  const double cpuStart = testing::ProcessCpuSeconds();
-  const auto start = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  double seconds = 0;
+  cpuSeconds = 0;
+  auto timed = [&](auto&& work) {
+    const double cpuStart = testing::ProcessCpuSeconds();
+    const auto start = Clock::now();
+    work();
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    cpuSeconds += testing::ProcessCpuSeconds() - cpuStart;
+  };
   std::string buffer;
   long long bytes = 0;
-  for (const auto& f : fs::recursive_directory_iterator(service)) {
-    if (!f.is_regular_file()) continue;
-    ReadWhole(f.path(), buffer);
-    bytes += static_cast<long long>(buffer.size());
-  }
+  timed([&] {
+    for (const auto& f : fs::recursive_directory_iterator(service)) {
+      if (!f.is_regular_file()) continue;
+      ReadWhole(f.path(), buffer);
+      bytes += static_cast<long long>(buffer.size());
+    }
+  });
   for (const auto& f : fs::recursive_directory_iterator(store)) {
     const fs::path target = copy / f.path().lexically_relative(store);  // no look-ups of the path's folders
     if (f.is_directory()) {
-      fs::create_directories(target);
+      timed([&] { fs::create_directories(target); });
       continue;
     }
     ReadWhole(f.path(), buffer);
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) continue;
-    for (std::size_t done = 0; done < buffer.size();) {
-      const ssize_t n = ::write(fd, buffer.data() + done, buffer.size() - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
+    timed([&] { WriteWhole(target, buffer); });
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  cpuSeconds = testing::ProcessCpuSeconds() - cpuStart;
   benchmark::DoNotOptimize(bytes);
   fs::remove_all(copy);
   return seconds;
@@ -237,14 +255,14 @@ void BM_SetUpImport(benchmark::State& state) {
   static Service service;
   long long records = 0;
   double importSeconds = 0, referenceSeconds = 0, importCpu = 0, referenceCpu = 0, peakMB = 0, baseMB = 0;
-  double userSeconds = 0, systemSeconds = 0, callingSeconds = 0;
+  double userSeconds = 0, systemSeconds = 0, callingSeconds = 0, readMB = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(service.root / "JraData");
     std::filesystem::create_directories(service.root / "JraData");
     Core.Reset();
     Core.DataFolder = (service.root / "JraData").string();
-    Core.SetToday("20241104");
+    Core.SetToday((testing::BenchStoreEnd() + 1).Text());
     gSettings.Reset();
     Import.Reset();
     Import.ImportMinShowMs = 0;
@@ -264,6 +282,7 @@ void BM_SetUpImport(benchmark::State& state) {
     UserAndSystemSeconds(userStart, systemStart);
     const double cpuStart = testing::ProcessCpuSeconds();
     const double callingStart = CallingThreadSeconds();
+    const double readStart = testing::ProcessMegabytesRead();
     const auto start = std::chrono::steady_clock::now();
     controller.OnShow();
     controller.OnActivate();
@@ -271,6 +290,7 @@ void BM_SetUpImport(benchmark::State& state) {
     importSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     importCpu = testing::ProcessCpuSeconds() - cpuStart;
     callingSeconds = CallingThreadSeconds() - callingStart;
+    readMB = testing::ProcessMegabytesRead() - readStart;
     UserAndSystemSeconds(userSeconds, systemSeconds);
     userSeconds -= userStart;
     systemSeconds -= systemStart;
@@ -289,6 +309,8 @@ void BM_SetUpImport(benchmark::State& state) {
   state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
   state.counters["years"] = service.years;
   state.counters["peak_MB"] = peakMB;
+  state.counters["MB_read"] = readMB;
+  state.counters["cpu_ms"] = 1000 * importCpu;
   state.counters["base_MB"] = baseMB;
   state.counters["reference_s"] = referenceSeconds;
   state.counters["import_s"] = importSeconds;
@@ -299,7 +321,7 @@ void BM_SetUpImport(benchmark::State& state) {
   state.counters["ratio"] = referenceSeconds > 0 ? importSeconds / referenceSeconds : 0;
   state.counters["cpu_ratio"] = referenceCpu > 0 ? importCpu / referenceCpu : 0;
 }
-BENCHMARK(BM_SetUpImport)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_SetUpImport)->Iterations(1)->Unit(benchmark::kSecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace zk

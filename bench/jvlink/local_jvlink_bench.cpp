@@ -64,6 +64,6 @@ void BM_ReadStoredSpec(benchmark::State& state) {
   state.SetBytesProcessed(bytes);
   fs::remove_all(service);
 }
-BENCHMARK(BM_ReadStoredSpec)->Arg(104)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadStoredSpec)->Arg(104)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "core/state.h"
 #include "people/deep_runs.h"
 #include "people/deep_stats.h"
+#include "bench_figures.h"
 #include "support/generated_store.h"
 #include "tools/gen/service.h"
 
@@ -34,14 +35,11 @@ struct Store {
   DeepSubject jockey;
 
   Store() {
-    root = fs::temp_directory_path() / ("zk_people_bench_" + std::to_string(::getpid()));
+    root = testing::BenchStoreRoot("zk_people_bench", testing::BenchStoreEnd());
     Core.Reset();
-    ok = testing::MakeBenchStore(root, gen::Date::FromYmd(2024, 11, 3)) && ChooseJockey();
+    ok = testing::MakeBenchStore(root, testing::BenchStoreEnd()) && ChooseJockey();
   }
-  ~Store() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
+  ~Store() { testing::RemoveBenchStore(root); }
   // The jockey with the largest race index.
   bool ChooseJockey() {
     const fs::path folder = fs::path(Core.DataFolder) / "KSSE";
@@ -89,7 +87,7 @@ void BM_DeepListThreeYears(benchmark::State& state) {
     list = BuildDeepList(s.jockey, period, {});
     benchmark::DoNotOptimize(AggregateDeepStats(DeepKind::kJockey, list.runs, DeepFilter{}));
     const auto t1 = Clock::now();
-    testing::ReadFilesOnce(Touched(s, list));
+    testing::PlainReadOnce(Touched(s, list));
     const auto t2 = Clock::now();
     build += std::chrono::duration<double>(t1 - t0).count();
     once += std::chrono::duration<double>(t2 - t1).count();
@@ -100,7 +98,7 @@ void BM_DeepListThreeYears(benchmark::State& state) {
   state.counters["read_once_ms"] = once / n * 1e3;
   state.counters["ratio"] = once > 0 ? build / once : 0;
 }
-BENCHMARK(BM_DeepListThreeYears)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepListThreeYears)->UseManualTime()->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_DeepFilterChange(benchmark::State& state) {
   Store& s = TheStore();
@@ -119,7 +117,7 @@ void BM_DeepFilterChange(benchmark::State& state) {
   }
   state.counters["runs"] = static_cast<double>(list.runs.size());
 }
-BENCHMARK(BM_DeepFilterChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepFilterChange)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace zk

@@ -2,7 +2,10 @@
 // day loaded and each of its races loaded as the back-test's whole-day run loads it. The
 // back-test recomputes every race, so the ratio is the cost of predicting and writing over
 // loading. Beside them, each day of the year opened and predicted whole without the back-test
-// (day_s): what the back-test adds to the whole-day prediction.
+// (day_s): what the back-test adds to the whole-day prediction. The back-test runs first in
+// the process; beside it, its processor time, the bytes it read (MB_read) against the distinct
+// bytes of the files it opened (distinct_MB, read_per_distinct; the aim is at most 2), its opens
+// and peak memory.
 //
 // It also reports what 100 yen on every selected race's ◎, and on its favourite (lowest win
 // odds), would have returned, win and place (payout / stake, from the races' payout records);
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,7 @@
 #include "core/data_store.h"
 #include "core/record_layouts.h"
 #include "core/data_file.h"
+#include "bench_figures.h"
 #include "core/state.h"
 #include "core/wait.h"
 #include "platform/text/cp932.h"
@@ -46,13 +51,13 @@ namespace fs = std::filesystem;
 const std::string kYear = "2024";
 
 struct Store {
-  fs::path root = testing::BenchStoreRoot("zk_backtest_bench", gen::Date::FromYmd(2024, 12, 28));
+  fs::path root = testing::BenchStoreRoot("zk_backtest_bench", testing::BenchStoreEnd());
   bool ok = false;
 
   Store() {
     Core.Reset();
     gSettings.DataSourceMode = 14;
-    ok = testing::MakeBenchStore(root, gen::Date::FromYmd(2024, 12, 28));
+    ok = testing::MakeBenchStore(root, testing::BenchStoreEnd());
     Core.RankingFolder = Core.DataFolder;  // the base-time files live beside the records, as in the program
     Core.UserFolder = (root / "Yosou").string();
   }
@@ -170,7 +175,9 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const std::vector<std::string> days = DaysOfYear();
   const std::string path = (s.root / "backtest.csv").string();
-  double openSeconds = 0, runSeconds = 0, daySeconds = 0, openCpu = 0, runCpu = 0;
+  double openSeconds = 0, runSeconds = 0, daySeconds = 0, openCpu = 0, runCpu = 0, readMB = 0, peakMB = 0;
+  std::set<std::string> opened;
+  std::size_t opens = 0;
   int races = 0, predicted = 0;
   BacktestOutcome outcome;
   Tally selected, rated;
@@ -179,12 +186,6 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
     Predict.Reset();
     DayRun.Reset();
     InstallPredictionWiring();
-    const auto t0 = Clock::now();
-    const double c0 = testing::ProcessCpuSeconds();
-    races = OpenEveryRace(days);
-    const auto t1 = Clock::now();
-    const double c1 = testing::ProcessCpuSeconds();
-
     BacktestSource source = CardBacktestSource();
     source.YearLines = [] { return std::vector<std::string>{" " + kYear + J("年 ")}; };
     const auto predictDay = source.PredictDay;
@@ -200,19 +201,36 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
       }
       return day;
     };
+    testing::ResetPeakMemory();
+    const double r2 = testing::ProcessMegabytesRead();
     const auto t2 = Clock::now();
     const double c2 = testing::ProcessCpuSeconds();
     {
+      const FileReadLog log;
       WaitScope wait(J("全年ぶん予想しています"));
       BacktestFile file(path);
       outcome = RunBacktest(file, source, Core.TodayDate);
       file.Close();
+      opened = log.Paths();
+      opens = log.Opens();
     }
     const auto t3 = Clock::now();
-    openCpu += c1 - c0;
     runCpu += testing::ProcessCpuSeconds() - c2;
+    readMB += testing::ProcessMegabytesRead() - r2;
+    peakMB = testing::PeakMemoryMegabytes();
+
+    Card.Reset();
+    Predict.Reset();
+    DayRun.Reset();
+    InstallPredictionWiring();
+    const auto t0 = Clock::now();
+    const double c0 = testing::ProcessCpuSeconds();
+    races = OpenEveryRace(days);
+    const auto t1 = Clock::now();
+    openCpu += testing::ProcessCpuSeconds() - c0;
+    const auto t4 = Clock::now();
     PredictEveryDay(days);
-    daySeconds += std::chrono::duration<double>(Clock::now() - t3).count();
+    daySeconds += std::chrono::duration<double>(Clock::now() - t4).count();
     openSeconds += std::chrono::duration<double>(t1 - t0).count();
     runSeconds += std::chrono::duration<double>(t3 - t2).count();
   }
@@ -226,6 +244,14 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
   state.counters["day_s"] = daySeconds / n;
   state.counters["ratio"] = openSeconds > 0 ? runSeconds / openSeconds : 0;
   state.counters["cpu_ratio"] = openCpu > 0 ? runCpu / openCpu : 0;
+  const double distinct = testing::FilesMegabytes(opened);
+  state.counters["cpu_ms"] = 1000 * runCpu / n;
+  state.counters["MB_read"] = readMB / n;
+  state.counters["distinct_MB"] = distinct;
+  state.counters["read_per_distinct"] = distinct > 0 ? readMB / n / distinct : 0;
+  state.counters["opened_files"] = static_cast<double>(opened.size());
+  state.counters["opens"] = static_cast<double>(opens);
+  state.counters["peak_MB"] = peakMB;
   state.counters["sel_races"] = selected.races;
   state.counters["sel_top_win"] = selected.top.WinReturn();
   state.counters["sel_top_place"] = selected.top.PlaceReturn();
@@ -237,7 +263,7 @@ void BM_BacktestOfAYearNextToOpeningItsRaces(benchmark::State& state) {
   state.counters["all_fav_win"] = rated.favourite.WinReturn();
   state.counters["all_fav_place"] = rated.favourite.PlaceReturn();
 }
-BENCHMARK(BM_BacktestOfAYearNextToOpeningItsRaces)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_BacktestOfAYearNextToOpeningItsRaces)->Unit(benchmark::kSecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace zk

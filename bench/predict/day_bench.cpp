@@ -1,9 +1,14 @@
-// The whole-day prediction of a day of 36 races (three venues of twelve) next to opening those
-// 36 races one after another, as the run itself loads them. Every race is computed from its past
-// runs (no day cache, no index cache file), so the ratio is the cost of predicting over loading.
-// The base-time files are warm, as the program keeps them: a child process writes them before
-// the timing, so the first timed run is the process's first (first_ratio) and the mean (ratio)
-// includes it. day_read_MB: the bytes the last run read.
+// The whole-day prediction of a day of 36 races (three venues of twelve) next to reading once,
+// with plain reads, the files the run needs (every file it opened; ratio of the medians), and
+// next to opening those 36 races one after another as the run itself loads them (open_ratio).
+// Every race is computed from its past runs (no day cache, no index cache file). The base-time
+// files are warm, as the program keeps them: a child process writes them before the timing, so
+// the first timed run is the process's first (first_day_ms). Beside them: the run's processor
+// time (every thread), the bytes it read (MB_read) against the distinct bytes of the files it
+// opened (distinct_MB, read_per_distinct), its opens, its asks for files that are not there,
+// the race-day files dated after the day (later_day_files) and peak memory. The same for the
+// oldest day of three venues of the store's first whole year (BM_WholeDayOfAnEarlierYear), and
+// the run's first call in a freshly started process (BM_WholeDayFirstCall).
 //
 // The store is a generated service of ZERKA_BENCH_YEARS years of results (1) after two years
 // raced unwritten; with ZERKA_BENCH_SMOKE set it holds a month.
@@ -12,7 +17,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <set>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,6 +34,8 @@
 #include "predict/day_prediction.h"
 #include "predict/predict_engine.h"
 #include "settings/settings.h"
+#include "bench_figures.h"
+#include "platform/system/read_log.h"
 #include "support/generated_store.h"
 
 namespace zk {
@@ -35,43 +44,61 @@ namespace {
 namespace fs = std::filesystem;
 
 
+// Loads a day as the race-day list does.
+void OpenDay(const std::string& day) {
+  Card.Reset();
+  Card.ChosenRaceDay = day;
+  Card.CardKind = 1;
+  Card.SelectedCourse = 1;
+  Card.SelectedRace = 0;
+  OpenRaceDay(0);
+}
+
+// The day's races predicted whole, every race computed again.
+void PredictDay() {
+  ClearDayCaches();
+  DayRun.Scope = kScopeAll;
+  DayRun.RecomputeAll = true;
+  DayRun.CourseSelected = {false, true, true, true, false};
+  PredictDayRaces(false);
+}
+
+void UseStoreFolders(const fs::path& root) {
+  Core.RankingFolder = Core.DataFolder;
+  Core.UserFolder = (root / "Yosou").string();
+}
+
 struct Store {
-  fs::path root = testing::BenchStoreRoot("zk_day_bench", gen::Date::FromYmd(2024, 11, 3));
+  fs::path root = testing::BenchStoreRoot("zk_day_bench", testing::BenchStoreEnd());
   bool ok = false;
-  std::string day;
-  int races = 0;
+  std::string newest, earlier;  // the newest day of three venues, and an earlier one
 
   Store() {
-    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    const gen::Date end = testing::BenchStoreEnd();
     Core.Reset();
     gSettings.DataSourceMode = 14;
-    ok = testing::MakeBenchStore(root, end) && ChooseDay(end.Text().substr(0, 4));
-    Core.RankingFolder = Core.DataFolder;
-    Core.UserFolder = (root / "Yosou").string();
+    ok = testing::MakeBenchStore(root, end);
+    newest = ok ? ChooseDay(end.Text().substr(0, 4), false) : std::string();
+    // The store's first whole year: its first day is the end less the years (and a month when smoke).
+    const char* y = std::getenv("ZERKA_BENCH_YEARS");
+    const int years = std::getenv("ZERKA_BENCH_SMOKE") ? 0 : (y && *y ? std::atoi(y) : 1);
+    earlier = ok && years > 0 ? ChooseDay(std::to_string(end.Year() - years + 1), true) : std::string();
+    ok = ok && !newest.empty();
+    UseStoreFolders(root);
   }
   ~Store() {
     testing::RemoveBenchStore(root);
   }
-  // The newest day of three venues.
-  bool ChooseDay(const std::string& year) {
-    for (const std::string& line : FillRaceDayList(year)) {
+  // The newest (or the oldest) day of three venues of a year, else empty.
+  static std::string ChooseDay(const std::string& year, bool oldest) {
+    std::vector<std::string> lines = FillRaceDayList(year);
+    if (oldest) std::reverse(lines.begin(), lines.end());
+    for (const std::string& line : lines) {
       if (line.substr(8, 2) == J("特")) continue;
-      day = line.substr(0, 8);
-      Open();
-      if (Card.DayCourseCount != 3) continue;
-      races = 0;
-      for (int v = 1; v <= 3; ++v) races += Card.CourseRaceCounts[static_cast<std::size_t>(v)];
-      return true;
+      OpenDay(line.substr(0, 8));
+      if (Card.DayCourseCount == 3) return line.substr(0, 8);
     }
-    return false;
-  }
-  void Open() const {
-    Card.Reset();
-    Card.ChosenRaceDay = day;
-    Card.CardKind = 1;
-    Card.SelectedCourse = 1;
-    Card.SelectedRace = 0;
-    OpenRaceDay(0);
+    return {};
   }
 };
 
@@ -80,78 +107,117 @@ Store& TheStore() {
   return store;
 }
 
-void BM_WholeDayNextToOpeningItsRaces(benchmark::State& state) {
+// The day's whole prediction timed as described above.
+void PredictWholeDay(benchmark::State& state, const std::string& day) {
   Store& s = TheStore();
-  if (!s.ok) {
-    state.SkipWithError("the generated store has no day of three venues");
-    return;
-  }
-  using Clock = std::chrono::steady_clock;
-  auto predictDay = [] {
-    ClearDayCaches();
-    DayRun.Scope = kScopeAll;
-    DayRun.RecomputeAll = true;
-    DayRun.CourseSelected = {false, true, true, true, false};
-    PredictDayRaces(false);
-  };
-  s.Open();
+  testing::ResetPeakMemory();
+  OpenDay(day);
   ConnectDayRunToCard();
   // A child process writes the base-time files, so that the first run timed here is this
   // process's first, with nothing built beforehand.
   if (const pid_t child = ::fork(); child == 0) {
-    predictDay();
+    PredictDay();
     ::_exit(0);
   } else if (child > 0) {
     int status = 0;
     ::waitpid(child, &status, 0);
   }
-  double openSeconds = 0, runSeconds = 0, firstOpen = 0, firstRun = 0, megabytes = 0, openCpu = 0, runCpu = 0;
+  testing::Span run, open, reference;
+  std::set<std::string> files;
+  std::size_t opens = 0, missingAsks = 0, missingFiles = 0;
+  int races = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    s.Open();
+    OpenDay(day);
     ConnectDayRunToCard();
     state.ResumeTiming();
-    const auto t0 = Clock::now();
-    const double c0 = testing::ProcessCpuSeconds();
-    for (int v = 1; v <= 3; ++v) {
-      for (int r = 1; r <= Card.CourseRaceCounts[static_cast<std::size_t>(v)]; ++r) {
-        Card.CurrentCourseIndex = v;
-        Card.CurrentRaceIndex = r;
-        LoadRace(v);
-        benchmark::DoNotOptimize(Card.RunnerCount);
+    races = 0;
+    open.Run([&] {
+      for (int v = 1; v <= 3; ++v) {
+        for (int r = 1; r <= Card.CourseRaceCounts[static_cast<std::size_t>(v)]; ++r) {
+          Card.CurrentCourseIndex = v;
+          Card.CurrentRaceIndex = r;
+          LoadRace(v);
+          benchmark::DoNotOptimize(Card.RunnerCount);
+          ++races;
+        }
       }
-    }
-    const auto t1 = Clock::now();
-    const double c1 = testing::ProcessCpuSeconds();
-    const double read0 = testing::ProcessMegabytesRead();
-    predictDay();
-    megabytes = testing::ProcessMegabytesRead() - read0;
-    const auto t2 = Clock::now();
-    openCpu += c1 - c0;
-    runCpu += testing::ProcessCpuSeconds() - c1;
-    const double open = std::chrono::duration<double>(t1 - t0).count();
-    const double run = std::chrono::duration<double>(t2 - t1).count();
-    if (firstOpen == 0) {
-      firstOpen = open;
-      firstRun = run;
-    }
-    openSeconds += open;
-    runSeconds += run;
+    });
+    const FileReadLog log;
+    run.Run(PredictDay);
+    files = log.Paths();
+    opens = log.Opens();
+    missingAsks = log.MissingAsks();
+    missingFiles = log.MissingPaths().size();
+    reference.Run([&] { benchmark::DoNotOptimize(testing::PlainReadOnce(files)); });
   }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["races"] = s.races;
-  state.counters["open_ms"] = 1000 * openSeconds / n;
-  state.counters["day_ms"] = 1000 * runSeconds / n;
-  state.counters["first_day_ms"] = 1000 * firstRun;
-  state.counters["ratio"] = openSeconds > 0 ? runSeconds / openSeconds : 0;  // the first run included
-  state.counters["first_ratio"] = firstOpen > 0 ? firstRun / firstOpen : 0;
-  state.counters["cpu_ratio"] = openCpu > 0 ? runCpu / openCpu : 0;  // the same in processor time
-  state.counters["open_cpu_ms"] = 1000 * openCpu / n;
-  state.counters["day_cpu_ms"] = 1000 * runCpu / n;
-  state.counters["day_read_MB"] = megabytes;
+  const double distinct = testing::FilesMegabytes(files);
+  testing::ReportAgainstReference(state, run, reference);
+  state.counters["races"] = races;
+  state.counters["first_day_ms"] = run.wallMs.empty() ? 0 : run.wallMs.front();
+  state.counters["open_ms"] = open.Wall();
+  state.counters["open_ratio"] = open.Wall() > 0 ? run.Wall() / open.Wall() : 0;
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["opens"] = static_cast<double>(opens);
+  state.counters["missing_asks"] = static_cast<double>(missingAsks);
+  state.counters["missing_files"] = static_cast<double>(missingFiles);
+  state.counters["later_day_files"] = static_cast<double>(testing::DayFilesAfter(files, day));
+  state.counters["distinct_MB"] = distinct;
+  state.counters["read_per_distinct"] = distinct > 0 ? run.Read() / distinct : 0;
   state.counters["store_MB"] = testing::FolderMegabytes(s.root / "JraData");
+  state.SetLabel(day);
 }
-BENCHMARK(BM_WholeDayNextToOpeningItsRaces)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WholeDayNextToReadingItsFiles(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store has no day of three venues");
+    return;
+  }
+  PredictWholeDay(state, s.newest);
+}
+BENCHMARK(BM_WholeDayNextToReadingItsFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
+
+void BM_WholeDayOfAnEarlierYear(benchmark::State& state) {
+  Store& s = TheStore();
+  if (!s.ok || s.earlier.empty()) {
+    state.SkipWithError("the generated store has no earlier day of three venues");
+    return;
+  }
+  PredictWholeDay(state, s.earlier);
+}
+BENCHMARK(BM_WholeDayOfAnEarlierYear)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
+
+// The newest day predicted whole once in a freshly started process (its base-time files written
+// by the runs before), next to reading once the files the run needs.
+void BM_WholeDayFirstCall(benchmark::State& state) {
+  if (const auto asked = testing::FirstCallAsked()) {
+    Core.Reset();
+    gSettings.DataSourceMode = 14;
+    testing::UseBenchStore(asked->root);
+    UseStoreFolders(asked->root);
+    testing::AnswerFirstCall([&] {
+      OpenDay(asked->args);
+      ConnectDayRunToCard();
+      PredictDay();
+    });
+  }
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store has no day of three venues");
+    return;
+  }
+  std::set<std::string> files;
+  {
+    OpenDay(s.newest);
+    ConnectDayRunToCard();
+    const FileReadLog log;
+    PredictDay();
+    files = log.Paths();
+  }
+  testing::FirstCallAgainstReadingOnce(state, "BM_WholeDayFirstCall", {s.root, s.newest}, files);
+}
+BENCHMARK(BM_WholeDayFirstCall)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace zk

@@ -27,6 +27,7 @@
 #include "predict/base_times.h"
 #include "predict/engine_store.h"
 #include "predict/predict_engine.h"
+#include "bench_figures.h"
 #include "support/generated_store.h"
 
 namespace zk {
@@ -40,7 +41,7 @@ struct Store {
   EngineRace race;
 
   Store() {
-    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    const gen::Date end = testing::BenchStoreEnd();
     root = testing::BenchStoreRoot("zk_predict_bench", end);
     Core.Reset();
     ok = testing::MakeBenchStore(root, end);
@@ -49,7 +50,8 @@ struct Store {
     if (!ok) return;
     std::string best;
     int most = 0;
-    for (const std::string& key : test::StoredRaces(end.Text(), end.Text())) {
+    const std::string newest = testing::NewestBenchRaceDay();
+    for (const std::string& key : test::StoredRaces(newest, newest)) {
       EngineRace r;
       if (test::EngineRaceFromStore(key, r) && r.card.runnerCount > most) {
         most = r.card.runnerCount;
@@ -126,7 +128,7 @@ void BM_ComputeRaceWarm(benchmark::State& state) {
   // The references: those files read once, whole, one after another (warm), as many times.
   auto readOnceMs = [&](const std::set<std::string>& set, std::size_t& bytes) {
     const auto t0 = Clock::now();
-    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) bytes = testing::ReadFilesOnce(set);
+    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) bytes = testing::PlainReadOnce(set);
     return 1000 * std::chrono::duration<double>(Clock::now() - t0).count() / static_cast<double>(state.iterations());
   };
   std::size_t bytes = 0, openedBytes = 0;
@@ -143,7 +145,7 @@ void BM_ComputeRaceWarm(benchmark::State& state) {
   state.counters["opened_read_once_ms"] = openedMs;
   state.counters["opened_ratio"] = openedMs > 0 ? computeMs / openedMs : 0;
 }
-BENCHMARK(BM_ComputeRaceWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeRaceWarm)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_ComputeRaceCold(benchmark::State& state) {
   Store& s = TheStore();
@@ -172,7 +174,7 @@ void BM_ComputeRaceCold(benchmark::State& state) {
   }
   state.counters["meetings"] = meetings;
 }
-BENCHMARK(BM_ComputeRaceCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeRaceCold)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The race's files read once, whole: what opening the race reads for its runners' past runs
 // (their race indexes and the race and runner files of the days they ran).
@@ -205,7 +207,7 @@ void BM_ReadRaceFilesOnce(benchmark::State& state) {
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_ReadRaceFilesOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRaceFilesOnce)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace zk

@@ -27,6 +27,7 @@
 #include "result/result_display.h"
 #include "result/result_state.h"
 #include "settings/settings.h"
+#include "bench_figures.h"
 #include "support/generated_store.h"
 
 namespace zk {
@@ -45,18 +46,19 @@ struct Store {
   double firstOpenSeconds = -1;
 
   Store() {
-    root = fs::temp_directory_path() / ("zk_result_open_bench_" + std::to_string(::getpid()));
-    const gen::Date end = gen::Date::FromYmd(2024, 11, 3);
+    root = testing::BenchStoreRoot("zk_result_open_bench", testing::BenchStoreEnd());
+    const gen::Date end = testing::BenchStoreEnd();
     Core.Reset();
     gSettings.DataSourceMode = 14;
-    ok = testing::MakeBenchStore(root, end) && ChooseRace(end.Text());
-    Core.UserFolder = (root / "Yosou").string();
-    Core.RankingFolder = (root / "own").string();
+    ok = testing::MakeBenchStore(root, end) && ChooseRace(testing::NewestBenchRaceDay());
+    UseOwnFolders(root);
     megabytes = testing::FolderMegabytes(root);
   }
-  ~Store() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
+  ~Store() { testing::RemoveBenchStore(root); }
+
+  static void UseOwnFolders(const fs::path& root) {
+    Core.UserFolder = (root / "Yosou").string();
+    Core.RankingFolder = (root / "own").string();
   }
 
   bool ChooseRace(const std::string& date) {
@@ -85,32 +87,45 @@ void BM_OpenResultOfAFullField(benchmark::State& state) {
     state.SkipWithError("the generated store has no race");
     return;
   }
-  using Clock = std::chrono::steady_clock;
-  double openSeconds = 0, readSeconds = 0;
+  testing::ResetPeakMemory();
   const std::set<std::string> files = s.Files();
+  testing::Span open, reference;
   if (s.firstOpenSeconds < 0) {
-    const auto t0 = Clock::now();
-    DisplayRaceResult(s.key, "", "", 0, "");
-    s.firstOpenSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    testing::Span first;
+    first.Run([&] { DisplayRaceResult(s.key, "", "", 0, ""); });
+    s.firstOpenSeconds = first.Wall() / 1000;
   }
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    DisplayRaceResult(s.key, "", "", 0, "");
-    const auto t1 = Clock::now();
+    open.Run([&] { DisplayRaceResult(s.key, "", "", 0, ""); });
     benchmark::DoNotOptimize(Result.Grid.size());
-    benchmark::DoNotOptimize(testing::ReadFilesOnce(files));
-    const auto t2 = Clock::now();
-    openSeconds += std::chrono::duration<double>(t1 - t0).count();
-    readSeconds += std::chrono::duration<double>(t2 - t1).count();
+    reference.Run([&] { benchmark::DoNotOptimize(testing::PlainReadOnce(files)); });
   }
   state.counters["runners"] = s.runners;
   state.counters["store_MB"] = s.megabytes;
   state.counters["first_open_ms"] = 1000 * s.firstOpenSeconds;
-  state.counters["open_ms"] = 1000 * openSeconds / static_cast<double>(state.iterations());
-  state.counters["read_once_ms"] = 1000 * readSeconds / static_cast<double>(state.iterations());
-  state.counters["ratio"] = readSeconds > 0 ? openSeconds / readSeconds : 0;
+  state.counters["open_ms"] = open.Wall();
+  testing::ReportAgainstReference(state, open, reference);
 }
-BENCHMARK(BM_OpenResultOfAFullField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenResultOfAFullField)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The result window's race shown once in a freshly started process, next to reading its files once.
+void BM_OpenResultFirstCall(benchmark::State& state) {
+  if (const auto asked = testing::FirstCallAsked()) {
+    Core.Reset();
+    gSettings.DataSourceMode = 14;
+    testing::UseBenchStore(asked->root);
+    Store::UseOwnFolders(asked->root);
+    testing::AnswerFirstCall([&] { DisplayRaceResult(asked->args, "", "", 0, ""); });
+  }
+  Store& s = TheStore();
+  if (!s.ok) {
+    state.SkipWithError("the generated store has no race");
+    return;
+  }
+  const std::set<std::string> files = s.Files();
+  testing::FirstCallAgainstReadingOnce(state, "BM_OpenResultFirstCall", {s.root, s.key}, files);
+}
+BENCHMARK(BM_OpenResultFirstCall)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace zk

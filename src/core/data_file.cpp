@@ -27,8 +27,6 @@ constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 
 bool IsMissing(int errorNumber) { return errorNumber == ENOENT || errorNumber == ENOTDIR; }
 
-thread_local FileReadLog* readLog = nullptr;
-
 // Opens a file; -1 when it is missing (and not created), throws on any other failure.
 int OpenFd(const std::string& path, int flags) {
   // The name on disk as ToFsPath makes it, without the std::filesystem::path that splits it into
@@ -36,29 +34,16 @@ int OpenFd(const std::string& path, int flags) {
   const std::string disk = Cp932ToUtf8(path);
   for (;;) {
     int fd = ::open(disk.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd >= 0 && readLog && flags == O_RDONLY) readLog->Note(path);
+    if (fd >= 0 && flags == O_RDONLY) FileReadLog::NoteOpen(path);
     if (fd >= 0) return fd;
     if (errno == EINTR) continue;
     if (IsMissing(errno) && !(flags & O_CREAT)) {
-      MissingFileLog::Note(disk);
+      FileReadLog::NoteMissing(path);
       return -1;
     }
     Fail(errno, "cannot open", path);
   }
 }
-
-}  // namespace
-
-FileReadLog::FileReadLog() : outer_(readLog) { readLog = this; }
-FileReadLog::~FileReadLog() { readLog = outer_; }
-
-void FileReadLog::Note(const std::string& path) {
-  ++opens_;
-  paths_.insert(path);
-  if (outer_) outer_->Note(path);
-}
-
-namespace {
 
 std::int64_t FdSize(int fd, const std::string& path) {
   struct stat st {};

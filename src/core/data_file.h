@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/system/read_log.h"  // FileReadLog: what an operation reads
+
 namespace zk {
 
 // An input/output failure other than a missing file (no permission, a read error, a full
@@ -25,26 +27,6 @@ enum class FileAccess {
   Read,       // an existing file, read only; a missing file is not created
   ReadWrite,  // an existing file, read and write; a missing file is not created
   Create,     // read and write; a missing file is created empty
-};
-
-// While a FileReadLog lives, every file this thread opens for reading through DataFile,
-// RecordReader or TextFile is noted: what an operation reads, for benchmarks and tests. Logs
-// nest; an inner one notes to the outer too.
-class FileReadLog {
- public:
-  FileReadLog();
-  ~FileReadLog();
-  FileReadLog(const FileReadLog&) = delete;
-  FileReadLog& operator=(const FileReadLog&) = delete;
-
-  const std::set<std::string>& Paths() const { return paths_; }
-  std::size_t Opens() const { return opens_; }  // a file opened twice counts twice
-  void Note(const std::string& path);
-
- private:
-  std::set<std::string> paths_;
-  std::size_t opens_ = 0;
-  FileReadLog* outer_ = nullptr;
 };
 
 // A binary file addressed by byte offset (the store's record files). Movable, not copyable;

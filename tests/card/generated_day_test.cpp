@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <map>
+#include <set>
+
 #include "card/card_state.h"
 #include "card/day_loader.h"
 #include "card/race_day_list.h"
@@ -17,6 +20,7 @@
 #include "settings/settings.h"
 #include "support/generated_store.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
 
 namespace zk::test {
 namespace {
@@ -60,9 +64,9 @@ class GeneratedDayTest : public ::testing::Test {
 
 zk::testing::SuiteStore* GeneratedDayTest::store_ = nullptr;
 
-// The runner records of a race in the day's runner file, by horse number.
-std::map<int, std::string> RunnersOf(std::string_view key) {
-  std::map<int, std::string> runners;
+// The runner records of a race in the day's runner file, by horse number (all "00" before the draw).
+std::multimap<int, std::string> RunnersOf(std::string_view key) {
+  std::multimap<int, std::string> runners;
   RecordReader reader;
   if (!reader.Open(RunnerRecordFile(key), kRunnerRecordLength)) return runners;
   for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) {
@@ -70,7 +74,7 @@ std::map<int, std::string> RunnersOf(std::string_view key) {
         Read(r, SE.raceNumber) != key.substr(14, 2)) {
       continue;
     }
-    runners[std::stoi(std::string(Read(r, SE.horseNumber)))] = std::string(Read(r, SE.horseName));
+    runners.emplace(std::stoi(std::string(Read(r, SE.horseNumber))), std::string(Read(r, SE.horseName)));
   }
   return runners;
 }
@@ -96,12 +100,20 @@ TEST_F(GeneratedDayTest, EveryRaceOfTheNewestDaysOpensWithItsOwnRunners) {
         EXPECT_EQ(Card.RaceDate, day);
         EXPECT_EQ(Card.RaceCourseCode, Card.CourseCodes[course]);
         EXPECT_EQ(Card.RaceNumber, RaceNumberOfSlot(course, race));
-        const std::map<int, std::string> runners = RunnersOf(Card.RaceKey);
+        const std::multimap<int, std::string> runners = RunnersOf(Card.RaceKey);
         ASSERT_EQ(Card.RunnerCount, static_cast<int>(runners.size())) << Card.RaceKey;
+        // A drawn race lists its runners by horse number; one still to be drawn, in any order.
+        const bool undrawn = runners.count(0) > 0;
+        std::multiset<std::string> names, shown;
+        for (const auto& [number, name] : runners) names.insert(name);
         for (int row = 1; row <= Card.RunnerCount; ++row) {
-          EXPECT_EQ(Card.RunnerNames[row], runners.at(row)) << Card.RaceKey << " row " << row;
+          shown.insert(Card.RunnerNames[row]);
+          if (!undrawn) {
+            EXPECT_EQ(Card.RunnerNames[row], runners.find(row)->second) << Card.RaceKey << " row " << row;
+          }
           EXPECT_FALSE(Card.RunnerSexAge[row].empty()) << Card.RaceKey << " row " << row;
         }
+        EXPECT_EQ(shown, names) << Card.RaceKey;
         ++races;
       }
     }
@@ -123,6 +135,41 @@ TEST_F(GeneratedDayTest, TheSpecialRegistrationsOpenAsAProjectedCard) {
       EXPECT_LE(Card.RunnerCount, 18);
     }
   }
+}
+
+TEST_F(GeneratedDayTest, EntriesBeforeTheDrawAreReplacedByTheDrawnNumbers) {
+  // Each card day's entries come before its draw (data kind 1, horse number "00"); the drawn card
+  // that follows replaces them, so each runner's race index lists the race with its drawn number.
+  struct Entry {
+    std::string horse, key, number;
+  };
+  auto firstEntryOf = [&](const std::string& name) {
+    for (const auto& f : fs::directory_iterator(store_->root / "service" / "RACE")) {
+      if (f.path().filename().string().find(name) == std::string::npos) continue;
+      const std::string bytes = zk::testing::ReadFile(f.path());
+      for (std::size_t at = 0; at + 2 <= bytes.size();) {
+        const std::string_view r = std::string_view(bytes).substr(at);
+        if (r.substr(0, 2) == "SE") {
+          return Entry{std::string(Read(r, SE.horseId)), std::string(Read(r, SE.raceKey)),
+                       std::string(Read(r, SE.horseNumber))};
+        }
+        at += r.substr(0, 2) == "RA" ? layout::RA.kLength : layout::SE.kLength;
+      }
+    }
+    return Entry{};
+  };
+  auto numberIn = [&](const Entry& e) {
+    for (const TRaceIndexEntry& x : ReadRaceIndexFile(HorseRaceIndex(e.horse))) {
+      if (x.RaceKey() == e.key) return std::string(x.HorseNumber());
+    }
+    return std::string("none");
+  };
+  const Entry entry = firstEntryOf("_NM20240601");
+  ASSERT_FALSE(entry.horse.empty());
+  EXPECT_EQ(entry.number, "00");
+  const std::string number = numberIn(entry);
+  EXPECT_NE(number, "00");
+  EXPECT_NE(number, "none");
 }
 
 }  // namespace

@@ -75,11 +75,12 @@ TEST_F(GeneratedSecondService, ArchivesOfEveryDayReadBackIntoDayFiles) {
   std::set<std::string> archives;
   for (const auto& e : fs::directory_iterator(folder_->path() / "kol")) archives.insert(e.path().filename().string());
   // Result days (within twice the odds days) and the cards of the coming week.
-  for (const char* name : {"J240608.lzh", "bz240608.lzh", "ab240608.lzh", "mb240608.lzh", "J240609.lzh",
+  for (const char* name : {"J240608.lzh", "bz240608.lzh", "ab240608.lzh", "mb240608.lzh", "lb240608.lzh", "J240609.lzh",
                            "J240615.lzh", "bz240615.lzh", "mb240616.lzh"}) {
     EXPECT_TRUE(archives.count(name)) << name;
   }
   EXPECT_FALSE(archives.count("ab240615.lzh"));
+  EXPECT_FALSE(archives.count("lb240615.lzh"));  // no comments after a race still to come
   EXPECT_FALSE(archives.count("J240602.lzh"));
 
   const struct {
@@ -88,6 +89,7 @@ TEST_F(GeneratedSecondService, ArchivesOfEveryDayReadBackIntoDayFiles) {
   } kinds[] = {{ImportOddsArchive, layout::KeibadouOdds.kLength},
                {ImportResultArchive, layout::KeibadouResult.kLength},
                {ImportCommentArchive, layout::KeibadouComment.kLength},
+               {ImportResultCommentArchive, layout::KeibadouComment.kLength},
                {[](std::string_view d) { return ImportCardArchive(d, false); }, layout::KeibadouCard.kLength}};
   for (const auto& k : kinds) {
     const std::string bytes = ReadFile(k.import("20240608"));

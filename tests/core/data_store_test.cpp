@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/data_file.h"
@@ -422,6 +423,17 @@ TEST_F(DataStore, RecordCacheReadsAFileOnceAndTheReadLogNotesOpens) {
   EXPECT_EQ(FindRunnerByNumber(race, "05", path2), 0);  // without a cache: opened again
   EXPECT_EQ(outer.Opens(), 2u);
   EXPECT_EQ(outer.Paths(), std::set<std::string>{path});
+
+  // A finder run on a worker thread, and a day file asked for that is not there, are noted too.
+  std::thread worker([&] {
+    std::string path3;
+    EXPECT_EQ(FindRunnerByNumber(race, "05", path3), 0);
+    EXPECT_LT(FindRunnerByNumber(Key("20240107", "06", "0101", "11"), "05", path3), 0);
+  });
+  worker.join();
+  EXPECT_EQ(outer.Opens(), 3u);
+  EXPECT_EQ(outer.MissingPaths(),
+            (std::set<std::string>{RaceRecordFile(race), RunnerRecordFile(Key("20240107", "06", "0101", "11"))}));
 }
 
 // Caches one after another reuse their buffers, and a scan given a small first block reads on

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "horse/view/run_list_painter.h"
 #include "platform/text/cp932.h"
 
@@ -88,6 +90,39 @@ TEST(RunList, ADemotedWinnerReadsAsArrivedOnAPinkRow) {
   RunListPainter(hovered, g, pane, true, 1, 0).PaintList();
   EXPECT_EQ(hovered.recording.FillAt(g.bodyLeft + 200, row0 + 20), HoverColour(kRunWinColour));
   EXPECT_EQ(hovered.recording.FillAt(g.bodyLeft + 200, g.RowTop(5) + 20), kRunPlainColour);
+}
+
+// The pace is right-aligned to end where its caption begins; its cell must end there too, or
+// its background covers the last 600 m drawn before it ("36秒8" read as ":6秒8").
+TEST(RunList, ThePaceCellEndsAtItsCaptionWhateverItsLength) {
+  const struct {
+    const char* own;
+    const char* race;
+  } cases[] = {{"", "M"}, {"S", "S"}, {"速M", "速M"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.own) + "/" + c.race);
+    HorsePaneData pane;
+    pane.runs = {MakeRun("2023101505041011", "03", "03")};
+    pane.runs[0].runPaceClass = J(c.own);
+    pane.runs[0].racePaceClass = J(c.race);
+    const RunListGeometry g{0, 28, 0, kHorseRunRows};
+    TRecordingCanvas canvas;
+    RunListPainter(canvas, g, pane, true, 1, -1).PaintList();
+    const TCanvasRecording& rec = canvas.recording;
+    const auto last600 = std::find_if(rec.ops.begin(), rec.ops.end(), [](const TCanvasOp& op) {
+      return op.kind == TCanvasOp::Text && op.text == J("34秒5");
+    });
+    ASSERT_NE(last600, rec.ops.end());
+    const TRect& shown = last600->rect;
+    // No text drawn later fills its background over it.
+    for (auto later = last600 + 1; later != rec.ops.end(); ++later) {
+      if (later->kind != TCanvasOp::Text || later->brushClear) continue;
+      const TRect& c = later->clip;
+      EXPECT_FALSE(c.Left < shown.Right && shown.Left < c.Right && c.Top < shown.Bottom && shown.Top < c.Bottom)
+          << Cp932ToUtf8(later->text) << " fills " << c.Left << "-" << c.Right;
+    }
+    EXPECT_EQ(rec.TextAt(g.bodyLeft + 270, g.RowTop(0) + 36), J("ペｰｽ"));
+  }
 }
 
 TEST(RunList, TheComingRaceAndTheMissingRunsNote) {

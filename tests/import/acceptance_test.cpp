@@ -190,12 +190,23 @@ TEST_F(Acceptance, FourGeneratedMonthsImportedIntoAnEmptyStore) {
     }
   }
 
-  // Each race index file holds its runners once each, in race order.
+  // Each race index file holds its runners once each, in race order. Entries taken before the
+  // draw ("00") stand once a race, and only until a numbered entry of that race replaces them.
   EXPECT_GT(indexes.size(), 10000u);
+  std::size_t undrawn = 0;
   for (auto& [path, want] : indexes) {
     std::sort(want.begin(), want.end());
+    want.erase(std::unique(want.begin(), want.end()), want.end());
+    const std::vector<std::string> all = want;
+    std::erase_if(want, [&](const std::string& e) {
+      if (e.compare(16, 2, "00") != 0) return false;
+      ++undrawn;
+      const auto next = std::upper_bound(all.begin(), all.end(), e);
+      return next != all.end() && next->compare(0, 16, e, 0, 16) == 0;
+    });
     ASSERT_EQ(Entries(path), want) << path;
   }
+  EXPECT_GT(undrawn, 0u);  // the service lists races before their draw
 
   // The race-day lists (newest first) and the year list.
   std::map<std::string, std::string> lists;  // year -> file text

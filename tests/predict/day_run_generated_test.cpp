@@ -19,7 +19,6 @@
 #include "core/record_layouts.h"
 #include "core/state.h"
 #include "core/wait.h"
-#include "platform/system/file_system.h"
 #include "platform/text/cp932.h"
 #include "predict/card_connection.h"
 #include "predict/day_prediction.h"
@@ -239,18 +238,14 @@ TEST_F(DayRunGenerated, WholeDayAsksForAMissingFileOnce) {
   // run writes itself (base-time and index-cache files) are looked at again as they must be.
   ASSERT_TRUE(OpenThreeVenueDay());
   AskWholeDayAfresh();
-  std::map<std::string, int> asks;
-  {
-    const MissingFileLog log;
-    PredictDayRaces(false);
-    asks = log.Asks();
-  }
+  const FileReadLog log;
+  PredictDayRaces(false);
   std::size_t missing = 0;
-  for (const auto& [path, times] : asks) {
+  for (const std::string& path : log.MissingPaths()) {
     std::error_code ec;
-    if (fs::exists(path, ec)) continue;  // written by the run
+    if (path.empty() || fs::exists(path, ec)) continue;  // no look at the disk; written by the run
     ++missing;
-    EXPECT_EQ(times, 1) << path;
+    EXPECT_EQ(log.MissingAsks(path), 1u) << path;
   }
   EXPECT_GT(missing, 30u);  // the walks did pass days without races
 }

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include "card/card_state.h"
 #include "core/state.h"
+#include "core/record_layouts.h"
 #include "core/wait.h"
 #include "platform/text/cp932.h"
 #include "predict/backtest.h"
@@ -28,20 +32,53 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Wins, top-three finishes and win returns (yen per 100 yen) of one kind of pick.
+// Wins, top-three finishes, and win and place returns (per yen staked) of one kind of pick,
+// with the half widths of their 95 % intervals.
 struct Tally {
   int races = 0, wins = 0, top3 = 0;
-  double returned = 0;
-  void Count(int finish, double winOdds) {
+  double win = 0, winSquares = 0, place = 0, placeSquares = 0;  // returns per 1 yen, and their squares
+  void Count(int finish, double winOdds, double placeYen) {
     ++races;
     wins += finish == 1 ? 1 : 0;
     top3 += finish >= 1 && finish <= 3 ? 1 : 0;
-    returned += finish == 1 ? winOdds * 100 : 0;
+    const double w = finish == 1 ? winOdds : 0, p = placeYen / 100.0;
+    win += w;
+    winSquares += w * w;
+    place += p;
+    placeSquares += p * p;
   }
   double WinRate() const { return races ? static_cast<double>(wins) / races : 0; }
   double Top3Rate() const { return races ? static_cast<double>(top3) / races : 0; }
-  double Return() const { return races ? returned / (100.0 * races) : 0; }
+  double Return() const { return races ? win / races : 0; }
+  double PlaceReturn() const { return races ? place / races : 0; }
+  static double Half(double p, int n) { return n ? 1.96 * std::sqrt(p * (1 - p) / n) : 0; }
+  static double HalfOfMean(double sum, double squares, int n) {
+    if (n < 2) return 0;
+    const double mean = sum / n;
+    return 1.96 * std::sqrt(std::max(0.0, squares / n - mean * mean) / (n - 1));
+  }
 };
+
+// Place payouts (yen per 100 yen) of every race of a service, by race key and horse number.
+std::map<std::string, std::map<int, int>> PlacePayouts(const fs::path& service) {
+  std::map<std::string, std::map<int, int>> pays;
+  for (const auto& f : fs::directory_iterator(service / "RACE")) {
+    const std::string bytes = testing::ReadFile(f.path());
+    for (std::size_t at = 0; at + 2 <= bytes.size();) {
+      const std::string_view r = std::string_view(bytes).substr(at);
+      const std::size_t length = static_cast<std::size_t>(PublishedRecordLength(r.substr(0, 2)));
+      if (length == 0 || length > r.size()) break;
+      at += length;
+      if (r.substr(0, 2) != "HR" || r[2] != '2') continue;
+      for (std::size_t i = 0; i < layout::HR.place.count; ++i) {
+        const std::string_view entry = Read(r, layout::HR.place.At(i));
+        const int number = std::atoi(std::string(entry.substr(0, 2)).c_str());
+        if (number > 0) pays[std::string(Read(r, layout::HR.raceKey))][number] = std::atoi(std::string(entry.substr(2, 9)).c_str());
+      }
+    }
+  }
+  return pays;
+}
 
 struct YearMarks {
   Tally top, second, third, favourite, random;
@@ -56,7 +93,8 @@ double OddsOf(const BacktestRace::Runner& r) {
 
 // The marks of every race of the store's days from first to today, as the whole-day prediction
 // gives them.
-YearMarks PredictStore(const std::string& first, const std::string& today) {
+YearMarks PredictStore(const std::string& first, const std::string& today,
+                       const std::map<std::string, std::map<int, int>>& placePays) {
   YearMarks y;
   const BacktestSource source = CardBacktestSource();
   unsigned seed = 12345;
@@ -69,6 +107,12 @@ YearMarks PredictStore(const std::string& first, const std::string& today) {
       ++y.days;
       for (const BacktestRace& race : day.races) {
         if (!race.finishKnown || race.topPick == 0 || race.runnerCount < 2) continue;
+        const auto pays = placePays.find(race.raceKey);
+        auto placeOf = [&](const BacktestRace::Runner* r) -> double {
+          if (pays == placePays.end()) return 0;
+          const auto it = pays->second.find(static_cast<int>(r - race.runners.data()) + 1);
+          return it == pays->second.end() ? 0 : it->second;
+        };
         const BacktestRace::Runner* fav = nullptr;
         std::vector<const BacktestRace::Runner*> starters;
         for (int i = 0; i < race.runnerCount; ++i) {
@@ -76,15 +120,15 @@ YearMarks PredictStore(const std::string& first, const std::string& today) {
           if (r.scratched || OddsOf(r) <= 0) continue;
           starters.push_back(&r);
           if (!fav || OddsOf(r) < OddsOf(*fav)) fav = &r;
-          if (r.mark == J("◎")) y.top.Count(r.finish, OddsOf(r));
-          if (r.mark == J("○")) y.second.Count(r.finish, OddsOf(r));
-          if (r.mark == J("▲")) y.third.Count(r.finish, OddsOf(r));
+          if (r.mark == J("◎")) y.top.Count(r.finish, OddsOf(r), placeOf(&r));
+          if (r.mark == J("○")) y.second.Count(r.finish, OddsOf(r), placeOf(&r));
+          if (r.mark == J("▲")) y.third.Count(r.finish, OddsOf(r), placeOf(&r));
         }
         if (!fav) continue;
-        y.favourite.Count(fav->finish, OddsOf(*fav));
+        y.favourite.Count(fav->finish, OddsOf(*fav), placeOf(fav));
         seed = seed * 1103515245u + 12345u;
         const BacktestRace::Runner* any = starters[(seed >> 8) % starters.size()];
-        y.random.Count(any->finish, OddsOf(*any));
+        y.random.Count(any->finish, OddsOf(*any), placeOf(any));
       }
     }
   }
@@ -115,13 +159,16 @@ TEST(GeneratedYearMarks, TheEngineTopPickWinsAFairShareOfTheRacesItRates) {
   Wait.Reset();
   InstallPredictionWiring();
 
-  const YearMarks y = PredictStore(first.Text(), end.Text());
+  const YearMarks y = PredictStore(first.Text(), end.Text(), PlacePayouts(root / "service"));
   std::printf("%d days, %d rated races\n", y.days, y.top.races);
   const std::pair<const char*, const Tally*> rows[] = {
       {"top pick", &y.top}, {"second", &y.second}, {"third", &y.third}, {"favourite", &y.favourite}, {"random", &y.random}};
   for (const auto& [name, t] : rows) {
-    std::printf("  %-10s %5d races: wins %5.1f%%, top three %5.1f%%, win return %.3f\n", name, t->races,
-                100 * t->WinRate(), 100 * t->Top3Rate(), t->Return());
+    std::printf("  %-10s %5d races: wins %5.1f%% ±%.1f, top three %5.1f%% ±%.1f, win return %.3f ±%.3f, "
+                "place return %.3f ±%.3f\n",
+                name, t->races, 100 * t->WinRate(), 100 * Tally::Half(t->WinRate(), t->races), 100 * t->Top3Rate(),
+                100 * Tally::Half(t->Top3Rate(), t->races), t->Return(), Tally::HalfOfMean(t->win, t->winSquares, t->races),
+                t->PlaceReturn(), Tally::HalfOfMean(t->place, t->placeSquares, t->races));
   }
   DayRunHooks.Reset();
   DayRun.Reset();

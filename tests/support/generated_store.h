@@ -124,14 +124,32 @@ inline void RemoveBenchStore(const std::filesystem::path& root) {
   if (!BenchStoreKept()) std::filesystem::remove_all(root, ec);
 }
 
+// The last day of the benchmarks' store. Every benchmark runs on this one store (kept once per
+// size under ZERKA_BENCH_STORE), whose last year is whole for the back-test.
+inline gen::Date BenchStoreEnd() { return gen::Date::FromYmd(2024, 12, 28); }
+
+// Makes the made store at root the data folder, today the day after end.
+inline void UseBenchStore(const std::filesystem::path& root, gen::Date end = BenchStoreEnd()) {
+  Core.DataFolder = (root / "JraData").string();
+  Core.SetToday((end + 1).Text());
+}
+
+// The newest race day of the benchmarks' store (the first of its last year's race-day list),
+// else empty.
+inline std::string NewestBenchRaceDay() {
+  TextFile days;
+  std::string line;
+  if (!days.OpenRead(RaceDayListFile(BenchStoreEnd().Text().substr(0, 4))) || !days.ReadLine(line)) return {};
+  return line.substr(0, 8);
+}
+
 // The store of the benchmarks: ZERKA_BENCH_YEARS years of results (1 when unset) up to end,
 // after two years raced unwritten; with ZERKA_BENCH_SMOKE set, the last month alone. A kept
 // store (BenchStoreRoot) that is complete is used as it is.
 inline bool MakeBenchStore(const std::filesystem::path& root, gen::Date end) {
   const bool smoke = std::getenv("ZERKA_BENCH_SMOKE") != nullptr;
   if (BenchStoreKept() && std::filesystem::exists(root / "made")) {
-    Core.DataFolder = (root / "JraData").string();
-    Core.SetToday((end + 1).Text());
+    UseBenchStore(root, end);
     return true;
   }
   const char* y = std::getenv("ZERKA_BENCH_YEARS");
@@ -176,16 +194,6 @@ inline double FolderMegabytes(const std::filesystem::path& root) {
     if (e.is_regular_file(ec)) bytes += e.file_size(ec);
   }
   return static_cast<double>(bytes) / 1e6;
-}
-
-// The baseline of the benchmarks: every file read once, whole, one after another; the bytes read.
-inline std::size_t ReadFilesOnce(const std::set<std::string>& files) {
-  std::size_t bytes = 0;
-  for (const std::string& p : files) {
-    DataFile f;
-    if (f.Open(p, FileAccess::Read)) bytes += f.Read(0, static_cast<std::size_t>(f.Size())).size();
-  }
-  return bytes;
 }
 
 }  // namespace zk::testing

@@ -1,6 +1,7 @@
 #include "check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -8,10 +9,13 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "core/record_layouts.h"
 #include "date.h"
 #include "records.h"
+#include "sim.h"
 
 namespace zk::gen {
 
@@ -172,6 +176,7 @@ class Checker {
       std::string key = KeyOf(kind, r, series);
       if (!keys.insert(std::string(kind) + key).second) Problem(at + ": duplicate " + std::string(kind) + " key " + key);
       Collect(kind, r, at);
+      Dates(spec.spec, kind, r, at);
       if (std::string_view(spec.spec) != "0B41" && std::string_view(spec.spec) != "0B42") Form(kind, r, at, spec.realtime);
       if (!fileKey.empty() && r.substr(11, fileKey.size()) != fileKey) {
         Problem(at + ": record key " + std::string(r.substr(11, fileKey.size())) + " is not the file's " + fileKey);
@@ -180,8 +185,16 @@ class Checker {
   }
 
   void Collect(std::string_view kind, std::string_view r, const std::string& at) {
-    if (kind == "UM") {
+    namespace ly = zk::layout;
+    if (kind == "HN") {
+      breedingNames_[std::string(Read(r, ly::HN.breedingNo))] = Trimmed(Read(r, ly::HN.name));
+    } else if (kind == "UM") {
       horses_.insert(std::string(r.substr(11, 10)));
+      for (std::size_t k = 0; k < ly::UM.pedigree.count; ++k) {
+        const std::string number(Read(r, ly::UM.pedigree.At(k, ly::UMAncestorEntry.breedingNo)));
+        if (number.find_first_not_of("0 ") == std::string::npos) continue;
+        ancestorNames_.try_emplace(number, Trimmed(Read(r, ly::UM.pedigree.At(k, ly::UMAncestorEntry.name))), at);
+      }
     } else if (kind == "RA") {
       races_.insert(std::string(r.substr(11, 16)));
     } else if (kind == "SE") {
@@ -246,6 +259,7 @@ class Checker {
         if (blank(field(983 + 72 * c, 70)) && field(981 + 72 * c, 2) != "00") bad("corner and laps without a passing order");
       }
       if (jra && !realtime && (dk == '6' || dk == '7')) passing_[std::string(field(11, 16))] = std::string(field(981, 288));
+      if (jra && !realtime && dk == '7') FlatRace(r, bad);
     } else if (kind == "SE") {
       if (blank(field(168, 60)) || fullWidthBlanks(field(168, 60))) bad("without silks");
       if (!fullWidthBlanks(field(228, 60))) bad("reserve at 228 not full-width blanks");
@@ -264,6 +278,7 @@ class Checker {
         for (std::size_t c = 0; c < 4; ++c) seen = seen || InPassingOrder(std::string_view(it->second).substr(2 + 72 * c, 70), n);
         if (seen == zeros(field(351, 8))) bad(seen ? "without the corner positions it passed" : "corner positions without a passing order");
       }
+      if (dk == '7' && !realtime) FlatRunner(r);
     } else if (kind == "HR") {
       // Payout lists: entries used from the front, the rest blank.
       static const int lists[][3] = {{102, 13, 3}, {141, 13, 5}, {206, 13, 3}, {245, 16, 3}, {293, 16, 7},
@@ -314,6 +329,87 @@ class Checker {
     }
   }
 
+  // A flat race's furlong times and corners; its runners are gathered for the race shapes.
+  template <typename Bad>
+  void FlatRace(std::string_view r, const Bad& bad) {
+    namespace ly = zk::layout;
+    const int track = std::atoi(std::string(Read(r, ly::RA.track)).c_str());
+    if (track < 10 || track >= 51) return;
+    const int distance = std::atoi(std::string(Read(r, ly::RA.distance)).c_str());
+    const int odd = distance % 200, n = distance / 200 + (odd ? 1 : 0);
+    for (int i = 0; i < n && i < 25; ++i) {
+      const int lap = std::atoi(std::string(Read(r, ly::RA.laps.At(static_cast<std::size_t>(i)))).c_str());
+      const int metres = i == 0 && odd ? odd : 200;
+      if (lap * 200 < kFastestSection10 * metres || lap * 200 > kSlowestSection10 * metres) {
+        bad("furlong " + std::to_string(i + 1) + " of " + std::to_string(lap) + " tenths over " + std::to_string(metres) + " m");
+        break;
+      }
+    }
+    FlatResult& race = flat_[std::string(Read(r, ly::RA.raceKey))];
+    race.lastSlot = -1;
+    for (std::size_t c = 0; c < 4; ++c) {
+      if (Read(r, ly::RA.cornerNumber.At(c)) != "0") race.lastSlot = static_cast<int>(c);
+    }
+    if (track == 10 && race.lastSlot >= 0) bad("corners on a straight course");
+  }
+
+  void FlatRunner(std::string_view r) {
+    namespace ly = zk::layout;
+    auto it = flat_.find(std::string(Read(r, ly::SE.raceKey)));
+    if (it == flat_.end()) return;
+    FlatResult::Runner x;
+    x.place = std::atoi(std::string(Read(r, ly::SE.place)).c_str());
+    x.last3f = std::atoi(std::string(Read(r, ly::SE.last3f)).c_str());
+    // The positions are right-aligned: the last corner is the last entry.
+    if (it->second.lastSlot >= 0) x.corner = std::atoi(std::string(Read(r, ly::SE.cornerPosition.At(3))).c_str());
+    if (x.place > 0 && x.last3f > 0) it->second.runners.push_back(x);
+  }
+
+  void Shapes() {
+    RaceShapes& s = report.shapes;
+    for (const auto& [key, race] : flat_) {
+      const FlatResult::Runner* winner = nullptr;
+      int fastest = 9999;
+      for (const auto& x : race.runners) {
+        fastest = std::min(fastest, x.last3f);
+        if (x.place == 1 && !winner) winner = &x;
+      }
+      if (!winner || race.runners.size() < 2) continue;
+      ++s.races;
+      s.fastestLastWins += winner->last3f == fastest ? 1 : 0;
+      if (race.lastSlot < 0 || winner->corner == 0) continue;
+      ++s.winnerCorner[std::min(winner->corner, 4) - 1];
+      // The rank correlation of the last corner's positions with the places.
+      std::vector<std::pair<double, double>> xy;
+      for (const auto& x : race.runners) {
+        if (x.corner > 0) xy.emplace_back(x.corner, x.place);
+      }
+      if (xy.size() < 3) continue;
+      double mx = 0, my = 0;
+      for (const auto& [x, y] : xy) mx += x, my += y;
+      mx /= static_cast<double>(xy.size());
+      my /= static_cast<double>(xy.size());
+      double sxy = 0, sxx = 0, syy = 0;
+      for (const auto& [x, y] : xy) sxy += (x - mx) * (y - my), sxx += (x - mx) * (x - mx), syy += (y - my) * (y - my);
+      if (sxx <= 0 || syy <= 0) continue;
+      s.rankCorrelation += sxy / std::sqrt(sxx * syy);
+      ++s.correlated;
+    }
+    if (s.correlated > 0) s.rankCorrelation /= s.correlated;
+    if (s.races < kShapeRaces) return;
+    auto within = [&](double v, const double* band, const char* what) {
+      if (v < band[0] || v > band[1]) {
+        char line[200];
+        std::snprintf(line, sizeof line, "race shapes: %s %.3f, outside %.2f to %.2f over %d flat races", what, v, band[0],
+                      band[1], s.races);
+        Problem(line);
+      }
+    };
+    within(s.FastestLastShare(), kFastestLastShare, "share of races won by the fastest last 600 m");
+    within(s.WinnersInFront(), kWinnersInFront, "share of winners 1st to 3rd at the last corner");
+    within(s.rankCorrelation, kRankCorrelation, "rank correlation of the last corner with the finish");
+  }
+
   static bool InPassingOrder(std::string_view s, int n) {
     const std::string num = std::to_string(n);
     for (std::size_t p = s.find(num); p != std::string_view::npos; p = s.find(num, p + 1)) {
@@ -324,7 +420,37 @@ class Checker {
     return false;
   }
 
+  // Masters are made no later than the service's last day, before the races of its cards.
+  void Dates(std::string_view spec, std::string_view kind, std::string_view r, const std::string& at) {
+    const std::string made(r.substr(3, 8));
+    if (spec == "DIFN" || spec == "BLDN") {
+      if (made > lastMaster_.first) lastMaster_ = {made, at};
+    } else if (spec == "RACE" && kind == "RA" && (r[2] == '1' || r[2] == '2')) {
+      const std::string day(Read(r, zk::layout::RA.date));
+      if (firstCard_.empty() || day < firstCard_) firstCard_ = day;
+    }
+  }
+
+  // A name without its padding of blanks and full-width blanks.
+  static std::string Trimmed(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    while (s.size() >= 2 && static_cast<unsigned char>(s[s.size() - 2]) == 0x81 && s.back() == 0x40) {
+      s.remove_suffix(2);
+      while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    }
+    return std::string(s);
+  }
+
   void CrossReferences() {
+    if (!firstCard_.empty() && lastMaster_.first >= firstCard_) {
+      Problem(lastMaster_.second + ": master made " + lastMaster_.first + ", on or after the first card's race day " + firstCard_);
+    }
+    for (const auto& [number, seen] : ancestorNames_) {
+      auto it = breedingNames_.find(number);
+      if (it != breedingNames_.end() && it->second != seen.first) {
+        Problem(seen.second + ": ancestor " + number + " named otherwise than in its breeding record");
+      }
+    }
     for (const auto& [id, at] : seHorses_) {
       if (!horses_.count(id)) Problem(at + ": horse " + id + " has no UM record");
     }
@@ -342,6 +468,19 @@ class Checker {
   }
 
  private:
+  struct FlatResult {
+    int lastSlot = -1;  // passing-order slot of the last corner (-1: none)
+    struct Runner {
+      int place = 0, last3f = 0, corner = 0;
+    };
+    std::vector<Runner> runners;
+  };
+  std::map<std::string, FlatResult> flat_;  // the flat races of the results, by race key
+  std::pair<std::string, std::string> lastMaster_;  // the latest made date of a master record, with where
+  std::string firstCard_;                          // race day of the earliest card
+  std::unordered_map<std::string, std::string> breedingNames_;  // HN name by breeding number
+  // The name each ancestor has in the first horse record that carries it, with where.
+  std::unordered_map<std::string, std::pair<std::string, std::string>> ancestorNames_;
   std::unordered_set<std::string> horses_, races_;
   std::map<std::string, std::string> passing_;  // corners of the results read so far, by race key
   // First place each reference was seen (one per key keeps the report short).
@@ -378,6 +517,7 @@ CheckReport CheckService(const std::string& folder) {
     for (const auto& f : files) c.File(*spec, f);
   }
   c.CrossReferences();
+  c.Shapes();
   c.Finish();
   return c.report;
 }

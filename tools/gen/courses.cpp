@@ -122,8 +122,9 @@ double GoingFactor(Surface s, int going) {
   return s == kDirt ? dirt[going] : turf[going];
 }
 
-std::vector<int> CornersOf(Surface s, int distance) {
+std::vector<int> CornersOf(Surface s, int distance, std::string_view track) {
   if (s == kJump) return {1, 2, 3, 4};
+  if (track == "10") return {};
   if (distance <= 1600) return {3, 4};
   return {1, 2, 3, 4};
 }

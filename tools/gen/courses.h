@@ -3,6 +3,7 @@
 // base times that finishing times are built from.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk::gen {
@@ -42,7 +43,7 @@ double PacePerMetre(Surface s, int distance);
 double GoingFactor(Surface s, int going);
 
 // The corners a race passes, in the order of the passing-order slots (for example {3, 4}
-// for a one-turn sprint).
-std::vector<int> CornersOf(Surface s, int distance);
+// for a one-turn sprint); none on a straight course (track "10").
+std::vector<int> CornersOf(Surface s, int distance, std::string_view track);
 
 }  // namespace zk::gen

@@ -83,6 +83,13 @@ int main(int argc, char** argv) {
   if (!check.empty()) {
     CheckReport r = CheckService(check);
     for (const auto& p : r.problems) std::printf("%s\n", p.c_str());
+    const RaceShapes& sh = r.shapes;
+    if (sh.races > 0) {
+      std::printf("%d flat races: %.1f%% won by the fastest last 600 m, %.1f%% by a runner 1st to 3rd at the last corner "
+                  "(1st %d, 2nd %d, 3rd %d, later %d), rank correlation last corner to finish %.2f\n",
+                  sh.races, 100 * sh.FastestLastShare(), 100 * sh.WinnersInFront(), sh.winnerCorner[0], sh.winnerCorner[1],
+                  sh.winnerCorner[2], sh.winnerCorner[3], sh.rankCorrelation);
+    }
     std::printf("%lld files, %lld records checked: %s\n", r.files, r.records,
                 r.count == 0 ? "no problems" : (std::to_string(r.count) + " problems").c_str());
     return r.problems.empty() ? 0 : 1;

@@ -41,6 +41,7 @@ struct Runner {
   char abnormal = '0';  // 0 none, 1 scratched, 3 excluded, 4 did not finish, 5 disqualified, 7 placed lower
   int arrival = 0, place = 0, deadHeat = 0;
   double expected = 0, perf = 0;
+  double figure = 0;  // what the finishing time showed of the run (performance units), finishers
   double chance = 0;  // real chance of winning
   double market = 0;  // the public's share of the win votes
   double rawTime = 0;   // seconds, finishers

@@ -802,15 +802,11 @@ std::string UmRecord(const Horse& h, const World& w, char dataKind, Date made) {
                                    damOf(sireOf(d)),
                                    sireOf(damOf(d)),
                                    damOf(damOf(d))};
-  // Ancestors of a horse bred abroad were abroad too: their names are in ASCII.
-  bool abroad[14] = {};
+  // Each ancestor by the name its own breeding record carries.
   for (std::size_t k = 0; k < 14; ++k) {
     if (!line[k]) continue;
-    const std::size_t child = (k - 2) / 2;
-    abroad[k] = k >= 2 && line[child] && (line[child]->imported || abroad[child]);
     rec.Put(L::UM.pedigree.At(k, L::UMAncestorEntry.breedingNo), line[k]->number);
-    if (abroad[k]) rec.Half(L::UM.pedigree.At(k, L::UMAncestorEntry.name), line[k]->latin);
-    else rec.Text(L::UM.pedigree.At(k, L::UMAncestorEntry.name), line[k]->name);
+    rec.Text(L::UM.pedigree.At(k, L::UMAncestorEntry.name), line[k]->name);
   }
   const Person& t = w.trainers[static_cast<std::size_t>(h.trainer)];
   rec.Put(L::UM.trainerRegion, t.east ? '1' : '2');

@@ -121,6 +121,19 @@ constexpr std::array<const char*, 5> kPaperWords = {
     "前走は不利があり度外視できる。", "調教の動きは目立つ。", "叩き二走目で上積みが見込める。",
     "相手が強かった。", "距離短縮は歓迎材料。"};
 
+// After the race: the rider's and the newspaper's word on the run, for a runner placed in the
+// first three and for the others.
+constexpr std::array<const char*, 4> kPlacedRiderWords = {
+    "手応え十分で直線も楽に抜け出しました。", "早めに動いて押し切ってくれました。",
+    "最後までしっかり伸びてくれました。", "勝ち馬には離されましたが、内容は悪くありません。"};
+constexpr std::array<const char*, 5> kBeatenRiderWords = {
+    "勝負どころで置かれてしまいました。", "外を回らされた分だけ届きませんでした。",
+    "ペースが合いませんでした。", "直線で前が詰まりました。", "休み明けの分、息が持ちませんでした。"};
+constexpr std::array<const char*, 4> kPlacedPaperWords = {
+    "好位から危なげない内容。", "決め手は一枚上。", "展開も味方したが力は示した。", "上位争いは続けられそう。"};
+constexpr std::array<const char*, 4> kBeatenPaperWords = {
+    "見せ場なく終わった。", "不利が響いた。次走巻き返し可能。", "距離が長かった印象。", "叩いて良化を待ちたい。"};
+
 // A workout block: hill (four furlong times and the number of runs) or flat course.
 std::string Workout(char when, Date day, bool hill, bool ritto, int f4, Rng& rng) {
   std::string block(KW.kLength, ' ');
@@ -156,6 +169,7 @@ SecondServiceRace SecondServiceRecords(const Race& r, const World& w, std::uint6
   SecondServiceRace out;
   const Date day = r.day->date;
   Rng rng(MixSeed(seed, static_cast<std::uint64_t>(day.days) * 64 + static_cast<std::uint64_t>(r.raceNo), 0x4B4F4C));
+  Rng afterRng(MixSeed(seed, static_cast<std::uint64_t>(day.days) * 64 + static_cast<std::uint64_t>(r.raceNo), 0x4C42));
   out.odds = PredictedOdds(r);
   std::string header(64, ' ');
   Head(header, r);
@@ -200,6 +214,21 @@ SecondServiceRace SecondServiceRecords(const Race& r, const World& w, std::uint6
     Write(comment, KM.paperComment, J(kPaperWords[rng.Index(kPaperWords.size())]));
     out.comments += comment;
 
+    if (withResult && x.Starts()) {
+      // The comments after the race, from a stream of their own.
+      const bool placed = x.Finished() && x.place <= 3;
+      std::string after(KM.kLength, ' ');
+      Head(after, r);
+      Write(after, KM.horseName, ServiceName(h.name));
+      Write(after, KM.raceName, r.short10.empty() ? r.conditionName : r.short10);
+      Write(after, KM.popularity, Digits(x.popularity, 2));
+      Write(after, KM.jockeyComment, J(placed ? kPlacedRiderWords[afterRng.Index(kPlacedRiderWords.size())]
+                                             : kBeatenRiderWords[afterRng.Index(kBeatenRiderWords.size())]));
+      Write(after, KM.paperComment, J(placed ? kPlacedPaperWords[afterRng.Index(kPlacedPaperWords.size())]
+                                            : kBeatenPaperWords[afterRng.Index(kBeatenPaperWords.size())]));
+      out.resultComments += after;
+    }
+
     out.horses += h.id + ServiceName(h.name) + std::string(18 - std::min<std::size_t>(18, h.name.size()), ' ') + "\r\n";
   }
   return out;
@@ -212,6 +241,7 @@ void SecondServiceDay::Add(const Race& r, const World& w, bool withResult) {
   day_.card += race.card;
   day_.result += race.result;
   day_.comments += race.comments;
+  day_.resultComments += race.resultComments;
   day_.header += race.header;
   day_.horses += race.horses;
   results_ = results_ || withResult;
@@ -243,6 +273,13 @@ void SecondServiceDay::Finish(Date d, long long& files, long long& bytes) {
   pack("bz", {den1, den2, uma});
   if (results_) pack("ab", {entry("kol_sei1.kd2", day_.header), entry("kol_sei2.kd2", day_.result), uma});
   pack("mb", {den1, den2, entry("kol_com1.kd2", day_.comments)});
+  if (results_) {
+    // The comments after the race: their kol_com1 is the archive's first entry (a second folder
+    // keeps it apart from the one before the race).
+    fs::create_directories(work / "lb", ec);
+    std::ofstream(work / "lb" / "kol_com1.kd2", std::ios::binary) << day_.resultComments;
+    pack("lb", {program(work / "lb" / "kol_com1.kd2"), den1, den2});
+  }
   fs::remove_all(work, ec);
   day_ = SecondServiceRace{};
   results_ = false;

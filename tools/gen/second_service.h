@@ -20,6 +20,7 @@ struct SecondServiceRace {
   std::string card;      // kol_den2.kd2: 743 bytes per runner
   std::string result;    // kol_sei2.kd2: 474 bytes per runner (empty before the race)
   std::string comments;  // kol_com1.kd2: 2050 bytes per runner
+  std::string resultComments;  // kol_com1.kd2 after the race: 2050 bytes per starter (empty before the race)
   std::string header;    // kol_den1.kd2 / kol_sei1.kd2: one line per race (not read by the program)
   std::string horses;    // kol_uma.kd2: one line per runner (not read by the program)
 };
@@ -33,6 +34,7 @@ SecondServiceRace SecondServiceRecords(const Race& r, const World& w, std::uint6
 //   bz{yymmdd}.lzh kol_den1.kd2 kol_den2.kd2 kol_uma.kd2
 //   ab{yymmdd}.lzh kol_sei1.kd2 kol_sei2.kd2 kol_uma.kd2   (days with results)
 //   mb{yymmdd}.lzh kol_den1.kd2 kol_den2.kd2 kol_com1.kd2
+//   lb{yymmdd}.lzh kol_com1.kd2 kol_den1.kd2 kol_den2.kd2   (days with results: after the race)
 class SecondServiceDay {
  public:
   SecondServiceDay(std::filesystem::path folder, std::uint64_t seed) : folder_(std::move(folder)), seed_(seed) {}

@@ -129,7 +129,7 @@ class Generator {
  private:
   void Schedules();
   void InitialMasters(Date stampDay);
-  void Breeding(Date stampDay, bool initial);
+  void Breeding(Date stampDay, bool initial, bool closing = false);  // closing: the file of the end day
   void WeeklyMasters(Date monday, bool last);
   void ResultsDay(Date d, std::vector<RaceDay>& days);
   void CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::vector<Nominee>>& noms);
@@ -175,11 +175,12 @@ ServiceSummary Generator::Run() {
   bool closed = false;
   for (Date d = warm; d <= last; d = d + 1) {
     const bool inWindow = d >= o_.start;
-    if (inWindow && !closed && d.Weekday() == 1 && d > o_.start) {
-      // The first Monday after the end closes the masters (and the offspring born since).
+    if (inWindow && !closed && (d.Weekday() == 1 || d == o_.end + 1) && d > o_.start) {
+      // The day after the end closes the masters (and the offspring born since) as they
+      // stood on the end day; before it they come every Monday.
       closed = d > o_.end;
-      WeeklyMasters(d, closed);
-      if (closed) Breeding(d, false);
+      WeeklyMasters(closed ? o_.end : d, closed);
+      if (closed) Breeding(o_.end, false, true);
     }
     if (d == o_.start) InitialMasters(d - 1);
     if (inWindow && !closed && d.Month() == 7 && d.Day() == 1) Breeding(d, false);
@@ -265,7 +266,7 @@ void Generator::InitialMasters(Date day) {
   Breeding(day, true);
 }
 
-void Generator::Breeding(Date day, bool initial) {
+void Generator::Breeding(Date day, bool initial, bool closing) {
   // Breeding horses once they reach the stud at four, offspring once born; the initial
   // set holds all of them up to the day.
   const World& w = *world_;
@@ -282,7 +283,7 @@ void Generator::Breeding(Date day, bool initial) {
     data += SkRecord(w.horses[i], w, '1', day);
     skDone_[i] = true;
   }
-  out_.Write("BLDN", StoredFileName(Stamp(day, initial ? "000000" : "090000"), initial ? "BLDN-INIT" : "BL" + day.Text()),
+  out_.Write("BLDN", StoredFileName(Stamp(day, initial ? "000000" : closing ? "200000" : "090000"), initial ? "BLDN-INIT" : "BL" + day.Text()),
              data);
 }
 
@@ -333,7 +334,8 @@ void Generator::WeeklyMasters(Date monday, bool last) {
     entities(world_->breeders, true);
     entities(world_->owners, false);
   }
-  out_.Write("DIFN", StoredFileName(Stamp(monday, "090000"), "DF" + monday.Text()), data);
+  // The closing file comes in the evening of the end day (after a Monday's file of that day).
+  out_.Write("DIFN", StoredFileName(Stamp(monday, last ? "200000" : "090000"), "DF" + monday.Text()), data);
 }
 
 void Generator::ResultsDay(Date d, std::vector<RaceDay>& days) {
@@ -403,11 +405,20 @@ void Generator::ResultsDay(Date d, std::vector<RaceDay>& days) {
 void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::vector<Nominee>>& noms) {
   Rng rng(MixSeed(o_.seed, static_cast<std::uint64_t>(d.days), 0xCA2D));
   const World& w = *world_;
-  std::string cards;
+  std::string cards, entries;
+  // Entries come three days before the race, or on the end day when that is earlier: the draw of
+  // the coming week's cards replaces them.
+  const Date entriesMade = std::min(d - 3, o_.end);
   std::size_t n = 0;
   if (firstCard_.days == 0) firstCard_ = d;
   for (auto& day : days) {
     for (Race& r : day.races) {
+      // The entries before the draw (data kind 1): no horse numbers or brackets yet ("00").
+      entries += RaRecord(r, '1', entriesMade);
+      for (Runner x : r.runners) {
+        x.number = x.bracket = 0;
+        entries += SeRecord(r, x, w, '1', entriesMade);
+      }
       BuildMarket(r, MarketScale(r) * 0.3, rng);
       if (second_) second_->Add(r, w, false);
       cards += RaRecord(r, '2', d - 1);
@@ -429,6 +440,7 @@ void Generator::CardsDay(Date d, std::vector<RaceDay>& days, std::vector<std::ve
       Train(r, rng);
     }
   }
+  out_.Write("RACE", StoredFileName(Stamp(entriesMade, "100000"), "NM" + d.Text()), entries);
   out_.Write("RACE", StoredFileName(Stamp(d - 1, "100000"), "DN" + d.Text()), cards);
   if (second_) second_->Finish(d, out_.summary.files, out_.summary.bytes);
   if (o_.realtime) Changes(d, days, false);

@@ -64,19 +64,33 @@ constexpr double kPerformanceSpread = 0.4;
 constexpr double kSecondsPerUnit = 0.40;
 // A runner far above the rest of its field keeps half of its lead beyond this.
 constexpr double kLeadCap = 1.0;
+// Performance a rider adds per unit of skill.
+constexpr double kRiderEffect = 0.15;
 // Runs the public remembers of a horse.
 constexpr std::size_t kFormRuns = 6;
-// The public's view of a race: how far it leans to what the stables know beyond the form, and
-// the noise of that knowledge; the spread of performances it allows for (wider than the real one:
-// it doubts its own reading, so longshots are overbacked), and the share of the money that goes
-// on every runner alike.
-constexpr double kPrivateShare = 0.2;
-constexpr double kPrivateNoise = 0.3;
-constexpr double kPublicSpread = 0.6;
-constexpr double kEveryRunner = 0.013;
+// The public's view of a race: the talk around the stables moves its reading of the form a
+// little, either way (it knows no more than the form shows); the spread of performances it allows
+// for (wider than the real one: it doubts its own reading, so longshots are overbacked), and the
+// share of the money that goes on every runner alike.
+constexpr double kTalkNoise = 0.05;
+constexpr double kPublicSpread = 0.5;
+constexpr double kEveryRunner = 0.03;
 // Few back a runner at the shortest odds: beyond this share of the win pool, two thirds of its
 // backers' money goes on the others.
-constexpr double kShortestShare = 0.4;
+constexpr double kShortestShare = 0.5;
+
+// How a race is run from the gate (seconds): where each running style (逃げ 先行 差し 追込) is when
+// the last segment begins, behind the leader, and the scatter of that position; how much closer
+// a runner sits for each unit of performance; the share of its deficit a runner behind makes up
+// with the breath it saved; how far behind the leader running near the front still costs (the
+// reach of the front), what it costs per unit of pace (a fast pace: positive); the scatter of the
+// finish; and how the pace moves the leader's last segment.
+struct RunShape {
+  double stylePosition[4];
+  double positionNoise, positionByAbility, recovery, frontReach, earlyCost, finishNoise, paceOnLast;
+};
+constexpr RunShape kFlatRun{{0.0, 0.35, 0.75, 1.2}, 0.25, 0.3, 0.8, 0.7, 0.3, 0.1, 0.5};
+constexpr RunShape kJumpRun{{0.0, 0.75, 1.65, 2.7}, 0.5, 0.3, 0.3, 1.0, 0.1, 0.15, 0.3};
 
 // The scale and the location of the Gumbel law of mean 0 and the given standard deviation.
 double GumbelScale(double sd) { return sd * 0.7796968012336761; }  // sqrt(6) / pi
@@ -696,7 +710,7 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
       double dd = (race.distance - h.distance) / 700.0;
       e -= 0.9 * dd * dd;
     }
-    if (r.jockey >= 0) e += 0.15 * world_.jockeys[static_cast<std::size_t>(r.jockey)].skill;
+    e += kRiderEffect * RiderSkill(r.jockey);
     e += 0.1 * world_.trainers[static_cast<std::size_t>(r.trainer)].skill;
     e -= 0.08 * (r.weight10 / 10.0 - 55.0);
     r.expected = e;
@@ -739,24 +753,74 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
     }
   }
   if (order.empty()) return;
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return race.runners[static_cast<std::size_t>(a)].perf > race.runners[static_cast<std::size_t>(b)].perf;
-  });
-  // Finishing times: every runner's time follows its own performance at one rate (the winner's
-  // as much as the gaps behind it), so a time says how good the run was whatever the field;
-  // the race's pace adds one shared error; now and then two finish together.
+  // The run from the gate. Each runner takes a position early by its running style (how far
+  // behind the leader it is when the last 600 m begin, in seconds; a better runner on the day
+  // travels more easily and sits a little closer); the race has a pace, and running near the
+  // front costs finishing speed when the pace is fast (and saves it when it is slow); a runner
+  // behind makes up part of its deficit with the breath it saved, and finishes at a speed of its
+  // ability. The corners, the last 600 m and the finish all follow from this one run.
   const double k = kSecondsPerUnit * race.distance / 1000.0;
-  const double best = race.runners[static_cast<std::size_t>(order[0])].perf;
-  const double winTime = ReferenceTime(race) - (best - 1.0) * k + rng.Normal(0, 0.25);
+  double top = -1e9;
+  for (int i : order) top = std::max(top, race.runners[static_cast<std::size_t>(i)].perf);
+  const RunShape& shape = jump ? kJumpRun : kFlatRun;
+  const double stretch = (jump ? 1.0 : 0.75 + 0.25 * race.distance / 1600.0);
+  const double pace = rng.Normal(0, 1);
+  // The leader's last segment (600 m, 200 m over jumps) at an even pace.
+  double lPace;
+  if (jump) {
+    lPace = 13.2;
+  } else if (race.surface == kTurf) {
+    lPace = race.distance <= 1400 ? 34.3 : race.distance <= 2000 ? 34.6 : race.distance <= 2600 ? 35.0 : 35.6;
+    lPace += 0.45 * (race.goingTurf - 1);
+  } else {
+    lPace = race.distance <= 1400 ? 36.6 : 37.8;
+    lPace -= 0.2 * (race.goingDirt - 1);
+  }
+  if (race.cls <= kMaiden) lPace += 0.5;
+  lPace += shape.paceOnLast * pace;
+  std::vector<double> gap(race.runners.size(), -1.0), lastSeg(race.runners.size(), 0.0);
+  double g0 = 1e9;
+  for (int i : order) {
+    const Runner& r = race.runners[static_cast<std::size_t>(i)];
+    const int style = std::clamp(world_.horses[static_cast<std::size_t>(r.horse)].style, 0, 3);
+    double g = stretch * (shape.stylePosition[style] + rng.Normal(0, shape.positionNoise)) * (1 + 0.15 * pace);
+    g += shape.positionByAbility * (top - r.perf);
+    gap[static_cast<std::size_t>(i)] = g;
+    g0 = std::min(g0, g);
+  }
+  // Finishing speed by ability: what the position does not already give back, so that a finishing
+  // time still follows the performance at one rate.
+  const double kFinish = k - (1 - shape.recovery) * shape.positionByAbility;
+  const double raceError = rng.Normal(0, 0.1);
+  double styleMean = 0;
+  for (double s : shape.stylePosition) styleMean += s / 4;
+  // The leader's time when the last segment begins.
+  const double S = ReferenceTime(race) + raceError - (top - 1.0) * k - lPace - (1 - shape.recovery) * stretch * styleMean;
+  std::vector<double> finish(race.runners.size(), 0.0);
+  for (int i : order) {
+    const std::size_t u = static_cast<std::size_t>(i);
+    const Runner& r = race.runners[u];
+    gap[u] = std::max(0.0, gap[u] - g0);
+    const double front = std::exp(-gap[u] / shape.frontReach);
+    lastSeg[u] = lPace - kFinish * (r.perf - top) - shape.recovery * gap[u] + shape.earlyCost * pace * front +
+                 rng.Normal(0, shape.finishNoise);
+    finish[u] = S + gap[u] + lastSeg[u];
+  }
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return finish[static_cast<std::size_t>(a)] < finish[static_cast<std::size_t>(b)];
+  });
+  // Finishing times in the order of arrival; now and then two finish together.
   double prev = 0;
   for (std::size_t p = 0; p < order.size(); ++p) {
-    Runner& r = race.runners[static_cast<std::size_t>(order[p])];
-    double t = winTime + (best - r.perf) * k;
+    const std::size_t u = static_cast<std::size_t>(order[p]);
+    Runner& r = race.runners[u];
+    double t = finish[u];
     if (p > 0) {
-      if (rng.Chance(0.0015)) t = prev;         // dead heat
+      if (rng.Chance(0.0015)) t = prev;  // dead heat
       else t = std::max(t, prev + 0.01);
     }
     r.rawTime = t;
+    lastSeg[u] = t - S - gap[u];
     prev = t;
   }
   // Places (standard competition ranking), tenths, margins.
@@ -774,6 +838,8 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
       r.margin = p == 0 ? "   " : MarginCode(r.rawTime - race.runners[static_cast<std::size_t>(order[p - 1])].rawTime);
     }
     r.arrival = r.place;
+    // What the time showed of the run, the day's variant taken out: the figure the public reads.
+    r.figure = 1.0 + (ReferenceTime(race) + raceError - r.rawTime) / k;
     lastTime10 = r.time10;
   }
   for (auto& r : race.runners) {
@@ -784,54 +850,7 @@ void Sim::Run(Race& race, Date d, Rng& rng) {
   }
   race.finishers = static_cast<int>(order.size());
   Stewards(race, order, rng);
-  // Final furlongs. Each finisher's time is its time to the start of the final segment
-  // (600 m, 200 m over jumps) plus its time over the segment; the leader there passes at S.
   const Runner& winner = race.runners[static_cast<std::size_t>(order[0])];
-  double baseL;
-  if (jump) {
-    baseL = 13.2;
-  } else if (race.surface == kTurf) {
-    baseL = race.distance <= 1400 ? 34.3 : race.distance <= 2000 ? 34.6 : race.distance <= 2600 ? 35.0 : 35.6;
-    baseL += 0.45 * (race.goingTurf - 1);
-  } else {
-    baseL = race.distance <= 1400 ? 36.6 : 37.8;
-    baseL -= 0.2 * (race.goingDirt - 1);
-  }
-  if (race.cls <= kMaiden) baseL += 0.5;
-  const double pace = rng.Normal(0, 1);
-  const double lWin = baseL + (jump ? 0.3 : 0.5) * pace;
-  const Horse& wh = world_.horses[static_cast<std::size_t>(winner.horse)];
-  auto styleGap = [&](int style) {
-    static const double lo[4] = {0.0, 0.2, 0.6, 1.2}, hi[4] = {0.3, 0.9, 1.6, 2.8};
-    return rng.Uniform(lo[style], hi[style]) * (jump ? 1.5 : 1.0);
-  };
-  const double gWin = styleGap(wh.style);
-  double S = winner.rawTime - lWin - gWin;
-  std::vector<double> gap(race.runners.size(), -1.0), lastSeg(race.runners.size(), 0.0);
-  for (int i : order) {
-    const Runner& r = race.runners[static_cast<std::size_t>(i)];
-    const Horse& h = world_.horses[static_cast<std::size_t>(r.horse)];
-    double L;
-    if (&r == &winner) {
-      L = lWin;
-    } else {
-      static const double bias[4] = {0.3, 0.1, -0.15, -0.4};
-      L = lWin + (jump ? 0.15 : 0.35) * (r.rawTime - winner.rawTime) + bias[h.style] * (jump ? 0.3 : 1.0) +
-          rng.Normal(0, jump ? 0.2 : 0.3);
-      L = std::max(L, lWin - (jump ? 0.6 : 1.5));
-    }
-    double g = r.rawTime - S - L;
-    if (g < 0) {
-      g = 0;
-      L = r.rawTime - S;
-    }
-    gap[static_cast<std::size_t>(i)] = g;
-    lastSeg[static_cast<std::size_t>(i)] = L;
-  }
-  double g0 = 1e9;
-  for (int i : order) g0 = std::min(g0, gap[static_cast<std::size_t>(i)]);
-  for (int i : order) gap[static_cast<std::size_t>(i)] -= g0;
-  S += g0;
   for (int i : order) {
     Runner& r = race.runners[static_cast<std::size_t>(i)];
     r.last3f10 = static_cast<int>(std::lround(lastSeg[static_cast<std::size_t>(i)] * 10));
@@ -1031,11 +1050,12 @@ void Sim::Stewards(Race& race, const std::vector<int>& order, Rng& rng) {
 }
 
 void Sim::Corners(Race& race, const std::vector<double>& gap, Rng& rng) {
-  std::vector<int> corners = CornersOf(race.surface, race.distance);
+  std::vector<int> corners = CornersOf(race.surface, race.distance, race.track);
   const std::size_t slots = corners.size();
   race.cornerNo.fill(0);
   for (auto& s : race.passing) s.clear();
   for (auto& r : race.runners) r.cornerPos.fill(0);
+  if (slots == 0) return;  // a straight course has no corners
   // A runner that did not finish ran until a slot and was absent after it.
   std::vector<int> stopAfter(race.runners.size(), 99);
   for (std::size_t i = 0; i < race.runners.size(); ++i) {
@@ -1121,7 +1141,14 @@ void Sim::Laps(Race& race, double winTime, double lastSeg, Rng& rng) {
   race.lapCount = std::min(n, 25);
   const int total10 = static_cast<int>(std::lround(winTime * 10));
   int last10 = static_cast<int>(std::lround(lastSeg * 10));
-  last10 = std::clamp(last10, 3 * 105, total10 - 10 * (n - 3));
+  // Both parts of the race must fit their sections' bounds.
+  int earlyLo = 0, earlyHi = 0;
+  for (int i = 0; i < n - 3; ++i) {
+    const int metres = i == 0 && odd ? odd : 200;
+    earlyLo += kFastestSection10 * metres / 200;
+    earlyHi += kSlowestSection10 * metres / 200;
+  }
+  last10 = std::clamp(last10, std::max(3 * 105, total10 - earlyHi), std::max(3 * 105, std::min(3 * kSlowestSection10, total10 - earlyLo)));
   std::vector<double> w(static_cast<std::size_t>(n), 1.0);
   for (int i = 0; i < n - 3; ++i) {
     double x = 1.0;
@@ -1147,10 +1174,42 @@ void Sim::Laps(Race& race, double winTime, double lastSeg, Rng& rng) {
   if (n > 25) return;
   spread(0, n - 3, early, total10 - last10, w.data());
   spread(n - 3, n, lastW[0] + lastW[1] + lastW[2], last10, lastW);
+  KeepSectionsInRange(race.laps, n, odd);
   race.last3f10 = last10;
   race.last4f10 = last10 + race.laps[static_cast<std::size_t>(n - 4)];
   race.first3f10 = race.laps[0] + race.laps[1] + race.laps[2];
   race.first4f10 = race.first3f10 + race.laps[3];
+}
+
+void KeepSectionsInRange(std::array<int, 25>& laps, int n, int odd) {
+  // No 200 m of a race is run faster than 10.0 s or slower than 14.5 s: a section beyond the
+  // bounds gives its excess to the sections of its part of the race (the early part, or the
+  // last 600 m) that have room, so that the parts keep their sums.
+  auto bound = [&](int i, bool upper) {
+    const int metres = i == 0 && odd ? odd : 200;
+    return static_cast<int>((upper ? kSlowestSection10 : kFastestSection10) * metres / 200);
+  };
+  for (int part = 0; part < 2; ++part) {
+    const int from = part == 0 ? 0 : n - 3, to = part == 0 ? n - 3 : n;
+    for (int round = 0; round < 4; ++round) {
+      int excess = 0;
+      for (int i = from; i < to; ++i) {
+        int& lap = laps[static_cast<std::size_t>(i)];
+        const int c = std::clamp(lap, bound(i, false), bound(i, true));
+        excess += lap - c;
+        lap = c;
+      }
+      for (int i = from; i < to && excess != 0; ++i) {
+        int& lap = laps[static_cast<std::size_t>(i)];
+        const int room = excess > 0 ? bound(i, true) - lap : bound(i, false) - lap;
+        const int moved = excess > 0 ? std::min(excess, room) : std::max(excess, room);
+        lap += moved;
+        excess -= moved;
+      }
+      if (excess == 0) break;
+      laps[static_cast<std::size_t>(from)] += excess;  // nowhere left: the sum holds
+    }
+  }
 }
 
 void Sim::CheckRecord(const Race& race, const Runner& w, Date d) {
@@ -1198,6 +1257,10 @@ int Sim::ClassBucket(const Race& race) {
   return ages * 6 + static_cast<int>(race.cls);
 }
 
+double Sim::RiderSkill(int jockey) const {
+  return jockey >= 0 ? world_.jockeys[static_cast<std::size_t>(jockey)].skill : 0.0;
+}
+
 void Sim::PublicChances(Race& race, Date d, Rng& rng) {
   // What the public reads of each starter: its recent figures, those over a like course
   // counting most, each lifted by the progress a horse of its age makes, and held towards what
@@ -1209,11 +1272,13 @@ void Sim::PublicChances(Race& race, Date d, Rng& rng) {
     if (!r.Starts()) continue;
     const Horse& h = world_.horses[static_cast<std::size_t>(r.horse)];
     const double now = h.Rating(d);
+    // Riders are known by their records: a figure is read for the rider of today.
+    const double rider = RiderSkill(r.jockey);
     double sum = 0, weight = 0, recency = 1;
     for (auto it = h.form.rbegin(); it != h.form.rend(); ++it, recency *= 0.8) {
       const double apart = (race.distance - it->distance) / 800.0;
       const double like = (it->surface == race.surface ? 1.0 : 0.35) * std::exp(-apart * apart);
-      sum += recency * like * (it->figure + now - h.Rating(it->date));
+      sum += recency * like * (it->figure + now - h.Rating(it->date) + kRiderEffect * (rider - it->rider));
       weight += recency * like;
     }
     double pedigree = 0;
@@ -1224,8 +1289,7 @@ void Sim::PublicChances(Race& race, Date d, Rng& rng) {
     constexpr double kPriorRuns = 0.6;
     double est = (sum + kPriorRuns * (prior + pedigree)) / (weight + kPriorRuns);
     est -= 0.08 * (r.weight10 / 10.0 - 55.0);
-    // The stables know a little more than the form shows.
-    est += kPrivateShare * (r.expected - est) + rng.Normal(0, kPrivateNoise);
+    est += rng.Normal(0, kTalkNoise);
     view.push_back(est);
   }
   const std::vector<double> chance = WinChances(view, kPublicSpread);
@@ -1278,8 +1342,8 @@ void Sim::Settle(Race& race, Date d, Rng& rng) {
     }
     const int place = r.Finished() ? r.place : 0;
     if (r.Arrived()) {
-      const double figure = r.perf + 0.08 * (r.weight10 / 10.0 - 55.0);
-      h.form.push_back({d, figure, static_cast<int>(race.surface), race.distance});
+      const double figure = r.figure + 0.08 * (r.weight10 / 10.0 - 55.0);
+      h.form.push_back({d, figure, static_cast<int>(race.surface), race.distance, RiderSkill(r.jockey)});
       if (h.form.size() > kFormRuns) h.form.erase(h.form.begin());
       ClassLevel& level = classLevel_[static_cast<std::size_t>(ClassBucket(race))];
       ++level.runs;

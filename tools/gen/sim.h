@@ -92,6 +92,7 @@ class Sim {
   // The public's win shares (Runner::market) from the starters' form.
   void PublicChances(Race& race, Date d, Rng& rng);
   static int ClassBucket(const Race& race);  // 0..19: class by ages, then jumps
+  double RiderSkill(int jockey) const;       // 0 for no rider
   void CheckRecord(const Race& race, const Runner& winner, Date d);
   void MakeInitialRecords(Rng& rng, Date start);
   void WeatherOfDay(RaceDay& day, Rng& rng, bool goingChange = false);
@@ -119,6 +120,12 @@ class Sim {
 void WinChances(Race& race, double spread);
 // The chance of each of the given expected performances to be the best, under that scatter.
 std::vector<double> WinChances(const std::vector<double>& expected, double spread);
+
+// Bounds of the time of any 200 m of a flat race, tenths of a second.
+constexpr int kFastestSection10 = 100, kSlowestSection10 = 145;
+// Brings the furlong times (the first n of laps, the first of them over the odd metres when
+// odd is not 0) within the bounds, keeping the sums of the early part and of the last three.
+void KeepSectionsInRange(std::array<int, 25>& laps, int n, int odd);
 
 // Margin code for a gap in seconds between two finishers.
 std::string MarginCode(double seconds);

@@ -131,6 +131,7 @@ struct FormRun {
   double figure = 0;  // the performance, with the weight carried taken out
   int surface = 0;    // Surface
   int distance = 0;
+  double rider = 0;   // the skill of its rider
 };
 
 struct Horse {

@@ -37,7 +37,9 @@ constexpr Place kOpponent{61, 32, 77, 11, kUiFace, false};
 constexpr Place kClose{138, 31, 6, 12, kProportional, false};
 constexpr Place kTime{151, 30, 60, 13, kProportional, false};
 constexpr Place kPaceCaption{268, 32, 23, 11, kUiFace, false};
-constexpr Place kPace{268, 30, 57, 13, kUiFace, false};
+// Drawn right-aligned to end at its caption: as wide as its text, so that its background
+// stops at the caption instead of covering the last 600 m beyond it.
+constexpr Place kPace{268, 30, 0, 13, kUiFace, false};
 constexpr Place kLast600{297, 30, 34, 13, kProportional, false};
 constexpr Place kNote{5, 16, 330, 13, kUiFace, false};
 

@@ -7,11 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <mutex>
 
+#include "platform/system/read_log.h"
 #include "platform/system/system_state.h"
 #include "platform/text/cp932.h"
 
@@ -37,38 +35,11 @@ std::string FromFsPath(const DiskPath& fsPath, bool* lossy) {
   return cp932;
 }
 
-namespace {
-struct MissingAsks {
-  std::mutex lock;
-  std::map<std::string, int> asks;
-};
-std::atomic<MissingAsks*> g_missingLog{nullptr};
-}  // namespace
-
-MissingFileLog::MissingFileLog() { g_missingLog.store(new MissingAsks); }
-
-MissingFileLog::~MissingFileLog() { delete g_missingLog.exchange(nullptr); }
-
-std::map<std::string, int> MissingFileLog::Asks() const {
-  MissingAsks* log = g_missingLog.load();
-  const std::lock_guard<std::mutex> hold(log->lock);
-  return log->asks;
-}
-
-void MissingFileLog::Note(const fs::path& disk) {
-  if (MissingAsks* log = g_missingLog.load()) {
-    const std::lock_guard<std::mutex> hold(log->lock);
-    ++log->asks[disk.native()];
-  }
-}
-
 bool FileExists(std::string_view cp932Path) {
-  if (cp932Path.empty()) return false;
-  const DiskPath disk = ToFsPath(cp932Path);
   std::error_code ec;
-  const fs::file_status st = fs::status(disk, ec);
-  if (st.type() == fs::file_type::not_found) MissingFileLog::Note(disk);
-  return fs::is_regular_file(st);
+  if (!cp932Path.empty() && fs::is_regular_file(ToFsPath(cp932Path), ec)) return true;
+  FileReadLog::NoteMissing(std::string(cp932Path));
+  return false;
 }
 
 FileVersion VersionOfStat(const struct stat& st) {
@@ -84,11 +55,7 @@ FileVersion VersionOfStat(const struct stat& st) {
 
 FileVersion VersionOf(const DiskPath& path) {
   struct stat st {};
-  if (path.empty()) return {};
-  if (::stat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) MissingFileLog::Note(path);
-    return {};
-  }
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
   return VersionOfStat(st);
 }
 
@@ -99,7 +66,10 @@ FileVersions::FileVersions(std::vector<std::string> paths, std::int64_t startedN
   for (const std::string& p : paths) {
     DiskPath disk = ToFsPath(p);
     FileVersion v;
-    if (!(knownMissing && knownMissing(p))) v = VersionOf(disk);
+    if (!(knownMissing && knownMissing(p))) {
+      v = VersionOf(disk);
+      if (!v.exists) FileReadLog::NoteMissing(p);
+    }
     if (!v.exists) {
       disk = DiskPath::FromNative(disk.path().parent_path());
       // The folder of several missing files is looked at once.

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,23 +59,6 @@ std::string FromFsPath(const DiskPath& fsPath, bool* lossy = nullptr);
 
 // True when the CP932 path names an existing regular file (symbolic links followed).
 bool FileExists(std::string_view cp932Path);
-
-// While a MissingFileLog lives, every look at a file that finds it missing (FileExists,
-// VersionOf, a file opened for reading by the store's file classes) is noted with its name on
-// disk, from any thread: what an operation asks of files that are not there, for tests. One log
-// at a time.
-class MissingFileLog {
- public:
-  MissingFileLog();
-  ~MissingFileLog();
-  MissingFileLog(const MissingFileLog&) = delete;
-  MissingFileLog& operator=(const MissingFileLog&) = delete;
-
-  // Each missing file looked at, with how many times.
-  std::map<std::string, int> Asks() const;
-  // Notes a look at a missing file to the living log, if any.
-  static void Note(const std::filesystem::path& disk);
-};
 
 // What a file or folder on disk is now, to tell later whether it has changed: missing, or its
 // identity, size and times of change (a folder's change with every file made, renamed or

@@ -1,6 +1,7 @@
 #include "platform/system/whole_file.h"
 
 #include "platform/system/file_system.h"
+#include "platform/system/read_log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,12 +57,14 @@ void ReadWholeFile(std::string_view cp932Path, WholeFile& f, std::size_t maxByte
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) {
+      FileReadLog::NoteMissing(std::string(cp932Path));
       f.missing = true;
     } else {
       f.error = Reason("cannot open", path, errno);
     }
     return;
   }
+  FileReadLog::NoteOpen(std::string(cp932Path));
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);

@@ -118,16 +118,21 @@ TEST_F(HistoryTabs, CourseTabKeepsEveryTextInItsCell) {
   form.CourseImg->Canvas().SetRecording(&rec);
   auto check = [&](const char* page) {
     SCOPED_TRACE(page);
+    // The page shows its races (up to ten), each a row of several texts.
+    const auto shown = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(History.CourseRaces.races.size()), 10);
+    ASSERT_GT(shown, 0);
     ASSERT_GT(std::count_if(rec.ops.begin(), rec.ops.end(), [](const TCanvasOp& op) { return op.kind == TCanvasOp::Text; }),
-              100);
+              5 * shown);
     for (const std::string& fault : testing::TextsOutOfTheirCells(rec)) ADD_FAILURE() << fault;
     rec.ops.clear();
   };
   ShowTab(form.CourseSht);
   ASSERT_TRUE(History.CourseTabShown);
   check("newest");
-  testing::Click(*form.CSTopBtn);
-  check("oldest");
+  if (History.CourseRaces.races.size() > 10) {  // a second page
+    testing::Click(*form.CSTopBtn);
+    check("oldest");
+  }
   form.CourseImg->Canvas().SetRecording(nullptr);
   for (const std::string& fault : testing::ControlTextsOutOfTheirBoxes(*form.CourseSht)) ADD_FAILURE() << fault;
   if (const char* dir = std::getenv("ZERKA_SNAPSHOT_DIR")) testing::SavePng(*form.CourseSht, std::string(dir) + "/course_tab.png");

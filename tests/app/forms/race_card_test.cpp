@@ -444,7 +444,7 @@ TEST_F(RaceCardWindow, StudyOfTheDayHandsARaceBackToTheCard) {
 TEST_F(RaceCardWindow, BetWindowKeepsTheRacesBetsWhenTheRaceIsOpenedAgain) {
   TKaimeForm kaime(nullptr);
   InstallForBets(kaime);
-  OpenDay(false);
+  OpenDay(false, "20240623");  // the coming week's last day: drawn, so its runners have numbers
   ASSERT_EQ(Card.CardLoaded, 1);
   std::vector<int> running;
   for (int n = 1; n <= Card.RunnerCount; ++n)

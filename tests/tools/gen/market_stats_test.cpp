@@ -29,6 +29,7 @@ struct YearStats {
   int races = 0, gradeE = 0;
   int disqualified = 0, placedLower = 0, deadHeatRaces = 0, winDeadHeats = 0;
   long long checkProblems = 0;
+  RaceShapes shapes;
   std::string firstProblem;
   int favourites = 0, favouriteWins = 0, favouritesAtOne = 0, racesAtTheCap = 0;
   double favouritePlaceReturn = 0;
@@ -162,6 +163,7 @@ const YearStats& Year() {
     YearStats s = Measure(dir);
     const CheckReport check = CheckService(dir.string());
     s.checkProblems = check.count;
+    s.shapes = check.shapes;
     if (!check.problems.empty()) s.firstProblem = check.problems.front();
     fs::remove_all(dir, ec);
     std::printf("disqualified %d, placed lower %d, races with a dead heat %d (for first %d)\n", s.disqualified,
@@ -173,6 +175,9 @@ const YearStats& Year() {
     for (const auto& [range, b] : s.byOdds) {
       std::printf("  win odds from %5.1f: %6lld bets, return %.3f\n", range / 10.0, b.first, s.Return(range));
     }
+    std::printf("  %d flat races: fastest last 600 m wins %.1f%%, winners 1st-3rd at the last corner %.1f%%, "
+                "rank correlation %.2f\n",
+                s.shapes.races, 100 * s.shapes.FastestLastShare(), 100 * s.shapes.WinnersInFront(), s.shapes.rankCorrelation);
     std::printf("  %.1f starters a race\n", static_cast<double>(s.starters) / std::max(1, s.races));
     for (const auto& [popularity, p] : s.byPopularity) {
       if (popularity < 1 || popularity > 8) continue;
@@ -203,10 +208,28 @@ TEST(GeneratedYear, MarketHasTheRealShape) {
   EXPECT_GE(s.MedianWinPayout(), 600);
   EXPECT_LE(s.MedianWinPayout(), 800);
   EXPECT_LT(s.racesAtTheCap, s.races * 8 / 100);
-  // Every range returns near what it returns in real racing: longshots less than favourites.
+  // Every range returns near what it returns in real racing: under odds 5 about what the win
+  // pool keeps back, no range beyond it pays the takeout back, longshots less than favourites.
   EXPECT_GT(s.Return(10), s.Return(500));
   EXPECT_GT(s.Return(20), s.Return(1000));
-  for (int range : {20, 50, 100}) EXPECT_NEAR(s.Return(range), 0.78, 0.08) << range;
+  for (int range : {10, 20}) {
+    EXPECT_GE(s.Return(range), 0.74) << range;
+    EXPECT_LE(s.Return(range), 0.86) << range;
+  }
+  for (int range : {50, 100}) EXPECT_NEAR(s.Return(range), 0.79, 0.09) << range;
+}
+
+TEST(GeneratedYear, RacesAreRunFromTheGate) {
+  // The finish follows from one run: the fastest finisher wins a real share of the races (about
+  // a third in published counts), and the last corner is no copy of the finish.
+  const RaceShapes& r = Year().shapes;
+  ASSERT_GE(r.races, kShapeRaces);
+  EXPECT_GE(r.FastestLastShare(), kFastestLastShare[0]);
+  EXPECT_LE(r.FastestLastShare(), kFastestLastShare[1]);
+  EXPECT_GE(r.WinnersInFront(), kWinnersInFront[0]);
+  EXPECT_LE(r.WinnersInFront(), kWinnersInFront[1]);
+  EXPECT_GE(r.rankCorrelation, kRankCorrelation[0]);
+  EXPECT_LE(r.rankCorrelation, kRankCorrelation[1]);
 }
 
 TEST(GeneratedYear, RecordsHaveTheRealForm) {

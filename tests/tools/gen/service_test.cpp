@@ -202,6 +202,23 @@ TEST_F(GeneratedService, PassesTheCheck) {
   }
 }
 
+TEST_F(GeneratedService, MastersAreMadeByTheEndDay) {
+  // The month ends on a Sunday: the masters that close it are as of that day, not of the Monday
+  // after (the windows show a master's made date as the day their figures stand on).
+  int masters = 0;
+  for (const char* spec : {"DIFN", "BLDN"}) {
+    for (const auto& f : Files(dir_ / spec)) {
+      EXPECT_LE(f.filename().string().substr(0, 8), "20240630") << f;
+      for (const auto& r : Records(f)) {
+        ++masters;
+        EXPECT_LE(r.substr(3, 8), "20240630") << f << " " << r.substr(0, 2);
+        if (r.substr(3, 8) > "20240630") return;
+      }
+    }
+  }
+  EXPECT_GT(masters, 1000);
+}
+
 TEST_F(GeneratedService, CheckReportsDamage) {
   // A copy of the service whose files are links to the original, but for the damaged one.
   const fs::path raceFile = Files(dir_ / "RACE").front();
@@ -258,6 +275,20 @@ TEST_F(GeneratedService, CheckReportsDamage) {
     std::string d = day;
     d.replace(se + 351, 8, "00000000");  // a runner that passed the corners without positions
     cases.push_back({"corners lost", d, "without the corner positions it passed"});
+  }
+  // Races out of the shape of a run: a furlong faster than any horse runs, corners on a straight.
+  const std::size_t ra = firstOf("RA");
+  ASSERT_NE(ra, std::string::npos);
+  {
+    std::string d = day;
+    d.replace(ra + 705, 2, "17");  // a turf course with turns
+    d.replace(ra + 890, 6, "090090");
+    cases.push_back({"furlong too fast", d, "furlong 1 of 90 tenths"});
+  }
+  {
+    std::string d = day;
+    d.replace(ra + 705, 2, "10");  // the straight course, with the race's corners
+    cases.push_back({"corners on a straight", d, "corners on a straight course"});
   }
   for (const auto& c : cases) {
     const fs::path copy = TempRoot() / "damaged";
