@@ -30,6 +30,9 @@ namespace {
 constexpr int kBackToMeetingStart = 9000;
 constexpr int kBackToStartDate = 9001;
 constexpr std::size_t kCachedFiles = 600;
+// Horses whose race index is kept for the previous runs looked up (a horse takes some hundreds of
+// bytes): a horse met again anywhere in the walk is not read again, within some tens of megabytes.
+constexpr std::size_t kKnownHorses = 65536;
 
 // A key that names the JRA day files of a date (racecourse 01).
 std::string DayKey(std::string_view date) { return std::string(date) + "01000000"; }
@@ -141,7 +144,7 @@ class Walk {
     if (cache_ && cache_->FilesRead() <= (lookups_ ? kCachedFiles : 40)) return;
     cache_.reset();
     cache_.emplace();
-    horseRuns_.clear();
+    previousRaces_.clear();
   }
 
   bool ScanDay(const std::string& day, const AnalysisWalkPeriod& period, bool& stop) {
@@ -252,7 +255,8 @@ class Walk {
   }
 
   void LookUpPreviousRun(const RaceFacts& race, RunnerFacts& runner) {
-    // A horse met again in the days walked next: its race index is read once while the cache lives.
+    // A horse met again in the days walked next: its race index is read once in the walk.
+    if (horseRuns_.size() >= kKnownHorses && !horseRuns_.contains(runner.horseId)) horseRuns_.clear();
     auto [known, fresh] = horseRuns_.try_emplace(runner.horseId);
     if (fresh) known->second = HorseRuns(runner.horseId);
     const std::vector<TRaceIndexEntry>& runs = known->second;
@@ -264,8 +268,11 @@ class Walk {
     prev.date = prevKey.substr(0, 8);
     prev.race.surface = prev.race.going = J("？");
     prev.race.startersText = "00";
-    // The previous race's record and the horse's record in it, where its race places it.
-    StoredRun run = FindRunRace(prevKey);
+    // The previous race's record (looked up once while the cache lives: runners of a race often
+    // met before) and the horse's record in it, where its race places it.
+    auto [looked, first] = previousRaces_.try_emplace(prevKey);
+    if (first) looked->second = FindRunRace(prevKey);
+    StoredRun& run = looked->second;
     if (!run.race.empty()) ReadPreviousRace(run.race, prev);
     if (FindRunRunner(run, runner.horseId, runs[i - 2].HorseNumber())) ReadPreviousRunner(run.runner, prev);
     const RestInterval rest = ComputeRestInterval(prev.date, race.key.substr(0, 8));
@@ -293,7 +300,8 @@ class Walk {
   AnalysisResult result_;
   std::string firstMeeting_;
   std::optional<RecordFileCache> cache_;
-  std::unordered_map<std::string, std::vector<TRaceIndexEntry>> horseRuns_;  // by horse id, with cache_
+  std::unordered_map<std::string, std::vector<TRaceIndexEntry>> horseRuns_;  // by horse id
+  std::unordered_map<std::string, StoredRun> previousRaces_;  // by race key, with cache_ (runner: the last asked)
   std::chrono::steady_clock::time_point lastPump_{};
   struct RaceRunners {
     std::string_view key;  // into the day's runner file

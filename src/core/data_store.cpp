@@ -26,7 +26,11 @@ bool IsCodeChar(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= '
 std::string Join(std::initializer_list<std::string_view> parts) {
   const std::string& root = Core.DataFolder;
   if (root.empty()) return {};
-  std::string path = root;
+  std::size_t size = root.size();
+  for (std::string_view p : parts) size += p.size();
+  std::string path;
+  path.reserve(size);
+  path.append(root);
   for (std::string_view p : parts) path.append(p);
   return path;
 }

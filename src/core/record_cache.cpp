@@ -199,6 +199,17 @@ void KeptRecordFiles::Forget(std::unordered_map<std::string, File>::iterator fil
   files_.erase(file);
 }
 
+bool RecordFileCache::KnownMissing(const std::string& path) const {
+  if (const auto file = files_.find(path); file != files_.end()) return !file->second.exists;
+  const auto looked = looked_.find(path);
+  return looked != looked_.end() && !looked->second;
+}
+
+bool StoreFileKnownMissing(const std::string& path) {
+  const RecordFileCache* cache = RecordFileCache::Active();
+  return cache && cache->KnownMissing(path);
+}
+
 bool StoreFileExists(const std::string& path) {
   if (RecordFileCache* cache = RecordFileCache::Active()) return cache->Exists(path);
   return FileExists(path);

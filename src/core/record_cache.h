@@ -59,6 +59,9 @@ class RecordFileCache {
   // Whether the file exists (a regular file): a file this cache holds or knows to be missing is
   // not looked at, any other is looked at once while the cache lives.
   bool Exists(const std::string& path);
+  // True when this cache has found the file missing (nothing is looked at): the file cannot have
+  // appeared while the cache lives.
+  bool KnownMissing(const std::string& path) const;
   // The whole file when this cache has already read it, else nullptr; nothing is read.
   const std::string_view* Held(const std::string& path) const;
   // Files read from disk so far (a missing file counts once too), and their paths.
@@ -152,6 +155,10 @@ class KeptRecordFiles {
 // Whether the CP932 path names an existing file: the active cache's Exists when there is one,
 // else a look at the file.
 bool StoreFileExists(const std::string& path);
+
+// True when the active cache has found the file missing: work that notes the versions of the
+// store files it read (FileVersions) need not look at such a file again.
+bool StoreFileKnownMissing(const std::string& path);
 
 // The whole file at path into bytes, through the active cache when there is one; false (and
 // bytes empty) when the file is missing. Throws FileError when it cannot be read.

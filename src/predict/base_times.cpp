@@ -286,7 +286,7 @@ std::vector<std::string> ReadRaceDays(const std::string& path) {
   } else {
     races = ReadRaceDayCodes(path);
   }
-  RaceDaysKnown.Keep(path, races, FileVersions({path}, started));
+  RaceDaysKnown.Keep(path, races, FileVersions({path}, started, StoreFileKnownMissing));
   return races;
 }
 
@@ -380,7 +380,7 @@ std::string FindKnownRaceDay(std::string_view date, std::string_view course, std
     if (races != g_scope->raceDays.end()) found.races = races->second;
   }
   if (outer) outer->insert(outer->end(), found.looked.begin(), found.looked.end());
-  FileVersions versions(found.looked, started);
+  FileVersions versions(found.looked, started, StoreFileKnownMissing);
   std::string day = found.day;
   RaceDaysFound.Keep(std::move(key), std::move(found), std::move(versions));
   return day;
@@ -890,7 +890,7 @@ int ComputeBaseTime(std::string_view key14, std::string_view surface, std::strin
   } restore{outer};
   const int value = BaseTimeFromFiles(key14, surface, trackCode, going);
   if (outer) outer->insert(outer->end(), looked.begin(), looked.end());
-  BaseTimesKnown.Keep(std::move(key), value, FileVersions(std::move(looked), started));
+  BaseTimesKnown.Keep(std::move(key), value, FileVersions(std::move(looked), started, StoreFileKnownMissing));
   return value;
 }
 

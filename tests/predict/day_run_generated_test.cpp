@@ -95,6 +95,13 @@ class DayRunGenerated : public ::testing::Test {
     }
     return false;
   }
+  // A run of every race of the three venues, each computed again with no day cache kept.
+  static void AskWholeDayAfresh() {
+    ClearDayCaches();
+    DayRun.Scope = kScopeAll;
+    DayRun.RecomputeAll = true;
+    DayRun.CourseSelected = {false, true, true, true, false};
+  }
   // The race computed on its own, on the card, from scratch: its row (its indices are left in
   // its day cache).
   DayRow PredictAlone(int v, int r) {
@@ -137,10 +144,7 @@ class DayRunGenerated : public ::testing::Test {
   // The day run over every race (fetchFirst as given), then each race on its own.
   std::pair<DayResult, DayResult> RunThenOneByOne(bool fetchFirst) {
     fs::remove_all(Core.UserFolder);
-    ClearDayCaches();
-    DayRun.Scope = kScopeAll;
-    DayRun.RecomputeAll = true;
-    DayRun.CourseSelected = {false, true, true, true, false};
+    AskWholeDayAfresh();
     PredictDayRaces(fetchFirst);
     const DayResult run = Result();
     fs::remove_all(Core.UserFolder);
@@ -214,10 +218,7 @@ TEST_F(DayRunGenerated, WholeDayReadsEachFileOnce) {
   // The races' loading and the engine read the day files they share once for the run, the race
   // shown again after it included: the bytes read stay within the files' own size.
   ASSERT_TRUE(OpenThreeVenueDay());
-  ClearDayCaches();
-  DayRun.Scope = kScopeAll;
-  DayRun.RecomputeAll = true;
-  DayRun.CourseSelected = {false, true, true, true, false};
+  AskWholeDayAfresh();
   const FileReadLog log;
   const double before = testing::ProcessMegabytesRead();
   PredictDayRaces(false);
@@ -229,6 +230,24 @@ TEST_F(DayRunGenerated, WholeDayReadsEachFileOnce) {
   }
   ASSERT_GT(files, 0);
   EXPECT_LE(read, 1.2 * files) << log.Opens() << " opens of " << log.Paths().size() << " files";
+}
+
+TEST_F(DayRunGenerated, WholeDayAsksForAMissingFileOnce) {
+  // The base times walk over the days around each past run, most of them without races: a day
+  // file that is not there is asked for once in the run, however many walks pass it. Files the
+  // run writes itself (base-time and index-cache files) are looked at again as they must be.
+  ASSERT_TRUE(OpenThreeVenueDay());
+  AskWholeDayAfresh();
+  const FileReadLog log;
+  PredictDayRaces(false);
+  std::size_t missing = 0;
+  for (const std::string& path : log.MissingPaths()) {
+    std::error_code ec;
+    if (path.empty() || fs::exists(path, ec)) continue;  // no look at the disk; written by the run
+    ++missing;
+    EXPECT_EQ(log.MissingAsks(path), 1u) << path;
+  }
+  EXPECT_GT(missing, 30u);  // the walks did pass days without races
 }
 
 TEST_F(DayRunGenerated, EachRunReadsTheStoreAsItIsThen) {

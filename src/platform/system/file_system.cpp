@@ -59,14 +59,21 @@ FileVersion VersionOf(const DiskPath& path) {
   return VersionOfStat(st);
 }
 
-FileVersions::FileVersions(std::vector<std::string> paths, std::int64_t startedNs) {
+FileVersions::FileVersions(std::vector<std::string> paths, std::int64_t startedNs,
+                           const std::function<bool(const std::string&)>& knownMissing) {
   std::sort(paths.begin(), paths.end());
   paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
   for (const std::string& p : paths) {
     DiskPath disk = ToFsPath(p);
-    FileVersion v = VersionOf(disk);
+    FileVersion v;
+    if (!(knownMissing && knownMissing(p))) {
+      v = VersionOf(disk);
+      if (!v.exists) FileReadLog::NoteMissing(p);
+    }
     if (!v.exists) {
       disk = DiskPath::FromNative(disk.path().parent_path());
+      // The folder of several missing files is looked at once.
+      if (std::any_of(files_.begin(), files_.end(), [&](const File& f) { return f.path == disk; })) continue;
       v = VersionOf(disk);
     }
     if (std::none_of(files_.begin(), files_.end(), [&](const File& f) { return f.path == disk; })) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,8 +82,11 @@ class FileVersions {
  public:
   FileVersions() = default;
   // The CP932 paths' versions now; startedNs: when the work that looked into them began
-  // (NowNanoseconds()).
-  FileVersions(std::vector<std::string> paths, std::int64_t startedNs);
+  // (NowNanoseconds()). A path for which knownMissing says true is taken as missing without a
+  // look (the caller knows it cannot have appeared since it was found missing): its folder alone
+  // is looked at.
+  FileVersions(std::vector<std::string> paths, std::int64_t startedNs,
+               const std::function<bool(const std::string&)>& knownMissing = {});
   bool Trusted() const { return trusted_; }
   // True while every file is as it was.
   bool Unchanged() const;

@@ -38,6 +38,7 @@ void FileReadLog::NoteMissing(const std::string& path) {
   for (FileReadLog* log = innermost.load(); log; log = log->outer_) {
     ++log->missingAsks_;
     log->missing_.insert(path);
+    ++log->missingTimes_[path];
   }
 }
 
