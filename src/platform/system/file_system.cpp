@@ -36,8 +36,9 @@ std::string FromFsPath(const DiskPath& fsPath, bool* lossy) {
 }
 
 bool FileExists(std::string_view cp932Path) {
+  if (cp932Path.empty()) return false;  // no file named: nothing looked at
   std::error_code ec;
-  if (!cp932Path.empty() && fs::is_regular_file(ToFsPath(cp932Path), ec)) return true;
+  if (fs::is_regular_file(ToFsPath(cp932Path), ec)) return true;
   FileReadLog::NoteMissing(std::string(cp932Path));
   return false;
 }

@@ -15,8 +15,8 @@ namespace zk {
 namespace {
 
 // The reads of a worker thread are noted as the caller's are, in the inner log and the outer; a
-// file asked for and not found (an open or FileExists) is noted apart; an ended log notes nothing
-// more, and without a log nothing is noted at all.
+// file asked for and not found (an open or FileExists) is noted apart, an empty name not at all;
+// an ended log notes nothing more, and without a log nothing is noted at all.
 TEST(FileReadLog, NotesTheReadsAndMissingAsksOfEveryThread) {
   testing::TempFolder dir;
   const std::string a = (dir.path() / "a.dat").string(), b = (dir.path() / "b.dat").string();
@@ -36,6 +36,7 @@ TEST(FileReadLog, NotesTheReadsAndMissingAsksOfEveryThread) {
     worker.join();
     EXPECT_EQ(ReadWholeFile(b).bytes, "b");
     EXPECT_FALSE(FileExists(never));
+    EXPECT_FALSE(FileExists(""));  // no file named: nothing is looked at, nothing is missing
 
     EXPECT_EQ(inner.Paths(), (std::set<std::string>{a, b}));
     EXPECT_EQ(inner.Opens(), 2u);
