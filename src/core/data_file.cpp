@@ -29,9 +29,7 @@ bool IsMissing(int errorNumber) { return errorNumber == ENOENT || errorNumber ==
 
 // Opens a file; -1 when it is missing (and not created), throws on any other failure.
 int OpenFd(const std::string& path, int flags) {
-  // The name on disk as ToFsPath makes it, without the std::filesystem::path that splits it into
-  // parts: work that looks up runs opens thousands of small files.
-  const std::string disk = Cp932ToUtf8(path);
+  const std::string disk = ToDiskName(path);
   for (;;) {
     int fd = ::open(disk.c_str(), flags | O_CLOEXEC, 0666);
     if (fd >= 0 && flags == O_RDONLY) FileReadLog::NoteOpen(path);

@@ -21,6 +21,8 @@ DiskPath ToFsPath(std::string_view cp932Path, bool* invalid) {
   return DiskPath(fs::path(Cp932ToUtf8(cp932Path, invalid)));
 }
 
+std::string ToDiskName(std::string_view cp932Path) { return Cp932ToUtf8(cp932Path); }
+
 DiskPath DiskPath::operator/(std::string_view cp932Part) const {
   return DiskPath(path_ / ToFsPath(cp932Part).path_);
 }

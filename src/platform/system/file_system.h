@@ -53,6 +53,10 @@ class DiskPath {
 
 // The name on disk of a CP932 program path; *invalid set when it held non-CP932 bytes.
 DiskPath ToFsPath(std::string_view cp932Path, bool* invalid = nullptr);
+// The same name as the text the system's own calls (open) take: ToFsPath(cp932Path).native()
+// without building a std::filesystem::path, for the program's file classes, which open thousands
+// of small files.
+std::string ToDiskName(std::string_view cp932Path);
 
 // The CP932 program path of a file-system path; *lossy set when it does not convert back.
 std::string FromFsPath(const DiskPath& fsPath, bool* lossy = nullptr);

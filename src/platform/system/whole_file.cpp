@@ -53,7 +53,7 @@ void ReadWholeFile(std::string_view cp932Path, WholeFile& f, std::size_t maxByte
   f.missing = f.truncated = false;
   f.error.clear();
   f.bytes.clear();
-  const std::string path = ToFsPath(cp932Path).string();
+  const std::string path = ToDiskName(cp932Path);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) {
@@ -105,7 +105,7 @@ enum class Finish { kRename, kLink };
 
 bool WriteThroughTemporary(std::string_view cp932Path, std::string_view bytes, Finish finish, bool flush,
                            bool* existed, std::string* error) {
-  const std::string path = ToFsPath(cp932Path).string();
+  const std::string path = ToDiskName(cp932Path);
   std::string::size_type slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
