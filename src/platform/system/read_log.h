@@ -22,17 +22,17 @@ class FileReadLog {
   FileReadLog(const FileReadLog&) = delete;
   FileReadLog& operator=(const FileReadLog&) = delete;
 
-  const std::set<std::string>& Paths() const { return paths_; }
-  std::size_t Opens() const { return opens_; }  // a file opened twice counts twice
-  // How often each file was opened.
-  const std::map<std::string, std::size_t>& OpensByPath() const { return opensByPath_; }
-  // The asks for a file that is not there (an open or FileExists), and the distinct paths asked.
-  std::size_t MissingAsks() const { return missingAsks_; }
-  const std::set<std::string>& MissingPaths() const { return missing_; }
-  // The asks for one path that was not there.
+  // The files opened, and how often each was (a file opened twice counts twice in Opens).
+  std::set<std::string> Paths() const { return KeysOf(opens_); }
+  std::size_t Opens() const { return Total(opens_); }
+  const std::map<std::string, std::size_t>& OpensByPath() const { return opens_; }
+  // The asks for a file that is not there (an open, FileExists or a look of FileVersions), the
+  // distinct paths asked, and the asks for one path.
+  std::size_t MissingAsks() const { return Total(missing_); }
+  std::set<std::string> MissingPaths() const { return KeysOf(missing_); }
   std::size_t MissingAsks(const std::string& path) const {
-    const auto it = missingTimes_.find(path);
-    return it == missingTimes_.end() ? 0 : it->second;
+    const auto it = missing_.find(path);
+    return it == missing_.end() ? 0 : it->second;
   }
 
   // Called by the file classes: a file opened for reading, a file asked for and not found.
@@ -40,10 +40,13 @@ class FileReadLog {
   static void NoteMissing(const std::string& path);
 
  private:
-  std::set<std::string> paths_, missing_;
-  std::map<std::string, std::size_t> opensByPath_;
-  std::map<std::string, std::size_t> missingTimes_;
-  std::size_t opens_ = 0, missingAsks_ = 0;
+  using Counts = std::map<std::string, std::size_t>;
+  static std::set<std::string> KeysOf(const Counts& counts);
+  static std::size_t Total(const Counts& counts);
+  // Adds one to the path's count in the member of every live log.
+  static void Note(Counts FileReadLog::*counts, const std::string& path);
+
+  Counts opens_, missing_;  // by path
   FileReadLog* outer_ = nullptr;
 };
 
