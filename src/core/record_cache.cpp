@@ -220,6 +220,21 @@ const std::string_view* RecordFileCache::Held(const std::string& path) const {
   return it != files_.end() && it->second.exists ? &it->second.view : nullptr;
 }
 
+bool ForEachStoreRecord(const std::string& path, std::size_t length, RecordReader& reader,
+                        const std::function<void(std::string_view)>& each) {
+  if (path.empty()) return false;
+  if (RecordFileCache* cache = RecordFileCache::Active()) {
+    const std::string_view* bytes = cache->Bytes(path);
+    if (!bytes) return false;
+    for (std::size_t at = 0; at + length <= bytes->size(); at += length) each(bytes->substr(at, length));
+    return true;
+  }
+  if (!reader.Open(path, length)) return false;
+  for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) each(r);
+  reader.Close();
+  return true;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
   if (RecordFileCache* cache = RecordFileCache::Active()) {
     const std::string_view* file = cache->Bytes(path);

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -163,6 +164,13 @@ bool StoreFileKnownMissing(const std::string& path);
 // The whole file at path into bytes, through the active cache when there is one; false (and
 // bytes empty) when the file is missing. Throws FileError when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
+
+// Each whole record of `length` bytes of the store file at path, in order: through the active
+// cache when there is one (which reads the file once for its work), else read by reader (the
+// caller's, so that its buffer serves many files). False when the file is missing or the path
+// empty. Throws FileError when it cannot be read.
+bool ForEachStoreRecord(const std::string& path, std::size_t length, RecordReader& reader,
+                        const std::function<void(std::string_view)>& each);
 
 // The whole file at path: the active cache's bytes when there is a cache (nothing is copied),
 // else the file read into own; nothing when it is missing. Throws FileError when it cannot be

@@ -546,14 +546,9 @@ bool CollectDayBaseTimes(std::string_view date, std::string_view course, std::st
       const std::string runnerPath = RunnerRecordFile(key);
       if (g_filesLookedAt) NoteFileLookedAt(runnerPath);
       // Through the record cache of longer work (a whole day), which reads each file once for it.
-      if (RecordFileCache* cache = RecordFileCache::Active()) {
-        if (const std::string_view* bytes = cache->Bytes(runnerPath)) {
-          for (std::size_t at = 0; at + kRunnerRecordLength <= bytes->size(); at += kRunnerRecordLength)
-            dayRunners.emplace_back(bytes->substr(at, kRunnerRecordLength));
-        }
-      } else if (RecordReader reader; reader.Open(runnerPath, kRunnerRecordLength)) {
-        for (std::string_view r = reader.Next(); !r.empty(); r = reader.Next()) dayRunners.emplace_back(r);
-      }
+      RecordReader reader;
+      ForEachStoreRecord(runnerPath, kRunnerRecordLength, reader,
+                         [&](std::string_view r) { dayRunners.emplace_back(r); });
     }
     const int registered = ReadNumber(Read(rec, layout::RA.registered));
     std::vector<int> ratings;

@@ -103,9 +103,6 @@ class DayRunners {
     }
     rows.push_back(row);
   }
-  // Room for the rows of a day file of records records.
-  void Reserve(std::size_t records) { horses_.reserve(records); }
-
 
   // The rows of the race run at the racecourse under the number, in file order.
   std::span<const RunnerRow> Race(std::string_view course, std::string_view raceNumber) const {
@@ -240,21 +237,12 @@ class StoreCache {
       day.Add(row);
     };
     // Under a record cache (the races' loading) the file is read through it: one the loading has
-    // read already is not read again, and one read here is not read again by the races loaded next.
-    if (RecordFileCache* files = RecordFileCache::Active()) {
-      const bool held = files->Held(path) != nullptr;
-      if (const std::string_view* bytes = files->Bytes(path)) {
-        day.Reserve(bytes->size() / kRunnerRecordLength);
-        for (std::size_t at = 0; at + kRunnerRecordLength <= bytes->size(); at += kRunnerRecordLength)
-          add(bytes->substr(at, kRunnerRecordLength));
-        if (!held) DayRunnersKnown.Keep(path, made, FileVersions({path}, started));
-      }
-    } else if (reader_.Open(path, kRunnerRecordLength)) {
-      day.Reserve(static_cast<std::size_t>(reader_.RecordCount()));
-      for (std::string_view r = reader_.Next(); !r.empty(); r = reader_.Next()) add(r);
-      reader_.Close();
+    // read already is not read again (nor kept here again), and one read here is not read again
+    // by the races loaded next.
+    const RecordFileCache* files = RecordFileCache::Active();
+    const bool held = files && files->Held(path) != nullptr;
+    if (ForEachStoreRecord(path, kRunnerRecordLength, reader_, add) && !held)
       DayRunnersKnown.Keep(path, made, FileVersions({path}, started));
-    }
     return day;
   }
 
@@ -269,15 +257,7 @@ class StoreCache {
         day.emplace_back(std::move(id), RaceOfRecord(rec));
     };
     // Through the record cache when there is one, as the runner files.
-    if (RecordFileCache* files = RecordFileCache::Active()) {
-      if (const std::string_view* bytes = files->Bytes(path)) {
-        for (std::size_t at = 0; at + kRaceRecordLength <= bytes->size(); at += kRaceRecordLength)
-          add(bytes->substr(at, kRaceRecordLength));
-      }
-    } else if (reader_.Open(path, kRaceRecordLength)) {
-      for (std::string_view rec = reader_.Next(); !rec.empty(); rec = reader_.Next()) add(rec);
-      reader_.Close();
-    }
+    ForEachStoreRecord(path, kRaceRecordLength, reader_, add);
     return day;
   }
 
