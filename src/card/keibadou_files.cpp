@@ -23,27 +23,34 @@
 namespace zk {
 namespace {
 
+// The most bytes a day's entry of records of recordLength can be: one record per runner (or
+// per race) of up to 12 races at each of the service's 10 racecourses, on two days, as a day's
+// races are also read from the file of the day before.
+constexpr std::uint64_t MostDayBytes(std::size_t recordLength, int recordsPerRace) {
+  return std::uint64_t{recordLength} * static_cast<std::uint64_t>(recordsPerRace) * 12 * 10 * 2;
+}
+
 struct ArchiveKind {
   std::string_view prefix;        // of the day file
   std::string_view identifying;   // the entry copied into the day file
   std::size_t searchedEntries;    // how many leading entries may be the identifying one
   std::string_view secondLine;    // of the message naming an archive that is not one of these
-  std::uint64_t mostBytes = 0;    // the largest identifying entry that can be sound (0: no bound)
+  std::uint64_t mostBytes;        // the largest identifying entry that can be sound
 };
 
-// A comment file holds one record per horse of the day: at most three meetings of twelve races,
-// each of at most kMaxRunners runners.
-constexpr std::uint64_t kMostCommentBytes = layout::KeibadouComment.kLength * 3 * 12 * kMaxRunners;
+constexpr std::uint64_t kMostCommentBytes = MostDayBytes(layout::KeibadouComment.kLength, kMaxRunners);
 
-constexpr ArchiveKind kOdds{"J", "kol_ods.kd2", 1, "競馬道「予想オッズ」ファイルではないか、"};
-constexpr ArchiveKind kCard{"B2", "kol_den2.kd2", 3, "競馬道「出馬表」ファイルではないか、"};
-constexpr ArchiveKind kResult{"A2", "kol_sei2.kd2", 3, "競馬道「成績」ファイルではないか、"};
+constexpr ArchiveKind kOdds{"J", "kol_ods.kd2", 1, "競馬道「予想オッズ」ファイルではないか、",
+                            MostDayBytes(layout::KeibadouOdds.kLength, 1)};
+constexpr ArchiveKind kCard{"B2", "kol_den2.kd2", 3, "競馬道「出馬表」ファイルではないか、",
+                            MostDayBytes(layout::KeibadouCard.kLength, kMaxRunners)};
+constexpr ArchiveKind kResult{"A2", "kol_sei2.kd2", 3, "競馬道「成績」ファイルではないか、",
+                              MostDayBytes(layout::KeibadouResult.kLength, kMaxRunners)};
 constexpr ArchiveKind kComment{"MB", "kol_com1.kd2", 3, "競馬道「コメント（出馬用）」ファイルではないか、",
                                kMostCommentBytes};
 // The comments after the race: the comment file must be the archive's first entry.
 constexpr ArchiveKind kResultComment{"LB", "kol_com1.kd2", 1, "競馬道「コメント（成績用）」ファイルではないか、",
                                      kMostCommentBytes};
-constexpr std::string_view kCardEntry = "kol_den2.kd2";
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -90,7 +97,8 @@ std::string FindArchive(const std::string& folder, std::initializer_list<std::st
 // Takes the kind's entry out of the archive into dayFile (and, for comments, the race card
 // entry into cardFile when the archive holds one).
 // Only the entries taken out are decoded: the others are passed over by their packed size, and
-// an identifying entry larger than its kind's bound is refused before it is decoded.
+// an archive with an entry taken out that is larger than its bound is refused whole before that
+// entry is decoded.
 void ImportFromArchive(const std::string& archive, const ArchiveKind& kind, const std::string& dayFile,
                        const std::string& cardFile = {}) {
   std::vector<LhaEntry> entries;
@@ -100,7 +108,7 @@ void ImportFromArchive(const std::string& archive, const ArchiveKind& kind, cons
                                       [&](const LhaEntry& e) { return SameNameIgnoringCase(e.name, kind.identifying); });
   if (!identified) return ReportUnusable(archive, kind);
   const bool withCard = !cardFile.empty() && std::any_of(entries.begin(), entries.end(), [](const LhaEntry& e) {
-    return SameNameIgnoringCase(e.name, kCardEntry);
+    return SameNameIgnoringCase(e.name, kCard.identifying);
   });
   PrivateFolder temp(Core.TempFolder, "kol");
   if (!temp.ok()) return;
@@ -108,10 +116,13 @@ void ImportFromArchive(const std::string& archive, const ArchiveKind& kind, cons
   options.keepFolders = false;
   options.only = {std::string(kind.identifying)};
   options.mostBytes = {kind.mostBytes};
-  if (withCard) options.only.emplace_back(kCardEntry);
+  if (withCard) {
+    options.only.emplace_back(kCard.identifying);
+    options.mostBytes.push_back(kCard.mostBytes);
+  }
   if (!LhaExtract(archive, temp.program(), options)) return ReportUnusable(archive, kind);
   PlaceDayFile(temp.entry(kind.identifying), dayFile);
-  if (withCard) PlaceDayFile(temp.entry(kCardEntry), cardFile);
+  if (withCard) PlaceDayFile(temp.entry(kCard.identifying), cardFile);
 }
 
 // The day file's path, and whether it must still be made (it is missing and archives can be

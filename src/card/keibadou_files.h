@@ -11,9 +11,10 @@
 // found is no error. Only the archive's identifying entry (and, for comments, the race card
 // entry) is decoded and extracted, under that fixed name, into a private temporary folder; the
 // other entries are passed over undecoded. An archive that is damaged, is no LHA archive, does
-// not hold that entry among its first entries, or whose comment entry is larger than the
-// comments of a day's runners can be (2050 bytes for each of 3 × 12 × 18 runners) is reported in
-// the message box and skipped.
+// not hold that entry among its first entries, or whose header gives an entry taken out more
+// bytes than its day's records can fill (one record per runner, or per race for the odds, of 12
+// races at each of the service's 10 racecourses on two days) is reported in the message box and
+// skipped whole: nothing of it is copied.
 
 #include <string>
 #include <string_view>

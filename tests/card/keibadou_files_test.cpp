@@ -160,32 +160,107 @@ TEST_F(KeibadouFilesTest, UnusableArchivesAreReportedAndSkipped) {
   EXPECT_NE(shown[3].find("競馬道「出馬表」"), std::string::npos);
 }
 
-// Only the entries taken out are decoded: a spoilt entry beside them does not matter, and a
-// comment entry larger than the records of a day's runners (2050 bytes for each of at most
-// 3 meetings × 12 races × 18 runners) is refused.
-TEST_F(KeibadouFilesTest, OnlyTheEntriesTakenOutAreDecodedAndCommentsAreBounded) {
-  const std::size_t most = 2050 * 3 * 12 * 18;
-  const struct {
-    const char* date;
-    std::size_t size;
-    bool taken;
-  } cases[] = {{"20240601", most, true}, {"20240602", most + 1, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.date);
-    std::string archive = BuildArchive({BuiltEntry(2, "kol_den1.kd2", "spoilt data"),
-                                        BuiltEntry(2, "kol_com1.kd2", std::string(c.size, 'c'))});
-    archive[archive.find("spoilt data")] = 'S';
-    WriteFile(temp_.path() / "comments" / ("mb" + std::string(c.date).substr(2) + ".lzh"), archive);
-    const std::string day = ImportCommentArchive(c.date);
-    EXPECT_EQ(fs::exists(day), c.taken);
-    if (c.taken) {
-      EXPECT_EQ(fs::file_size(day), c.size);
-      EXPECT_TRUE(dialogs_.shown().empty());
-    } else {
-      ASSERT_EQ(dialogs_.ShownUtf8().size(), 1u);
-      EXPECT_NE(dialogs_.ShownUtf8()[0].find("競馬道「コメント（出馬用）」"), std::string::npos);
+// Only the entries taken out are decoded, and each has a bound: one record per runner (per race
+// for the odds) of 12 races at 10 racecourses on two days. An archive whose header claims more
+// for an entry taken out is refused whole before any of that entry is decoded: one message,
+// nothing copied, nothing left behind; the same day's sound archive of another kind is still
+// taken. A spoilt entry that is not taken out does not matter.
+TEST_F(KeibadouFilesTest, OnlyTheEntriesTakenOutAreDecodedAndEveryOneIsBounded) {
+  using Import = std::string (*)(std::string_view);
+  const Import card = [](std::string_view date) { return ImportCardArchive(date, false); };
+  const struct Row {
+    const char* what;
+    Import import;
+    std::string archive;  // its folder and name prefix
+    std::vector<std::string> entries;
+    std::string sized;  // the entry at or over its bound
+    std::uint32_t bound;
+    std::string sizedFile;           // the day file it becomes, under KolData/2024
+    std::vector<std::string> made;   // every day file the import makes
+    const char* secondLine;
+  } rows[] = {
+      {"odds", ImportOddsArchive, "odds/J", {"kol_ods.kd2"}, "kol_ods.kd2", 1504 * 240, "J/J", {"J/J"},
+       "競馬道「予想オッズ」ファイルではないか、"},
+      {"card", card, "cards/bz", {"kol_den1.kd2", "kol_den2.kd2", "kol_uma.kd2"}, "kol_den2.kd2", 743 * 4320,
+       "B2/B2", {"B2/B2"}, "競馬道「出馬表」ファイルではないか、"},
+      {"results", ImportResultArchive, "cards/ab", {"kol_sei1.kd2", "kol_sei2.kd2", "kol_uma.kd2"}, "kol_sei2.kd2",
+       474 * 4320, "A2/A2", {"A2/A2"}, "競馬道「成績」ファイルではないか、"},
+      {"comments' card", ImportCommentArchive, "comments/mb", {"kol_den1.kd2", "kol_den2.kd2", "kol_com1.kd2"},
+       "kol_den2.kd2", 743 * 4320, "B2/B2", {"MB/MB", "B2/B2"}, "競馬道「コメント（出馬用）」ファイルではないか、"},
+      {"comments", ImportCommentArchive, "comments/mb", {"kol_den1.kd2", "kol_den2.kd2", "kol_com1.kd2"},
+       "kol_com1.kd2", 2050 * 4320, "MB/MB", {"MB/MB", "B2/B2"}, "競馬道「コメント（出馬用）」ファイルではないか、"},
+  };
+  const std::vector<std::string> notTakenOut = {"kol_den1.kd2", "kol_sei1.kd2", "kol_uma.kd2"};
+  auto partFiles = [&] {
+    std::vector<std::string> parts;
+    for (const auto& e : fs::recursive_directory_iterator(temp_.path() / "KolData"))
+      if (e.path().extension() == ".part") parts.push_back(e.path().string());
+    return parts;
+  };
+  fs::create_directories(temp_.path() / "KolData");
+  int day = 0;
+  for (const Row& row : rows) {
+    // At the bound, one byte over it, and far over it (a header that claims 1.5 GB).
+    for (const std::uint32_t size : {row.bound, row.bound + 1, 1'500'000'000u}) {
+      const bool over = size > row.bound;
+      const std::string date = "202406" + std::to_string(10 + ++day), yymmdd = date.substr(2);
+      SCOPED_TRACE(std::string(row.what) + ", " + std::to_string(size) + " bytes");
+      std::vector<BuiltEntry> entries;
+      for (const std::string& name : row.entries) {
+        if (name != row.sized) {
+          entries.emplace_back(2, name, "data of " + name);
+        } else if (size == row.bound + 1 || !over) {
+          entries.emplace_back(2, name, std::string(size, 'r'));
+        } else {
+          entries.push_back(BuiltEntry(2, name, "short").Claiming(size));
+        }
+      }
+      std::string archive = BuildArchive(entries);
+      for (const std::string& name : notTakenOut) {
+        const std::size_t at = archive.find("data of " + name);
+        if (at != std::string::npos) archive[at] = 'D';  // its CRC no longer matches
+      }
+      WriteFile(temp_.path() / (row.archive + yymmdd + ".lzh"), archive);
+      // A sound archive of another kind for the day, and a second card archive, which is not
+      // read when the first one found is refused.
+      const bool odds = row.import == ImportOddsArchive;
+      Pack(temp_.path() / ((odds ? "cards/bz" : "odds/J") + yymmdd + ".lzh"), {odds ? "kol_den2.kd2" : "kol_ods.kd2"});
+      Pack(temp_.path() / ("cards/hz" + yymmdd + ".lzh"), {"kol_den2.kd2"});
+
+      const std::size_t shownBefore = dialogs_.shown().size();
+      row.import(date);
+      for (const std::string& made : row.made) {
+        EXPECT_EQ(fs::exists(Kol("2024/" + made + date + ".dat")), !over) << made;
+      }
+      if (!over) {
+        EXPECT_EQ(fs::file_size(Kol("2024/" + row.sizedFile + date + ".dat")), row.bound);
+        EXPECT_EQ(dialogs_.shown().size(), shownBefore);
+      } else {
+        const std::vector<std::string> shown = dialogs_.ShownUtf8();
+        ASSERT_EQ(shown.size(), shownBefore + 1);
+        EXPECT_EQ(shown.back(), "ファイル「" + fs::path(row.archive).filename().string() + yymmdd + ".lzh」は、\n" +
+                                    row.secondLine +
+                                    "\nもしくは、壊れているようです。\nもう一度、ファイルをダウンロード\n"
+                                    "し直してみてください。");
+        if (row.import == card) {
+          EXPECT_FALSE(fs::exists(ImportCardArchive(date, false))) << "hz is not read";
+        }
+        EXPECT_TRUE(fs::exists(odds ? ImportCardArchive(date, false) : ImportOddsArchive(date)));
+      }
+      EXPECT_EQ(partFiles(), std::vector<std::string>());
+      EXPECT_TRUE(fs::is_empty(temp_.path() / "Temp"));
     }
   }
+
+  // A header that claims less than its packed stream gives: decoding stops at the claimed size,
+  // whose data then fail their CRC, and the archive counts as damaged.
+  WriteFile(temp_.path() / "odds/J240630.lzh",
+            BuildArchive({BuiltEntry(2, "kol_ods.kd2", std::string(5000, 'o')).WithMethod("-lh5-").Claiming(1504)}));
+  const std::size_t shownBefore = dialogs_.shown().size();
+  EXPECT_FALSE(fs::exists(ImportOddsArchive("20240630")));
+  ASSERT_EQ(dialogs_.ShownUtf8().size(), shownBefore + 1);
+  EXPECT_NE(dialogs_.ShownUtf8().back().find("J240630.lzh"), std::string::npos);
+  EXPECT_EQ(partFiles(), std::vector<std::string>());
   EXPECT_TRUE(fs::is_empty(temp_.path() / "Temp"));
 }
 

@@ -68,7 +68,7 @@ std::string Header(const BuiltEntry& e, const std::string& packed) {
     h += "..";  // size and checksum of the base header, set below
     h += e.method;
     Put(h, packed.size() + ext.size(), 4);
-    Put(h, e.data.size(), 4);
+    Put(h, e.claimedSize.value_or(e.data.size()), 4);
     Put(h, DosTime(e.time), 4);
     h.push_back(0x20);
     h.push_back(static_cast<char>(e.level));
@@ -90,7 +90,7 @@ std::string Header(const BuiltEntry& e, const std::string& packed) {
   Put(h, e.level == 2 ? 0 : 4, 2);  // level 2: header size, set below; level 3: word size
   h += e.method;
   Put(h, packed.size(), 4);
-  Put(h, e.data.size(), 4);
+  Put(h, e.claimedSize.value_or(e.data.size()), 4);
   Put(h, e.time, 4);
   h.push_back(0x20);
   h.push_back(static_cast<char>(e.level));

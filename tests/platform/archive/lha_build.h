@@ -4,6 +4,7 @@
 // program writes.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct BuiltEntry {
   BuiltEntry& InFolder(std::string f) { folder = std::move(f); return *this; }
   BuiltEntry& MadeOn(char system) { os = system; return *this; }
   BuiltEntry& WithField(std::string field) { extra.push_back(std::move(field)); return *this; }
+  // The header gives this original size in place of the data's (its CRC stays the data's).
+  BuiltEntry& Claiming(std::uint32_t size) { claimedSize = size; return *this; }
 
   int level;
   // "-lh5-" packs the data with our encoder; "-lh0-" and "-lhd-" store it as it is.
@@ -35,6 +38,7 @@ struct BuiltEntry {
   // Further extended fields (levels 1 to 3): each its type byte and its data.
   std::vector<std::string> extra;
   std::uint32_t time = kBuiltTime;  // seconds since 1970 (a DOS date and time at levels 0 and 1)
+  std::optional<std::uint32_t> claimedSize;
 };
 
 // The entries, each header followed by its data, and the end mark.
