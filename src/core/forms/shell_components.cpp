@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/forms/window_family.h"
+#include "core/state.h"
 #include "core/wait.h"
 #include "platform/system/shell.h"
 #include "platform/system/shell_files.h"
@@ -14,7 +15,8 @@ namespace zk {
 TFolderDlg::TFolderDlg(TComponent* owner, std::string_view name) : TComponent(owner, name) {}
 
 bool TFolderDlg::Execute() {
-  std::optional<std::string> chosen = SelectFolder(Title, Root);
+  // The tree starts at the desktop; without a root the desktop is the folder selected.
+  std::optional<std::string> chosen = SelectFolder(Title, Root.empty() ? Core.DesktopFolder : Root);
   FolderName = chosen.value_or(std::string());
   return chosen.has_value();
 }

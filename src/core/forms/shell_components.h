@@ -21,7 +21,7 @@ class TFolderDlg : public TComponent {
   explicit TFolderDlg(TComponent* owner, std::string_view name = {});
 
   std::string Title;       // the instruction above the folder tree
-  std::string Root;        // when not empty, the folder selected when the dialog opens
+  std::string Root;        // the folder selected when the dialog opens; empty: the desktop
   std::string FolderName;  // the chosen folder after a confirmed Execute; empty after a cancel
 
   // Shows the folder dialog; true and FolderName set when the user confirms, false and

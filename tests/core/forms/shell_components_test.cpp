@@ -57,7 +57,7 @@ TEST_F(ShellComponents, FolderDialogConfirmedOrCancelled) {
   EXPECT_EQ(driver.Shown()[0].caption, J("保存先のフォルダを選んで下さい"));
 }
 
-TEST_F(ShellComponents, FolderDialogStartsAtRoot) {
+TEST_F(ShellComponents, FolderDialogStartsAtRootOrElseAtTheDesktop) {
   const SelectFolderHandler layer = SystemGlobals().selectFolder;
   std::string seenTitle, seenRoot;
   SetSelectFolderHandler([&](const std::string& title, const std::string& start) -> std::optional<std::string> {
@@ -65,14 +65,19 @@ TEST_F(ShellComponents, FolderDialogStartsAtRoot) {
     seenRoot = start;
     return start + "/sub";
   });
+  Core.DesktopFolder = root + "/Desktop";
   TFolderDlg dlg(nullptr);
   dlg.Title = "T";
-  dlg.Root = root;
-  EXPECT_TRUE(dlg.Execute());
+  for (const std::string& given : {root, std::string()}) {
+    dlg.Root = given;
+    EXPECT_TRUE(dlg.Execute());
+    const std::string start = given.empty() ? Core.DesktopFolder : given;
+    EXPECT_EQ(seenTitle, "T");
+    EXPECT_EQ(seenRoot, start);
+    EXPECT_EQ(dlg.FolderName, start + "/sub");
+    EXPECT_EQ(dlg.Root, given);
+  }
   SetSelectFolderHandler(layer);
-  EXPECT_EQ(seenTitle, "T");
-  EXPECT_EQ(seenRoot, root);
-  EXPECT_EQ(dlg.FolderName, root + "/sub");
 }
 
 TEST_F(ShellComponents, FileOperationCopiesMovesAndReportsItsErrors) {
