@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <span>
 #include <stdexcept>
 #include <system_error>
@@ -13,6 +12,7 @@
 #include "core/record_layouts.h"
 #include "platform/archive/lha.h"
 #include "platform/system/file_system.h"
+#include "platform/system/whole_file.h"
 #include "platform/text/cp932.h"
 #include "rng.h"
 
@@ -251,36 +251,29 @@ void SecondServiceDay::Finish(Date d, long long& files, long long& bytes) {
   if (day_.odds.empty()) return;
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  const fs::path work = folder_ / (".kol-" + d.Text());
-  fs::create_directories(work, ec);
-  // The archive layer takes program paths.
-  auto program = [](const fs::path& p) { return FromFsPath(DiskPath::FromNative(p)); };
-  auto entry = [&](const char* name, const std::string& data) {
-    std::ofstream(work / name, std::ios::binary) << data;
-    return program(work / name);
-  };
+  // Every entry is stamped with its day at 09:00 UTC, so that the same seed gives the same bytes.
+  const auto stamp = static_cast<std::uint32_t>(static_cast<std::int64_t>(d.days) * 86400 + 9 * 3600);
   const std::string yymmdd = d.Text().substr(2, 6);
-  auto pack = [&](const std::string& name, const std::vector<std::string>& entries) {
-    const fs::path archive = folder_ / (name + yymmdd + ".lzh");
-    const LhaResult packed = LhaPack(program(archive), entries);
-    if (!packed) throw std::runtime_error("cannot write " + archive.string() + ": " + packed.message);
+  auto pack = [&](const std::string& name, const std::vector<std::pair<const char*, const std::string*>>& entries) {
+    std::vector<LhaMember> members;
+    for (const auto& [entry, data] : entries) members.push_back({entry, *data, stamp});
+    std::string archive;
+    const fs::path path = folder_ / (name + yymmdd + ".lzh");
+    std::string error;
+    if (const LhaResult packed = LhaPackMembersInto(members, archive); !packed) error = packed.message;
+    if (error.empty()) WriteDerivedFile(FromFsPath(DiskPath::FromNative(path)), archive, &error);
+    if (!error.empty()) throw std::runtime_error("cannot write " + path.string() + ": " + error);
     ++files;
-    bytes += static_cast<long long>(fs::file_size(archive, ec));
+    bytes += static_cast<long long>(archive.size());
   };
-  const std::string den1 = entry("kol_den1.kd2", day_.header), den2 = entry("kol_den2.kd2", day_.card),
-                    uma = entry("kol_uma.kd2", day_.horses);
-  pack("J", {entry("kol_ods.kd2", day_.odds)});
+  const std::pair<const char*, const std::string*> den1{"kol_den1.kd2", &day_.header},
+      den2{"kol_den2.kd2", &day_.card}, uma{"kol_uma.kd2", &day_.horses};
+  pack("J", {{"kol_ods.kd2", &day_.odds}});
   pack("bz", {den1, den2, uma});
-  if (results_) pack("ab", {entry("kol_sei1.kd2", day_.header), entry("kol_sei2.kd2", day_.result), uma});
-  pack("mb", {den1, den2, entry("kol_com1.kd2", day_.comments)});
-  if (results_) {
-    // The comments after the race: their kol_com1 is the archive's first entry (a second folder
-    // keeps it apart from the one before the race).
-    fs::create_directories(work / "lb", ec);
-    std::ofstream(work / "lb" / "kol_com1.kd2", std::ios::binary) << day_.resultComments;
-    pack("lb", {program(work / "lb" / "kol_com1.kd2"), den1, den2});
-  }
-  fs::remove_all(work, ec);
+  if (results_) pack("ab", {{"kol_sei1.kd2", &day_.header}, {"kol_sei2.kd2", &day_.result}, uma});
+  pack("mb", {den1, den2, {"kol_com1.kd2", &day_.comments}});
+  // The comments after the race: their kol_com1 is the archive's first entry.
+  if (results_) pack("lb", {{"kol_com1.kd2", &day_.resultComments}, den1, den2});
   day_ = SecondServiceRace{};
   results_ = false;
 }

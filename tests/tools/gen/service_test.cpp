@@ -683,10 +683,12 @@ TEST(Generator, CommandLineExitCodes) {
   EXPECT_FALSE(fs::exists(TempRoot() / "x"));
 }
 
+// The data service's files and the second service's archives alike.
 TEST(Generator, SameSeedSameBytesOtherSeedOtherBytes) {
   auto make = [](const char* name, std::uint64_t seed) {
     ServiceOptions o;
     o.out = (TempRoot() / name).string();
+    o.secondService = (TempRoot() / (std::string(name) + "-kol")).string();
     o.seed = seed;
     o.start = Date::FromYmd(2023, 11, 20);
     o.end = Date::FromYmd(2023, 11, 26);
@@ -697,7 +699,9 @@ TEST(Generator, SameSeedSameBytesOtherSeedOtherBytes) {
     for (const auto& spec : Files(o.out)) {
       for (const auto& f : Files(spec)) tree[spec.filename().string() + "/" + f.filename().string()] = ReadFile(f);
     }
+    for (const auto& f : Files(o.secondService)) tree["kol/" + f.filename().string()] = ReadFile(f);
     fs::remove_all(o.out);
+    fs::remove_all(o.secondService);
     return tree;
   };
   const auto a = make("a", 5), b = make("b", 5), c = make("c", 6);
@@ -710,6 +714,28 @@ TEST(Generator, SameSeedSameBytesOtherSeedOtherBytes) {
   int differ = 0;
   for (const auto& [name, data] : a) differ += !c.count(name) || c.at(name) != data;
   EXPECT_GT(differ, static_cast<int>(a.size()) / 2);
+
+  // Runs a second apart would differ if an archive held the time of its making: each entry of a
+  // day's archives (level-2 headers: size, method, sizes, then the time) holds that day at 09:00 UTC.
+  int archives = 0;
+  for (const auto& [name, data] : a) {
+    if (name.rfind("kol/", 0) != 0) continue;
+    ++archives;
+    const std::string yymmdd = name.substr(name.size() - 10, 6);
+    const Date day = Date::FromYmd(2000 + std::stoi(yymmdd.substr(0, 2)), std::stoi(yymmdd.substr(2, 2)),
+                                   std::stoi(yymmdd.substr(4, 2)));
+    auto at = [&](std::size_t i, int bytes) {
+      std::uint32_t v = 0;
+      for (int k = bytes - 1; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(data[i + k]);
+      return v;
+    };
+    int entries = 0;
+    for (std::size_t h = 0; h + 21 < data.size() && data[h] != 0; h += at(h, 2) + at(h + 7, 4), ++entries) {
+      EXPECT_EQ(at(h + 15, 4), static_cast<std::uint32_t>(day.days * 86400 + 9 * 3600)) << name;
+    }
+    EXPECT_GE(entries, 1) << name;
+  }
+  EXPECT_GE(archives, 4);
 }
 
 // The generator's layouts take their lengths from the service's table: every kind it writes
