@@ -175,8 +175,8 @@ TEST_F(KeibadouFilesTest, OnlyTheEntriesTakenOutAreDecodedAndEveryOneIsBounded) 
     std::vector<std::string> entries;
     std::string sized;  // the entry at or over its bound
     std::uint32_t bound;
-    std::string sizedFile;           // the day file it becomes, under KolData/2024
-    std::vector<std::string> made;   // every day file the import makes
+    std::string sizedFile;          // the day file it becomes, under KolData/2024
+    std::vector<std::string> made;  // every day file the import makes
     const char* secondLine;
   } rows[] = {
       {"odds", ImportOddsArchive, "odds/J", {"kol_ods.kd2"}, "kol_ods.kd2", 1504 * 240, "J/J", {"J/J"},
