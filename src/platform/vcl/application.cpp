@@ -21,6 +21,8 @@
 #include <QToolTip>
 #include <QTranslator>
 
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/system/shell.h"
@@ -92,15 +94,12 @@ class VclApplication : public QApplication {
  public:
   VclApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
+  // Route raises some handlers itself (keys, mouse, focus): their exceptions come straight here.
+  // Handlers raised from inside Qt's own delivery are caught before they reach Qt's code.
   bool notify(QObject* receiver, QEvent* event) override {
-    try {
-      return Route(receiver, event);
-    } catch (const std::exception& error) {
-      Application.HandleException(error);
-    } catch (...) {
-      Application.HandleException(std::runtime_error("Unknown error"));
-    }
-    return true;
+    bool result = true;
+    detail::Guarded([&] { result = Route(receiver, event); });
+    return result;
   }
 
  private:
@@ -407,14 +406,15 @@ void TApplication::Initialize(int& argc, char** argv) {
   }
   QApplication::setPalette(pal);
   QApplication::setFont(qt::ToQFont(TFont()));
-  QObject::connect(QApp().get(), &QGuiApplication::applicationStateChanged,
-                   [this](Qt::ApplicationState state) {
-                     if (state == Qt::ApplicationActive) {
-                       if (OnActivate) OnActivate(this);
-                     } else if (state == Qt::ApplicationInactive) {
-                       if (OnDeactivate) OnDeactivate(this);
-                     }
-                   });
+  QObject::connect(QApp().get(), &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
+    detail::Guarded([&] {
+      if (state == Qt::ApplicationActive) {
+        if (OnActivate) OnActivate(this);
+      } else if (state == Qt::ApplicationInactive) {
+        if (OnDeactivate) OnDeactivate(this);
+      }
+    });
+  });
   if (!title_.empty()) SetTitle(std::string(title_));
 }
 
@@ -558,6 +558,29 @@ int TApplication::MessageBox(std::string_view text, std::string_view caption, in
     default: return IDCANCEL;
   }
 }
+
+namespace detail {
+namespace {
+std::exception_ptr* gCarrier = nullptr;
+}  // namespace
+
+Carrier::Carrier(std::exception_ptr* target) : outer_(std::exchange(gCarrier, target)) {}
+Carrier::~Carrier() { gCarrier = outer_; }
+
+void HandOver(std::exception_ptr error) noexcept {
+  if (gCarrier) {
+    if (!*gCarrier) *gCarrier = std::move(error);
+    return;
+  }
+  try {
+    std::rethrow_exception(std::move(error));
+  } catch (const std::exception& e) {
+    Application.HandleException(e);
+  } catch (...) {
+    Application.HandleException(std::runtime_error("Unknown error"));
+  }
+}
+}  // namespace detail
 
 void TApplication::HandleException(const std::exception& error) {
   if (OnException) {

@@ -189,7 +189,7 @@ TSpeedButton::TSpeedButton(TWinControl* parent, std::string_view name)
     if (!detail::Dispatch::CanDispatch(this)) return;
     // The tool button toggled itself; the group rule decides.
     SpeedOf(this)->setChecked(down_);
-    Click();
+    detail::Guarded([this] { Click(); });
   });
 }
 
@@ -265,7 +265,8 @@ int TTabSheet::PageIndex() const {
 void TTabSheet::SetTabVisible(bool visible) {
   tabVisible_ = visible;
   int i = PageIndex();
-  if (i >= 0) PagesOf(pageControl_)->tabs->setTabVisible(i, visible);
+  // Hiding the active page's tab activates another one, as a user's choice would.
+  if (i >= 0) detail::ThroughQt([&] { PagesOf(pageControl_)->tabs->setTabVisible(i, visible); });
 }
 
 namespace {
@@ -284,8 +285,12 @@ TPageControl::TPageControl(TWinControl* parent, std::string_view name)
   // tab back when it refuses.
   QObject::connect(w->tabs, &QTabBar::currentChanged, [this, w](int index) {
     if (reverting_ || index == activeIndex_) return;
-    bool allow = true;
-    if (OnChanging && detail::Dispatch::CanDispatch(this)) OnChanging(this, allow);
+    bool allow = false;  // a handler's exception refuses the change
+    detail::Guarded([&] {
+      bool answer = true;
+      if (OnChanging && detail::Dispatch::CanDispatch(this)) OnChanging(this, answer);
+      allow = answer;
+    });
     if (!allow) {
       reverting_ = true;
       w->tabs->setCurrentIndex(activeIndex_);
@@ -294,7 +299,7 @@ TPageControl::TPageControl(TWinControl* parent, std::string_view name)
     }
     activeIndex_ = index;
     w->stack->setCurrentIndex(index);
-    detail::Raise(OnChange, this);
+    detail::Guarded([this] { detail::Raise(OnChange, this); });
   });
   Layout();
 }
@@ -414,7 +419,7 @@ struct TTimer::Impl {
 
 TTimer::TTimer(TComponent* owner, std::string_view name)
     : TComponent(owner, name), impl_(std::make_unique<Impl>()) {
-  QObject::connect(&impl_->timer, &QTimer::timeout, [this] { Fire(); });
+  QObject::connect(&impl_->timer, &QTimer::timeout, [this] { detail::Guarded([this] { Fire(); }); });
   Restart();
 }
 

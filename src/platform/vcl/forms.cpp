@@ -63,14 +63,14 @@ class ClientWidget : public QWidget {
   void paintEvent(QPaintEvent* e) override {
     if (!form || (!form->OnPaint && !canvasUsed)) return;  // the background fill is enough
     EnsureBacking();
-    if (fullPaint) Redraw();
+    if (fullPaint) detail::Guarded([this] { Redraw(); });
     QImage* image = backing.Image();
     QPainter p(this);
     p.drawImage(e->rect(), *image, e->rect());
   }
   void resizeEvent(QResizeEvent*) override {
     fullPaint = true;
-    if (form) detail::Raise(form->OnResize, form);
+    if (form) detail::Guarded([this] { detail::Raise(form->OnResize, form); });
   }
 
  private:
@@ -119,33 +119,35 @@ class FormWindow : public QWidget {
   void resizeEvent(QResizeEvent*) override { Layout(); }
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
-    if (form && detail::Dispatch::CanDispatch(form)) form->Close();
+    if (form && detail::Dispatch::CanDispatch(form)) detail::Guarded([this] { form->Close(); });
   }
   void showEvent(QShowEvent* e) override {
     Layout();
     client->fullPaint = true;
-    if (!e->spontaneous() && form) detail::Raise(form->OnShow, form);
+    if (!e->spontaneous() && form) detail::Guarded([this] { detail::Raise(form->OnShow, form); });
   }
   void hideEvent(QHideEvent* e) override {
     // A hidden window is no longer the active one: shown again, it raises OnActivate again.
     if (!e->spontaneous() && gLastActive == this) gLastActive = nullptr;
-    if (!e->spontaneous() && form) detail::Raise(form->OnHide, form);
+    if (!e->spontaneous() && form) detail::Guarded([this] { detail::Raise(form->OnHide, form); });
   }
   void changeEvent(QEvent* e) override {
     QWidget::changeEvent(e);
     if (!form || !detail::Dispatch::CanDispatch(form)) return;
     if (e->type() == QEvent::WindowStateChange) {
       // OnResize still reads the state from before the change (the wait and yes/no windows rely on it).
-      detail::Raise(form->OnResize, form);
+      detail::Guarded([this] { detail::Raise(form->OnResize, form); });
       detail::Dispatch::SetFormWindowState(form, FromQt(windowState()));
     } else if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
       if (gLastActive == this) return;
       QPointer<QWidget> previous = gLastActive;
       gLastActive = this;
-      if (previous) {
-        if (TForm* old = qt::FormOfWindow(previous)) detail::Raise(old->OnDeactivate, old);
-      }
-      detail::Raise(form->OnActivate, form);
+      detail::Guarded([&] {
+        if (previous) {
+          if (TForm* old = qt::FormOfWindow(previous)) detail::Raise(old->OnDeactivate, old);
+        }
+        detail::Raise(form->OnActivate, form);
+      });
     }
   }
   void keyPressEvent(QKeyEvent* e) override {
@@ -156,7 +158,7 @@ class FormWindow : public QWidget {
       if (e->key() == Qt::Key_Escape) button = form->CancelButton();
       if (button) {
         e->accept();
-        button->Click();
+        detail::Guarded([button] { button->Click(); });
         return;
       }
     }
@@ -178,7 +180,7 @@ void ReleaseLater(QPointer<QWidget> window, TForm* form) {
       ReleaseLater(window, form);
       return;
     }
-    delete form;
+    delete form;  // OnDestroy runs guarded in the destructor
   });
 }
 
@@ -239,7 +241,8 @@ TForm::TForm(TComponent* owner, std::string_view name)
 }
 
 TForm::~TForm() {
-  if (created_ && OnDestroy && !Destroying()) OnDestroy(this);
+  // Nothing may throw out of a destructor: OnDestroy's exception becomes the message.
+  if (created_ && OnDestroy && !Destroying()) detail::Guarded([this] { OnDestroy(this); });
   MarkDestroying();
   if (Application.MainForm() == this) Application.SetMainForm(nullptr);
   FormWindow* window = WindowOf(this);
@@ -528,7 +531,7 @@ void TForm::Invalidate() {
   client->update();
   // Covered by its controls, the client area gets no paint event: the full paint comes anyway.
   QTimer::singleShot(0, client, [client] {
-    if (client->fullPaint && client->isVisible()) client->FullPaint();
+    if (client->fullPaint && client->isVisible()) detail::Guarded([client] { client->FullPaint(); });
   });
 }
 

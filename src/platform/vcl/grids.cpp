@@ -46,7 +46,7 @@ class GridWidget : public QWidget {
     QPainter p(this);
     p.setClipRect(0, 0, width() - BarWidth(), height() - BarHeight());
     surface.painter = &p;
-    grid->PaintCells();
+    detail::Guarded([this] { grid->PaintCells(); });
     surface.painter = nullptr;
   }
   void resizeEvent(QResizeEvent*) override;
@@ -84,8 +84,11 @@ void GridWidget::mousePressEvent(QMouseEvent* e) {
   if (col >= 0 && row >= 0 && !pressFixed) {
     QPointer<GridWidget> alive(this);
     bool extend = (e->modifiers() & Qt::ShiftModifier) != 0;
-    selecting = grid->UserSelect(grid->Options() & goRowSelect ? grid->Col() : col, row, extend);
+    int target = grid->Options() & goRowSelect ? grid->Col() : col;
+    bool selected = false;
+    detail::Guarded([&] { selected = grid->UserSelect(target, row, extend); });
     if (!alive) return;
+    selecting = selected;
   }
 }
 
@@ -98,7 +101,7 @@ void GridWidget::mouseMoveEvent(QMouseEvent* e) {
   grid->MouseToCell(pos.x(), pos.y(), col, row);
   if (col >= grid->FixedCols() && row >= grid->FixedRows() &&
       (row != grid->Row() || col != grid->Col())) {
-    grid->UserSelect(grid->Options() & goRowSelect ? grid->Col() : col, row, true);
+    detail::Guarded([&] { grid->UserSelect(grid->Options() & goRowSelect ? grid->Col() : col, row, true); });
   }
 }
 
@@ -113,11 +116,13 @@ void GridWidget::mouseReleaseEvent(QMouseEvent* e) {
   bool click = selecting;
   pressCol = pressRow = -1;
   pressFixed = selecting = false;
-  if (fixedClick && grid->OnFixedCellClick && detail::Dispatch::CanDispatch(grid)) {
-    grid->OnFixedCellClick(grid, col, row);
-  } else if (click) {
-    detail::Raise(grid->OnClick, grid);
-  }
+  detail::Guarded([&] {
+    if (fixedClick && grid->OnFixedCellClick && detail::Dispatch::CanDispatch(grid)) {
+      grid->OnFixedCellClick(grid, col, row);
+    } else if (click) {
+      detail::Raise(grid->OnClick, grid);
+    }
+  });
 }
 
 void GridWidget::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -145,7 +150,7 @@ void GridWidget::keyPressEvent(QKeyEvent* e) {
       return;
   }
   e->accept();
-  grid->UserMove(dc, dr, page, (e->modifiers() & Qt::ShiftModifier) != 0);
+  detail::Guarded([&] { grid->UserMove(dc, dr, page, (e->modifiers() & Qt::ShiftModifier) != 0); });
 }
 
 void GridWidget::wheelEvent(QWheelEvent* e) {
@@ -155,7 +160,7 @@ void GridWidget::wheelEvent(QWheelEvent* e) {
   wheelRest += e->angleDelta().y();
   const int steps = wheelRest / 120;
   wheelRest -= steps * 120;
-  if (steps != 0) grid->SetTopRow(grid->TopRow() - 3 * steps);
+  if (steps != 0) detail::Guarded([&] { grid->SetTopRow(grid->TopRow() - 3 * steps); });
 }
 
 }  // namespace
@@ -172,10 +177,10 @@ TStringGrid::TStringGrid(TWinControl* parent, std::string_view name)
   cells_.assign(static_cast<std::size_t>(rowCount_),
                 std::vector<std::string>(static_cast<std::size_t>(colCount_)));
   QObject::connect(w->vbar, &QScrollBar::valueChanged, [this](int v) {
-    if (v != topRow_) SetTopRow(v);
+    if (v != topRow_) detail::Guarded([&] { SetTopRow(v); });
   });
   QObject::connect(w->hbar, &QScrollBar::valueChanged, [this](int v) {
-    if (v != leftCol_) SetLeftCol(v);
+    if (v != leftCol_) detail::Guarded([&] { SetLeftCol(v); });
   });
   w->setGeometry(0, 0, 320, 120);
 }

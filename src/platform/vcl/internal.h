@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/vcl/qt_access.h"
 
@@ -132,6 +134,54 @@ struct Dispatch {
 // Calls a notify handler unless the control is going away.
 inline void Raise(const TNotifyEvent& handler, TControl* sender) {
   if (handler && Dispatch::CanDispatch(sender)) handler(sender);
+}
+
+// Exceptions of handlers. No exception may pass through Qt's own code: Qt is not written for
+// it, and what it holds at the time (copies of the event, guards) is never freed. So wherever
+// Qt calls the layer and the layer may raise handlers (an overridden event method, a slot, a
+// timer, the application's notify), the call runs in Guarded, which catches what a handler
+// throws. When program code made the Qt call that raised the handler (ThroughQt: SetText
+// raising OnChange), the exception comes out of that call, as if the handler had been called
+// directly (the first one, should several handlers throw). Otherwise it becomes the
+// application's error message (Application.HandleException) and the program goes on.
+
+// While it lives, Guarded hands what it catches to *target (null: to the message).
+class Carrier {
+ public:
+  explicit Carrier(std::exception_ptr* target);
+  ~Carrier();
+  Carrier(const Carrier&) = delete;
+  Carrier& operator=(const Carrier&) = delete;
+
+ private:
+  std::exception_ptr* outer_;
+};
+// Gives a caught exception to the carrier, or to Application.HandleException.
+void HandOver(std::exception_ptr error) noexcept;
+
+template <class F>
+void Guarded(F&& f) noexcept {
+  std::exception_ptr error;
+  {
+    Carrier fresh(nullptr);  // the handlers' own calls through Qt carry their own exceptions
+    try {
+      f();
+    } catch (...) {
+      error = std::current_exception();
+    }
+  }
+  if (error) HandOver(std::move(error));
+}
+
+// Makes a Qt call for program code; a handler that Qt raises meanwhile throws out of it.
+template <class F>
+void ThroughQt(F&& f) {
+  std::exception_ptr error;
+  {
+    Carrier carrier(&error);
+    f();
+  }
+  if (error) std::rethrow_exception(error);
 }
 
 // Default sizes.

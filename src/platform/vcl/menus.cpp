@@ -34,7 +34,7 @@ TMenuItem::TMenuItem(TComponent* owner)
 TMenuItem::TMenuItem(TMenuItem* parent, std::string_view name)
     : TComponent(parent, name), d_(std::make_unique<detail::MenuItemData>()), parent_(parent) {
   d_->action = std::make_unique<QAction>();
-  QObject::connect(d_->action.get(), &QAction::triggered, [this] { Click(); });
+  QObject::connect(d_->action.get(), &QAction::triggered, [this] { detail::Guarded([this] { Click(); }); });
   parent_->items_.push_back(this);
   ContainerOf(parent_)->addAction(d_->action.get());
 }

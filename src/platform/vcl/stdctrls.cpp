@@ -93,7 +93,7 @@ class MemoLines final : public TStrings {
  public:
   MemoLines(TMemo* memo, MemoWidget* widget) : memo_(memo), widget_(widget) {
     widget_->lines = this;
-    QObject::connect(widget_, &QPlainTextEdit::textChanged, [this] { UserChanged(); });
+    QObject::connect(widget_, &QPlainTextEdit::textChanged, [this] { detail::Guarded([this] { UserChanged(); }); });
   }
 
   void Sync() {
@@ -173,7 +173,7 @@ class ComboWidget : public QComboBox {
     setCurrentIndex(index);
   }
   void showPopup() override {
-    if (owner) detail::Raise(owner->OnDropDown, owner);
+    if (owner) detail::Guarded([this] { detail::Raise(owner->OnDropDown, owner); });
     popupShown = true;
     QComboBox::showPopup();
   }
@@ -181,7 +181,7 @@ class ComboWidget : public QComboBox {
     QComboBox::hidePopup();
     if (popupShown) {
       popupShown = false;
-      if (owner) detail::Raise(owner->OnCloseUp, owner);
+      if (owner) detail::Guarded([this] { detail::Raise(owner->OnCloseUp, owner); });
     }
   }
 };
@@ -225,13 +225,15 @@ class ListWidget : public QListView {
     bool click = e->button() == Qt::LeftButton && !afterDouble_ && row >= 0 && row == pressedRow_;
     afterDouble_ = false;
     pressedRow_ = -1;
-    if (click && owner) detail::Raise(owner->OnClick, owner);
+    if (click && owner) detail::Guarded([this] { detail::Raise(owner->OnClick, owner); });
   }
   void keyPressEvent(QKeyEvent* e) override {
     QPersistentModelIndex before = currentIndex();
     QPointer<ListWidget> alive(this);
     QListView::keyPressEvent(e);
-    if (alive && owner && currentIndex() != before) detail::Raise(owner->OnClick, owner);
+    if (alive && owner && currentIndex() != before) {
+      detail::Guarded([this] { detail::Raise(owner->OnClick, owner); });
+    }
   }
 
  private:
@@ -341,7 +343,7 @@ TButton::TButton(TWinControl* parent, std::string_view name)
   b->setAutoDefault(true);  // Enter presses the focused button
   b->setGeometry(0, 0, 75, 25);
   QObject::connect(b, &QPushButton::clicked, [this] {
-    if (detail::Dispatch::CanDispatch(this)) Click();
+    if (detail::Dispatch::CanDispatch(this)) detail::Guarded([this] { Click(); });
   });
 }
 
@@ -370,7 +372,7 @@ TCheckBox::TCheckBox(TWinControl* parent, std::string_view name)
   CheckOf(this)->setGeometry(0, 0, 97, 17);
   SetParentColor(true);
   QObject::connect(CheckOf(this), &QCheckBox::clicked,
-                   [this] { detail::Raise(OnClick, this); });
+                   [this] { detail::Guarded([this] { detail::Raise(OnClick, this); }); });
 }
 
 std::string TCheckBox::Caption() const { return qt::FromQ(CheckOf(this)->text()); }
@@ -384,7 +386,7 @@ TRadioButton::TRadioButton(TWinControl* parent, std::string_view name)
   RadioOf(this)->setGeometry(0, 0, 113, 17);
   SetParentColor(true);
   QObject::connect(RadioOf(this), &QRadioButton::toggled, [this](bool checked) {
-    if (checked && !settingFromCode_) detail::Raise(OnClick, this);
+    if (checked && !settingFromCode_) detail::Guarded([this] { detail::Raise(OnClick, this); });
   });
 }
 
@@ -417,17 +419,20 @@ TEdit::TEdit(TWinControl* parent, std::string_view name)
   ColorChanged();
   EditOf(this)->setGeometry(0, 0, 121, 21);
   QObject::connect(EditOf(this), &QLineEdit::textChanged,
-                   [this] { detail::Raise(OnChange, this); });
+                   [this] { detail::Guarded([this] { detail::Raise(OnChange, this); }); });
 }
 
 std::string TEdit::Text() const { return qt::FromQ(EditOf(this)->text()); }
-void TEdit::SetText(std::string_view cp932) { EditOf(this)->setText(qt::ToQ(cp932)); }
+void TEdit::SetText(std::string_view cp932) {
+  detail::ThroughQt([&] { EditOf(this)->setText(qt::ToQ(cp932)); });
+}
 int TEdit::MaxLength() const {
   int n = EditOf(this)->maxLength();
   return n >= 32767 ? 0 : n;
 }
 void TEdit::SetMaxLength(int characters) {
-  EditOf(this)->setMaxLength(characters > 0 ? characters : 32767);
+  // Cutting the text raises OnChange.
+  detail::ThroughQt([&] { EditOf(this)->setMaxLength(characters > 0 ? characters : 32767); });
 }
 bool TEdit::ReadOnly() const { return EditOf(this)->isReadOnly(); }
 void TEdit::SetReadOnly(bool readOnly) { EditOf(this)->setReadOnly(readOnly); }
@@ -557,13 +562,10 @@ TComboBox::TComboBox(TWinControl* parent, std::string_view name)
   items_ = std::move(items);
   QObject::connect(w, qOverload<int>(&QComboBox::activated), [this, w](int index) {
     w->vclIndex = index;
-    if (OnSelect) {
-      detail::Raise(OnSelect, this);
-    } else {
-      detail::Raise(OnChange, this);
-    }
+    detail::Guarded([this] { detail::Raise(OnSelect ? OnSelect : OnChange, this); });
   });
-  QObject::connect(w->lineEdit(), &QLineEdit::textEdited, [this] { detail::Raise(OnChange, this); });
+  QObject::connect(w->lineEdit(), &QLineEdit::textEdited,
+                   [this] { detail::Guarded([this] { detail::Raise(OnChange, this); }); });
 }
 
 TComboBox::~TComboBox() { DeleteWidgetFirst(this); }
@@ -579,7 +581,7 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
   if (style == csDropDown) {
     w->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(w->lineEdit(), &QLineEdit::textEdited,
-                     [this] { detail::Raise(OnChange, this); });
+                     [this] { detail::Guarded([this] { detail::Raise(OnChange, this); }); });
   }
   w->SetIndexSilently(sel);
 }
@@ -847,7 +849,8 @@ TScrollBar::TScrollBar(TWinControl* parent, std::string_view name)
   QScrollBar* s = ScrollOf(this);
   s->setGeometry(0, 0, 121, 17);
   s->setRange(0, 100);
-  QObject::connect(s, &QScrollBar::valueChanged, [this] { detail::Raise(OnChange, this); });
+  QObject::connect(s, &QScrollBar::valueChanged,
+                   [this] { detail::Guarded([this] { detail::Raise(OnChange, this); }); });
 }
 
 void TScrollBar::SetKind(TScrollBarKind kind) {
@@ -856,14 +859,23 @@ void TScrollBar::SetKind(TScrollBarKind kind) {
 }
 int TScrollBar::Min() const { return ScrollOf(this)->minimum(); }
 int TScrollBar::Max() const { return ScrollOf(this)->maximum(); }
-void TScrollBar::SetMin(int min) { ScrollOf(this)->setMinimum(min); }
-void TScrollBar::SetMax(int max) { ScrollOf(this)->setMaximum(max); }
+// A change of the position raises OnChange.
+void TScrollBar::SetMin(int min) {
+  detail::ThroughQt([&] { ScrollOf(this)->setMinimum(min); });
+}
+void TScrollBar::SetMax(int max) {
+  detail::ThroughQt([&] { ScrollOf(this)->setMaximum(max); });
+}
 void TScrollBar::SetParams(int position, int min, int max) {
-  ScrollOf(this)->setRange(min, max);
-  ScrollOf(this)->setValue(position);
+  detail::ThroughQt([&] {
+    ScrollOf(this)->setRange(min, max);
+    ScrollOf(this)->setValue(position);
+  });
 }
 int TScrollBar::Position() const { return ScrollOf(this)->value(); }
-void TScrollBar::SetPosition(int position) { ScrollOf(this)->setValue(position); }
+void TScrollBar::SetPosition(int position) {
+  detail::ThroughQt([&] { ScrollOf(this)->setValue(position); });
+}
 int TScrollBar::SmallChange() const { return ScrollOf(this)->singleStep(); }
 void TScrollBar::SetSmallChange(int step) { ScrollOf(this)->setSingleStep(step); }
 int TScrollBar::LargeChange() const { return ScrollOf(this)->pageStep(); }

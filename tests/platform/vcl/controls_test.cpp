@@ -186,6 +186,10 @@ TEST_F(ControlsTest, EditLimitsCharactersAndRaisesOnChangeForCodeAndTyping) {
   EXPECT_EQ(log_.size(), 4u);
   testing::PressKey(*edit, 'A', ssShift);
   EXPECT_EQ(edit->Text(), "A");
+  // What OnChange throws for a change the program made comes out of that change.
+  edit->OnChange = [](TObject*) { throw EFOpenError("x.dat"); };
+  EXPECT_THROW(edit->SetText("B"), EFOpenError);
+  EXPECT_EQ(edit->Text(), "B");
 }
 
 TEST_F(ControlsTest, MemoLinesReachTheWidgetAndTypingComesBack) {

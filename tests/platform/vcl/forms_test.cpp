@@ -359,15 +359,40 @@ TEST(Timer, FiresWhileEnabledAndNeverInsideItsOwnHandler) {
 }
 
 TEST(Application, AnExceptionInAHandlerBecomesAMessageAndTheProgramGoesOn) {
-  TAskForm form;
-  form.Show();
-  form.Hai->OnClick = [](TObject*) { throw EFOpenError("Cannot open file \"x.dat\"."); };
-  ModalDriver driver;
-  driver.Answer().Result(IDOK);
-  testing::Click(*form.Hai);
-  ASSERT_EQ(driver.Shown().size(), 1u);
-  EXPECT_EQ(driver.Shown()[0].kind, "message");
-  EXPECT_EQ(driver.Shown()[0].texts[0], "Cannot open file \"x.dat\".");
+  const TNotifyEvent fail = [](TObject*) { throw EFOpenError("Cannot open file \"x.dat\"."); };
+  struct Case {
+    const char* how;
+    std::function<void(TAskForm&)> raise;
+  } cases[] = {
+      {"a click",
+       [&](TAskForm& form) {
+         form.Hai->OnClick = fail;
+         testing::Click(*form.Hai);
+       }},
+      {"Esc pressing the cancel button",
+       [&](TAskForm& form) {
+         form.Iie->OnClick = fail;
+         testing::PressKey(form, VK_ESCAPE);
+       }},
+      {"a released form's OnDestroy",
+       [&](TAskForm&) {
+         auto* released = CreateForm<TAskForm>();
+         released->OnDestroy = fail;
+         released->Release();
+         Application.ProcessMessages();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    TAskForm form;
+    form.Show();
+    ModalDriver driver;
+    driver.Answer().Result(IDOK);
+    c.raise(form);
+    ASSERT_EQ(driver.Shown().size(), 1u);
+    EXPECT_EQ(driver.Shown()[0].kind, "message");
+    EXPECT_EQ(driver.Shown()[0].texts[0], "Cannot open file \"x.dat\".");
+  }
 }
 
 TEST(Dialogs, FileFolderPrintAndMessageBoxesGoThroughTheDriver) {
