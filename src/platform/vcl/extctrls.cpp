@@ -299,7 +299,7 @@ TPageControl::TPageControl(TWinControl* parent, std::string_view name)
     }
     activeIndex_ = index;
     w->stack->setCurrentIndex(index);
-    detail::Guarded([this] { detail::Raise(OnChange, this); });
+    detail::RaiseFromQt(OnChange, this);
   });
   Layout();
 }

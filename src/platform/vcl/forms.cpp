@@ -70,7 +70,7 @@ class ClientWidget : public QWidget {
   }
   void resizeEvent(QResizeEvent*) override {
     fullPaint = true;
-    if (form) detail::Guarded([this] { detail::Raise(form->OnResize, form); });
+    if (form) detail::RaiseFromQt(form->OnResize, form);
   }
 
  private:
@@ -124,19 +124,19 @@ class FormWindow : public QWidget {
   void showEvent(QShowEvent* e) override {
     Layout();
     client->fullPaint = true;
-    if (!e->spontaneous() && form) detail::Guarded([this] { detail::Raise(form->OnShow, form); });
+    if (!e->spontaneous() && form) detail::RaiseFromQt(form->OnShow, form);
   }
   void hideEvent(QHideEvent* e) override {
     // A hidden window is no longer the active one: shown again, it raises OnActivate again.
     if (!e->spontaneous() && gLastActive == this) gLastActive = nullptr;
-    if (!e->spontaneous() && form) detail::Guarded([this] { detail::Raise(form->OnHide, form); });
+    if (!e->spontaneous() && form) detail::RaiseFromQt(form->OnHide, form);
   }
   void changeEvent(QEvent* e) override {
     QWidget::changeEvent(e);
     if (!form || !detail::Dispatch::CanDispatch(form)) return;
     if (e->type() == QEvent::WindowStateChange) {
       // OnResize still reads the state from before the change (the wait and yes/no windows rely on it).
-      detail::Guarded([this] { detail::Raise(form->OnResize, form); });
+      detail::RaiseFromQt(form->OnResize, form);
       detail::Dispatch::SetFormWindowState(form, FromQt(windowState()));
     } else if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
       if (gLastActive == this) return;

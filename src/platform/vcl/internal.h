@@ -173,6 +173,11 @@ void Guarded(F&& f) noexcept {
   if (error) HandOver(std::move(error));
 }
 
+// Raise for a call from Qt's code (an event method, a slot): the handler's exception is caught.
+inline void RaiseFromQt(const TNotifyEvent& handler, TControl* sender) {
+  Guarded([&] { Raise(handler, sender); });
+}
+
 // Makes a Qt call for program code; a handler that Qt raises meanwhile throws out of it.
 template <class F>
 void ThroughQt(F&& f) {

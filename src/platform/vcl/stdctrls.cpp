@@ -173,7 +173,7 @@ class ComboWidget : public QComboBox {
     setCurrentIndex(index);
   }
   void showPopup() override {
-    if (owner) detail::Guarded([this] { detail::Raise(owner->OnDropDown, owner); });
+    if (owner) detail::RaiseFromQt(owner->OnDropDown, owner);
     popupShown = true;
     QComboBox::showPopup();
   }
@@ -181,7 +181,7 @@ class ComboWidget : public QComboBox {
     QComboBox::hidePopup();
     if (popupShown) {
       popupShown = false;
-      if (owner) detail::Guarded([this] { detail::Raise(owner->OnCloseUp, owner); });
+      if (owner) detail::RaiseFromQt(owner->OnCloseUp, owner);
     }
   }
 };
@@ -225,15 +225,13 @@ class ListWidget : public QListView {
     bool click = e->button() == Qt::LeftButton && !afterDouble_ && row >= 0 && row == pressedRow_;
     afterDouble_ = false;
     pressedRow_ = -1;
-    if (click && owner) detail::Guarded([this] { detail::Raise(owner->OnClick, owner); });
+    if (click && owner) detail::RaiseFromQt(owner->OnClick, owner);
   }
   void keyPressEvent(QKeyEvent* e) override {
     QPersistentModelIndex before = currentIndex();
     QPointer<ListWidget> alive(this);
     QListView::keyPressEvent(e);
-    if (alive && owner && currentIndex() != before) {
-      detail::Guarded([this] { detail::Raise(owner->OnClick, owner); });
-    }
+    if (alive && owner && currentIndex() != before) detail::RaiseFromQt(owner->OnClick, owner);
   }
 
  private:
@@ -371,8 +369,7 @@ TCheckBox::TCheckBox(TWinControl* parent, std::string_view name)
     : TWinControl(parent, name, new detail::ControlData(new CheckWidget()), parent) {
   CheckOf(this)->setGeometry(0, 0, 97, 17);
   SetParentColor(true);
-  QObject::connect(CheckOf(this), &QCheckBox::clicked,
-                   [this] { detail::Guarded([this] { detail::Raise(OnClick, this); }); });
+  QObject::connect(CheckOf(this), &QCheckBox::clicked, [this] { detail::RaiseFromQt(OnClick, this); });
 }
 
 std::string TCheckBox::Caption() const { return qt::FromQ(CheckOf(this)->text()); }
@@ -386,7 +383,7 @@ TRadioButton::TRadioButton(TWinControl* parent, std::string_view name)
   RadioOf(this)->setGeometry(0, 0, 113, 17);
   SetParentColor(true);
   QObject::connect(RadioOf(this), &QRadioButton::toggled, [this](bool checked) {
-    if (checked && !settingFromCode_) detail::Guarded([this] { detail::Raise(OnClick, this); });
+    if (checked && !settingFromCode_) detail::RaiseFromQt(OnClick, this);
   });
 }
 
@@ -418,8 +415,7 @@ TEdit::TEdit(TWinControl* parent, std::string_view name)
   SetDefaultColor(clWindow);
   ColorChanged();
   EditOf(this)->setGeometry(0, 0, 121, 21);
-  QObject::connect(EditOf(this), &QLineEdit::textChanged,
-                   [this] { detail::Guarded([this] { detail::Raise(OnChange, this); }); });
+  QObject::connect(EditOf(this), &QLineEdit::textChanged, [this] { detail::RaiseFromQt(OnChange, this); });
 }
 
 std::string TEdit::Text() const { return qt::FromQ(EditOf(this)->text()); }
@@ -562,10 +558,9 @@ TComboBox::TComboBox(TWinControl* parent, std::string_view name)
   items_ = std::move(items);
   QObject::connect(w, qOverload<int>(&QComboBox::activated), [this, w](int index) {
     w->vclIndex = index;
-    detail::Guarded([this] { detail::Raise(OnSelect ? OnSelect : OnChange, this); });
+    detail::RaiseFromQt(OnSelect ? OnSelect : OnChange, this);
   });
-  QObject::connect(w->lineEdit(), &QLineEdit::textEdited,
-                   [this] { detail::Guarded([this] { detail::Raise(OnChange, this); }); });
+  QObject::connect(w->lineEdit(), &QLineEdit::textEdited, [this] { detail::RaiseFromQt(OnChange, this); });
 }
 
 TComboBox::~TComboBox() { DeleteWidgetFirst(this); }
@@ -580,8 +575,7 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
   w->setEditable(style == csDropDown);
   if (style == csDropDown) {
     w->setInsertPolicy(QComboBox::NoInsert);
-    QObject::connect(w->lineEdit(), &QLineEdit::textEdited,
-                     [this] { detail::Guarded([this] { detail::Raise(OnChange, this); }); });
+    QObject::connect(w->lineEdit(), &QLineEdit::textEdited, [this] { detail::RaiseFromQt(OnChange, this); });
   }
   w->SetIndexSilently(sel);
 }
@@ -849,8 +843,7 @@ TScrollBar::TScrollBar(TWinControl* parent, std::string_view name)
   QScrollBar* s = ScrollOf(this);
   s->setGeometry(0, 0, 121, 17);
   s->setRange(0, 100);
-  QObject::connect(s, &QScrollBar::valueChanged,
-                   [this] { detail::Guarded([this] { detail::Raise(OnChange, this); }); });
+  QObject::connect(s, &QScrollBar::valueChanged, [this] { detail::RaiseFromQt(OnChange, this); });
 }
 
 void TScrollBar::SetKind(TScrollBarKind kind) {
