@@ -197,9 +197,7 @@ BENCHMARK(BM_OpenRaceOfAnEarlierYear)->Unit(benchmark::kMillisecond)->MeasurePro
 // bytes read and peak memory), next to reading once the files it needs (ratio: first over that).
 void BM_OpenRaceFirstCall(benchmark::State& state) {
   if (const auto asked = testing::FirstCallAsked()) {
-    Core.Reset();
-    gSettings.DataSourceMode = 14;
-    testing::UseBenchStore(asked->root);
+    testing::StartAfreshOnBenchStore(asked->root);
     char day[9] = {};
     int slot = 0, race = 0;
     if (std::sscanf(asked->args.c_str(), "%8s %d %d", day, &slot, &race) != 3) ::_exit(2);

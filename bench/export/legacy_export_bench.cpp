@@ -206,9 +206,7 @@ BENCHMARK(BM_ExportEarlierRaceWeek)->Unit(benchmark::kMillisecond)->MeasureProce
 // to packing the members of that week's archives.
 void BM_ExportFirstCall(benchmark::State& state) {
   if (const auto asked = testing::FirstCallAsked()) {
-    Core.Reset();
-    gSettings.DataSourceMode = 14;
-    testing::UseBenchStore(asked->root);
+    testing::StartAfreshOnBenchStore(asked->root);
     UseExportFolders(asked->root / "first");
     testing::AnswerFirstCall([&] { ExportWeek(asked->args.substr(0, 8), asked->args.substr(9, 8)); });
   }

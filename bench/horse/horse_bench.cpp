@@ -128,9 +128,7 @@ BENCHMARK(BM_OpenHorsePane)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Meas
 // The pane opened once in a freshly started process, next to reading once the files it opens.
 void BM_OpenHorsePaneFirstCall(benchmark::State& state) {
   if (const auto asked = testing::FirstCallAsked()) {
-    Core.Reset();
-    gSettings.DataSourceMode = 14;
-    testing::UseBenchStore(asked->root);
+    testing::StartAfreshOnBenchStore(asked->root);
     HorsePane horse;
     horse.horseId = asked->args.substr(0, 10);
     for (std::size_t i = 11; i + 1 < asked->args.size(); i += 2) {

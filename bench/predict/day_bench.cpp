@@ -192,9 +192,7 @@ BENCHMARK(BM_WholeDayOfAnEarlierYear)->Unit(benchmark::kMillisecond)->Iterations
 // by the runs before), next to reading once the files the run needs.
 void BM_WholeDayFirstCall(benchmark::State& state) {
   if (const auto asked = testing::FirstCallAsked()) {
-    Core.Reset();
-    gSettings.DataSourceMode = 14;
-    testing::UseBenchStore(asked->root);
+    testing::StartAfreshOnBenchStore(asked->root);
     UseStoreFolders(asked->root);
     testing::AnswerFirstCall([&] {
       OpenDay(asked->args);

@@ -111,9 +111,7 @@ BENCHMARK(BM_OpenResultOfAFullField)->Unit(benchmark::kMillisecond)->MeasureProc
 // The result window's race shown once in a freshly started process, next to reading its files once.
 void BM_OpenResultFirstCall(benchmark::State& state) {
   if (const auto asked = testing::FirstCallAsked()) {
-    Core.Reset();
-    gSettings.DataSourceMode = 14;
-    testing::UseBenchStore(asked->root);
+    testing::StartAfreshOnBenchStore(asked->root);
     Store::UseOwnFolders(asked->root);
     testing::AnswerFirstCall([&] { DisplayRaceResult(asked->args, "", "", 0, ""); });
   }

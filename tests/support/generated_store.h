@@ -22,6 +22,7 @@
 #include "import/import_state.h"
 #include "platform/jvlink/local_jvlink.h"
 #include "platform/system/file_system.h"
+#include "settings/settings.h"
 #include "tools/gen/service.h"
 
 namespace zk::testing {
@@ -132,6 +133,14 @@ inline gen::Date BenchStoreEnd() { return gen::Date::FromYmd(2024, 12, 28); }
 inline void UseBenchStore(const std::filesystem::path& root, gen::Date end = BenchStoreEnd()) {
   Core.DataFolder = (root / "JraData").string();
   Core.SetToday((end + 1).Text());
+}
+
+// A process started afresh on the made store at root (a benchmark's first call in a new process):
+// Core as at start, the set-up counted as done (data-source mode 14), the store the data folder.
+inline void StartAfreshOnBenchStore(const std::filesystem::path& root) {
+  Core.Reset();
+  gSettings.DataSourceMode = 14;
+  UseBenchStore(root);
 }
 
 // The newest race day of the benchmarks' store (the first of its last year's race-day list),
